@@ -1,0 +1,86 @@
+// Every message the system shows, exactly as the user reads it (spelling included: these
+// texts are what existing users and their scripts know), with the first-guess buffer size
+// of its formatted builder. Texts without arguments are built from the text itself.
+//
+// Every failure throws an RsString by value through throwMessage() or throwEmptyMessage();
+// nothing returns error codes and nothing rewords a message on its way to the user.
+#pragma once
+
+#include "core/rs_string.h"
+
+struct MessageFormat {
+    const char* text;
+    unsigned initialSize;  // 0 for texts without arguments
+};
+
+namespace msg {
+
+// Strings and containers
+inline constexpr MessageFormat failedToBuildString{"failed to build String", 0};
+inline constexpr MessageFormat stringAllocationFailed{"failed to alocate %u Byte for String", 64};
+inline constexpr MessageFormat arrayAllocationFailed{"failed to alocate Array with %u elements",
+                                                     64};
+inline constexpr MessageFormat indexOutOfBounds{
+    "Array index out of bounds: no index %u in Array with %u elements", 64};
+inline constexpr MessageFormat nullPointer{"null pointer exception", 0};
+
+// Streams
+inline constexpr MessageFormat offsetOutOfStream{
+    "offset out of stream: no offset %u in stream of size %u", 80};
+inline constexpr MessageFormat cannotSkip{
+    "offset out of stream: can`t skip %u byte from position %u", 80};
+inline constexpr MessageFormat notValidFormat{"not a valide %s format", 32};
+inline constexpr MessageFormat seekFailed{"seek failed", 0};
+inline constexpr MessageFormat readFailed{"failed reading %u Byte from file", 64};
+inline constexpr MessageFormat writeFailed{"failed writing %u Byte to file", 64};
+inline constexpr MessageFormat openFailed{"failed to open file %s for %s %s", 128};
+inline constexpr MessageFormat printFailed{"failed to print text to file", 0};
+inline constexpr MessageFormat outsideBuffer{
+    "going outside of buffer, unable to copy %u bytes from %u bytes position %u", 64};
+
+// Deflate decoder
+inline constexpr MessageFormat notDeflated{"not deflated data", 0};
+inline constexpr MessageFormat unknownBlockType{"unknown block type", 0};
+inline constexpr MessageFormat inputOverflow{"input overflow", 0};
+inline constexpr MessageFormat invalidStoredBlock{"invalide uncompressed block", 0};
+inline constexpr MessageFormat storedHeaderMissing{"uncompressed block header mising", 0};
+
+// Model files
+inline constexpr MessageFormat inflatorBufferAllocationFailed{
+    "failed to alocate %u bytes for inflator buffer", 64};
+inline constexpr MessageFormat notValidQuelvorFormat{"not a valide Quelvor %s format", 32};
+inline constexpr MessageFormat notValidGeometry{"not a valide Quelvor geometry", 0};
+
+// Section reading
+inline constexpr MessageFormat unexpectedHeader{
+    "expected header of type %u at position %u, but got %u instead", 64};
+inline constexpr MessageFormat badStringSize{"%u is incorect size for RWString", 64};
+inline constexpr MessageFormat wrongType{"wrong type", 0};
+inline constexpr MessageFormat unknownEffectType{"unknown type %u for material effect", 32};
+inline constexpr MessageFormat unsupportedEffectType{"unsuported effect type %u for this version",
+                                                     32};
+inline constexpr MessageFormat tooManyUvMaps{"more than 2 uv maps not suported", 0};
+// The fourth character is the acute accent of the Windows Western code page, one byte.
+inline constexpr MessageFormat unknownVertexCount{"can\xB4t load section with unknown vertex count",
+                                                  0};
+
+// Shown for any failure that is not one of ours.
+inline constexpr MessageFormat unexpectedError{"unexpected error", 0};
+
+}  // namespace msg
+
+// Builds the message and throws it. Without arguments the text is used as it stands.
+template <typename... Args>
+[[noreturn]] void throwMessage(const MessageFormat& message, Args... args) {
+    if constexpr (sizeof...(Args) == 0) {
+        throw RsString(message.text);
+    } else {
+        throw RsString::format(message.text, message.initialSize, args...);
+    }
+}
+
+// The failures that carry no text at all (a back-reference or stored block that does not
+// fit the output, a split whose index count is not a multiple of 3).
+[[noreturn]] inline void throwEmptyMessage() {
+    throw RsString();
+}

@@ -1,0 +1,102 @@
+#include "core/rs_string.h"
+
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "core/allocation.h"
+#include "core/messages.h"
+
+namespace {
+
+// Set while the storage-failure message itself is being built: if even that allocation
+// fails, the thrown string is left empty instead of recursing into the same failure.
+bool buildingAllocationMessage = false;
+
+}  // namespace
+
+char* RsString::allocateText(uint32_t length) {
+    char* array = allocateArray<char>(static_cast<uint64_t>(length) + 1);
+    if (array == nullptr) {
+        if (buildingAllocationMessage) {
+            throw RsString();
+        }
+        buildingAllocationMessage = true;
+        try {
+            RsString message = RsString::format(msg::stringAllocationFailed.text,
+                                                msg::stringAllocationFailed.initialSize,
+                                                static_cast<unsigned>(length));
+            buildingAllocationMessage = false;
+            throw message;
+        } catch (...) {
+            buildingAllocationMessage = false;
+            throw;
+        }
+    }
+    return array;
+}
+
+RsString::RsString(const char* text) {
+    if (text == nullptr || text[0] == '\0') {
+        return;
+    }
+    size_t length = std::strlen(text);
+    if (length > UINT32_MAX - 1) {
+        length = UINT32_MAX - 1;  // beyond any array the platform allows; fails below
+    }
+    text_ = allocateText(static_cast<uint32_t>(length));
+    std::memcpy(text_, text, length + 1);
+}
+
+RsString::RsString(const RsString& other) : RsString(other.text_) {}
+
+RsString& RsString::operator=(const RsString& other) {
+    if (this != &other) {
+        RsString copy(other);
+        std::swap(text_, copy.text_);
+    }
+    return *this;
+}
+
+RsString& RsString::operator=(RsString&& other) noexcept {
+    if (this != &other) {
+        delete[] text_;
+        text_ = other.text_;
+        other.text_ = nullptr;
+    }
+    return *this;
+}
+
+RsString& RsString::operator=(const char* text) {
+    // Built first, so that assigning a string's own text to it stays safe.
+    RsString copy(text);
+    std::swap(text_, copy.text_);
+    return *this;
+}
+
+char* RsString::reserve(uint32_t length) {
+    char* array = allocateText(length);
+    delete[] text_;
+    text_ = array;
+    text_[0] = '\0';
+    return text_;
+}
+
+uint32_t RsString::length() const noexcept {
+    return text_ ? static_cast<uint32_t>(std::strlen(text_)) : 0;
+}
+
+RsString RsString::fromFormatted(int length, const char* text) {
+    if (length <= 0) {
+        throw RsString(msg::failedToBuildString.text);
+    }
+    return RsString(text);
+}
+
+bool operator==(const RsString& a, const RsString& b) noexcept {
+    return std::strcmp(a.text(), b.text()) == 0;
+}
+
+bool operator==(const RsString& a, const char* b) noexcept {
+    return std::strcmp(a.text(), b ? b : "") == 0;
+}

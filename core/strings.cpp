@@ -1,0 +1,47 @@
+#include "core/strings.h"
+
+#include <cstring>
+
+namespace {
+
+uint32_t textLength(const char* text) {
+    if (text == nullptr) {
+        return 0;
+    }
+    size_t length = std::strlen(text);
+    return length > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(length);
+}
+
+}  // namespace
+
+void SizedString::assign(const char* text) {
+    allocate(textLength(text), text);
+}
+
+void SerializableString::assign(const char* text) {
+    allocate(textLength(text), text);
+}
+
+uint32_t FourCCString::roundedCount(uint32_t count) {
+    uint64_t rounded = (static_cast<uint64_t>(count) + 3) & ~uint64_t{3};
+    if (rounded > UINT32_MAX) {
+        throwMessage(msg::arrayAllocationFailed, static_cast<unsigned>(count));
+    }
+    return static_cast<uint32_t>(rounded);
+}
+
+void FourCCString::resize(uint32_t count) {
+    allocate(roundedCount(count), nullptr);
+}
+
+void FourCCString::readCountHeader(RsInStream& in) {
+    release();
+    uint32_t count = in.readUInt32();
+    allocate(roundedCount(count), nullptr);
+}
+
+StringArray::StringArray(const char* first, const char* second) {
+    allocate(2, nullptr);
+    data[0] = first;
+    data[1] = second;
+}

@@ -1,0 +1,46 @@
+// The model file stream: every read of a model file goes through one.
+//
+// On construction it reads the file's signature. A plain file is then read directly; a
+// compressed file is inflated completely into a buffer, and every later operation works
+// on that buffer, so positions and sizes are always those of the uncompressed data.
+//
+// Compressed model file (little-endian):
+//    0  4  signature "ZRVQ" (0x5156525A)
+//    4  4  uint32 size of the uncompressed data
+//    8  2  zlib header: CMF, FLG (RFC 1950)
+//   10  .. deflate data (RFC 1951); anything after the final block, such as the Adler-32
+//          trailer, is read into memory but never examined
+// Any other first four bytes mark a plain file, whose bytes are the uncompressed data.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "stream/buffer_stream.h"
+#include "stream/filtered_in_stream.h"
+
+// The signature of a compressed model file; built at program start.
+extern const uint32_t qvrCompressedSignature;
+
+class QvrInStream : public FilteredInStream {
+  public:
+    // Reads the signature and, for a compressed file, inflates it. The file stream must
+    // stay open while this stream lives when the file is plain; a compressed file is not
+    // read again after construction. Leaves the stream at offset 4 of the uncompressed data.
+    explicit QvrInStream(RsInStream& file);
+    ~QvrInStream() override;
+
+    // Compares the stored signature (nothing is read); a mismatch fails with
+    // "not a valide Quelvor %s format".
+    void checkSignature(uint32_t expected, const char* formatName) override;
+
+    uint32_t getSignature() const { return signature; }
+    bool isCompressed() const { return compressed; }
+
+  private:
+    void inflateFile(RsInStream& file);
+
+    uint32_t signature = 0;
+    bool compressed = false;
+    std::unique_ptr<InflatorStream> buffer;
+};

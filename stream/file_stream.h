@@ -1,0 +1,64 @@
+// File streams over C library file handles.
+//
+// A process-wide table counts the owners of each open handle; the handle is closed when
+// its last owner is destroyed. Handles that were never entered (the standard streams that
+// the text writers take over) are never closed.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "core/strings.h"
+#include "stream/rs_stream.h"
+
+// Looked up by the mode and kind numbers of RsFileStream; built at program start.
+extern const StringArray accessModeWords;  // "reading", "writing"
+extern const StringArray fileKindWords;    // "text", "binary"
+
+class RsFileStream {
+  public:
+    enum Mode : unsigned { reading = 0, writing = 1 };
+    enum Kind : unsigned { text = 0, binary = 1 };
+
+    // Opens `path` ("r", "w", "rb" or "wb"); writing truncates or creates the file.
+    // Fails with "failed to open file %s for %s %s" (path, kind word, mode word).
+    RsFileStream(const char* path, Mode mode, Kind kind);
+    RsFileStream(const RsFileStream&) = delete;
+    RsFileStream& operator=(const RsFileStream&) = delete;
+    // Never throws; a failing close is ignored.
+    virtual ~RsFileStream();
+
+    // Number of owners of an open handle in the table; 0 for a handle never entered.
+    static unsigned ownerCount(std::FILE* handle);
+
+  protected:
+    // Takes over a handle without entering it in the owner table.
+    explicit RsFileStream(std::FILE* adopted) noexcept : file(adopted) {}
+
+    std::FILE* file;
+};
+
+class RsFileInStream : public RsFileStream, public RsInStream {
+  public:
+    explicit RsFileInStream(const char* path, Kind kind = binary)
+        : RsFileStream(path, reading, kind) {}
+
+    // The stream does not measure its file: its owner sets the size after opening.
+    void setSize(uint32_t newSize) { streamSize = newSize; }
+
+    void seek(uint32_t offset) override;
+    void skip(uint32_t count) override;
+    uint32_t size() const override { return streamSize; }
+    void read(void* buffer, uint32_t count) override;
+    uint32_t tell() const override;
+
+  private:
+    uint32_t streamSize = 0;
+};
+
+class RsFileOutStream : public RsFileStream, public RsOutStream {
+  public:
+    explicit RsFileOutStream(const char* path, Kind kind = binary);
+
+    void write(const void* data, uint32_t count) override;
+};

@@ -1,0 +1,81 @@
+// Helpers shared by the test executables.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/rs_string.h"
+#include "stream/rs_stream.h"
+
+using Bytes = std::vector<uint8_t>;
+
+// "01 ff 7e": hex pairs, whitespace ignored.
+Bytes fromHex(const std::string& hex);
+std::string toHex(const Bytes& bytes);
+
+// Little-endian words and floats, for writing expected bytes next to their meaning.
+Bytes u32s(std::initializer_list<uint32_t> words);
+Bytes f32s(std::initializer_list<float> values);
+Bytes cat(std::initializer_list<Bytes> parts);
+Bytes textBytes(const std::string& text);
+
+// An output stream that keeps everything written, and counts the write calls.
+class MemoryOutStream : public RsOutStream {
+  public:
+    void write(const void* data, uint32_t count) override;
+    const Bytes& bytes() const { return written; }
+    unsigned writeCalls() const { return calls; }
+
+  private:
+    Bytes written;
+    unsigned calls = 0;
+};
+
+// An input stream over a copy of some bytes, with the checks of a real stream: reading
+// past the end fails with the file stream's read message.
+class MemoryInStream : public RsInStream {
+  public:
+    explicit MemoryInStream(Bytes bytes) : content(std::move(bytes)) {}
+    void seek(uint32_t offset) override { position = offset; }
+    void skip(uint32_t count) override { position += count; }
+    uint32_t size() const override { return static_cast<uint32_t>(content.size()); }
+    void read(void* buffer, uint32_t count) override;
+    uint32_t tell() const override { return position; }
+
+  private:
+    Bytes content;
+    uint32_t position = 0;
+};
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return root; }
+    std::string file(const std::string& name) const { return root + "/" + name; }
+
+  private:
+    std::string root;
+};
+
+void writeFile(const std::string& path, const Bytes& bytes);
+Bytes readFile(const std::string& path);
+bool fileExists(const std::string& path);
+
+// Runs `action` and returns the text of the RsString it throws; fails the test when it
+// throws nothing or something else.
+std::string thrownMessage(const std::function<void()>& action);
+
+#define EXPECT_THROWS_MESSAGE(statement, expected) \
+    EXPECT_EQ(thrownMessage([&] { statement; }), std::string(expected))
+
+void PrintTo(const RsString& text, std::ostream* out);
