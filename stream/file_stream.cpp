@@ -31,15 +31,22 @@ RsFileStream::RsFileStream(const char* path, Mode mode, Kind kind) : file(nullpt
 }
 
 RsFileStream::~RsFileStream() {
+    releaseHandle();
+}
+
+bool RsFileStream::releaseHandle() noexcept {
+    std::FILE* handle = file;
+    file = nullptr;
     auto& table = ownerTable();
-    auto entry = table.find(file);
+    auto entry = table.find(handle);
     if (entry == table.end()) {
-        return;
+        return true;
     }
     if (--entry->second == 0) {
         table.erase(entry);
-        std::fclose(file);
+        return std::fclose(handle) == 0;
     }
+    return true;
 }
 
 unsigned RsFileStream::ownerCount(std::FILE* handle) {
@@ -77,7 +84,21 @@ RsFileOutStream::RsFileOutStream(const char* path, Kind kind) : RsFileStream(pat
 }
 
 void RsFileOutStream::write(const void* data, uint32_t count) {
-    if (std::fwrite(data, count, 1, file) != 1) {
+    if (file == nullptr || std::fwrite(data, count, 1, file) != 1) {
         throwMessage(msg::writeFailed, static_cast<unsigned>(count));
+    }
+    unflushed += count;
+}
+
+void RsFileOutStream::close() {
+    if (file == nullptr) {
+        return;
+    }
+    uint32_t pending = unflushed;
+    bool flushed = std::fflush(file) == 0;
+    unflushed = 0;
+    bool closed = releaseHandle();
+    if (!flushed || !closed) {
+        throwMessage(msg::writeFailed, static_cast<unsigned>(pending));
     }
 }

@@ -35,6 +35,10 @@ class RsFileStream {
     // Takes over a handle without entering it in the owner table.
     explicit RsFileStream(std::FILE* adopted) noexcept : file(adopted) {}
 
+    // Drops this owner now instead of at destruction; returns false when the handle was
+    // the last owner's and closing it failed.
+    bool releaseHandle() noexcept;
+
     std::FILE* file;
 };
 
@@ -61,4 +65,13 @@ class RsFileOutStream : public RsFileStream, public RsOutStream {
     explicit RsFileOutStream(const char* path, Kind kind = binary);
 
     void write(const void* data, uint32_t count) override;
+
+    // Flushes what the C library still buffers and closes the file. Written bytes can still
+    // be lost at this point (a full disk is often noticed only here), so unlike the
+    // destructor this reports it: "failed writing %u Byte to file" with the bytes written
+    // since the stream was opened. The stream writes nothing more afterwards.
+    void close();
+
+  private:
+    uint32_t unflushed = 0;  // bytes accepted by write() and not yet confirmed by a flush
 };

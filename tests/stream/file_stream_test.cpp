@@ -77,6 +77,25 @@ TEST(FileStreams, ShortAndEmptyTransfersFail) {
     EXPECT_THROWS_MESSAGE(out.write("x", 0), "failed writing 0 Byte to file");
 }
 
+TEST(FileStreams, CloseReportsBytesTheSystemRefused) {
+    TempDir dir;
+    std::string path = dir.file("closed.bin");
+    RsFileOutStream out(path.c_str());
+    out.write("abc", 3);
+    out.close();
+    out.close();  // closing twice is harmless
+    EXPECT_EQ(readFile(path), textBytes("abc"));
+    EXPECT_THROWS_MESSAGE(out.write("d", 1), "failed writing 1 Byte to file");
+
+    // A full device accepts the bytes into the C library's buffer and refuses them only when
+    // they are flushed: without close() the loss would go unnoticed.
+    if (fileExists("/dev/full")) {
+        RsFileOutStream full("/dev/full");
+        full.write("abc", 3);
+        EXPECT_THROWS_MESSAGE(full.close(), "failed writing 3 Byte to file");
+    }
+}
+
 TEST(FileStreams, CheckedSeeksAllowTheEndButNotBeyond) {
     TempDir dir;
     OpenFile file(dir, Bytes(36, 0));
