@@ -5,7 +5,7 @@
 // that the user can only pick the input file, then the output directory, then extract:
 //
 //   state          "input file"  "new"  "output directory"  "extract"
-//   Empty          enabled       -      -                   -
+//   Empty          on            -      -                   -
 //   Input chosen   -             on     on                  -
 //   Ready          -             on     on                  on
 //
