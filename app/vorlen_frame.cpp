@@ -19,6 +19,7 @@ vorlenFrame::vorlenFrame(wxWindow* parent, wxWindowID id, std::unique_ptr<PathCh
     Create(parent, id, "Quelvor mdl extractor", wxDefaultPosition, wxDefaultSize,
            wxCAPTION | wxCLOSE_BOX | wxMINIMIZE_BOX, "id");
     SetClientSize(wxSize(640, 151));
+    fitFontToLayout();
 
     // The fields only show the chosen paths: the user never types into them.
     inputField = new wxTextCtrl(this, ID_TEXTCTRL1, wxEmptyString, wxPoint(24, 16), wxSize(480, 21),
@@ -78,6 +79,27 @@ void vorlenFrame::OnExtractButton(wxCommandEvent& /*event*/) {
     // Every run ends here, after success as after a reported failure: the user starts over
     // with a new input file.
     reset();
+}
+
+void vorlenFrame::fitFontToLayout() {
+    // The positions are fixed pixels, laid out for a compact dialogue font. With a theme's
+    // larger font the "output directory" button would run past the window's right edge and
+    // cut its label, so the window takes a smaller font before its controls are made (they
+    // inherit it). A probe button tells the theme's padding around a label.
+    const wxString label = "output directory";
+    const int room = GetClientSize().x - 520;
+    auto* probe = new wxButton(this, wxID_ANY, label);
+    int textWidth = 0;
+    probe->GetTextExtent(label, &textWidth, nullptr);
+    const int padding = probe->GetBestSize().x - textWidth;
+    probe->Destroy();
+
+    wxFont font = GetFont();
+    for (int step = 0; step < 6 && textWidth + padding > room; ++step) {
+        font = font.Scaled(0.92f);
+        GetTextExtent(label, &textWidth, nullptr, nullptr, nullptr, &font);
+    }
+    SetFont(font);
 }
 
 void vorlenFrame::reset() {

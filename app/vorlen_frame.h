@@ -51,6 +51,7 @@ class vorlenFrame : public wxFrame {
     // Clears both fields and returns to the Empty state, as at start.
     void reset();
     void enableButtonsFor(State state);
+    void fitFontToLayout();
 
     // Child windows, destroyed with the window.
     wxTextCtrl* inputField;

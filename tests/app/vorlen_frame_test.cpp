@@ -186,6 +186,8 @@ TEST_P(MainWindowControl, HasItsPlaceLabelAndInitialState) {
     EXPECT_EQ(window->GetId(), *expected.id);
     EXPECT_EQ(window->GetPosition(), expected.position);
     EXPECT_EQ(window->IsEnabled(), expected.enabled);
+    EXPECT_LE(window->GetPosition().x + window->GetSize().x, frame->GetClientSize().x)
+        << "runs past the window's right edge";
     if (expected.isButton) {
         wxButton* button = dynamic_cast<wxButton*>(window);
         ASSERT_NE(button, nullptr);
