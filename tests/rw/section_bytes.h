@@ -1,0 +1,24 @@
+// Byte builders for the expected bytes of sections, and a comparison that shows them as hex.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "tests/support/test_support.h"
+
+// A section header as written: {id, content size, 0x1803FFFF}.
+Bytes header(uint32_t id, uint32_t contentSize);
+
+// Uint16 values, little-endian.
+Bytes u16s(std::initializer_list<uint16_t> values);
+
+// Everything `content` writes.
+template <typename Content>
+Bytes written(Content& content) {
+    MemoryOutStream out;
+    content.write(out);
+    return out.bytes();
+}
+
+// Compares as hex text, so that a failure shows the word where the bytes part.
+#define EXPECT_BYTES(actual, expected) EXPECT_EQ(toHex(actual), toHex(expected))
