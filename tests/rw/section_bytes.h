@@ -12,6 +12,10 @@ Bytes header(uint32_t id, uint32_t contentSize);
 // Uint16 values, little-endian.
 Bytes u16s(std::initializer_list<uint16_t> values);
 
+// The bytes of a texture section as built from a name whose string section holds `nameBytes`
+// (the name's characters and their zero padding): modes 6, 0x11, 1 and the empty mask name.
+Bytes textureBytes(const Bytes& nameBytes);
+
 // Everything `content` writes.
 template <typename Content>
 Bytes written(Content& content) {
