@@ -80,3 +80,29 @@ RwGeometrySection fullGeometry(uint32_t vertexCount) {
     geometry.binaryData.emplace(opaque, 3u);
     return geometry;
 }
+
+RwClumpSection fullClump() {
+    RwClumpSection clump;
+    clump.frameList.frames.allocate(2, nullptr);
+    clump.frameList.frames.at(1).parent = 0;
+    clump.frameList.allocate(2, nullptr);
+    const StaticVector<unsigned int, 3> bones[2] = {{{0, 0, 0}}, {{1, 1, 0}}};
+    clump.frameList.at(0).name.emplace("root");
+    clump.frameList.at(0).animation.emplace(0, DataArray<StaticVector<unsigned int, 3>>(2, bones));
+    clump.frameList.at(1).name.emplace("child");
+    clump.frameList.at(1).animation.emplace(1, DataArray<StaticVector<unsigned int, 3>>());
+
+    clump.geometryList.allocate(1, nullptr);
+    clump.geometryList.at(0) = fullGeometry();
+
+    clump.atomics.allocate(1, nullptr);
+    clump.atomics.at(0).frameIndex() = 1;
+    clump.atomics.at(0).rightToRender.emplace(RwRightToRenderData{0x116, 0});
+
+    clump.lights.allocate(1, nullptr);
+    clump.lights.at(0).frameIndex = 1;
+
+    const char opaque[] = {'\x09', '\x08'};
+    clump.binaryData.emplace(opaque, 2u);
+    return clump;
+}

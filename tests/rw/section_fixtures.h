@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "rw/clump_section.h"
 #include "rw/geometry_section.h"
 #include "rw/material_section.h"
 #include "rw/texture_section.h"
@@ -12,3 +13,4 @@
 // a copy that shares anything with its source shows up.
 RwMaterialSection fullMaterial();
 RwGeometrySection fullGeometry(uint32_t vertexCount = 3);
+RwClumpSection fullClump();
