@@ -19,8 +19,8 @@
 
 class RwSectionInStream;
 
-class RwAtomicSection : public RwExtendableContainerSection<20u>,
-                        public StaticContainer<unsigned int, 2> {
+class RwAtomicSection final : public RwExtendableContainerSection<20u>,
+                              public StaticContainer<unsigned int, 2> {
   public:
     static constexpr int32_t kStructSize = 16;
     static constexpr uint32_t kFlags = 0x01 | 0x04;
@@ -38,7 +38,7 @@ class RwAtomicSection : public RwExtendableContainerSection<20u>,
     RwRightToRender rightToRender{false};
 };
 
-class RwAtomicList : public RwContent, public ObjArray<RwAtomicSection> {
+class RwAtomicList final : public RwContent, public ObjArray<RwAtomicSection> {
   public:
     void write(RsOutStream& out) override;
     int32_t getSize() override;

@@ -18,7 +18,8 @@
 
 class RwSectionInStream;
 
-class RwBinMeshSection : public RwSizedSection<1294u>, public RsMaterialSplitList<unsigned int> {
+class RwBinMeshSection final : public RwSizedSection<1294u>,
+                               public RsMaterialSplitList<unsigned int> {
   public:
     static constexpr int32_t kHeadSize = 12;
 

@@ -30,7 +30,7 @@ class RwSectionInStream;
 inline constexpr unsigned kRwBreakableId = 0x253F2FDu;
 static_assert(kRwBreakableId == 39056125u);
 
-class RwBreakableSection : public RwSizedSection<kRwBreakableId> {
+class RwBreakableSection final : public RwSizedSection<kRwBreakableId> {
   public:
     static constexpr int32_t kHeadSize = 4 + 13 * 4;
     static constexpr uint32_t kNameFieldSize = 32;

@@ -23,7 +23,7 @@
 #include "rw/light_list.h"
 #include "rw/section.h"
 
-class RwClumpSection : public RwExtendableContainerSection<16u> {
+class RwClumpSection final : public RwExtendableContainerSection<16u> {
   public:
     static constexpr int32_t kStructSize = 12;
 

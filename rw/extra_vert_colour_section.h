@@ -17,8 +17,8 @@
 inline constexpr unsigned kRwExtraVertColourId = 0x253F2F9u;
 static_assert(kRwExtraVertColourId == 39056121u);
 
-class RwExtraVertColourSection : public RwSection<kRwExtraVertColourId>,
-                                 public DataContainer<ColorRGBA> {
+class RwExtraVertColourSection final : public RwSection<kRwExtraVertColourId>,
+                                       public DataContainer<ColorRGBA> {
   public:
     RwExtraVertColourSection() = default;
     // `vertexCount` opaque white colours.

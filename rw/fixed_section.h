@@ -23,6 +23,11 @@ class RwFixedSection : public RwSection<id> {
 
     RwFixedSection() = default;
     explicit RwFixedSection(const Data& data) : record(data) {}
+    RwFixedSection(const RwFixedSection&) = default;
+    RwFixedSection& operator=(const RwFixedSection&) = default;
+    // Some records get a class of their own (right to render), others are held as this one:
+    // an RsReference must destroy either kind as what it is.
+    virtual ~RwFixedSection() = default;
 
     int32_t getContentSize() override { return kContentSize; }
     void writeContent(RsOutStream& out) override { out.write(&record, sizeof record); }

@@ -16,7 +16,7 @@
 
 class RwSectionInStream;
 
-class RwFrameExtensionSection : public RwSizedSection<kRwExtensionId> {
+class RwFrameExtensionSection final : public RwSizedSection<kRwExtensionId> {
   public:
     int32_t computeContentSize() override { return sumSizes(name.getSize(), animation.getSize()); }
     void writeContent(RsOutStream& out) override {

@@ -21,7 +21,7 @@
 
 class RwSectionInStream;
 
-class RwFrameListSection : public RwListSection<RwFrameExtensionSection, 14u> {
+class RwFrameListSection final : public RwListSection<RwFrameExtensionSection, 14u> {
   public:
     static_assert(sizeof(NodeData) == 56);
 

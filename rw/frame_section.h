@@ -15,7 +15,7 @@ class RwSectionInStream;
 inline constexpr unsigned kRwFrameNameId = 0x253F2FEu;
 static_assert(kRwFrameNameId == 39056126u);
 
-class RwFrameSection : public SizedString, public RwSection<kRwFrameNameId> {
+class RwFrameSection final : public SizedString, public RwSection<kRwFrameNameId> {
   public:
     RwFrameSection() = default;
     explicit RwFrameSection(const char* text) : SizedString(text) {}

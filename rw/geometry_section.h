@@ -45,7 +45,7 @@
 
 class RwSectionInStream;
 
-class RwGeometrySection : public RwExtendableContainerSection<15u> {
+class RwGeometrySection final : public RwExtendableContainerSection<15u> {
   public:
     // A geometry plug-in whose reading needs the vertex count.
     template <typename T>

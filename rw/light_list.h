@@ -46,7 +46,7 @@ struct RwLight {
     bool loaded = false;
 };
 
-class RwLightList : public RwContent, public ClonableContainer<RwLight> {
+class RwLightList final : public RwContent, public ClonableContainer<RwLight> {
   public:
     void write(RsOutStream& out) override;
     int32_t getSize() override { return sumSizes(int64_t{RwLight::kSize} * count); }

@@ -15,7 +15,7 @@
 
 class RwSectionInStream;
 
-class RwMaterialListSection : public RwListSection<RwMaterialSection, 8u> {
+class RwMaterialListSection final : public RwListSection<RwMaterialSection, 8u> {
   public:
     using InstanceList = DataContainer<int>;
 

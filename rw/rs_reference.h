@@ -4,7 +4,8 @@
 // (a deep copy), so a copied section never shares a plug-in with its source; this is also
 // what happens when the containers copy or grow an array of sections. The holder only ever
 // holds an object it created itself, of exactly the type T, so that destroying it as a T is
-// always right.
+// always right. (Section classes are final, or have a virtual destructor, so that the
+// compiler can see that too.)
 #pragma once
 
 #include <memory>

@@ -37,7 +37,8 @@ class RwContent {
     RwContent() = default;
     RwContent(const RwContent&) = default;
     RwContent& operator=(const RwContent&) = default;
-    // Contents are owned by value or through RsReference, never destroyed through this base.
+    // Contents are owned by value or through RsReference, never destroyed through this base;
+    // the concrete section classes are final, so each is always destroyed as what it is.
     ~RwContent() = default;
 };
 

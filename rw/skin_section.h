@@ -21,7 +21,7 @@
 
 class RwSectionInStream;
 
-class RwSkinSection : public RwSizedSection<278u> {
+class RwSkinSection final : public RwSizedSection<278u> {
   public:
     // The header stores both counts in one byte each.
     static constexpr uint32_t kMaxBones = 255;

@@ -12,7 +12,7 @@
 #include "core/strings.h"
 #include "rw/section.h"
 
-class RwStringSection : public RwSection<2u>, public FourCCString {
+class RwStringSection final : public RwSection<2u>, public FourCCString {
   public:
     RwStringSection() = default;
     // A null text is the empty text.

@@ -18,7 +18,7 @@
 #include "rw/section.h"
 #include "rw/string_section.h"
 
-class RwTextureSection : public RwExtendableContainerSection<6u> {
+class RwTextureSection final : public RwExtendableContainerSection<6u> {
   public:
     static constexpr int32_t kStructSize = 4;
 

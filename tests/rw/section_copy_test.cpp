@@ -3,7 +3,7 @@
 // after the original is gone. The sanitizer build catches any plug-in a copy shares.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <optional>
 
 #include "rw/animation_section.h"
 #include "rw/atomic_section.h"
@@ -154,7 +154,7 @@ TYPED_TEST(EverySection, SizeIsTheBytesWrittenAndWritingAgainRepeatsThem) {
 }
 
 TYPED_TEST(EverySection, CopiesWriteTheSameBytesAfterTheOriginalIsGone) {
-    auto original = std::make_unique<TypeParam>(populated<TypeParam>());
+    std::optional<TypeParam> original(populated<TypeParam>());
     TypeParam copiedBeforeSizing(*original);
     TypeParam assignedBeforeSizing;
     assignedBeforeSizing = *original;

@@ -14,7 +14,7 @@
 namespace {
 
 // A sized section whose content is `bytes` bytes of 0xAB; it counts its size computations.
-class ByteRunSection : public RwSizedSection<0x1234u> {
+class ByteRunSection final : public RwSizedSection<0x1234u> {
   public:
     explicit ByteRunSection(int32_t length = 0) : length(length) {}
 
