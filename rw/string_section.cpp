@@ -13,6 +13,13 @@ RwStringSection RwStringSection::zeroFilled(uint32_t count) {
     return zeros;
 }
 
+void RwStringSection::resize(uint32_t count) {
+    FourCCString::resize(count);
+    if (this->count != 0) {
+        std::memset(data, 0, this->count);
+    }
+}
+
 void RwStringSection::assign(const char* text) {
     assign(text, text == nullptr ? 0 : static_cast<uint32_t>(strnlen(text, kMaxArrayBytes)));
 }

@@ -58,6 +58,12 @@ TEST(RwStringSection, AssignPadsLikeConstruction) {
     EXPECT_BYTES(written(section), cat({header(2, 4), fromHex("78 000000")}));
 }
 
+TEST(RwStringSection, ResizedStringIsZeroFilled) {
+    RwStringSection section("abcdefg");
+    section.resize(5);
+    EXPECT_BYTES(written(section), cat({header(2, 8), Bytes(8, 0)}));
+}
+
 // ---- Textures and materials
 
 TEST(RwTextureSection, NamedTextureUsesLinearMipMappedWrappedModes) {
