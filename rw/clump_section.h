@@ -1,0 +1,42 @@
+// RwClumpSection: one model, the single top-level section of a file (section id 16).
+//
+//   {16, size}
+//     {1, 12}  0  uint32  atomic count
+//              4  uint32  light count
+//              8  uint32  camera count, 0: there are no cameras
+//     the frame list section
+//     the geometry list section
+//     the atomic sections, one after another
+//     per light, its Struct and light sections (76 bytes)
+//     {3, e}   the opaque clump data section when present (e = 12 + its length), else e = 0
+//
+// An empty clump is 104 bytes.
+#pragma once
+
+#include <cstdint>
+
+#include "core/container.h"
+#include "rw/atomic_section.h"
+#include "rw/binary_data_section.h"
+#include "rw/frame_list_section.h"
+#include "rw/geometry_list_section.h"
+#include "rw/light_list.h"
+#include "rw/section.h"
+
+class RwClumpSection final : public RwExtendableContainerSection<16u> {
+  public:
+    static constexpr int32_t kStructSize = 12;
+
+    int32_t getStructSize() override { return kStructSize; }
+    void writeStruct(RsOutStream& out) override;
+    PtrArray<RwContent> getChildren() override {
+        return {&frameList, &geometryList, &atomics, &lights};
+    }
+    PtrArray<RwContent> getExtensions() override { return {&binaryData}; }
+
+    RwFrameListSection frameList;
+    RwGeometryListSection geometryList;
+    RwAtomicList atomics;
+    RwLightList lights;
+    RwOptionalBinaryDataSection<0x253F2FAu> binaryData;
+};

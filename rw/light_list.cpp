@@ -1,0 +1,44 @@
+#include "rw/light_list.h"
+
+#include "core/data_container.h"
+
+namespace {
+
+// The 76 bytes of one light as written.
+struct LightImage {
+    RwSectionHeader frameStruct;
+    uint32_t frameIndex;
+    RwSectionHeader light;
+    RwSectionHeader lightStruct;
+    RwLightData record;
+    RwSectionHeader extension;
+};
+static_assert(sizeof(LightImage) == RwLight::kSize);
+
+constexpr uint32_t kLightId = 18;
+
+}  // namespace
+
+void RwLightList::write(RsOutStream& out) {
+    if (count == 0) {
+        return;
+    }
+    // All lights in one block.
+    DataContainer<LightImage> images(count, nullptr);
+    for (uint32_t i = 0; i < count; ++i) {
+        images.at(i) = LightImage{
+            {kRwStructId, 4, kRwLibraryStamp},
+            data[i].frameIndex,
+            {kLightId, 2 * kRwHeaderSize + sizeof(RwLightData), kRwLibraryStamp},
+            {kRwStructId, sizeof(RwLightData), kRwLibraryStamp},
+            data[i].record,
+            {kRwExtensionId, 0, kRwLibraryStamp},
+        };
+    }
+    images.writeData(out);
+}
+
+// ---- Reading ------------------------------------------------------------------------------
+// Not read back yet; the section reader fills this body.
+
+void RwLightList::read(RwSectionInStream&) {}

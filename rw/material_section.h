@@ -1,0 +1,57 @@
+// RwMaterialSection: one material of a geometry's material list (section id 7).
+//
+//   {7, 52 + texture + plug-ins}
+//     {1, 28}  Struct:
+//                0  uint32     flags, 0
+//                4  4 x uint8  colour: red, green, blue, alpha
+//                8  uint32     unused, 0x00FEA3DC
+//               12  uint32     texture present: 1 when the texture section follows, else 0
+//               16  float      ambient
+//               20  float      specular
+//               24  float      diffuse
+//     the texture section, when present
+//     {3, e}   the plug-ins present, in this order: material effects, reflection data,
+//              specular data, UV animation
+//
+// A material may hold a right-to-render section (one can be read), but never writes it.
+#pragma once
+
+#include <cstdint>
+
+#include "core/container.h"
+#include "core/element_types.h"
+#include "rw/material_data_sections.h"
+#include "rw/material_effects_section.h"
+#include "rw/right_to_render_section.h"
+#include "rw/section.h"
+#include "rw/texture_section.h"
+#include "rw/uv_animation_section.h"
+
+class RwSectionInStream;
+
+class RwMaterialSection final : public RwExtendableContainerSection<7u> {
+  public:
+    static constexpr int32_t kStructSize = 28;
+    // Readers ignore the field; it always carries this fixed value so that a material's
+    // bytes never depend on anything but its members.
+    static constexpr uint32_t kUnusedWord = 0x00FEA3DC;
+
+    int32_t getStructSize() override { return kStructSize; }
+    void writeStruct(RsOutStream& out) override;
+    PtrArray<RwContent> getChildren() override { return {&texture}; }
+    PtrArray<RwContent> getExtensions() override {
+        return {&materialEffects, &reflection, &specularData, &uvAnimation};
+    }
+    void readContent(RwSectionInStream& in) override;
+
+    ColorRGBA colour;  // opaque white
+    float ambient = 1.0f;
+    float specular = 1.0f;
+    float diffuse = 1.0f;
+    RwTexture texture;
+    RwMaterialEffects materialEffects;
+    RwOptionalReflection reflection;
+    RwOptionalSpecular specularData;
+    RwUVAnimation uvAnimation;
+    RwRightToRender rightToRender{true};
+};

@@ -1,0 +1,59 @@
+// Optional plug-in sections: present in the tree or not, and written only when present.
+//
+//   RwOptional                  tryRead: the reading side of every optional plug-in
+//   RwOptionalContent<T>        an RwContent over an RsReference<T>: writes the section when
+//                               present, nothing (size 0) when absent
+//   └─ RwOptionalSection<T>     + RwOptional, with load() creating the T from a stream
+//
+// The holders own their section and copy it with themselves (RsReference).
+#pragma once
+
+#include <cstdint>
+
+#include "rw/rs_reference.h"
+#include "rw/section.h"
+
+class RwSectionInStream;
+
+class RwOptional {
+  public:
+    // Claims the section whose header the stream has just read, when it is of this plug-in's
+    // kind and none is held yet; returns whether it did.
+    virtual bool tryRead(RwSectionInStream& in) = 0;
+
+  protected:
+    RwOptional() = default;
+    RwOptional(const RwOptional&) = default;
+    RwOptional& operator=(const RwOptional&) = default;
+    ~RwOptional() = default;
+};
+
+template <typename T>
+class RwOptionalContent : public RwContent, public RsReference<T> {
+  public:
+    void write(RsOutStream& out) override {
+        if (T* section = this->get()) {
+            section->write(out);
+        }
+    }
+    int32_t getSize() override {
+        T* section = this->get();
+        return section != nullptr ? section->getSize() : 0;
+    }
+};
+
+template <typename T>
+class RwOptionalSection : public RwOptionalContent<T>, public RwOptional {
+  public:
+    // Creates the held section from the stream, which stands just behind its header.
+    virtual void load(RwSectionInStream& in) = 0;
+    bool tryRead(RwSectionInStream& in) override;
+};
+
+// ---- Reading ------------------------------------------------------------------------------
+// Not read back yet; the section reader fills this body.
+
+template <typename T>
+bool RwOptionalSection<T>::tryRead(RwSectionInStream&) {
+    return false;
+}

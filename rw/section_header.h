@@ -1,0 +1,61 @@
+// The 12-byte header that opens every section of a RenderWare binary stream, and the size
+// arithmetic that all section classes share.
+//
+//   offset  size  field
+//        0     4  section id
+//        4     4  content size: the bytes after this header that belong to the section,
+//                 nested headers included
+//        8     4  library stamp, always 0x1803FFFF when written
+//
+// A file is exactly one top-level section: no file header, no padding, no trailer. A section's
+// total size is its content size plus 12.
+#pragma once
+
+#include <cstdint>
+
+#include "core/messages.h"
+#include "stream/rs_stream.h"
+
+// RenderWare 3.6.0.3, build 0xFFFF, in the packed library-id form. Readers pick the layout of
+// version-dependent records from it, so every header we write carries the same stamp.
+inline constexpr uint32_t kRwLibraryStamp = 0x1803FFFF;
+
+// Ids of the two sections that are framing rather than content of their own.
+inline constexpr uint32_t kRwStructId = 1;     // fixed data of a container section
+inline constexpr uint32_t kRwExtensionId = 3;  // plug-in sections of a container
+
+struct RwSectionHeader {
+    uint32_t id;
+    uint32_t size;
+    uint32_t version;
+};
+static_assert(sizeof(RwSectionHeader) == 12);
+
+inline constexpr int32_t kRwHeaderSize = static_cast<int32_t>(sizeof(RwSectionHeader));
+
+// Writes {id, contentSize, 0x1803FFFF} as one block.
+inline void writeSectionHeader(RsOutStream& out, uint32_t id, int32_t contentSize) {
+    const RwSectionHeader header{id, static_cast<uint32_t>(contentSize), kRwLibraryStamp};
+    out.write(&header, sizeof header);
+}
+
+// Sizes are signed 32-bit: -1 marks a size cache that is not filled yet, and no stream
+// position beyond 2^31 - 1 is ever needed. A content that would pass that bound cannot be
+// written correctly, so sizing it fails, before the first byte of the tree goes out, with the
+// write message naming the bytes that did not fit (at most 2^32 - 1 shown).
+inline constexpr int64_t kRwMaxSize = INT32_MAX;
+
+// Fails with the write message for a content of `bytes` bytes.
+[[noreturn]] void throwSectionTooLarge(int64_t bytes);
+
+// The sum of some byte counts, checked against the signed 32-bit bound. Every part is either
+// a size (at most 2^31 - 1) or a count times a small record size, so the 64-bit sum of a
+// handful of parts cannot overflow before it is checked.
+template <typename... Parts>
+int32_t sumSizes(Parts... parts) {
+    const int64_t total = (int64_t{0} + ... + static_cast<int64_t>(parts));
+    if (total > kRwMaxSize) {
+        throwSectionTooLarge(total);
+    }
+    return static_cast<int32_t>(total);
+}

@@ -1,0 +1,64 @@
+#include "rw/skin_section.h"
+
+#include "core/container.h"
+#include "core/serializable.h"
+#include "rw/section_parts.h"
+
+void RwSkinSection::complete() {
+    if (maxWeightsPerVertex == 0) {
+        maxWeightsPerVertex = 4;
+    }
+    if (usedBones.getCount() != 0) {
+        return;
+    }
+    bool used[256] = {};
+    uint32_t usedCount = 0;
+    const uint32_t vertexCount = boneIndices.getCount();
+    const VertexBone<unsigned char>* vertices = boneIndices.getData();
+    for (uint32_t v = 0; v < vertexCount; ++v) {
+        for (unsigned char bone : vertices[v].values) {
+            if (bone == 0) {
+                break;
+            }
+            if (!used[bone]) {
+                used[bone] = true;
+                ++usedCount;
+            }
+        }
+    }
+    usedBones.resize(usedCount);
+    uint32_t next = 0;
+    for (unsigned bone = 1; bone < 256; ++bone) {
+        if (used[bone]) {
+            usedBones.at(next++) = static_cast<unsigned char>(bone);
+        }
+    }
+}
+
+int32_t RwSkinSection::computeContentSize() {
+    // A count written as its low 8 bits would make readers take the wrong number of records;
+    // refuse it rather than write a skin nobody can read back.
+    for (uint32_t countToStore : {inverseBoneMatrices.getCount(), usedBones.getCount()}) {
+        if (countToStore > kMaxBones) {
+            throwMessage(msg::arrayAllocationFailed, static_cast<unsigned>(countToStore));
+        }
+    }
+    return addDataSizes(kHeadSize + kTrailerSize,
+                        {&usedBones, &boneIndices, &boneWeights, &inverseBoneMatrices});
+}
+
+void RwSkinSection::writeContent(RsOutStream& out) {
+    const uint8_t head[kHeadSize] = {static_cast<uint8_t>(inverseBoneMatrices.getCount()),
+                                     static_cast<uint8_t>(usedBones.getCount()),
+                                     maxWeightsPerVertex, 0};
+    out.write(head, sizeof head);
+    writeDataOf({&usedBones, &boneIndices, &boneWeights, &inverseBoneMatrices}, out);
+    const uint32_t trailer[3] = {0, 0, 0};
+    static_assert(sizeof trailer == kTrailerSize);
+    out.write(trailer, sizeof trailer);
+}
+
+// ---- Reading ------------------------------------------------------------------------------
+// Not read back yet; the section reader fills this body.
+
+RwSkinSection::RwSkinSection(uint32_t, uint8_t, uint8_t, uint8_t, RwSectionInStream&) {}

@@ -1,0 +1,50 @@
+// RwSkinSection: the skin plug-in of a geometry (section id 278, 0x116): per-vertex bone
+// indices and weights, the inverse bone matrices and the bones the vertices use.
+//
+//   {278, 16 + u + 20v + 64b}
+//      0  uint8      bone count b (at most 255)
+//      1  uint8      used-bone count u (at most 255)
+//      2  uint8      maximum weights per vertex
+//      3  uint8      padding, 0
+//      4  u bytes    used bone indices, ascending
+//         4v bytes   four bone indices per vertex
+//         16v bytes  four float weights per vertex, in the order of the indices
+//         64b bytes  one inverse bone matrix per bone, 16 floats
+//         12 bytes   trailer, three uint32 zeros
+#pragma once
+
+#include <cstdint>
+
+#include "core/data_container.h"
+#include "core/element_types.h"
+#include "rw/section.h"
+
+class RwSectionInStream;
+
+class RwSkinSection final : public RwSizedSection<278u> {
+  public:
+    // The header stores both counts in one byte each.
+    static constexpr uint32_t kMaxBones = 255;
+    static constexpr int32_t kHeadSize = 4;
+    static constexpr int32_t kTrailerSize = 12;
+
+    RwSkinSection() = default;
+    // Reads the content behind the 4-byte head, whose values are given.
+    RwSkinSection(uint32_t vertexCount, uint8_t boneCount, uint8_t usedBoneCount,
+                  uint8_t maxWeights, RwSectionInStream& in);
+
+    // Supplies what the builder left open: 4 weights per vertex when not set, and the
+    // used-bone list when empty. The list is every index met in a vertex's slots before its
+    // first 0, ascending and without repeats; bone 0 thus never enters it.
+    void complete();
+
+    // Fails, as an array that cannot exist, when a count passes what the header can store.
+    int32_t computeContentSize() override;
+    void writeContent(RsOutStream& out) override;
+
+    uint8_t maxWeightsPerVertex = 0;  // 0 until set
+    DataArray<unsigned char> usedBones;
+    DataArray<VertexBone<unsigned char>> boneIndices;
+    DataContainer<VertexBone<float>> boneWeights;
+    DataArray<StaticVector<float, 16>> inverseBoneMatrices;
+};

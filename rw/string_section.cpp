@@ -1,0 +1,50 @@
+#include "rw/string_section.h"
+
+#include <cstring>
+
+#include "core/allocation.h"
+
+RwStringSection RwStringSection::zeroFilled(uint32_t count) {
+    RwStringSection zeros;
+    zeros.allocate(count, nullptr);
+    if (count != 0) {
+        std::memset(zeros.data, 0, count);
+    }
+    return zeros;
+}
+
+void RwStringSection::resize(uint32_t count) {
+    FourCCString::resize(count);
+    if (this->count != 0) {
+        std::memset(data, 0, this->count);
+    }
+}
+
+void RwStringSection::assign(const char* text) {
+    assign(text, text == nullptr ? 0 : static_cast<uint32_t>(strnlen(text, kMaxArrayBytes)));
+}
+
+void RwStringSection::assign(const char* characters, uint32_t length) {
+    uint32_t textLength = 0;
+    if (characters != nullptr && length != 0) {
+        const void* zero = std::memchr(characters, 0, length);
+        textLength = zero != nullptr
+                         ? static_cast<uint32_t>(static_cast<const char*>(zero) - characters)
+                         : length;
+    }
+    if (textLength == 0) {
+        allocate(0, nullptr);
+        return;
+    }
+    // n + 1 rounded up to a multiple of 4. Built aside and swapped in, so that the source may
+    // be this string's own bytes.
+    const uint64_t padded = (uint64_t{textLength} + 4) & ~uint64_t{3};
+    if (padded > kMaxArrayBytes) {
+        throwMessage(msg::arrayAllocationFailed, static_cast<unsigned>(textLength));
+    }
+    RwStringSection built;
+    built.allocate(static_cast<uint32_t>(padded), nullptr);
+    std::memcpy(built.data, characters, textLength);
+    std::memset(built.data + textLength, 0, padded - textLength);
+    swapBlocks(built);
+}

@@ -1,0 +1,47 @@
+// RwTextureSection: the texture of a material (section id 6), and RwTexture, the material's
+// optional holder of one.
+//
+//   {6, 56 + m}
+//     {1, 4}  Struct:
+//               0  uint8   filter mode (RenderWare filter mode number, 0 to 6)
+//               1  uint8   addressing: U mode in the low four bits, V mode in the high four
+//               2  uint16  mip levels: 1 when the texture uses mip levels, else 0
+//     {2, m}  the name (string section, m = n + 1 rounded up to a multiple of 4, or 0)
+//     {2, 4}  the mask name: always empty, four zero bytes
+//     {3, 0}  extension: textures carry no plug-ins
+#pragma once
+
+#include <cstdint>
+
+#include "core/container.h"
+#include "rw/optional_section.h"
+#include "rw/section.h"
+#include "rw/string_section.h"
+
+class RwTextureSection final : public RwExtendableContainerSection<6u> {
+  public:
+    static constexpr int32_t kStructSize = 4;
+
+    // A texture without a name, with the same modes as a named one.
+    RwTextureSection() = default;
+    // A null or empty name gives an empty name section (content size 0).
+    explicit RwTextureSection(const char* text) : name(text) {}
+    // The characters before the first zero among `length`.
+    RwTextureSection(const char* characters, uint32_t length) : name(characters, length) {}
+
+    int32_t getStructSize() override { return kStructSize; }
+    void writeStruct(RsOutStream& out) override;
+    PtrArray<RwContent> getChildren() override { return {&name, &emptyString}; }
+    PtrArray<RwContent> getExtensions() override { return {}; }
+
+    uint8_t filterMode = 6;     // linear filtering between mip levels
+    uint8_t addressing = 0x11;  // wrap in U and in V
+    uint16_t mipLevels = 1;
+    RwStringSection name;
+
+  private:
+    // The one mask name that every texture writes, built at start-up and never changed.
+    static RwStringSection emptyString;
+};
+
+class RwTexture : public RwOptionalContent<RwTextureSection> {};
