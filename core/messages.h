@@ -50,6 +50,14 @@ inline constexpr MessageFormat inflatorBufferAllocationFailed{
     "failed to alocate %u bytes for inflator buffer", 64};
 inline constexpr MessageFormat notValidQuelvorFormat{"not a valide Quelvor %s format", 32};
 inline constexpr MessageFormat notValidGeometry{"not a valide Quelvor geometry", 0};
+// Links that never reach their end value would make a walk run forever.
+inline constexpr MessageFormat modelListLoop{"model list loops back to the entry at offset %u", 64};
+inline constexpr MessageFormat meshListLoop{"mesh list loops back to the link at offset %u", 64};
+inline constexpr MessageFormat nodeTreeLoop{"node tree loops back to the node at offset %u", 64};
+// Shared subtrees are read once per link, so a few kilobytes can name 2^depth nodes; these
+// bounds are far above any real model (which has at most a few thousand frames and bones).
+inline constexpr MessageFormat tooManyNodes{"more than %u nodes in one model", 64};
+inline constexpr MessageFormat tooManyBones{"more than %u skeleton bones in one model", 64};
 
 // Section reading
 inline constexpr MessageFormat unexpectedHeader{
