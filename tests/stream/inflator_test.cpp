@@ -357,7 +357,8 @@ INSTANTIATE_TEST_SUITE_P(KnownAnswers, InflatorRows, testing::ValuesIn(knownAnsw
 // Dynamic blocks: code-length data, well-formed and malformed.
 
 // A final dynamic block: the code-length header, then `data` coded with the two codes. In
-// `data` a length symbol (257.. without extra bits) is followed by its distance symbol.
+// `data` a length symbol (257.. without extra bits) is followed by its distance symbol,
+// unless it is the last.
 Bytes dynamicBlock(unsigned literalLengthCount, unsigned distanceCount,
                    const std::vector<LengthSymbol>& sequence, const Code& literals,
                    const Code& distances, const std::vector<unsigned>& data,
@@ -365,7 +366,7 @@ Bytes dynamicBlock(unsigned literalLengthCount, unsigned distanceCount,
     BitWriter out = dynamicHeader(literalLengthCount, distanceCount, sequence, lengthCode);
     for (size_t i = 0; i < data.size(); ++i) {
         literals.put(out, data[i]);
-        if (data[i] > 256) {
+        if (data[i] > 256 && i + 1 < data.size()) {
             distances.put(out, data[++i]);
         }
     }
