@@ -44,6 +44,14 @@ inline constexpr MessageFormat unknownBlockType{"unknown block type", 0};
 inline constexpr MessageFormat inputOverflow{"input overflow", 0};
 inline constexpr MessageFormat invalidStoredBlock{"invalide uncompressed block", 0};
 inline constexpr MessageFormat storedHeaderMissing{"uncompressed block header mising", 0};
+// Malformed code lengths and codes (RFC 1951, 3.2.5 to 3.2.7); texts of our choosing.
+inline constexpr MessageFormat tooManySymbols{"too many length or distance symbols", 0};
+inline constexpr MessageFormat invalidCodeLengthsSet{"invalid code lengths set", 0};
+inline constexpr MessageFormat invalidLengthRepeat{"invalid bit length repeat", 0};
+inline constexpr MessageFormat invalidLiteralLengthsSet{"invalid literal/lengths set", 0};
+inline constexpr MessageFormat invalidDistancesSet{"invalid distances set", 0};
+inline constexpr MessageFormat invalidLiteralLengthCode{"invalid literal/length code", 0};
+inline constexpr MessageFormat invalidDistanceCode{"invalid distance code", 0};
 
 // Model files
 inline constexpr MessageFormat inflatorBufferAllocationFailed{
