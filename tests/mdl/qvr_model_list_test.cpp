@@ -147,4 +147,19 @@ TEST(ModelLists, ReadModelFilesFromDisk) {
     }
 }
 
+TEST(ModelLists, AFileIsReadOnlyUpToTheSizeItsOwnerDeclared) {
+    TempDir folder;
+    ModelFile file = fixture::buildModelFile(fixture::singleMeshModel(fixture::triangleMesh()));
+    const std::string path = folder.file("long.mdl");
+    writeFile(path, file.bytes);
+    // The declared end falls inside the vertex data, though the file goes on behind it.
+    const uint32_t vertices = file.models[0].meshes[0].vertices;
+    RsFileInStream in(path.c_str());
+    in.setSize(vertices + 50);
+    QvrModelList list(in);
+    EXPECT_THROWS_MESSAGE(list.nextModel(),
+                          "offset out of stream: no offset " + std::to_string(vertices + 96) +
+                              " in stream of size " + std::to_string(vertices + 50));
+}
+
 }  // namespace
