@@ -15,7 +15,7 @@ namespace {
 // The face array is sized from the mesh header's count alone (zero faces beyond what the
 // splits hold), up to 2 GiB; building those is covered by the tests and only costs the
 // fuzzer memory and time.
-constexpr uint32_t maxFacesBuilt = 1u << 20;
+constexpr uint32_t maxFacesBuilt = 1u << 16;
 
 void readEveryModel(const uint8_t* data, size_t size) {
     BufferStream file(static_cast<uint32_t>(size));
