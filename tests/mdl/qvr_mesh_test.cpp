@@ -214,6 +214,17 @@ TEST(Mesh, FacesAreNumberedAcrossSplitsUpToTheTriangleCount) {
     }
 }
 
+TEST(Mesh, StripSplitsAlternateTheirWindingAndIgnoreTheTriangleCount) {
+    // Files hold triangle lists only; a mesh marked as strips uses the same splits.
+    fixture::Mesh description = fixture::triangleMesh();
+    description.vertices.push_back(fixture::sampleVertex(3));
+    description.splits = {{6, {0, 1, 2, 3}}, {7, {0, 1, 1, 2}}, {8, {2, 1}}};
+    description.indexTotal = 3;
+    ReadMesh read = readMesh(fileWith(description));
+    read.mesh->materialSplits.strips = true;
+    EXPECT_EQ(toHex(facesOf(*read.mesh)), toHex(cat({face(1, 0, 6, 2), face(1, 2, 6, 3)})));
+}
+
 TEST(Mesh, ARaggedSplitFailsWithTheEmptyMessage) {
     fixture::Mesh description = fixture::triangleMesh();
     description.splits = {{0, {0, 1, 2}}, {0, {0, 1}}};
