@@ -6,6 +6,7 @@
 // can throw its own message before any element is touched.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
 

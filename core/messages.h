@@ -44,12 +44,28 @@ inline constexpr MessageFormat unknownBlockType{"unknown block type", 0};
 inline constexpr MessageFormat inputOverflow{"input overflow", 0};
 inline constexpr MessageFormat invalidStoredBlock{"invalide uncompressed block", 0};
 inline constexpr MessageFormat storedHeaderMissing{"uncompressed block header mising", 0};
+// Malformed code lengths and codes (RFC 1951, 3.2.5 to 3.2.7); texts of our choosing.
+inline constexpr MessageFormat tooManySymbols{"too many length or distance symbols", 0};
+inline constexpr MessageFormat invalidCodeLengthsSet{"invalid code lengths set", 0};
+inline constexpr MessageFormat invalidLengthRepeat{"invalid bit length repeat", 0};
+inline constexpr MessageFormat invalidLiteralLengthsSet{"invalid literal/lengths set", 0};
+inline constexpr MessageFormat invalidDistancesSet{"invalid distances set", 0};
+inline constexpr MessageFormat invalidLiteralLengthCode{"invalid literal/length code", 0};
+inline constexpr MessageFormat invalidDistanceCode{"invalid distance code", 0};
 
 // Model files
 inline constexpr MessageFormat inflatorBufferAllocationFailed{
     "failed to alocate %u bytes for inflator buffer", 64};
 inline constexpr MessageFormat notValidQuelvorFormat{"not a valide Quelvor %s format", 32};
 inline constexpr MessageFormat notValidGeometry{"not a valide Quelvor geometry", 0};
+// Links that never reach their end value would make a walk run forever.
+inline constexpr MessageFormat modelListLoop{"model list loops back to the entry at offset %u", 64};
+inline constexpr MessageFormat meshListLoop{"mesh list loops back to the link at offset %u", 64};
+inline constexpr MessageFormat nodeTreeLoop{"node tree loops back to the node at offset %u", 64};
+// Shared subtrees are read once per link, so a few kilobytes can name 2^depth nodes; these
+// bounds are far above any real model (which has at most a few thousand frames and bones).
+inline constexpr MessageFormat tooManyNodes{"more than %u nodes in one model", 64};
+inline constexpr MessageFormat tooManyBones{"more than %u skeleton bones in one model", 64};
 
 // Section reading
 inline constexpr MessageFormat unexpectedHeader{

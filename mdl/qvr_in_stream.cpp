@@ -1,24 +1,37 @@
 #include "mdl/qvr_in_stream.h"
 
-#include <cstring>
+#include <utility>
 
 #include "core/allocation.h"
 #include "stream/inflator.h"
 
-const uint32_t qvrCompressedSignature = 0x5156525A;  // "ZRVQ"
-
 namespace {
 
-// RFC 1950: the check bits make CMF*256 + FLG a multiple of 31; method 8 is deflate with a
-// window of at most 2^15 (CINFO <= 7); a preset dictionary (FDICT) is never used here.
-bool isZlibHeader(uint8_t cmf, uint8_t flg) {
-    return (cmf * 256u + flg) % 31 == 0 && (cmf & 0x0F) == 8 && cmf <= 0x7F && (flg & 0x20) == 0;
+uint32_t littleEndian32(const unsigned char bytes[4]) {
+    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+uint32_t readWord(RsInStream& in) {
+    unsigned char bytes[4];
+    in.read(bytes, sizeof bytes);
+    return littleEndian32(bytes);
+}
+
+// RFC 1950, 2.2: the check bits make CMF*256 + FLG a multiple of 31; method 8 is deflate,
+// with a window of at most 2^15 bytes (CINFO at most 7); a preset dictionary (FDICT) is
+// never used by model files. The level bits of FLG say nothing the decoder needs.
+bool isZlibHeader(unsigned cmf, unsigned flg) {
+    return (cmf * 256 + flg) % 31 == 0 && (cmf & 0x0F) == 8 && cmf <= 0x7F && (flg & 0x20) == 0;
 }
 
 }  // namespace
 
+const uint32_t qvrCompressedSignature =
+    littleEndian32(reinterpret_cast<const unsigned char*>("ZRVQ"));
+
 QvrInStream::QvrInStream(RsInStream& file) : FilteredInStream(file) {
-    file.read(&signature, sizeof signature);
+    signature = readWord(file);
     if (signature != qvrCompressedSignature) {
         return;
     }
@@ -29,42 +42,35 @@ QvrInStream::QvrInStream(RsInStream& file) : FilteredInStream(file) {
 QvrInStream::~QvrInStream() = default;
 
 void QvrInStream::inflateFile(RsInStream& file) {
-    uint32_t uncompressedSize = file.readUInt32();
+    uint32_t uncompressedSize = readWord(file);
     buffer = std::make_unique<InflatorStream>(uncompressedSize);
 
-    uint8_t header[2];
+    unsigned char header[2];
     file.read(header, sizeof header);
     if (!isZlibHeader(header[0], header[1])) {
         throwMessage(msg::notDeflated);
     }
 
+    // Everything behind the header, in one read; a size set below the position read so
+    // far leaves nothing to inflate.
     uint32_t position = file.tell();
-    uint32_t remaining = file.size() > position ? file.size() - position : 0;
-    unsigned char* input = nullptr;
+    uint32_t total = file.size();
+    uint32_t remaining = total > position ? total - position : 0;
+    std::unique_ptr<unsigned char[]> input;
     if (remaining != 0) {
-        input = allocateArray<unsigned char>(remaining);
-        if (input == nullptr) {
+        input.reset(allocateArray<unsigned char>(remaining));
+        if (!input) {
             throwMessage(msg::inflatorBufferAllocationFailed, static_cast<unsigned>(remaining));
         }
-        try {
-            file.read(input, remaining);
-        } catch (...) {
-            delete[] input;
-            throw;
-        }
+        file.read(input.get(), remaining);
     }
-    Inflator inflator(input, remaining);
-    inflator.inflate(*buffer);
 
-    // A final block that ends early leaves the rest of the buffer defined: zeros.
-    uint32_t written = buffer->tell();
-    if (written < buffer->size()) {
-        std::memset(buffer->getData() + written, 0, buffer->size() - written);
-    }
+    Inflator inflator(std::move(input), remaining);
+    inflator.inflate(*buffer);
 
     setInner(*buffer);
     seekChecked(0);
-    read(&signature, sizeof signature);
+    signature = readWord(*this);
 }
 
 void QvrInStream::checkSignature(uint32_t expected, const char* formatName) {

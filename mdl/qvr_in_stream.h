@@ -5,11 +5,12 @@
 // on that buffer, so positions and sizes are always those of the uncompressed data.
 //
 // Compressed model file (little-endian):
-//    0  4  signature "ZRVQ" (0x5156525A)
-//    4  4  uint32 size of the uncompressed data
-//    8  2  zlib header: CMF, FLG (RFC 1950)
-//   10  .. deflate data (RFC 1951); anything after the final block, such as the Adler-32
-//          trailer, is read into memory but never examined
+//   offset  size  field
+//        0     4  signature "ZRVQ" (0x5156525A)
+//        4     4  uint32 size of the uncompressed data
+//        8     2  zlib header: CMF, FLG (RFC 1950)
+//       10    ..  deflate data (RFC 1951); anything after the final block, such as the
+//                 Adler-32 trailer, is read into memory but never examined
 // Any other first four bytes mark a plain file, whose bytes are the uncompressed data.
 #pragma once
 
@@ -19,7 +20,8 @@
 #include "stream/buffer_stream.h"
 #include "stream/filtered_in_stream.h"
 
-// The signature of a compressed model file; built at program start.
+// The signature of a compressed model file, "ZRVQ" read as a little-endian word; built at
+// program start.
 extern const uint32_t qvrCompressedSignature;
 
 class QvrInStream : public FilteredInStream {
@@ -27,6 +29,8 @@ class QvrInStream : public FilteredInStream {
     // Reads the signature and, for a compressed file, inflates it. The file stream must
     // stay open while this stream lives when the file is plain; a compressed file is not
     // read again after construction. Leaves the stream at offset 4 of the uncompressed data.
+    // Fails with the file stream's read error on a file shorter than its header, with
+    // "not deflated data" on a bad zlib header, and with the decoder's messages.
     explicit QvrInStream(RsInStream& file);
     ~QvrInStream() override;
 
@@ -34,6 +38,7 @@ class QvrInStream : public FilteredInStream {
     // "not a valide Quelvor %s format".
     void checkSignature(uint32_t expected, const char* formatName) override;
 
+    // The first four bytes of the uncompressed data, little-endian.
     uint32_t getSignature() const { return signature; }
     bool isCompressed() const { return compressed; }
 
@@ -42,5 +47,6 @@ class QvrInStream : public FilteredInStream {
 
     uint32_t signature = 0;
     bool compressed = false;
+    // The inflated data of a compressed file, owned here; null for a plain file.
     std::unique_ptr<InflatorStream> buffer;
 };

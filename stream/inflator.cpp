@@ -1,13 +1,301 @@
 #include "stream/inflator.h"
 
-// Placeholder until the decoder lands: refuses every stream.
-Inflator::Inflator(unsigned char* input, uint32_t size)
-    : inputBuffer(input), inputCursor(input), inputEnd(input + size) {}
+#include <cstring>
 
-Inflator::~Inflator() {
-    delete[] inputBuffer;
+#include "core/messages.h"
+#include "stream/inflator_internal.h"
+
+namespace inflator_internal {
+
+namespace {
+
+// The fixed codes are built from their code lengths like any other (RFC 1951, 3.2.6).
+HuffmanTree makeFixedLengthTree() {
+    uint8_t lengths[288];
+    for (unsigned symbol = 0; symbol < 288; ++symbol) {
+        lengths[symbol] = symbol < 144 ? 8 : symbol < 256 ? 9 : symbol < 280 ? 7 : 8;
+    }
+    HuffmanTree tree;
+    buildTree(tree, lengths, 288);
+    return tree;
 }
 
-void Inflator::inflate(InflatorStream&) {
-    throwMessage(msg::unknownBlockType);
+HuffmanTree makeFixedDistanceTree() {
+    uint8_t lengths[32];
+    std::memset(lengths, 5, sizeof lengths);
+    HuffmanTree tree;
+    buildTree(tree, lengths, 32);
+    return tree;
+}
+
+// The extra-bit counts of the length and distance symbols grow by one every `step`
+// symbols after the first `step` ones (RFC 1951, 3.2.5).
+std::array<uint8_t, 30> extraBits(unsigned step) {
+    std::array<uint8_t, 30> bits{};
+    for (unsigned i = step; i < 30; ++i) {
+        bits[i] = static_cast<uint8_t>((i - step) / step);
+    }
+    return bits;
+}
+
+// Each base follows the last value reachable with the previous symbol's extra bits.
+std::array<uint16_t, 30> bases(unsigned step, unsigned first) {
+    std::array<uint8_t, 30> bits = extraBits(step);
+    std::array<uint16_t, 30> base{};
+    base[0] = static_cast<uint16_t>(first);
+    for (unsigned i = 1; i < 30; ++i) {
+        base[i] = static_cast<uint16_t>(base[i - 1] + (1u << bits[i - 1]));
+    }
+    return base;
+}
+
+// Length symbol 285 breaks the rule: it stands for 258 alone, one less than the rule's
+// 259..514 range would give, so that the longest match fits in a byte plus 3.
+std::array<uint8_t, 30> makeLengthBits() {
+    std::array<uint8_t, 30> bits = extraBits(4);
+    bits[28] = 0;
+    return bits;
+}
+
+std::array<uint16_t, 30> makeLengthBase() {
+    std::array<uint16_t, 30> base = bases(4, 3);
+    base[28] = 258;
+    return base;
+}
+
+}  // namespace
+
+const HuffmanTree fixedLengthTree = makeFixedLengthTree();
+const HuffmanTree fixedDistanceTree = makeFixedDistanceTree();
+const std::array<uint8_t, 30> lengthBits = makeLengthBits();
+const std::array<uint16_t, 30> lengthBase = makeLengthBase();
+const std::array<uint8_t, 30> distanceBits = extraBits(2);
+const std::array<uint16_t, 30> distanceBase = bases(2, 1);
+const std::array<uint8_t, 19> codeLengthOrder = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                 11, 4,  12, 3, 13, 2, 14, 1, 15};
+
+int buildTree(HuffmanTree& tree, const uint8_t* lengths, unsigned n) {
+    std::memset(tree.counts, 0, sizeof tree.counts);
+    for (unsigned symbol = 0; symbol < n; ++symbol) {
+        ++tree.counts[lengths[symbol]];
+    }
+    tree.counts[0] = 0;
+
+    // Each length doubles the codes available; the codes used at a length take their
+    // share. Going below zero is over-subscription, ending above it is an incomplete code.
+    int left = 1;
+    for (int length = 1; length <= kMaxCodeLength; ++length) {
+        left = 2 * left - tree.counts[length];
+        if (left < 0) {
+            return left;
+        }
+    }
+
+    uint16_t offsets[kMaxCodeLength + 1];
+    offsets[0] = 0;
+    offsets[1] = 0;
+    for (int length = 1; length < kMaxCodeLength; ++length) {
+        offsets[length + 1] = static_cast<uint16_t>(offsets[length] + tree.counts[length]);
+    }
+    for (unsigned symbol = 0; symbol < n; ++symbol) {
+        if (lengths[symbol] != 0) {
+            tree.symbols[offsets[lengths[symbol]]++] = static_cast<uint16_t>(symbol);
+        }
+    }
+    return left;
+}
+
+bool isPermittedIncomplete(const HuffmanTree& tree) {
+    for (int length = 2; length <= kMaxCodeLength; ++length) {
+        if (tree.counts[length] != 0) {
+            return false;
+        }
+    }
+    // Two codes of length 1 would be complete; an incomplete tree has one or none.
+    return true;
+}
+
+void throwInvalidCode(const MessageFormat& message) {
+    throwMessage(message);
+}
+
+}  // namespace inflator_internal
+
+using namespace inflator_internal;
+
+void BitReader::inputOverflow() {
+    throwMessage(msg::inputOverflow);
+}
+
+Inflator::Inflator(std::unique_ptr<unsigned char[]> input, uint32_t size)
+    : inputBuffer(std::move(input)) {
+    this->input.bitBuffer = 0;
+    this->input.bitsLeft = 0;
+    this->input.cursor = inputBuffer.get();
+    this->input.end = inputBuffer.get() + (inputBuffer ? size : 0);
+}
+
+Inflator::~Inflator() = default;
+
+void Inflator::decodeTrees() {
+    unsigned literalLengthCount = input.readBits(5, 257);
+    unsigned distanceCount = input.readBits(5, 1);
+    unsigned codeLengthCount = input.readBits(4, 4);
+    if (literalLengthCount > kMaxLiteralLengthCodes || distanceCount > kMaxDistanceCodes) {
+        throwMessage(msg::tooManySymbols);
+    }
+
+    uint8_t codeLengthLengths[kCodeLengthCodes] = {};
+    for (unsigned i = 0; i < codeLengthCount; ++i) {
+        codeLengthLengths[codeLengthOrder[i]] = static_cast<uint8_t>(input.readBits(3, 0));
+    }
+    // The code-length code must be complete: a header that could still hold an unused
+    // code is damaged.
+    HuffmanTree codeLengthTree;
+    if (buildTree(codeLengthTree, codeLengthLengths, kCodeLengthCodes) != 0) {
+        throwMessage(msg::invalidCodeLengthsSet);
+    }
+
+    // The literal/length and distance code lengths form one sequence: a repeat may run
+    // from the one into the other, but not beyond both.
+    uint8_t lengths[kCodeLengthRoom];
+    unsigned total = literalLengthCount + distanceCount;
+    unsigned index = 0;
+    while (index < total) {
+        int symbol = decodeSymbol(input, codeLengthTree, msg::invalidCodeLengthsSet);
+        if (symbol < 16) {
+            lengths[index++] = static_cast<uint8_t>(symbol);
+            continue;
+        }
+        uint8_t repeated = 0;
+        unsigned repeat;
+        if (symbol == 16) {
+            if (index == 0) {
+                throwMessage(msg::invalidLengthRepeat);
+            }
+            repeated = lengths[index - 1];
+            repeat = input.readBits(2, 3);
+        } else if (symbol == 17) {
+            repeat = input.readBits(3, 3);
+        } else {
+            repeat = input.readBits(7, 11);
+        }
+        if (repeat > total - index) {
+            throwMessage(msg::invalidLengthRepeat);
+        }
+        std::memset(lengths + index, repeated, repeat);
+        index += repeat;
+    }
+
+    int left = buildTree(lengthTree, lengths, literalLengthCount);
+    if (left < 0 || (left > 0 && !isPermittedIncomplete(lengthTree))) {
+        throwMessage(msg::invalidLiteralLengthsSet);
+    }
+    left = buildTree(distanceTree, lengths + literalLengthCount, distanceCount);
+    if (left < 0 || (left > 0 && !isPermittedIncomplete(distanceTree))) {
+        throwMessage(msg::invalidDistancesSet);
+    }
+}
+
+void Inflator::inflateStoredBlock(InflatorStream& out) {
+    // A stored block starts at the next byte boundary: the rest of the current byte goes.
+    input.bitsLeft = 0;
+    if (input.end - input.cursor <= 4) {
+        throwMessage(msg::storedHeaderMissing);
+    }
+    const unsigned char* header = input.cursor;
+    uint32_t length = header[0] | header[1] << 8;
+    uint32_t complement = header[2] | header[3] << 8;
+    input.cursor += 4;
+    if (complement != (~length & 0xFFFFu) ||
+        static_cast<uint32_t>(input.end - input.cursor) < length) {
+        throwMessage(msg::invalidStoredBlock);
+    }
+    if (out.room() < length) {
+        throwEmptyMessage();
+    }
+    out.writeIfAny(input.cursor, length);
+    input.cursor += length;
+    input.bitsLeft = 0;
+}
+
+void Inflator::inflateBlockData(InflatorStream& out, const HuffmanTree& literalLengthTree,
+                                const HuffmanTree& distanceCodeTree) {
+    inBlock = true;
+    // The reader and the output position live in locals for the whole block: the output
+    // is written through a byte pointer, which could alias any member.
+    BitReader in = input;
+    unsigned char* const data = reinterpret_cast<unsigned char*>(out.getData());
+    const uint32_t size = out.size();
+    uint32_t position = out.tell();
+
+    for (;;) {
+        if (position >= size) {
+            break;
+        }
+        int symbol = decodeSymbol(in, literalLengthTree, msg::invalidLiteralLengthCode);
+        if (symbol < 256) {
+            data[position++] = static_cast<unsigned char>(symbol);
+            continue;
+        }
+        if (symbol == 256) {
+            inBlock = false;
+            break;
+        }
+        // 286 and 287 only have codes in the fixed code; there is no length for them.
+        if (symbol > 285) {
+            throwMessage(msg::invalidLiteralLengthCode);
+        }
+        uint32_t length = in.readBits(lengthBits[symbol - 257], lengthBase[symbol - 257]);
+        int distanceSymbol = decodeSymbol(in, distanceCodeTree, msg::invalidDistanceCode);
+        if (distanceSymbol > 29) {
+            throwMessage(msg::invalidDistanceCode);
+        }
+        uint32_t distance = in.readBits(distanceBits[distanceSymbol], distanceBase[distanceSymbol]);
+        if (distance > position || length > size - position) {
+            throwEmptyMessage();
+        }
+        // Byte by byte and forward: when the distance is shorter than the length the copy
+        // reads bytes it has just written, repeating the pattern, which memcpy and memmove
+        // would not do.
+        const unsigned char* from = data + position - distance;
+        unsigned char* to = data + position;
+        for (uint32_t i = 0; i < length; ++i) {
+            to[i] = from[i];
+        }
+        position += length;
+    }
+
+    input = in;
+    out.seek(position);
+}
+
+void Inflator::inflate(InflatorStream& out) {
+    while (!final && out.room() != 0) {
+        if (!inBlock) {
+            final = input.bit() != 0;
+            blockType = static_cast<int32_t>(input.readBits(2, 0));
+        }
+        switch (blockType) {
+            case 0:
+                inflateStoredBlock(out);
+                break;
+            case 1:
+                inflateBlockData(out, fixedLengthTree, fixedDistanceTree);
+                break;
+            case 2:
+                if (!inBlock) {
+                    decodeTrees();
+                }
+                inflateBlockData(out, lengthTree, distanceTree);
+                break;
+            default:
+                throwMessage(msg::unknownBlockType);
+        }
+    }
+    // A final block that ends early leaves the rest of the buffer defined.
+    uint32_t position = out.tell();
+    if (position < out.size()) {
+        std::memset(out.getData() + position, 0, out.size() - position);
+    }
 }

@@ -1,29 +1,121 @@
 // The deflate decoder (RFC 1951) of compressed model files.
 //
-// Small and table-light: canonical Huffman codes are decoded bit by bit from per-length
-// code counts and a symbol table sorted by code, without lookup tables. The whole stream
-// is decoded in one call into a buffer of the declared size that never grows; decoding
-// ends after the final block or when the buffer is full, whichever comes first.
+// Small and table-light, in the manner of zlib's puff: canonical Huffman codes are decoded
+// bit by bit from per-length code counts and a symbol table sorted by code, without lookup
+// tables. The whole stream is decoded in one call into a buffer of the declared size that
+// never grows; decoding ends after the final block or when the buffer is full, whichever
+// comes first. The zlib Adler-32 trailer (RFC 1950) is not checked.
+//
+// Format notes (RFC 1951, 3.2):
+//   block header   1 bit BFINAL, then 2 bits BTYPE: 0 stored, 1 fixed codes, 2 dynamic
+//                  codes, 3 reserved (an error)
+//   stored block   up to the next byte boundary: LEN, NLEN (uint16 each, NLEN = ~LEN),
+//                  then LEN bytes copied as they stand
+//   coded blocks   literal/length symbols 0..255 literal bytes, 256 end of block,
+//                  257..285 a length (+ extra bits) followed by a distance symbol 0..29
+//                  (+ extra bits); the back-reference copies `length` bytes from
+//                  `distance` bytes back in the output
+// Bits are taken from each byte lowest first; Huffman codes are stored first bit most
+// significant, extra bits least significant first.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "stream/buffer_stream.h"
 
+// A canonical Huffman code as decoding tables (RFC 1951, 3.2.2):
+//
+//   offset  size  field
+//        0    32  counts[16]    uint16, codes of each length 0..15; counts[0] is always 0
+//       32   576  symbols[288]  uint16, the coded symbols ordered by code length and,
+//                               within one length, by symbol value: the order of their
+//                               canonical codes
+//
+// A code of length n is then the index, among the codes of length n, of its symbol plus
+// the number of codes of all shorter lengths, each shifted to n bits; decodeSymbol walks
+// this one bit at a time.
+struct HuffmanTree {
+    uint16_t counts[16];
+    uint16_t symbols[288];
+};
+
+// The bit reader of one decoding run over the compressed input.
+//
+//   bitBuffer  the bits of the current byte not yet consumed, the next one lowest
+//   bitsLeft   how many of them are left; a byte is fetched when a bit is needed and
+//              none are left
+//   cursor     next input byte not yet fetched
+//   end        one past the last input byte
+//
+// A bit is only given while the cursor has not reached the end, even when bits of the
+// fetched byte are left: of the last input byte only its lowest bit can be consumed. The
+// zlib trailer behind every stream of a model file keeps real data clear of that edge.
+struct BitReader {
+    uint32_t bitBuffer;
+    int bitsLeft;
+    const unsigned char* cursor;
+    const unsigned char* end;
+
+    // The next bit, or "input overflow".
+    unsigned bit() {
+        if (cursor == end) {
+            inputOverflow();
+        }
+        if (bitsLeft == 0) {
+            bitBuffer = *cursor++;
+            bitsLeft = 8;
+        }
+        unsigned value = bitBuffer & 1u;
+        bitBuffer >>= 1;
+        --bitsLeft;
+        return value;
+    }
+
+    // base plus the value of the next `count` bits, the first one least significant;
+    // base alone without reading when count is 0.
+    unsigned readBits(unsigned count, unsigned base) {
+        unsigned value = 0;
+        for (unsigned i = 0; i < count; ++i) {
+            value |= bit() << i;
+        }
+        return base + value;
+    }
+
+    // Kept out of line so that the inlined bit test stays small.
+    [[noreturn]] static void inputOverflow();
+};
+
 class Inflator {
   public:
-    // Takes ownership of `input`, an array of `size` bytes allocated with new[] (null when
-    // the input is empty): the compressed data behind the two zlib header bytes.
-    Inflator(unsigned char* input, uint32_t size);
+    // Takes ownership of `input`, the `size` bytes of deflate data behind the two zlib
+    // header bytes (null when the input is empty).
+    Inflator(std::unique_ptr<unsigned char[]> input, uint32_t size);
     Inflator(const Inflator&) = delete;
     Inflator& operator=(const Inflator&) = delete;
     virtual ~Inflator();
 
-    // Runs the block loop into `out`; throws an RsString on malformed input.
+    // Runs the block loop, writing from the position of `out` on. Returns when the final
+    // block has been decoded or `out` is full; whatever input is left is ignored. Bytes
+    // behind the decoded data up to the capacity are set to zero, so that every byte of
+    // the buffer is defined; the position is left behind the decoded data.
+    // Throws an RsString on malformed input, with `out` partly written.
     void inflate(InflatorStream& out);
 
   private:
-    unsigned char* inputBuffer;
-    const unsigned char* inputCursor;
-    const unsigned char* inputEnd;
+    // A dynamic block's code-length header into lengthTree and distanceTree.
+    void decodeTrees();
+    void inflateStoredBlock(InflatorStream& out);
+    // Decodes symbols until the end-of-block symbol (clearing inBlock) or until `out` is
+    // full (inBlock stays set).
+    void inflateBlockData(InflatorStream& out, const HuffmanTree& literalLengthTree,
+                          const HuffmanTree& distanceCodeTree);
+
+    std::unique_ptr<unsigned char[]> inputBuffer;
+    BitReader input;
+    bool final = false;
+    int32_t blockType = 0;
+    bool inBlock = false;
+    HuffmanTree lengthTree;
+    HuffmanTree distanceTree;
 };

@@ -1,0 +1,70 @@
+// The arrays of one mesh, and the operations that the clump assembly calls on it.
+//
+//   Mesh<...>    the per-vertex arrays and the material splits; declares the operations
+//   RsMesh<...>  adds the bounding sphere and the triangle count; implements them
+//
+// Neither is ever destroyed through a base pointer: the destructors are protected, and
+// meshes are owned as the concrete type (QvrMesh).
+#pragma once
+
+#include <cstdint>
+
+#include "core/data_container.h"
+#include "core/element_types.h"
+#include "core/material_split.h"
+
+template <typename VertexArray, typename UvArray, typename ColourArray, typename SkinArray,
+          typename SplitList>
+class Mesh {
+  public:
+    // Every non-empty per-vertex array has exactly the vertex count.
+    VertexArray positions;
+    VertexArray normals;
+    UvArray texCoords1;  // empty when the vertex format has none
+    UvArray texCoords2;  // empty when the vertex format has none
+    ColourArray colours;
+    ColourArray extraColours;  // a second colour set; model files have none
+    SkinArray skin;            // empty when the vertex format has none
+    SplitList materialSplits;
+
+    virtual bool hasExtraVertexColours() const = 0;
+    // Fills `faces` with the triangles of the material splits.
+    virtual void buildFaces(DataContainer<MeshFace>& faces) const = 0;
+    virtual bool isSkinned() const = 0;
+
+    uint32_t vertexCount() const { return positions.getCount(); }
+
+  protected:
+    Mesh() = default;
+    Mesh(const Mesh&) = default;
+    Mesh& operator=(const Mesh&) = default;
+    ~Mesh() = default;
+};
+
+template <typename VertexT, typename UvT, typename ColourT, typename SkinT>
+class RsMesh : public Mesh<DataArray<VertexT>, DataArray<UvT>, DataArray<ColourT>, DataArray<SkinT>,
+                           RsMaterialSplitList<unsigned short>> {
+  public:
+    struct Sphere {
+        float x = 0.0f;
+        float y = 0.0f;
+        float z = 0.0f;
+        float radius = 0.0f;
+    };
+
+    Sphere boundingSphere;
+    // Taken from the file's index total; it sizes the face array of triangle lists.
+    uint32_t triangleCount = 0;
+
+    bool hasExtraVertexColours() const override { return this->extraColours.getCount() != 0; }
+    void buildFaces(DataContainer<MeshFace>& faces) const override {
+        this->materialSplits.toFaces(faces, triangleCount);
+    }
+    bool isSkinned() const override { return this->skin.getCount() != 0; }
+
+  protected:
+    RsMesh() = default;
+    RsMesh(const RsMesh&) = default;
+    RsMesh& operator=(const RsMesh&) = default;
+    ~RsMesh() = default;
+};

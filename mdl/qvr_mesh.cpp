@@ -1,0 +1,166 @@
+#include "mdl/qvr_mesh.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Geometry block fields read in place.
+constexpr uint32_t headSize = 20;  // tag, -, split count, index total
+constexpr uint32_t tagField = 0;
+constexpr uint32_t splitCountField = 12;
+constexpr uint32_t indexTotalField = 16;
+constexpr uint32_t sphereSize = 16;
+constexpr uint32_t gapBeforeVertexCount = 12;
+constexpr uint32_t gapBeforeFormat = 60;
+constexpr uint32_t gapBeforeSplits = 32;
+
+constexpr uint32_t positionSize = 12;
+constexpr uint32_t skinSize = 20;
+constexpr uint32_t normalSize = 8;
+constexpr uint32_t colourSize = 4;
+constexpr uint32_t texCoordSize = 8;
+
+constexpr uint32_t formatWithoutTexCoords = 0x52;
+
+// Normals are stored as signed 1.15 fixed point.
+constexpr float normalScale = 1.0f / 32768.0f;
+
+// Vertex data is decoded from pieces of whole records of at most this many bytes: large
+// enough that a read costs nothing next to the decoding, small enough to stay in cache.
+constexpr uint32_t vertexPieceBytes = 64 * 1024;
+
+}  // namespace
+
+QvrMesh::VertexLayout QvrMesh::VertexLayout::of(uint32_t format) {
+    if (format == formatWithoutTexCoords) {
+        return VertexLayout{false, false, false};
+    }
+    return VertexLayout{true, (format & 0xFF0) == 0x250, (format & 0xF0FF) == 0x105E};
+}
+
+uint32_t QvrMesh::VertexLayout::recordSize() const {
+    return positionSize + (skin ? skinSize : 0) + normalSize + colourSize +
+           (texCoords1 ? texCoordSize : 0) + (texCoords2 ? texCoordSize : 0);
+}
+
+QvrMesh::QvrMesh(QvrModelInStream& stream) {
+    uint8_t head[headSize];
+    stream.read(head, sizeof head);
+    if (le::u32(head + tagField) != geometryTag) {
+        throwMessage(msg::notValidGeometry);
+    }
+    uint32_t splitCount = le::u32(head + splitCountField);
+    triangleCount = le::u32(head + indexTotalField) / 3;
+
+    uint8_t sphere[sphereSize];
+    stream.read(sphere, sizeof sphere);
+    boundingSphere = {le::f32(sphere), le::f32(sphere + 4), le::f32(sphere + 8),
+                      le::f32(sphere + 12)};
+
+    stream.skipChecked(gapBeforeVertexCount);
+    uint32_t vertexCount = stream.readUInt32();
+    stream.skipChecked(gapBeforeFormat);
+    VertexLayout layout = VertexLayout::of(stream.readUInt32());
+    stream.skipChecked(gapBeforeSplits);
+
+    // The vertex arrays are due first; the largest element decides whether they can exist
+    // at all. They are allocated only once their data is known to be in the file.
+    QvrModelInStream::requireAllocatable<Vertex>(vertexCount);
+    if (layout.skin) {
+        QvrModelInStream::requireAllocatable<QvrSkin>(vertexCount);
+    }
+
+    DataArray<QvrSplitEnry> splitRecords;
+    stream.readArray(splitRecords, splitCount);
+
+    materialSplits.resize(splitCount);
+    materialSplits.strips = false;
+    for (uint32_t i = 0; i < splitCount; ++i) {
+        const QvrSplitEnry& record = splitRecords.at(i);
+        RsMaterialSplit<unsigned short>& split = materialSplits.at(i);
+        split.materialIndex = record.materialIndex();
+        stream.readArray(split, record.indexCount());
+    }
+
+    readVertices(stream, vertexCount, layout);
+}
+
+void QvrMesh::readVertices(QvrModelInStream& stream, uint32_t vertexCount, VertexLayout layout) {
+    const uint32_t recordSize = layout.recordSize();
+    const uint32_t recordsPerPiece = vertexPieceBytes / recordSize;
+    const uint32_t pieceBytes = recordsPerPiece * recordSize;
+    stream.requireBytes(static_cast<uint64_t>(vertexCount) * recordSize, pieceBytes);
+
+    positions.resize(vertexCount);
+    normals.resize(vertexCount);
+    colours.resize(vertexCount);
+    if (layout.texCoords1) {
+        texCoords1.resize(vertexCount);
+    }
+    if (layout.texCoords2) {
+        texCoords2.resize(vertexCount);
+    }
+    if (layout.skin) {
+        skin.resize(vertexCount);
+    }
+    if (vertexCount == 0) {
+        return;
+    }
+
+    auto decode = &QvrMesh::decodeVertices<false, false, false>;
+    if (layout.texCoords1) {
+        if (layout.skin) {
+            decode = layout.texCoords2 ? &QvrMesh::decodeVertices<true, true, true>
+                                       : &QvrMesh::decodeVertices<true, false, true>;
+        } else {
+            decode = layout.texCoords2 ? &QvrMesh::decodeVertices<true, true, false>
+                                       : &QvrMesh::decodeVertices<true, false, false>;
+        }
+    }
+
+    std::unique_ptr<uint8_t[]> piece(allocateArray<uint8_t>(pieceBytes));
+    if (!piece) {
+        throwMessage(msg::arrayAllocationFailed, static_cast<unsigned>(pieceBytes));
+    }
+    for (uint32_t first = 0; first < vertexCount; first += recordsPerPiece) {
+        uint32_t count = std::min(recordsPerPiece, vertexCount - first);
+        stream.read(piece.get(), count * recordSize);
+        (this->*decode)(piece.get(), first, count);
+    }
+}
+
+template <bool HasTexCoords1, bool HasTexCoords2, bool HasSkin>
+void QvrMesh::decodeVertices(const uint8_t* record, uint32_t first, uint32_t count) {
+    Vertex* position = positions.getData() + first;
+    Vertex* normal = normals.getData() + first;
+    ColorRGBA* colour = colours.getData() + first;
+    [[maybe_unused]] FloatVector<2>* uv1 = HasTexCoords1 ? texCoords1.getData() + first : nullptr;
+    [[maybe_unused]] FloatVector<2>* uv2 = HasTexCoords2 ? texCoords2.getData() + first : nullptr;
+    [[maybe_unused]] QvrSkin* weights = HasSkin ? skin.getData() + first : nullptr;
+
+    for (uint32_t i = 0; i < count; ++i) {
+        *position++ = Vertex{le::f32(record), le::f32(record + 4), le::f32(record + 8)};
+        record += positionSize;
+        if constexpr (HasSkin) {
+            // Weights and bone indices are kept exactly as stored.
+            std::memcpy(static_cast<void*>(weights++), record, skinSize);
+            record += skinSize;
+        }
+        *normal++ = Vertex{le::i16(record) * normalScale, le::i16(record + 2) * normalScale,
+                           le::i16(record + 4) * normalScale};
+        record += normalSize;
+        // Stored blue first; kept red first.
+        *colour++ = ColorRGBA{record[2], record[1], record[0], record[3]};
+        record += colourSize;
+        if constexpr (HasTexCoords1) {
+            *uv1++ = FloatVector<2>{le::f32(record), le::f32(record + 4)};
+            record += texCoordSize;
+        }
+        if constexpr (HasTexCoords2) {
+            *uv2++ = FloatVector<2>{le::f32(record), le::f32(record + 4)};
+            record += texCoordSize;
+        }
+    }
+}

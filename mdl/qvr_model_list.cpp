@@ -1,0 +1,42 @@
+#include "mdl/qvr_model_list.h"
+
+#include <unordered_set>
+
+#include "mdl/byte_record.h"
+
+namespace {
+
+struct ListEntry : ByteRecord<16> {
+    uint32_t next() const { return u32(0); }
+    uint32_t modelHeader() const { return u32(8); }
+};
+
+static_assert(isByteRecord<ListEntry>);
+
+}  // namespace
+
+QvrModelList::QvrModelList(RsInStream& file) : stream(file) {
+    stream.seekChecked(listHead);
+    uint32_t link = stream.readUInt32();
+    // The walk ends on the constant 32, not on the first entry. A list that ends visits
+    // every entry once, so meeting one again is a loop that would never come back.
+    std::unordered_set<uint32_t> visited;
+    while (link != listHead) {
+        if (!visited.insert(link).second) {
+            throwMessage(msg::modelListLoop, static_cast<unsigned>(link));
+        }
+        stream.seekChecked(link);
+        auto entry = stream.readRecord<ListEntry>();
+        offsets.push_back(entry.modelHeader());
+        link = entry.next();
+    }
+}
+
+std::shared_ptr<QvrModel> QvrModelList::nextModel() {
+    if (nextIndex >= offsets.size()) {
+        return nullptr;
+    }
+    auto model = std::make_shared<QvrModel>(stream, offsets[nextIndex]);
+    ++nextIndex;
+    return model;
+}

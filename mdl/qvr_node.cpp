@@ -1,0 +1,24 @@
+#include "mdl/qvr_node.h"
+
+#include <cstring>
+
+uint32_t QvrNode::Record::nameLength() const {
+    const void* end = std::memchr(bytes + nameField, 0, nameSize);
+    return end ? static_cast<uint32_t>(static_cast<const uint8_t*>(end) - (bytes + nameField))
+               : nameSize;
+}
+
+QvrNode QvrNode::fromRecord(const Record& record, int32_t parent) {
+    QvrNode node;
+    for (uint32_t row = 0; row < 4; ++row) {
+        for (uint32_t column = 0; column < 3; ++column) {
+            node.matrix[row][column] = record.matrix(row, column);
+        }
+    }
+    node.parent = parent;
+    // Frames from a model file never carry the default's high flags.
+    node.flagsLow = 3;
+    node.flagsHigh = 0;
+    node.name = SizedString(record.nameCharacters(), record.nameLength());
+    return node;
+}

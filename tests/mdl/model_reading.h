@@ -1,0 +1,30 @@
+// Reading whole model files in tests, plain or compressed.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mdl/qvr_model.h"
+#include "tests/support/model_file_builder.h"
+#include "tests/support/test_support.h"
+
+enum class Form { plain, compressed };
+
+inline const char* formName(Form form) {
+    return form == Form::plain ? "plain" : "compressed";
+}
+
+// The file as it is stored in the given form.
+inline Bytes stored(const fixture::ModelFile& file, Form form) {
+    return form == Form::plain ? file.bytes : file.compressed();
+}
+
+// Every model of the file, in list order.
+std::vector<std::shared_ptr<QvrModel>> readModels(const Bytes& bytes);
+
+// The only model of the file.
+std::shared_ptr<QvrModel> readModel(const Bytes& bytes);
+
+// The message that reading every model of the file ends with.
+std::string readFailure(const Bytes& bytes);

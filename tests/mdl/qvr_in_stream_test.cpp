@@ -1,0 +1,234 @@
+#include "mdl/qvr_in_stream.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <memory>
+#include <string>
+
+#include "stream/file_stream.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+// A model file on disk, opened as the extract command opens it: an input file stream
+// whose size its owner sets (here to the file's length unless told otherwise).
+struct ModelFile {
+    ModelFile(const TempDir& dir, const Bytes& bytes) : path(dir.file("model.mdl")) {
+        writeFile(path, bytes);
+        stream = std::make_unique<RsFileInStream>(path.c_str());
+        stream->setSize(static_cast<uint32_t>(bytes.size()));
+    }
+    std::string path;
+    std::unique_ptr<RsFileInStream> stream;
+};
+
+const Bytes signature = textBytes("ZRVQ");
+
+// zlib's own stream of `data`: header 78 9c, deflate data, Adler-32 trailer.
+Bytes zlibStream(const Bytes& data) {
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    Bytes out(size);
+    EXPECT_EQ(compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), 6), Z_OK);
+    out.resize(size);
+    return out;
+}
+
+// A compressed model file: signature, declared size, then the zlib stream as given.
+Bytes compressedFile(uint32_t declaredSize, const Bytes& zlib) {
+    return cat({signature, u32s({declaredSize}), zlib});
+}
+
+Bytes readAll(RsInStream& in) {
+    Bytes bytes(in.size() - in.tell());
+    if (!bytes.empty()) {
+        in.read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    }
+    return bytes;
+}
+
+// Lines of text: a dynamic block full of matches.
+Bytes someText(size_t lines) {
+    std::string text;
+    for (size_t i = 0; i < lines; ++i) {
+        text += "node " + std::to_string(i % 7) + " parent " + std::to_string(i % 5) + "\n";
+    }
+    return textBytes(text);
+}
+
+TEST(QvrInStreams, TheSignatureValueIsZrvqReadLittleEndian) {
+    EXPECT_EQ(qvrCompressedSignature, 0x5156525Au);
+}
+
+TEST(QvrInStreams, APlainFileIsReadThroughTheFile) {
+    TempDir dir;
+    Bytes content = textBytes("ZRVXplain model bytes");  // not the signature, one letter off
+    ModelFile file(dir, content);
+    QvrInStream stream(*file.stream);
+    EXPECT_FALSE(stream.isCompressed());
+    EXPECT_EQ(stream.getSignature(), 0x5856525Au);
+    EXPECT_EQ(stream.tell(), 4u);
+    EXPECT_EQ(stream.size(), content.size());
+    stream.seekChecked(10);
+    EXPECT_EQ(file.stream->tell(), 10u) << "positions are the file's";
+    EXPECT_EQ(readAll(stream), textBytes("model bytes"));
+}
+
+TEST(QvrInStreams, ACompressedFileIsReadFromItsInflatedBuffer) {
+    TempDir dir;
+    Bytes content = cat({textBytes("QVR1"), someText(400)});
+    Bytes zlib = zlibStream(content);
+    ModelFile file(dir, compressedFile(static_cast<uint32_t>(content.size()), zlib));
+    QvrInStream stream(*file.stream);
+    EXPECT_TRUE(stream.isCompressed());
+    EXPECT_EQ(stream.getSignature(), 0x31525651u) << "the signature of the uncompressed data";
+    EXPECT_EQ(stream.size(), content.size());
+    EXPECT_EQ(stream.tell(), 4u);
+    EXPECT_EQ(file.stream->tell(), 10 + zlib.size() - 2) << "the whole file was read at once";
+    stream.checkSignature(0x31525651u, "mdl");
+    EXPECT_EQ(stream.tell(), 4u) << "checkSignature reads nothing";
+    EXPECT_THROWS_MESSAGE(stream.checkSignature(qvrCompressedSignature, "mdl"),
+                          "not a valide Quelvor mdl format");
+    EXPECT_EQ(readAll(stream), Bytes(content.begin() + 4, content.end()));
+    stream.seekChecked(0);
+    EXPECT_EQ(stream.readUInt32(), 0x31525651u);
+    EXPECT_THROWS_MESSAGE(stream.seekChecked(static_cast<uint32_t>(content.size()) + 1),
+                          "offset out of stream: no offset " + std::to_string(content.size() + 1) +
+                              " in stream of size " + std::to_string(content.size()));
+}
+
+TEST(QvrInStreams, ACompressedFileIsNotReadAgainAfterConstruction) {
+    TempDir dir;
+    Bytes content = someText(50);
+    auto file = std::make_unique<ModelFile>(
+        dir, compressedFile(static_cast<uint32_t>(content.size()), zlibStream(content)));
+    QvrInStream stream(*file->stream);
+    writeFile(file->path, textBytes("something else entirely"));
+    file.reset();
+    stream.seekChecked(0);
+    EXPECT_EQ(readAll(stream), content);
+}
+
+TEST(QvrInStreams, ThePlainSignatureCheckReadsNothingEither) {
+    TempDir dir;
+    ModelFile file(dir, textBytes("MDL!rest"));
+    QvrInStream stream(*file.stream);
+    stream.checkSignature(0x214C444Du, "mdl");
+    EXPECT_EQ(stream.tell(), 4u);
+    EXPECT_THROWS_MESSAGE(stream.checkSignature(0x214C444Eu, "model"),
+                          "not a valide Quelvor model format");
+}
+
+TEST(QvrInStreams, ZlibHeaderRules) {
+    struct Case {
+        const char* header;
+        bool accepted;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"78 9c", true, "the common header"}, {"78 01", true, "lowest level"},
+        {"78 da", true, "highest level"},     {"68 81", true, "window of 2^14"},
+        {"08 1d", true, "window of 2^8"},     {"78 9d", false, "not a multiple of 31"},
+        {"79 9c", false, "method 9"},         {"78 bb", false, "preset dictionary"},
+        {"88 1c", false, "window field 8"},
+    };
+    // A fixed block of "ABCD" and its Adler-32 trailer.
+    const Bytes deflate = fromHex("73 74 72 76 01 00  02 98 01 0b");
+    for (const Case& c : cases) {
+        TempDir dir;
+        ModelFile file(dir, compressedFile(4, cat({fromHex(c.header), deflate})));
+        if (c.accepted) {
+            QvrInStream stream(*file.stream);
+            EXPECT_EQ(stream.getSignature(), 0x44434241u) << c.why;
+        } else {
+            EXPECT_THROWS_MESSAGE(QvrInStream stream(*file.stream), "not deflated data") << c.why;
+        }
+    }
+}
+
+TEST(QvrInStreams, ADeclaredSizeSmallerThanTheData) {
+    TempDir dir;
+    // All literals: the size is reached quietly.
+    {
+        ModelFile file(dir, compressedFile(6, zlibStream(textBytes("ABCDEFGH"))));
+        QvrInStream stream(*file.stream);
+        EXPECT_EQ(stream.size(), 6u);
+        EXPECT_EQ(readAll(stream), textBytes("EF"));
+    }
+    // "abc", then a match of 9 at distance 3 that would cross the size.
+    {
+        ModelFile file(dir, compressedFile(5, zlibStream(textBytes("abcabcabcabc"))));
+        EXPECT_THROWS_MESSAGE(QvrInStream stream(*file.stream), "");
+    }
+}
+
+TEST(QvrInStreams, ADeclaredSizeLargerThanTheDataIsFilledWithZeros) {
+    TempDir dir;
+    ModelFile file(dir, compressedFile(20, zlibStream(textBytes("ABCDEFGH"))));
+    QvrInStream stream(*file.stream);
+    EXPECT_EQ(stream.size(), 20u);
+    EXPECT_EQ(readAll(stream), cat({textBytes("EFGH"), Bytes(12, 0)}));
+}
+
+TEST(QvrInStreams, DataEndingBeforeTheFinalBlockOverflows) {
+    TempDir dir;
+    Bytes content = someText(300);
+    Bytes zlib = zlibStream(content);
+    zlib.resize(zlib.size() / 2);
+    ModelFile file(dir, compressedFile(static_cast<uint32_t>(content.size()), zlib));
+    EXPECT_THROWS_MESSAGE(QvrInStream stream(*file.stream), "input overflow");
+}
+
+TEST(QvrInStreams, NothingBehindTheHeaderOverflows) {
+    TempDir dir;
+    ModelFile file(dir, compressedFile(8, fromHex("78 9c")));
+    EXPECT_THROWS_MESSAGE(QvrInStream stream(*file.stream), "input overflow");
+}
+
+TEST(QvrInStreams, ADeclaredSizeOfZeroLeavesNoSignatureToRead) {
+    TempDir dir;
+    ModelFile file(dir, compressedFile(0, zlibStream({})));
+    EXPECT_THROWS_MESSAGE(
+        QvrInStream stream(*file.stream),
+        "going outside of buffer, unable to copy 4 bytes from 0 bytes position 0");
+}
+
+TEST(QvrInStreams, ShortFilesFailWithTheFileReadError) {
+    struct Case {
+        Bytes bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{}, "failed reading 4 Byte from file"},
+        {textBytes("ZRV"), "failed reading 4 Byte from file"},
+        {cat({signature, fromHex("0400")}), "failed reading 4 Byte from file"},
+        {cat({signature, u32s({4}), fromHex("78")}), "failed reading 2 Byte from file"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        ModelFile file(dir, c.bytes);
+        EXPECT_THROWS_MESSAGE(QvrInStream stream(*file.stream), c.message) << toHex(c.bytes);
+    }
+}
+
+TEST(QvrInStreams, TheInputCopyFollowsTheSizeItsOwnerSet) {
+    TempDir dir;
+    Bytes bytes = compressedFile(8, zlibStream(textBytes("ABCDEFGH")));
+    // More than any array may hold: the copy cannot be allocated.
+    {
+        ModelFile file(dir, bytes);
+        file.stream->setSize(0xFFFFFFFFu);
+        EXPECT_THROWS_MESSAGE(QvrInStream stream(*file.stream),
+                              "failed to alocate 4294967285 bytes for inflator buffer");
+    }
+    // Beyond the end of the file: the one read of the rest fails.
+    {
+        ModelFile file(dir, bytes);
+        file.stream->setSize(static_cast<uint32_t>(bytes.size() + 100));
+        EXPECT_THROWS_MESSAGE(
+            QvrInStream stream(*file.stream),
+            "failed reading " + std::to_string(bytes.size() + 100 - 10) + " Byte from file");
+    }
+}
+
+}  // namespace

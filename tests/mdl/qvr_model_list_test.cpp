@@ -1,0 +1,165 @@
+// The list of models of a file (QvrModelList).
+#include "mdl/qvr_model_list.h"
+
+#include <gtest/gtest.h>
+
+#include "stream/file_stream.h"
+#include "tests/mdl/model_reading.h"
+
+namespace {
+
+using fixture::ListEntryField;
+using fixture::Model;
+using fixture::ModelFile;
+using fixture::node;
+
+Model named(const std::string& name) {
+    Model model;
+    model.nodes = {node(name)};
+    return model;
+}
+
+std::vector<std::string> modelNames(const Bytes& bytes) {
+    std::vector<std::string> names;
+    for (const auto& model : readModels(bytes)) {
+        names.push_back(model->name().text());
+    }
+    return names;
+}
+
+class ModelLists : public testing::TestWithParam<Form> {};
+
+TEST_P(ModelLists, YieldTheModelsInChainOrder) {
+    ModelFile file = fixture::buildModelFile({named("one"), named("two"), named("three")});
+    const auto& models = file.models;
+    EXPECT_EQ(modelNames(stored(file, GetParam())),
+              (std::vector<std::string>{"one", "two", "three"}));
+
+    // Chain order, not file order: head -> third -> first -> second.
+    file.setU32(32, models[2].listEntry);
+    file.setU32(models[2].listEntry + ListEntryField::next, models[0].listEntry);
+    file.setU32(models[0].listEntry + ListEntryField::next, models[1].listEntry);
+    file.setU32(models[1].listEntry + ListEntryField::next, 32);
+    EXPECT_EQ(modelNames(stored(file, GetParam())),
+              (std::vector<std::string>{"three", "one", "two"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ModelLists, testing::Values(Form::plain, Form::compressed),
+                         [](const testing::TestParamInfo<Form>& info) {
+                             return std::string(formName(info.param));
+                         });
+
+TEST(ModelLists, AHeadOfThirtyTwoHoldsNoModel) {
+    ModelFile file = fixture::buildModelFile(std::vector<Model>{});
+    ASSERT_EQ(file.size(), 36u) << "signature, 28 unused bytes and the head";
+    MemoryInStream in(file.bytes);
+    QvrModelList list(in);
+    EXPECT_TRUE(list.modelOffsets().empty());
+    EXPECT_EQ(list.nextModel(), nullptr);
+    EXPECT_EQ(list.nextModel(), nullptr);
+}
+
+TEST(ModelLists, ShortFilesFailAtTheHead) {
+    const Bytes empty = fixture::buildModelFile(std::vector<Model>{}).bytes;
+    struct Case {
+        uint32_t size;
+        const char* message;
+    };
+    const Case cases[] = {
+        {31, "offset out of stream: no offset 32 in stream of size 31"},
+        {32, "failed reading 4 Byte from file"},
+        {35, "failed reading 4 Byte from file"},
+        {3, "failed reading 4 Byte from file"},  // not even a signature
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(readFailure(Bytes(empty.begin(), empty.begin() + c.size)), c.message) << c.size;
+    }
+}
+
+TEST(ModelLists, ALinkToTheHeadEndsTheWalk) {
+    ModelFile file = fixture::buildModelFile({named("one"), named("two"), named("three")});
+    file.setU32(file.models[0].listEntry + ListEntryField::next, 32);
+    EXPECT_EQ(modelNames(file.bytes), (std::vector<std::string>{"one"}));
+}
+
+TEST(ModelLists, AModelListedTwiceIsReadTwice) {
+    ModelFile file = fixture::buildModelFile({named("one"), named("two")});
+    file.setU32(file.models[1].listEntry + ListEntryField::modelHeader, file.models[0].header);
+    MemoryInStream in(file.bytes);
+    QvrModelList list(in);
+    EXPECT_EQ(list.modelOffsets(),
+              (std::vector<uint32_t>{file.models[0].header, file.models[0].header}));
+    EXPECT_EQ(modelNames(file.bytes), (std::vector<std::string>{"one", "one"}));
+}
+
+TEST(ModelLists, LinksThatNeverComeBackAreRefused) {
+    ModelFile file = fixture::buildModelFile({named("one"), named("two"), named("three")});
+    const auto& models = file.models;
+    file.setU32(models[2].listEntry + ListEntryField::next, models[1].listEntry);
+    EXPECT_EQ(readFailure(file.bytes), "model list loops back to the entry at offset " +
+                                           std::to_string(models[1].listEntry));
+    file.setU32(models[0].listEntry + ListEntryField::next, models[0].listEntry);
+    EXPECT_EQ(readFailure(file.bytes), "model list loops back to the entry at offset " +
+                                           std::to_string(models[0].listEntry));
+}
+
+TEST(ModelLists, EntriesOutsideTheDataFail) {
+    ModelFile file = fixture::buildModelFile({named("one")});
+    const std::string size = std::to_string(file.size());
+    ModelFile broken = file;
+    broken.setU32(32, file.size() + 1);
+    EXPECT_EQ(readFailure(broken.bytes), "offset out of stream: no offset " +
+                                             std::to_string(file.size() + 1) +
+                                             " in stream of size " + size);
+    broken.setU32(32, file.size() - 15);
+    EXPECT_EQ(readFailure(broken.bytes), "failed reading 16 Byte from file");
+    EXPECT_EQ(readFailure(broken.compressed()),
+              "going outside of buffer, unable to copy 16 bytes from " + size + " bytes position " +
+                  std::to_string(file.size() - 15));
+
+    // Model headers are not touched by the walk: a bad one fails when its model is read.
+    broken = file;
+    broken.setU32(file.models[0].listEntry + ListEntryField::modelHeader, 0xFFFFFFF0);
+    MemoryInStream in(broken.bytes);
+    QvrModelList list(in);
+    EXPECT_THROWS_MESSAGE(list.nextModel(),
+                          "offset out of stream: no offset 4294967280 in "
+                          "stream of size " +
+                              size);
+}
+
+TEST(ModelLists, ReadModelFilesFromDisk) {
+    TempDir folder;
+    ModelFile file = fixture::buildModelFile({named("disk"), named("copy")});
+    for (Form form : {Form::plain, Form::compressed}) {
+        SCOPED_TRACE(formName(form));
+        const std::string path = folder.file(std::string(formName(form)) + ".mdl");
+        writeFile(path, stored(file, form));
+        RsFileInStream in(path.c_str());
+        in.setSize(static_cast<uint32_t>(stored(file, form).size()));
+        QvrModelList list(in);
+        auto first = list.nextModel();
+        auto second = list.nextModel();
+        ASSERT_TRUE(first && second);
+        EXPECT_STREQ(first->name().text(), "disk");
+        EXPECT_STREQ(second->name().text(), "copy");
+        EXPECT_EQ(list.nextModel(), nullptr);
+    }
+}
+
+TEST(ModelLists, AFileIsReadOnlyUpToTheSizeItsOwnerDeclared) {
+    TempDir folder;
+    ModelFile file = fixture::buildModelFile(fixture::singleMeshModel(fixture::triangleMesh()));
+    const std::string path = folder.file("long.mdl");
+    writeFile(path, file.bytes);
+    // The declared end falls inside the vertex data, though the file goes on behind it.
+    const uint32_t vertices = file.models[0].meshes[0].vertices;
+    RsFileInStream in(path.c_str());
+    in.setSize(vertices + 50);
+    QvrModelList list(in);
+    EXPECT_THROWS_MESSAGE(list.nextModel(),
+                          "offset out of stream: no offset " + std::to_string(vertices + 96) +
+                              " in stream of size " + std::to_string(vertices + 50));
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+// The decoder against zlib: whatever zlib's deflate writes, at every level and with every
+// strategy, must inflate to exactly the bytes that were compressed.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <functional>
+#include <string>
+
+#include "stream/inflator.h"
+#include "tests/stream/inflator_test_data.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+namespace data = inflator_test_data;
+
+// A zlib stream of `input` (header, deflate data, Adler-32 trailer). With `flushEvery`, a
+// sync flush after each such many bytes puts byte-aligned empty stored blocks in between.
+Bytes zlibCompress(const Bytes& input, int level, int strategy, size_t flushEvery = 0) {
+    z_stream stream{};
+    if (deflateInit2(&stream, level, Z_DEFLATED, 15, 8, strategy) != Z_OK) {
+        throw std::runtime_error("deflateInit2 failed");
+    }
+    // A flushed piece costs at most its block header, its end and an empty stored block.
+    Bytes output(deflateBound(&stream, static_cast<uLong>(input.size())) +
+                 (flushEvery ? 16 * (input.size() / flushEvery + 1) : 0));
+    stream.next_out = output.data();
+    stream.avail_out = static_cast<uInt>(output.size());
+    size_t done = 0;
+    int result;
+    do {
+        size_t piece = flushEvery ? std::min(flushEvery, input.size() - done) : input.size();
+        stream.next_in = const_cast<Bytef*>(input.data() + done);
+        stream.avail_in = static_cast<uInt>(piece);
+        done += piece;
+        result = deflate(&stream, done == input.size() ? Z_FINISH : Z_SYNC_FLUSH);
+        if (stream.avail_in != 0) {
+            throw std::runtime_error("deflate output too small");
+        }
+    } while (result == Z_OK);
+    if (result != Z_STREAM_END) {
+        throw std::runtime_error("deflate failed");
+    }
+    output.resize(stream.total_out);
+    deflateEnd(&stream);
+    return output;
+}
+
+// What zlib itself makes of a zlib stream, for a size it must decode to.
+Bytes zlibUncompress(const Bytes& compressed, size_t size) {
+    Bytes output(size + 1);
+    uLongf length = static_cast<uLongf>(output.size());
+    if (uncompress(output.data(), &length, compressed.data(),
+                   static_cast<uLong>(compressed.size())) != Z_OK) {
+        throw std::runtime_error("uncompress failed");
+    }
+    output.resize(length);
+    return output;
+}
+
+// Our decoder over the deflate data of a zlib stream (behind its two header bytes), into
+// a buffer of `size` bytes; returns the whole buffer.
+Bytes ourInflate(const Bytes& compressed, uint32_t size) {
+    uint32_t inputSize = static_cast<uint32_t>(compressed.size() - 2);
+    std::unique_ptr<unsigned char[]> input(new unsigned char[inputSize]);
+    std::copy(compressed.begin() + 2, compressed.end(), input.get());
+    Inflator inflator(std::move(input), inputSize);
+    InflatorStream out(size);
+    inflator.inflate(out);
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(out.getData());
+    return Bytes(bytes, bytes + size);
+}
+
+struct Shape {
+    const char* name;
+    std::function<Bytes()> make;
+};
+
+const Shape shapes[] = {
+    {"Empty", [] { return Bytes(); }},
+    {"OneByte", [] { return Bytes{0x5A}; }},
+    {"Random", [] { return data::random(70000); }},
+    {"Text", [] { return data::text(150000); }},
+    {"Runs", [] { return data::runs(120000); }},
+    {"ModelLike", [] { return data::modelLike(200000); }},
+};
+
+struct Setting {
+    const char* name;
+    int level;
+    int strategy;
+};
+
+const Setting settings[] = {
+    {"Level0", 0, Z_DEFAULT_STRATEGY},
+    {"Level1", 1, Z_DEFAULT_STRATEGY},
+    {"Level2", 2, Z_DEFAULT_STRATEGY},
+    {"Level3", 3, Z_DEFAULT_STRATEGY},
+    {"Level4", 4, Z_DEFAULT_STRATEGY},
+    {"Level5", 5, Z_DEFAULT_STRATEGY},
+    {"Level6", 6, Z_DEFAULT_STRATEGY},
+    {"Level7", 7, Z_DEFAULT_STRATEGY},
+    {"Level8", 8, Z_DEFAULT_STRATEGY},
+    {"Level9", 9, Z_DEFAULT_STRATEGY},
+    {"Fixed1", 1, Z_FIXED},
+    {"Fixed9", 9, Z_FIXED},
+    {"HuffmanOnly", 6, Z_HUFFMAN_ONLY},
+    {"Rle", 6, Z_RLE},
+    {"Filtered1", 1, Z_FILTERED},
+    {"Filtered9", 9, Z_FILTERED},
+};
+
+const Bytes& shapeData(size_t index) {
+    static std::vector<Bytes> made(std::size(shapes));
+    static std::vector<bool> done(std::size(shapes));
+    if (!done[index]) {
+        made[index] = shapes[index].make();
+        done[index] = true;
+    }
+    return made[index];
+}
+
+class InflatorAgainstZlib : public testing::TestWithParam<std::tuple<size_t, size_t>> {};
+
+TEST_P(InflatorAgainstZlib, InflatesToZlibsBytes) {
+    const Bytes& input = shapeData(std::get<0>(GetParam()));
+    const Setting& setting = settings[std::get<1>(GetParam())];
+    Bytes compressed = zlibCompress(input, setting.level, setting.strategy);
+    ASSERT_EQ(zlibUncompress(compressed, input.size()), input);
+    Bytes ours = ourInflate(compressed, static_cast<uint32_t>(input.size()));
+    ASSERT_EQ(ours.size(), input.size());
+    EXPECT_TRUE(ours == input) << "first difference at byte "
+                               << std::mismatch(ours.begin(), ours.end(), input.begin()).first -
+                                      ours.begin();
+}
+
+INSTANTIATE_TEST_SUITE_P(ShapesAndSettings, InflatorAgainstZlib,
+                         testing::Combine(testing::Range<size_t>(0, std::size(shapes)),
+                                          testing::Range<size_t>(0, std::size(settings))),
+                         [](const testing::TestParamInfo<std::tuple<size_t, size_t>>& info) {
+                             return std::string(shapes[std::get<0>(info.param)].name) +
+                                    settings[std::get<1>(info.param)].name;
+                         });
+
+TEST(InflatorAgainstZlibLarge, AFewMegabytesOfModelData) {
+    Bytes input = data::modelLike(3 << 20, 11);
+    for (int level : {1, 9}) {
+        Bytes compressed = zlibCompress(input, level, Z_DEFAULT_STRATEGY);
+        EXPECT_TRUE(ourInflate(compressed, static_cast<uint32_t>(input.size())) == input)
+            << "level " << level;
+    }
+}
+
+TEST(InflatorAgainstZlibLarge, SyncFlushesLeaveEmptyStoredBlocksBetween) {
+    Bytes input = data::modelLike(300000, 13);
+    for (size_t every : {1u, 777u, 65536u}) {
+        Bytes piece(input.begin(), input.begin() + (every == 1 ? 3000 : input.size()));
+        Bytes compressed = zlibCompress(piece, 6, Z_DEFAULT_STRATEGY, every);
+        EXPECT_TRUE(ourInflate(compressed, static_cast<uint32_t>(piece.size())) == piece)
+            << "flush every " << every;
+    }
+}
+
+// Any declared size gives either exactly that much of the data (the size was reached by a
+// literal or a whole match) or, when a match or stored block crosses it, the empty message;
+// a larger size gives the data followed by zeros.
+TEST(InflatorAgainstZlibLarge, AnyDeclaredSizeGivesAPrefixOrTheEmptyMessage) {
+    Bytes input = data::modelLike(50000, 17);
+    data::Noise noise(23);
+    for (const Setting& setting : {settings[0], settings[6], settings[13]}) {
+        Bytes compressed = zlibCompress(input, setting.level, setting.strategy);
+        unsigned prefixes = 0;
+        unsigned crossings = 0;
+        for (int i = 0; i < 60; ++i) {
+            uint32_t size = noise.below(static_cast<uint32_t>(input.size()));
+            try {
+                Bytes ours = ourInflate(compressed, size);
+                ASSERT_TRUE(std::equal(ours.begin(), ours.end(), input.begin()))
+                    << setting.name << " size " << size;
+                ++prefixes;
+            } catch (const RsString& message) {
+                ASSERT_STREQ(message.text(), "") << setting.name << " size " << size;
+                ++crossings;
+            }
+        }
+        if (setting.strategy == Z_RLE) {
+            EXPECT_GT(prefixes, 0u) << "literals end many sizes with run-length matches";
+        }
+        if (setting.level != 6) {
+            continue;
+        }
+        EXPECT_GT(crossings, 0u) << "matches cross most sizes at level 6";
+        Bytes larger = ourInflate(compressed, static_cast<uint32_t>(input.size() + 1000));
+        EXPECT_TRUE(std::equal(input.begin(), input.end(), larger.begin()));
+        EXPECT_EQ(std::count(larger.begin() + input.size(), larger.end(), 0), 1000);
+    }
+}
+
+}  // namespace
