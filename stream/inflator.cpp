@@ -199,7 +199,7 @@ void Inflator::decodeTrees() {
 
 void Inflator::inflateStoredBlock(InflatorStream& out) {
     // A stored block starts at the next byte boundary: the rest of the current byte goes.
-    input.bitsLeft = 0;
+    input.alignToByte();
     if (input.end - input.cursor <= 4) {
         throwMessage(msg::storedHeaderMissing);
     }
