@@ -33,9 +33,9 @@
 //                               within one length, by symbol value: the order of their
 //                               canonical codes
 //
-// A code of length n is then the index, among the codes of length n, of its symbol plus
-// the number of codes of all shorter lengths, each shifted to n bits; decodeSymbol walks
-// this one bit at a time.
+// Canonical codes of one length are consecutive values that follow on from the codes of
+// the shorter lengths, so the counts alone give every code; decodeSymbol walks them one
+// bit at a time.
 struct HuffmanTree {
     uint16_t counts[16];
     uint16_t symbols[288];

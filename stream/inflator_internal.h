@@ -50,13 +50,14 @@ bool isPermittedIncomplete(const HuffmanTree& tree);
 [[noreturn]] void throwInvalidCode(const MessageFormat& message);
 
 // Decodes one symbol with `tree`, a code that is complete or permitted incomplete: reads
-// one bit at a time until the bits read so far are one of the codes of their length. Codes
-// are counted off as the walk passes each length, so that `code` turns negative exactly
-// when it is one: the symbol is then found from the end of that length's run in `symbols`.
+// one bit at a time until the bits read so far are one of the codes of their length. The
+// codes of each length passed are counted off, so that `code` turns negative exactly when
+// it is one, and then counts back from the end of that length's run in `symbols`.
 // Fails with `invalid` when 15 bits are no code (an incomplete tree), never reading past
 // `symbols`, and with "input overflow" when the input ends first.
-// Always inlined: a call would take the reader's address and move it from registers to
-// memory for the whole block.
+//
+// Always inlined: a call would take the reader's address and so keep it in memory rather
+// than in registers for the whole block.
 [[gnu::always_inline]] inline int decodeSymbol(BitReader& in, const HuffmanTree& tree,
                                                const MessageFormat& invalid) {
     if (in.bitsLeft < kMaxCodeLength) {
