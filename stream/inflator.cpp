@@ -28,8 +28,8 @@ HuffmanTree makeFixedDistanceTree() {
     return tree;
 }
 
-// The extra-bit counts of the length and distance symbols grow by one every `step`
-// symbols after the first `step` ones (RFC 1951, 3.2.5).
+// The one rule behind the length and distance tables (RFC 1951, 3.2.5): no extra bits for
+// the first `step` symbols, then one more extra bit every `step` symbols, starting from 0.
 std::array<uint8_t, 30> extraBits(unsigned step) {
     std::array<uint8_t, 30> bits{};
     for (unsigned i = step; i < 30; ++i) {
@@ -38,7 +38,8 @@ std::array<uint8_t, 30> extraBits(unsigned step) {
     return bits;
 }
 
-// Each base follows the last value reachable with the previous symbol's extra bits.
+// Each base follows on from the last value that the previous symbol reaches with all its
+// extra bits set.
 std::array<uint16_t, 30> bases(unsigned step, unsigned first) {
     std::array<uint8_t, 30> bits = extraBits(step);
     std::array<uint16_t, 30> base{};
@@ -49,8 +50,8 @@ std::array<uint16_t, 30> bases(unsigned step, unsigned first) {
     return base;
 }
 
-// Length symbol 285 breaks the rule: it stands for 258 alone, one less than the rule's
-// 259..514 range would give, so that the longest match fits in a byte plus 3.
+// Length symbol 285 breaks the rule, which would give it 6 extra bits from 259: it stands
+// for the longest match, 258, alone (which 284 can also code, with all its bits set).
 std::array<uint8_t, 30> makeLengthBits() {
     std::array<uint8_t, 30> bits = extraBits(4);
     bits[28] = 0;
@@ -199,7 +200,7 @@ void Inflator::decodeTrees() {
 
 void Inflator::inflateStoredBlock(InflatorStream& out) {
     // A stored block starts at the next byte boundary: the rest of the current byte goes.
-    input.bitsLeft = 0;
+    input.alignToByte();
     if (input.end - input.cursor <= 4) {
         throwMessage(msg::storedHeaderMissing);
     }
@@ -216,7 +217,6 @@ void Inflator::inflateStoredBlock(InflatorStream& out) {
     }
     out.writeIfAny(input.cursor, length);
     input.cursor += length;
-    input.bitsLeft = 0;
 }
 
 void Inflator::inflateBlockData(InflatorStream& out, const HuffmanTree& literalLengthTree,
@@ -229,10 +229,7 @@ void Inflator::inflateBlockData(InflatorStream& out, const HuffmanTree& literalL
     const uint32_t size = out.size();
     uint32_t position = out.tell();
 
-    for (;;) {
-        if (position >= size) {
-            break;
-        }
+    while (position < size) {
         int symbol = decodeSymbol(in, literalLengthTree, msg::invalidLiteralLengthCode);
         if (symbol < 256) {
             data[position++] = static_cast<unsigned char>(symbol);

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "stream/buffer_stream.h"
@@ -32,9 +33,9 @@
 //                               within one length, by symbol value: the order of their
 //                               canonical codes
 //
-// A code of length n is then the index, among the codes of length n, of its symbol plus
-// the number of codes of all shorter lengths, each shifted to n bits; decodeSymbol walks
-// this one bit at a time.
+// Canonical codes of one length are consecutive values that follow on from the codes of
+// the shorter lengths, so the counts alone give every code; decodeSymbol walks them one
+// bit at a time.
 struct HuffmanTree {
     uint16_t counts[16];
     uint16_t symbols[288];
@@ -42,47 +43,92 @@ struct HuffmanTree {
 
 // The bit reader of one decoding run over the compressed input.
 //
-//   bitBuffer  the bits of the current byte not yet consumed, the next one lowest
-//   bitsLeft   how many of them are left; a byte is fetched when a bit is needed and
-//              none are left
+//   bitBuffer  fetched bits not yet consumed, the next one lowest; above them only zeros
+//              or the bits of the bytes at the cursor, so that fetching ORs bytes in
+//   bitsLeft   how many fetched bits there are
 //   cursor     next input byte not yet fetched
 //   end        one past the last input byte
 //
-// A bit is only given while the cursor has not reached the end, even when bits of the
-// fetched byte are left: of the last input byte only its lowest bit can be consumed. The
-// zlib trailer behind every stream of a model file keeps real data clear of that edge.
+// Bytes are fetched whole, eight at once while the input lasts. A bit is only given while
+// the input has not reached its end: the last input byte is fetched only when no other bit
+// is left, and gives its lowest bit alone. This is the rule of a reader that fetches one
+// byte at a time and tests the cursor against the end before every bit, even while bits
+// of the fetched byte are left; the zlib trailer behind every stream of a model file keeps
+// real data clear of that edge.
 struct BitReader {
-    uint32_t bitBuffer;
+    uint64_t bitBuffer;
     int bitsLeft;
     const unsigned char* cursor;
     const unsigned char* end;
 
+    // Tops the buffer up to at least 56 bits while the input has them; called with fewer
+    // than 16 bits left. Inline like all of the reader, so that a reader held in locals
+    // stays in registers.
+    void refill() {
+        if (end - cursor > 8) {
+            // The stream is little-endian like the platform (rs_stream.h): a plain load.
+            uint64_t word;
+            std::memcpy(&word, cursor, sizeof word);
+            bitBuffer |= word << bitsLeft;
+            int bytes = (63 - bitsLeft) >> 3;
+            cursor += bytes;
+            bitsLeft += 8 * bytes;
+            return;
+        }
+        while (bitsLeft <= 56 && end - cursor > 1) {
+            bitBuffer |= static_cast<uint64_t>(*cursor++) << bitsLeft;
+            bitsLeft += 8;
+        }
+        if (bitsLeft == 0 && cursor != end) {
+            bitBuffer = *cursor++ & 1u;
+            bitsLeft = 1;
+        }
+    }
+
     // The next bit, or "input overflow".
     unsigned bit() {
-        if (cursor == end) {
-            inputOverflow();
-        }
         if (bitsLeft == 0) {
-            bitBuffer = *cursor++;
-            bitsLeft = 8;
+            refill();
+            if (bitsLeft == 0) {
+                inputOverflow();
+            }
         }
-        unsigned value = bitBuffer & 1u;
+        unsigned value = static_cast<unsigned>(bitBuffer & 1u);
         bitBuffer >>= 1;
         --bitsLeft;
         return value;
     }
 
-    // base plus the value of the next `count` bits, the first one least significant;
-    // base alone without reading when count is 0.
+    // base plus the value of the next `count` bits (at most 15), the first one least
+    // significant; base alone without reading when count is 0. "input overflow" when the
+    // input ends before them.
     unsigned readBits(unsigned count, unsigned base) {
-        unsigned value = 0;
-        for (unsigned i = 0; i < count; ++i) {
-            value |= bit() << i;
+        if (bitsLeft < static_cast<int>(count)) {
+            refill();
+            if (bitsLeft < static_cast<int>(count)) {
+                // The last byte's bit comes only one at a time.
+                unsigned value = 0;
+                for (unsigned i = 0; i < count; ++i) {
+                    value |= bit() << i;
+                }
+                return base + value;
+            }
         }
+        unsigned value = static_cast<unsigned>(bitBuffer & ((uint64_t{1} << count) - 1));
+        bitBuffer >>= count;
+        bitsLeft -= static_cast<int>(count);
         return base + value;
     }
 
-    // Kept out of line so that the inlined bit test stays small.
+    // Drops the rest of the current byte and gives back the whole bytes fetched ahead: the
+    // cursor is then at the next byte boundary of the stream.
+    void alignToByte() {
+        cursor -= bitsLeft / 8;
+        bitsLeft = 0;
+        bitBuffer = 0;
+    }
+
+    // Kept out of line so that the inlined reader stays small.
     [[noreturn]] static void inputOverflow();
 };
 

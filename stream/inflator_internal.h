@@ -50,20 +50,46 @@ bool isPermittedIncomplete(const HuffmanTree& tree);
 [[noreturn]] void throwInvalidCode(const MessageFormat& message);
 
 // Decodes one symbol with `tree`, a code that is complete or permitted incomplete: reads
-// one bit at a time until the code read so far is one of the codes of its length. Fails
-// with `invalid` when 15 bits are no code (an incomplete tree), never reading past
-// `symbols`. A code of length n is the last n-bit value; codes counted below it, and the
-// count of codes of length n subtracted from it, turn negative exactly when it is one.
-inline int decodeSymbol(BitReader& in, const HuffmanTree& tree, const MessageFormat& invalid) {
+// one bit at a time until the bits read so far are one of the codes of their length. The
+// codes of each length passed are counted off, so that `code` turns negative exactly when
+// it is one, and then counts back from the end of that length's run in `symbols`.
+// Fails with `invalid` when 15 bits are no code (an incomplete tree), never reading past
+// `symbols`, and with "input overflow" when the input ends first.
+//
+// Always inlined: a call would take the reader's address and so keep it in memory rather
+// than in registers for the whole block.
+[[gnu::always_inline]] inline int decodeSymbol(BitReader& in, const HuffmanTree& tree,
+                                               const MessageFormat& invalid) {
+    if (in.bitsLeft < kMaxCodeLength) {
+        in.refill();
+    }
     int code = 0;   // the bits read so far, minus the codes of the lengths passed
-    int first = 0;  // index in `symbols` of the first code of the current length
-    for (int length = 1; length <= kMaxCodeLength; ++length) {
-        code = 2 * code + static_cast<int>(in.bit());
-        int count = tree.counts[length];
-        code -= count;
-        first += count;
-        if (code < 0) {
-            return tree.symbols[first + code];
+    int first = 0;  // index in `symbols` of the first code of the next length
+    if (in.bitsLeft >= kMaxCodeLength) {
+        // All the bits a code can take are at hand: no test of the input end on the way.
+        uint64_t bits = in.bitBuffer;
+#pragma GCC unroll 15
+        for (int length = 1; length <= kMaxCodeLength; ++length) {
+            code = 2 * code + static_cast<int>(bits & 1u);
+            bits >>= 1;
+            int count = tree.counts[length];
+            code -= count;
+            first += count;
+            if (code < 0) {
+                in.bitBuffer = bits;
+                in.bitsLeft -= length;
+                return tree.symbols[first + code];
+            }
+        }
+    } else {
+        for (int length = 1; length <= kMaxCodeLength; ++length) {
+            code = 2 * code + static_cast<int>(in.bit());
+            int count = tree.counts[length];
+            code -= count;
+            first += count;
+            if (code < 0) {
+                return tree.symbols[first + code];
+            }
         }
     }
     throwInvalidCode(invalid);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "stream/inflator_internal.h"
@@ -119,25 +121,7 @@ std::vector<LengthSymbol> asSymbols(const std::vector<uint8_t>& lengths) {
 }
 
 // A complete code-length code for all 19 symbols: 0..12 in 4 bits, 13..18 in 5.
-const Code anyLengthCode(lengthsOf(19, {{0, 4},
-                                        {1, 4},
-                                        {2, 4},
-                                        {3, 4},
-                                        {4, 4},
-                                        {5, 4},
-                                        {6, 4},
-                                        {7, 4},
-                                        {8, 4},
-                                        {9, 4},
-                                        {10, 4},
-                                        {11, 4},
-                                        {12, 4},
-                                        {13, 5},
-                                        {14, 5},
-                                        {15, 5},
-                                        {16, 5},
-                                        {17, 5},
-                                        {18, 5}}));
+const Code anyLengthCode({4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5});
 
 // The header of a final dynamic block: the literal/length and distance counts as stated
 // (the fields hold them minus 257 and 1), all 19 code-length code lengths, then the code
@@ -199,14 +183,11 @@ TEST(InflatorTables, FixedCodesAreThoseOfRfc1951) {
         EXPECT_EQ(fixedDistanceTree.counts[length], length == 5 ? 32 : 0) << "length " << length;
     }
     std::vector<uint16_t> order;
-    for (unsigned s = 256; s < 280; ++s)
-        order.push_back(static_cast<uint16_t>(s));
-    for (unsigned s = 0; s < 144; ++s)
-        order.push_back(static_cast<uint16_t>(s));
-    for (unsigned s = 280; s < 288; ++s)
-        order.push_back(static_cast<uint16_t>(s));
-    for (unsigned s = 144; s < 256; ++s)
-        order.push_back(static_cast<uint16_t>(s));
+    for (auto [first, last] : {std::pair{256, 279}, {0, 143}, {280, 287}, {144, 255}}) {
+        for (int symbol = first; symbol <= last; ++symbol) {
+            order.push_back(static_cast<uint16_t>(symbol));
+        }
+    }
     EXPECT_EQ(std::vector<uint16_t>(fixedLengthTree.symbols, fixedLengthTree.symbols + 288), order);
     for (uint16_t s = 0; s < 32; ++s) {
         EXPECT_EQ(fixedDistanceTree.symbols[s], s);
@@ -259,6 +240,14 @@ struct Row {
     const char* message;  // null when decoding succeeds
 };
 
+Row decodes(const char* name, Bytes input, uint32_t size, Bytes output) {
+    return {name, std::move(input), size, std::move(output), nullptr};
+}
+
+Row fails(const char* name, Bytes input, uint32_t size, const char* message) {
+    return {name, std::move(input), size, {}, message};
+}
+
 void PrintTo(const Row& row, std::ostream* out) {
     *out << row.name;
 }
@@ -280,74 +269,69 @@ const Bytes hello = textBytes("hello");
 // 'a' (8 bits 10010001), 256 end of block (7 bits 0000000), 257.. lengths (7 bits from
 // 0000001), distance symbols (5 bits). The first three bits are BFINAL 1, BTYPE 01.
 const Row knownAnswers[] = {
-    {"StoredBlockWithTrailer",
-     fromHex("01"          // BFINAL 1, BTYPE 00, rest of the byte skipped
-             "0500 faff"   // LEN 5, NLEN ~5
-             "68656c6c6f"  // "hello"
-             "062c0215"),  // Adler-32 trailer, never examined
-     5, hello, nullptr},
-    {"StoredBlockEndingAtInputEnd", fromHex("01 0500 faff 68656c6c6f"), 5, hello, nullptr},
-    {"EmptyStoredBlockWithOnlyItsHeaderLeft",
-     fromHex("01 0000 ffff"),  // 4 bytes left behind the block header: too few
-     8,
-     {},
-     "uncompressed block header mising"},
-    {"EmptyStoredBlockWithOneByteMore", fromHex("01 0000 ffff 00"), 4, fromHex("00000000"),
-     nullptr},
-    {"StoredBlockWithWrongComplement",
-     fromHex("01 0500 fafe 68656c6c6f"),
-     5,
-     {},
-     "invalide uncompressed block"},
-    {"StoredBlockRunningPastTheInput",
-     fromHex("01 0500 faff 68656c6c"),
-     5,
-     {},
-     "invalide uncompressed block"},
-    {"StoredBlockLargerThanTheOutput", fromHex("01 0500 faff 68656c6c6f"), 4, {}, ""},
-    {"StoredThenFixedBlock",
-     fromHex("00 0100 feff 41"  // BFINAL 0 stored block "A"
-             "4b 04 00"         // BFINAL 1 fixed: 'a', end of block
-             "00000000"),
-     3, fromHex("41 61 00"), nullptr},
-    {"EndOfBlockBeyondTheLowestBitOfTheLastByte",
-     fromHex("4b 04 00"),  // 'a', end of block: bits 11..17, of which 17 is in the last
-                           // byte but not its lowest bit
-     2,
-     {},
-     "input overflow"},
-    {"SameBlockWithTheZlibTrailer", fromHex("4b 04 00  00 62 00 62"), 2, fromHex("61 00"), nullptr},
-    {"SameBlockStoppedAtTheDeclaredSize", fromHex("4b 04 00"), 1, fromHex("61"), nullptr},
-    {"LastBitIsTheLowestOfTheLastByte",
-     fromHex("4b 24 02 00 00"),  // 'a'; 273 with extra 000: length 35; distance 0: 1;
-                                 // end of block ending at bit 32, the last byte's lowest
-     36, repeated(0x61, 36), nullptr},
-    {"DistanceOneLengthTen",
-     fromHex("4b 44 00 00"  // 'a'; 264: length 10; distance 0: 1; end of block
-             "00000000"),
-     11, repeated(0x61, 11), nullptr},
-    {"DeclaredSizeEndsOnALiteral", fromHex("4b 44 00 00 00000000"), 1, fromHex("61"), nullptr},
-    {"DeclaredSizeEndsOnAWholeMatchInsideTheBlock",
-     fromHex("4b 44 80 24 00 38"  // 'a'; length 10, distance 1; 'b'; end of block
-             "00000000"),
-     11, repeated(0x61, 11), nullptr},
-    {"DeclaredSizeLargerThanTheData", fromHex("4b 44 80 24 00 38 00000000"), 14,
-     cat({repeated(0x61, 11), fromHex("62 0000")}), nullptr},
-    {"MatchRunningPastTheDeclaredSize", fromHex("4b 44 00 00 00000000"), 5, {}, ""},
-    {"MatchBeforeTheStartOfTheOutput",
-     fromHex("03 02 00"  // 257: length 3; distance 0: 1, with nothing written yet
-             "00000000"),
-     8,
-     {},
-     ""},
-    {"LengthSymbol286", fromHex("4b 1c 03 00000000"), 8, {}, "invalid literal/length code"},
-    {"LengthSymbol287", fromHex("4b 1c 07 00000000"), 8, {}, "invalid literal/length code"},
-    {"DistanceSymbol30", fromHex("4b 04 3e 00000000"), 8, {}, "invalid distance code"},
-    {"DistanceSymbol31", fromHex("4b 04 7e 00000000"), 8, {}, "invalid distance code"},
-    {"BlockType3", fromHex("07 00000000"), 8, {}, "unknown block type"},
-    {"BlockType3NotFinal", fromHex("06 00000000"), 8, {}, "unknown block type"},
-    {"EmptyInput", {}, 1, {}, "input overflow"},
-    {"NothingToDecodeIntoANullSizeBuffer", {}, 0, {}, nullptr},
+    // Stored blocks (RFC 1951, 3.2.4).
+    decodes("StoredBlockWithTrailer",
+            fromHex("01"          // BFINAL 1, BTYPE 00, rest of the byte skipped
+                    "0500 faff"   // LEN 5, NLEN ~5
+                    "68656c6c6f"  // "hello"
+                    "062c0215"),  // Adler-32 trailer, never examined
+            5, hello),
+    decodes("StoredBlockEndingAtInputEnd", fromHex("01 0500 faff 68656c6c6f"), 5, hello),
+    fails("EmptyStoredBlockWithOnlyItsHeaderLeft",
+          fromHex("01 0000 ffff"),  // 4 bytes left behind the block header: too few
+          8, "uncompressed block header mising"),
+    decodes("EmptyStoredBlockWithOneByteMore", fromHex("01 0000 ffff 00"), 4, fromHex("00000000")),
+    fails("StoredBlockWithWrongComplement", fromHex("01 0500 fafe 68656c6c6f"), 5,
+          "invalide uncompressed block"),
+    fails("StoredBlockRunningPastTheInput", fromHex("01 0500 faff 68656c6c"), 5,
+          "invalide uncompressed block"),
+    fails("StoredBlockLargerThanTheOutput", fromHex("01 0500 faff 68656c6c6f"), 4, ""),
+    decodes("StoredThenFixedBlock",
+            fromHex("00 0100 feff 41"  // BFINAL 0 stored block "A"
+                    "4b 04 00"         // BFINAL 1 fixed: 'a', end of block
+                    "00000000"),
+            3, fromHex("41 61 00")),
+
+    // The input end.
+    fails("EndOfBlockBeyondTheLowestBitOfTheLastByte",
+          fromHex("4b 04 00"),  // 'a', end of block: bits 11..17, of which 17 is in the
+                                // last byte but not its lowest bit
+          2, "input overflow"),
+    decodes("SameBlockWithTheZlibTrailer", fromHex("4b 04 00  00 62 00 62"), 2, fromHex("61 00")),
+    decodes("SameBlockStoppedAtTheDeclaredSize", fromHex("4b 04 00"), 1, fromHex("61")),
+    decodes("LastBitIsTheLowestOfTheLastByte",
+            fromHex("4b 24 02 00 00"),  // 'a'; 273 with extra 000: length 35; distance 0:
+                                        // 1; end of block ending at bit 32, the last
+                                        // byte's lowest
+            36, repeated(0x61, 36)),
+    fails("EmptyInput", {}, 1, "input overflow"),
+    decodes("NothingToDecodeIntoANullSizeBuffer", {}, 0, {}),
+
+    // Back-references and the declared size.
+    decodes("DistanceOneLengthTen",
+            fromHex("4b 44 00 00"  // 'a'; 264: length 10; distance 0: 1; end of block
+                    "00000000"),
+            11, repeated(0x61, 11)),
+    decodes("DeclaredSizeEndsOnALiteral", fromHex("4b 44 00 00 00000000"), 1, fromHex("61")),
+    decodes("DeclaredSizeEndsOnAWholeMatchInsideTheBlock",
+            fromHex("4b 44 80 24 00 38"  // 'a'; length 10, distance 1; 'b'; end of block
+                    "00000000"),
+            11, repeated(0x61, 11)),
+    decodes("DeclaredSizeLargerThanTheData", fromHex("4b 44 80 24 00 38 00000000"), 14,
+            cat({repeated(0x61, 11), fromHex("62 0000")})),
+    fails("MatchRunningPastTheDeclaredSize", fromHex("4b 44 00 00 00000000"), 5, ""),
+    fails("MatchBeforeTheStartOfTheOutput",
+          fromHex("03 02 00"  // 257: length 3; distance 0: 1, with nothing written yet
+                  "00000000"),
+          8, ""),
+
+    // Symbols the fixed codes have but RFC 1951 gives no meaning.
+    fails("LengthSymbol286", fromHex("4b 1c 03 00000000"), 8, "invalid literal/length code"),
+    fails("LengthSymbol287", fromHex("4b 1c 07 00000000"), 8, "invalid literal/length code"),
+    fails("DistanceSymbol30", fromHex("4b 04 3e 00000000"), 8, "invalid distance code"),
+    fails("DistanceSymbol31", fromHex("4b 04 7e 00000000"), 8, "invalid distance code"),
+    fails("BlockType3", fromHex("07 00000000"), 8, "unknown block type"),
+    fails("BlockType3NotFinal", fromHex("06 00000000"), 8, "unknown block type"),
 };
 
 INSTANTIATE_TEST_SUITE_P(KnownAnswers, InflatorRows, testing::ValuesIn(knownAnswers),
@@ -413,13 +397,13 @@ const Code onlyEnd(lengthsOf(257, {{256, 1}}));
 // A repeat of 16 runs from the literal/length lengths into the distance lengths.
 const Code threeDistances(lengthsOf(3, {{0, 2}, {1, 2}, {2, 1}}));
 const std::vector<LengthSymbol> repeatAcross = {
-    {18, 97 - 11},
-    {1},  // 0..96, 'a'
-    {18, 138 - 11},
-    {18, 20 - 11},
-    {2},          // 256
-    {16, 3 - 3},  // 2 for 257 and for distance symbols 0 and 1
-    {1},          // distance symbol 2
+    {18, 97 - 11},   // 0..96
+    {1},             // 'a'
+    {18, 138 - 11},  // 98..235
+    {18, 20 - 11},   // 236..255
+    {2},             // 256
+    {16, 3 - 3},     // 2 again for 257 and for distance symbols 0 and 1
+    {1},             // distance symbol 2
 };
 
 // The lengths 0..256 of literalsAEnd, then `tail`.
@@ -431,119 +415,80 @@ std::vector<LengthSymbol> zeroRunsThen(std::vector<LengthSymbol> tail) {
 
 const Row codeLengthRows[] = {
     // Accepted, as by zlib and puff.
-    {"DistanceCodeOfASingleOneBitCode", dynamicBlock(literalsA, oneDistance, aaaa), 6,
-     fromHex("61616161 0000"), nullptr},
-    {"NoDistanceCodeInABlockOfLiterals",
-     dynamicBlock(257, 1, zeroRuns, literalsAEnd, noDistance, {'a', 'a', 256}), 3,
-     fromHex("6161 00"), nullptr},
-    {"RepeatFromLiteralLengthsIntoDistances",
-     dynamicBlock(258, 3, repeatAcross, literalsA, threeDistances, aaaa), 4, fromHex("61616161"),
-     nullptr},
-    {"LiteralLengthCodeOfOnlyTheEndOfBlock", dynamicBlock(onlyEnd, noDistance, {256}), 2,
-     fromHex("0000"), nullptr},
+    decodes("DistanceCodeOfASingleOneBitCode", dynamicBlock(literalsA, oneDistance, aaaa), 6,
+            fromHex("61616161 0000")),
+    decodes("NoDistanceCodeInABlockOfLiterals",
+            dynamicBlock(257, 1, zeroRuns, literalsAEnd, noDistance, {'a', 'a', 256}), 3,
+            fromHex("6161 00")),
+    decodes("RepeatFromLiteralLengthsIntoDistances",
+            dynamicBlock(258, 3, repeatAcross, literalsA, threeDistances, aaaa), 4,
+            fromHex("61616161")),
+    decodes("LiteralLengthCodeOfOnlyTheEndOfBlock", dynamicBlock(onlyEnd, noDistance, {256}), 2,
+            fromHex("0000")),
 
     // Header counts beyond RFC 1951's 286 literal/length and 30 distance codes.
-    {"LiteralLengthCount287", headerOnly(287, 1), 8, {}, "too many length or distance symbols"},
-    {"LiteralLengthCount288", headerOnly(288, 1), 8, {}, "too many length or distance symbols"},
-    {"DistanceCount31", headerOnly(257, 31), 8, {}, "too many length or distance symbols"},
-    {"DistanceCount32", headerOnly(257, 32), 8, {}, "too many length or distance symbols"},
+    fails("LiteralLengthCount287", headerOnly(287, 1), 8, "too many length or distance symbols"),
+    fails("LiteralLengthCount288", headerOnly(288, 1), 8, "too many length or distance symbols"),
+    fails("DistanceCount31", headerOnly(257, 31), 8, "too many length or distance symbols"),
+    fails("DistanceCount32", headerOnly(257, 32), 8, "too many length or distance symbols"),
 
     // The code-length code must be complete.
-    {"CodeLengthCodeOversubscribed",
-     headerOnly(257, 1, Code(lengthsOf(19, {{0, 1}, {1, 1}, {2, 1}}))),
-     8,
-     {},
-     "invalid code lengths set"},
-    {"CodeLengthCodeOfOneCode",
-     headerOnly(257, 1, Code(lengthsOf(19, {{0, 1}}))),
-     8,
-     {},
-     "invalid code lengths set"},
-    {"CodeLengthCodeIncomplete",
-     headerOnly(257, 1, Code(lengthsOf(19, {{0, 1}, {1, 2}}))),
-     8,
-     {},
-     "invalid code lengths set"},
-    {"CodeLengthCodeEmpty",
-     headerOnly(257, 1, Code(lengthsOf(19, {}))),
-     8,
-     {},
-     "invalid code lengths set"},
+    fails("CodeLengthCodeOversubscribed",
+          headerOnly(257, 1, Code(lengthsOf(19, {{0, 1}, {1, 1}, {2, 1}}))), 8,
+          "invalid code lengths set"),
+    fails("CodeLengthCodeOfOneCode", headerOnly(257, 1, Code(lengthsOf(19, {{0, 1}}))), 8,
+          "invalid code lengths set"),
+    fails("CodeLengthCodeIncomplete", headerOnly(257, 1, Code(lengthsOf(19, {{0, 1}, {1, 2}}))), 8,
+          "invalid code lengths set"),
+    fails("CodeLengthCodeEmpty", headerOnly(257, 1, Code(lengthsOf(19, {}))), 8,
+          "invalid code lengths set"),
 
     // Repeats with nothing to repeat, or running past HLIT + HDIST lengths.
-    {"RepeatOfThePreviousLengthAtTheStart",
-     dynamicBlock(257, 1, {{16, 0}}, literalsAEnd, noDistance, {}),
-     8,
-     {},
-     "invalid bit length repeat"},
-    {"Repeat16PastTheLengths",
-     dynamicBlock(257, 1, zeroRunsThen({{16, 0}}), literalsAEnd, noDistance, {}),
-     8,
-     {},
-     "invalid bit length repeat"},
-    {"Repeat17PastTheLengths",
-     dynamicBlock(257, 1, zeroRunsThen({{17, 0}}), literalsAEnd, noDistance, {}),
-     8,
-     {},
-     "invalid bit length repeat"},
-    {"Repeat18PastTheLengths",
-     dynamicBlock(257, 1, {{18, 127}, {18, 127}}, literalsAEnd, noDistance, {}),
-     8,
-     {},
-     "invalid bit length repeat"},
+    fails("RepeatOfThePreviousLengthAtTheStart",
+          dynamicBlock(257, 1, {{16, 0}}, literalsAEnd, noDistance, {}), 8,
+          "invalid bit length repeat"),
+    fails("Repeat16PastTheLengths",
+          dynamicBlock(257, 1, zeroRunsThen({{16, 0}}), literalsAEnd, noDistance, {}), 8,
+          "invalid bit length repeat"),
+    fails("Repeat17PastTheLengths",
+          dynamicBlock(257, 1, zeroRunsThen({{17, 0}}), literalsAEnd, noDistance, {}), 8,
+          "invalid bit length repeat"),
+    fails("Repeat18PastTheLengths",
+          dynamicBlock(257, 1, {{18, 127}, {18, 127}}, literalsAEnd, noDistance, {}), 8,
+          "invalid bit length repeat"),
 
     // Code sets other than complete ones and the two permitted incomplete ones.
-    {"LiteralLengthsOversubscribed",
-     dynamicBlock(Code(lengthsOf(257, {{'a', 1}, {'b', 1}, {256, 1}})), oneDistance, {}),
-     8,
-     {},
-     "invalid literal/lengths set"},
-    {"LiteralLengthsIncomplete",
-     dynamicBlock(Code(lengthsOf(257, {{'a', 2}, {256, 2}})), oneDistance, {}),
-     8,
-     {},
-     "invalid literal/lengths set"},
-    {"LiteralLengthsOfOneCodeOfTwoBits",
-     dynamicBlock(Code(lengthsOf(257, {{256, 2}})), oneDistance, {}),
-     8,
-     {},
-     "invalid literal/lengths set"},
-    {"DistancesOversubscribed",
-     dynamicBlock(literalsA, Code(lengthsOf(3, {{0, 1}, {1, 1}, {2, 1}})), aaaa),
-     8,
-     {},
-     "invalid distances set"},
-    {"DistancesIncomplete",
-     dynamicBlock(literalsA, Code(lengthsOf(2, {{0, 2}, {1, 2}})), aaaa),
-     8,
-     {},
-     "invalid distances set"},
+    fails("LiteralLengthsOversubscribed",
+          dynamicBlock(Code(lengthsOf(257, {{'a', 1}, {'b', 1}, {256, 1}})), oneDistance, {}), 8,
+          "invalid literal/lengths set"),
+    fails("LiteralLengthsIncomplete",
+          dynamicBlock(Code(lengthsOf(257, {{'a', 2}, {256, 2}})), oneDistance, {}), 8,
+          "invalid literal/lengths set"),
+    fails("LiteralLengthsOfOneCodeOfTwoBits",
+          dynamicBlock(Code(lengthsOf(257, {{256, 2}})), oneDistance, {}), 8,
+          "invalid literal/lengths set"),
+    fails("DistancesOversubscribed",
+          dynamicBlock(literalsA, Code(lengthsOf(3, {{0, 1}, {1, 1}, {2, 1}})), aaaa), 8,
+          "invalid distances set"),
+    fails("DistancesIncomplete",
+          dynamicBlock(literalsA, Code(lengthsOf(2, {{0, 2}, {1, 2}})), aaaa), 8,
+          "invalid distances set"),
 
     // Bit sequences that are no code of a permitted incomplete code.
-    {"TheUnusedBitOfASingleDistanceCode",
-     dynamicBlock(258, 1, asSymbols(join(literalsA.lengths, oneDistance.lengths)), literalsA,
-                  twoDistances,  // distance symbol 1 written as 1, which oneDistance lacks
-                  {'a', 257, 1}),
-     8,
-     {},
-     "invalid distance code"},
-    {"AMatchWithoutDistanceCodes",
-     dynamicBlock(literalsA, noDistance, {'a', 257}),
-     8,
-     {},
-     "invalid distance code"},
-    {"TheUnusedBitOfASingleLiteralLengthCode",
-     dynamicBlock(257, 1, asSymbols(join(onlyEnd.lengths, noDistance.lengths)),
-                  literalsAEnd,  // end of block written as 1, which onlyEnd lacks
-                  noDistance, {256}),
-     8,
-     {},
-     "invalid literal/length code"},
-    {"NoLiteralLengthCodes",
-     dynamicBlock(Code(lengthsOf(257, {})), oneDistance, {}),
-     8,
-     {},
-     "invalid literal/length code"},
+    fails("TheUnusedBitOfASingleDistanceCode",
+          dynamicBlock(258, 1, asSymbols(join(literalsA.lengths, oneDistance.lengths)), literalsA,
+                       twoDistances,  // distance symbol 1 written as 1, which oneDistance lacks
+                       {'a', 257, 1}),
+          8, "invalid distance code"),
+    fails("AMatchWithoutDistanceCodes", dynamicBlock(literalsA, noDistance, {'a', 257}), 8,
+          "invalid distance code"),
+    fails("TheUnusedBitOfASingleLiteralLengthCode",
+          dynamicBlock(257, 1, asSymbols(join(onlyEnd.lengths, noDistance.lengths)),
+                       literalsAEnd,  // end of block written as 1, which onlyEnd lacks
+                       noDistance, {256}),
+          8, "invalid literal/length code"),
+    fails("NoLiteralLengthCodes", dynamicBlock(Code(lengthsOf(257, {})), oneDistance, {}), 8,
+          "invalid literal/length code"),
 };
 
 INSTANTIATE_TEST_SUITE_P(CodeLengths, InflatorRows, testing::ValuesIn(codeLengthRows),

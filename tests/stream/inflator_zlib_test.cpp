@@ -161,6 +161,51 @@ TEST(InflatorAgainstZlibLarge, SyncFlushesLeaveEmptyStoredBlocksBetween) {
     }
 }
 
+// Whether zlib's own inflate decodes raw deflate data to `expected`, ending exactly with
+// its final block.
+bool zlibDecodesExactly(const Bytes& deflate, const Bytes& expected) {
+    z_stream stream{};
+    EXPECT_EQ(inflateInit2(&stream, -15), Z_OK);
+    Bytes output(expected.size() + 1);
+    stream.next_in = const_cast<Bytef*>(deflate.data());
+    stream.avail_in = static_cast<uInt>(deflate.size());
+    stream.next_out = output.data();
+    stream.avail_out = static_cast<uInt>(output.size());
+    bool ended = inflate(&stream, Z_FINISH) == Z_STREAM_END && stream.avail_in == 0;
+    output.resize(stream.total_out);
+    inflateEnd(&stream);
+    return ended && output == expected;
+}
+
+// Without the trailer, the final end-of-block code must fit in the lowest bit of the last
+// byte; streams of many lengths put it in every bit position, across the change from
+// fetching eight bytes at a time to fetching the last bytes one by one.
+TEST(InflatorAgainstZlibLarge, WithoutTheTrailerOnlyTheLowestBitOfTheLastByteIsRead) {
+    unsigned decoded = 0;
+    for (size_t size = 1000; size < 1064; ++size) {
+        Bytes input = data::text(size, static_cast<uint32_t>(size));
+        Bytes compressed = zlibCompress(input, 6, Z_DEFAULT_STRATEGY);
+        compressed.resize(compressed.size() - 4);  // the Adler-32 trailer
+        Bytes deflate(compressed.begin() + 2, compressed.end());
+        ASSERT_TRUE(zlibDecodesExactly(deflate, input));
+        // zlib does not need the seven upper bits of the last byte when it decodes the
+        // same with them flipped: a flipped bit of a code would decode to another symbol.
+        deflate.back() ^= 0xFE;
+        bool fits = zlibDecodesExactly(deflate, input);
+        // One byte more than the data: the final end-of-block code has to be read.
+        uint32_t declared = static_cast<uint32_t>(size + 1);
+        if (fits) {
+            ++decoded;
+            EXPECT_TRUE(ourInflate(compressed, declared) == cat({input, Bytes{0}})) << size;
+        } else {
+            EXPECT_THROWS_MESSAGE(ourInflate(compressed, declared), "input overflow") << size;
+            // Stopping at the data's own size never needs the end-of-block code.
+            EXPECT_TRUE(ourInflate(compressed, static_cast<uint32_t>(size)) == input) << size;
+        }
+    }
+    EXPECT_GT(decoded, 0u);
+}
+
 // Any declared size gives either exactly that much of the data (the size was reached by a
 // literal or a whole match) or, when a match or stored block crosses it, the empty message;
 // a larger size gives the data followed by zeros.
