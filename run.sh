@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 source scripts/common.sh
 
 vorlen_ensure_packages "${VORLEN_BUILD_PACKAGES[@]}"
-vorlen_build build -DCMAKE_BUILD_TYPE=Release
+vorlen_build build
 
 if [ $# -gt 0 ]; then
   exec build/tools/mdl2dff "$@"

@@ -80,6 +80,11 @@ inline constexpr MessageFormat tooManyUvMaps{"more than 2 uv maps not suported",
 inline constexpr MessageFormat unknownVertexCount{"can\xB4t load section with unknown vertex count",
                                                   0};
 
+// The skin header stores its bone counts in one byte each.
+inline constexpr MessageFormat tooManySkinBones{"a skin can hold at most 255 bones, not %u", 64};
+inline constexpr MessageFormat meshHasTooManyBones{
+    "mesh %u has a skin of %u bones, but a skin can hold at most 255", 80};
+
 // Shown for any failure that is not one of ours.
 inline constexpr MessageFormat unexpectedError{"unexpected error", 0};
 

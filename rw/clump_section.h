@@ -14,6 +14,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "core/container.h"
 #include "rw/atomic_section.h"
@@ -23,9 +25,20 @@
 #include "rw/light_list.h"
 #include "rw/section.h"
 
+struct QvrNode;
+struct QvrMeshEntry;
+
 class RwClumpSection final : public RwExtendableContainerSection<16u> {
   public:
     static constexpr int32_t kStructSize = 12;
+
+    // An empty clump: no frames, geometries, atomics or lights.
+    RwClumpSection() = default;
+    // The clump of one model: frame i from node i, geometry i from mesh i, atomic i from pair
+    // i (node index, mesh index). Everything is copied; the model may go afterwards. Built
+    // with the model reader, in convert/, so that this library does not depend on it.
+    RwClumpSection(const std::vector<QvrNode>& nodes, const std::vector<QvrMeshEntry>& meshes,
+                   const std::vector<std::pair<uint32_t, uint32_t>>& atomicPairs);
 
     int32_t getStructSize() override { return kStructSize; }
     void writeStruct(RsOutStream& out) override;

@@ -37,10 +37,11 @@ void RwSkinSection::complete() {
 
 int32_t RwSkinSection::computeContentSize() {
     // A count written as its low 8 bits would make readers take the wrong number of records;
-    // refuse it rather than write a skin nobody can read back.
+    // refuse it rather than write a skin nobody can read back. (The clump assembly refuses
+    // such a mesh earlier, naming it; used bones are distinct bytes other than 0, at most 255.)
     for (uint32_t countToStore : {inverseBoneMatrices.getCount(), usedBones.getCount()}) {
         if (countToStore > kMaxBones) {
-            throwMessage(msg::arrayAllocationFailed, static_cast<unsigned>(countToStore));
+            throwMessage(msg::tooManySkinBones, static_cast<unsigned>(countToStore));
         }
     }
     return addDataSizes(kHeadSize + kTrailerSize,

@@ -191,7 +191,7 @@ TEST(RwSkinSection, MoreBonesThanTheHeaderHoldsAreRefused) {
     RwSkinSection tooMany;
     tooMany.inverseBoneMatrices.allocate(256, nullptr);
     MemoryOutStream out;
-    EXPECT_THROWS_MESSAGE(tooMany.write(out), "failed to alocate Array with 256 elements");
+    EXPECT_THROWS_MESSAGE(tooMany.write(out), "a skin can hold at most 255 bones, not 256");
     EXPECT_TRUE(out.bytes().empty());
 }
 
