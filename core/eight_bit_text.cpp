@@ -1,0 +1,77 @@
+#include "core/eight_bit_text.h"
+
+#include <cstdint>
+
+namespace {
+
+// Code points of the bytes 0x80 to 0x9F in Windows-1252; the rest of the upper half is
+// Latin-1, the byte's own value.
+constexpr uint16_t upperControlRange[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
+};
+
+void appendUtf8(std::string& out, uint32_t codePoint) {
+    if (codePoint < 0x80) {
+        out += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        out += static_cast<char>(0xC0 | (codePoint >> 6));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (codePoint >> 12));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+}
+
+}  // namespace
+
+bool isValidUtf8(const char* text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text ? text : "");
+    while (*p != 0) {
+        unsigned char lead = *p++;
+        if (lead < 0x80) {
+            continue;
+        }
+        int continuation;
+        uint32_t codePoint;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            continuation = 1;
+            codePoint = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            continuation = 2;
+            codePoint = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            continuation = 3;
+            codePoint = lead & 0x07;
+        } else {
+            return false;  // a stray continuation byte, or a lead that only overlong forms use
+        }
+        for (int i = 0; i < continuation; ++i) {
+            if ((*p & 0xC0) != 0x80) {
+                return false;  // also stops at the terminating zero
+            }
+            codePoint = (codePoint << 6) | (*p++ & 0x3F);
+        }
+        const uint32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+        if (codePoint < smallest[continuation] || codePoint > 0x10FFFF ||
+            (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string windows1252ToUtf8(const char* text) {
+    std::string out;
+    for (const auto* p = reinterpret_cast<const unsigned char*>(text ? text : ""); *p != 0; ++p) {
+        appendUtf8(out, *p >= 0x80 && *p < 0xA0 ? upperControlRange[*p - 0x80] : *p);
+    }
+    return out;
+}
+
+std::string displayableUtf8(const char* text) {
+    return isValidUtf8(text) ? std::string(text ? text : "") : windows1252ToUtf8(text);
+}
