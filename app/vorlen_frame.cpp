@@ -3,9 +3,15 @@
 #include <wx/button.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
+#include <string>
 #include <utility>
+
+#include "app/display_text.h"
+#include "convert/extraction.h"
+#include "core/messages.h"
 
 const wxWindowID vorlenFrame::ID_TEXTCTRL1 = wxNewId();
 const wxWindowID vorlenFrame::ID_TEXTCTRL2 = wxNewId();
@@ -76,9 +82,23 @@ void vorlenFrame::OnOutputDirectoryButton(wxCommandEvent& /*event*/) {
 }
 
 void vorlenFrame::OnExtractButton(wxCommandEvent& /*event*/) {
+    // The whole run happens here, on the GUI thread: the window waits until it is over.
+    try {
+        const std::string input = fileSystemPath(inputField->GetValue());
+        const std::string output = fileSystemPath(outputField->GetValue());
+        extractModels(input.c_str(), output.c_str());
+    } catch (const RsString& message) {
+        showFailure(displayText(message.text()));
+    } catch (...) {
+        showFailure(displayText(msg::unexpectedError.text));
+    }
     // Every run ends here, after success as after a reported failure: the user starts over
     // with a new input file.
     reset();
+}
+
+void vorlenFrame::showFailure(const wxString& message) {
+    wxMessageBox(message, "extraction failed", wxOK | wxCENTRE, nullptr);
 }
 
 void vorlenFrame::fitFontToLayout() {

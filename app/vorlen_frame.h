@@ -52,6 +52,8 @@ class vorlenFrame : public wxFrame {
     void reset();
     void enableButtonsFor(State state);
     void fitFontToLayout();
+    // The message box of a failed run, captioned "extraction failed".
+    static void showFailure(const wxString& message);
 
     // Child windows, destroyed with the window.
     wxTextCtrl* inputField;

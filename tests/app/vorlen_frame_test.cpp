@@ -5,6 +5,8 @@
 #include <wx/button.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
 #include <wx/textctrl.h>
 
 #include <deque>
@@ -15,7 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "app/display_text.h"
 #include "app/path_chooser.h"
+#include "tests/support/model_file_builder.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -285,7 +290,13 @@ TEST_P(MainWindowTransition, EndsInTheExpectedState) {
                 step.answer ? std::optional<wxString>(wxString::FromUTF8(*step.answer))
                             : std::nullopt);
         }
-        ASSERT_TRUE(press(step.button)) << "step " << i << ": the button is disabled";
+        if (step.button == Button::Extract) {
+            // The paths of the table name no real files: the run fails and says so.
+            wxTEST_DIALOG(ASSERT_TRUE(press(step.button)),
+                          wxExpectModal<wxMessageDialog>(wxID_OK).Optional());
+        } else {
+            ASSERT_TRUE(press(step.button)) << "step " << i << ": the button is disabled";
+        }
         EXPECT_FALSE(inputField()->IsEnabled()) << "step " << i;
         EXPECT_FALSE(outputField()->IsEnabled()) << "step " << i;
     }
@@ -384,5 +395,114 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TransitionCase>& info) {
         return std::string(info.param.name);
     });
+
+// What a message box showed: the expectation below records it and dismisses the box.
+struct ShownBox {
+    int count = 0;
+    wxString message;
+    wxString caption;
+    long style = 0;
+};
+
+class RecordedBox : public wxExpectModalBase<wxMessageDialog, RecordedBox> {
+  public:
+    explicit RecordedBox(ShownBox* shown) : shown(shown) {}
+
+  protected:
+    int OnInvoked(wxMessageDialog* dialog) const override {
+        ++shown->count;
+        shown->message = dialog->GetMessage();
+        shown->caption = dialog->GetCaption();
+        shown->style = dialog->GetMessageDialogStyle();
+        return wxID_OK;
+    }
+
+  private:
+    ShownBox* shown;
+};
+
+class Extract : public MainWindow {
+  protected:
+    // Chooses the two paths (UTF-8) and presses "extract"; a message box may come up.
+    ShownBox extract(const std::string& input, const std::string& output) {
+        script->answers = {wxString::FromUTF8(input), wxString::FromUTF8(output)};
+        EXPECT_TRUE(press(Button::InputFile));
+        EXPECT_TRUE(press(Button::OutputDirectory));
+        ShownBox shown;
+        wxTEST_DIALOG(EXPECT_TRUE(press(Button::Extract)), RecordedBox(&shown).Optional());
+        EXPECT_EQ(view(), emptyState()) << "every run ends in the Empty state";
+        return shown;
+    }
+
+    std::string modelFile(const std::string& name, const std::vector<std::string>& models) {
+        std::vector<fixture::Model> scene;
+        for (const std::string& model : models) {
+            scene.push_back(fixture::singleMeshModel(fixture::triangleMesh(), model));
+        }
+        std::string path = dir.file(name);
+        writeFile(path, fixture::buildModelFile(scene).compressed());
+        return path;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(Extract, WritesEveryModelAndShowsNothing) {
+    std::string input = modelFile("scene.mdl", {"tree", "rock"});
+    ShownBox shown = extract(input, dir.path());
+    EXPECT_EQ(shown.count, 0) << shown.message.utf8_string();
+    EXPECT_TRUE(fileExists(dir.file("tree.dff")));
+    EXPECT_TRUE(fileExists(dir.file("rock.dff")));
+}
+
+TEST_F(Extract, AFailureShowsItsOwnMessage) {
+    std::string missing = dir.file("missing.mdl");
+    ShownBox shown = extract(missing, dir.path());
+    EXPECT_EQ(shown.count, 1);
+    EXPECT_EQ(shown.message.utf8_string(),
+              "failed to open file " + missing + " for binary reading");
+    EXPECT_EQ(shown.caption, "extraction failed");
+    EXPECT_TRUE(shown.style & wxOK);
+    EXPECT_TRUE(shown.style & wxCENTRE);
+
+    std::string input = modelFile("lamp.mdl", {"lamp"});
+    ShownBox noFolder = extract(input, dir.file("nowhere"));
+    EXPECT_EQ(noFolder.message.utf8_string(),
+              "failed to open file " + dir.file("nowhere") + "/lamp.dff for binary writing");
+}
+
+TEST_F(Extract, AMessageWithoutTextStillShowsTheBox) {
+    fixture::Model model = fixture::singleMeshModel(fixture::triangleMesh(), "odd");
+    model.meshes[0].splits = {{0, {0, 1, 2, 0}}};  // not a multiple of three
+    std::string input = dir.file("odd.mdl");
+    writeFile(input, fixture::buildModelFile(model).bytes);
+    ShownBox shown = extract(input, dir.path());
+    EXPECT_EQ(shown.count, 1);
+    EXPECT_EQ(shown.message, "");
+    EXPECT_EQ(shown.caption, "extraction failed");
+}
+
+TEST_F(Extract, PathsReachTheFileSystemUnchanged) {
+    // "&" marks mnemonics in labels and accents leave ASCII: neither may change a path.
+    std::string folder = dir.file("R&D \xC3\xA9t\xC3\xA9");
+    ASSERT_EQ(system(("mkdir '" + folder + "'").c_str()), 0);
+    std::string input = modelFile("h\xC3\xA9ros & co.mdl", {"caf\xC3\xA9"});
+    ShownBox shown = extract(input, folder);
+    EXPECT_EQ(shown.count, 0) << shown.message.utf8_string();
+    EXPECT_TRUE(fileExists(folder + "/caf\xC3\xA9.dff"));
+}
+
+TEST(DisplayText, ShowsEveryMessageReadably) {
+    EXPECT_EQ(displayText(""), "");
+    EXPECT_EQ(displayText("seek failed"), "seek failed");
+    // The accent of the Windows Western code page is no UTF-8: it falls back to that page.
+    EXPECT_EQ(displayText("can\xB4t load section with unknown vertex count"),
+              wxString::FromUTF8("can\xC2\xB4t load section with unknown vertex count"));
+    EXPECT_EQ(displayText("/models/caf\xC3\xA9.mdl"),
+              wxString::FromUTF8("/models/caf\xC3\xA9.mdl"));
+    EXPECT_EQ(fileSystemPath(wxString::FromUTF8("/tmp/R&D/caf\xC3\xA9.mdl")),
+              "/tmp/R&D/caf\xC3\xA9.mdl");
+    EXPECT_EQ(fileSystemPath(wxString()), "");
+}
 
 }  // namespace

@@ -1,0 +1,16 @@
+// Between the toolkit's wide strings and the system's 8-bit texts.
+#pragma once
+
+#include <wx/string.h>
+
+#include <string>
+
+// A message or name for the user to read. It is tried in the locale's encoding first; bytes
+// that do not fit it are read as UTF-8 and, failing that, as Windows-1252 (which the
+// messages were written in), so a real message never turns into an empty box.
+wxString displayText(const char* text);
+
+// A path as the file system takes it: the toolkit's file name encoding (the locale's, or
+// UTF-8 where the locale is plain ASCII), or UTF-8 when the path has characters that
+// encoding cannot hold. Characters such as "&" pass unchanged.
+std::string fileSystemPath(const wxString& path);
