@@ -1,5 +1,9 @@
 #include "tools/mdl2dff_command.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "convert/extraction.h"
@@ -58,6 +62,19 @@ bool parse(const std::vector<std::string>& arguments, Options& options, std::str
     return true;
 }
 
+// Creates the folder and any missing parents, as "mkdir -p" does; false when that fails.
+bool makeFolders(const std::string& path) {
+    struct stat status;
+    if (path.empty() || stat(path.c_str(), &status) == 0) {
+        return true;
+    }
+    const size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash != 0 && !makeFolders(path.substr(0, slash))) {
+        return false;
+    }
+    return mkdir(path.c_str(), 0777) == 0 || errno == EEXIST;
+}
+
 // Error lines are for people: on a UTF-8 terminal the 8-bit texts are shown the way the
 // window shows them. The written paths on standard output stay byte for byte what the file
 // system took, for scripts.
@@ -78,6 +95,15 @@ int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::F
     if (options.help) {
         std::fputs(usage, out);
         return kMdl2dffSuccess;
+    }
+
+    // Unlike the window, whose chooser only offers folders that exist, a script names its
+    // output folder up front: a missing one is made.
+    if (!makeFolders(options.outputDirectory)) {
+        std::fprintf(err, "mdl2dff: cannot create %s: %s\n",
+                     shown(options.outputDirectory.c_str(), utf8Terminal).c_str(),
+                     std::strerror(errno));
+        return kMdl2dffFailure;
     }
 
     int status = kMdl2dffSuccess;

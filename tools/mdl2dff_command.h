@@ -3,7 +3,7 @@
 //   mdl2dff [-o DIR] [-q] FILE.mdl...
 //
 // Converts each file in turn with the same run as the window's "extract" button, writing
-// DIR/NAME.dff (DIR defaults to the current folder). Each written path goes to standard
+// DIR/NAME.dff (DIR defaults to the current folder, and is made when missing). Each written path goes to standard
 // output unless -q is given; a file that fails prints "mdl2dff: FILE: MESSAGE" on standard
 // error and the run goes on with the next file.
 #pragma once

@@ -71,8 +71,7 @@ class Mdl2dff : public testing::Test {
 TEST_F(Mdl2dff, ConvertsEveryFileAndPrintsThePathsWritten) {
     std::string a = modelFile("a.mdl", {"tree", "rock"});
     std::string b = modelFile("b.mdl", {"hero"});
-    std::string out = dir.file("out");
-    ASSERT_EQ(system(("mkdir " + out).c_str()), 0);
+    std::string out = dir.file("new/out");  // made by the run, parents too
     Outcome result = run({"-o", out, a, b});
     EXPECT_EQ(result.status, kMdl2dffSuccess);
     EXPECT_EQ(result.out, out + "/tree.dff\n" + out + "/rock.dff\n" + out + "/hero.dff\n");
@@ -119,6 +118,16 @@ TEST_F(Mdl2dff, ShowsMessagesAsTheWindowDoes) {
     Outcome raw = run({"-o", dir.path(), latin}, false);
     EXPECT_EQ(raw.err,
               "mdl2dff: " + latin + ": failed to open file " + latin + " for binary reading\n");
+}
+
+TEST_F(Mdl2dff, AnOutputFolderThatCannotBeMadeEndsTheRun) {
+    std::string file = dir.file("plain-file");
+    writeFile(file, Bytes{1});
+    std::string a = modelFile("a.mdl", {"first"});
+    Outcome result = run({"-o", file + "/out", a});
+    EXPECT_EQ(result.status, kMdl2dffFailure);
+    EXPECT_EQ(result.err, "mdl2dff: cannot create " + file + "/out: Not a directory\n");
+    EXPECT_EQ(result.out, "");
 }
 
 TEST_F(Mdl2dff, RefusesBadArguments) {
