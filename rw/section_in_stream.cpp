@@ -43,14 +43,15 @@ uint32_t RwSectionInStream::contentEnd() const {
 void RwSectionInStream::beginSection(uint32_t id) {
     readSectionHeader(id);
     const uint32_t end = contentEnd();
-    // A section that ends no later than the current one lies inside it: the last child of a
-    // section ends exactly where its parent does, and leaving that child must give the parent
-    // back rather than the section around the parent.
+    // A section ends together with its last child. So a section that ends where the current
+    // one ends lies inside it, and an enclosing section that ends where the new one ends is
+    // still open: leaving that last child must give its parent back, not the section around
+    // the parent.
     if (end <= sectionEnd) {
         sectionEnds.push_back(sectionEnd);
     } else {
         // The current section is over, and so is every enclosing one that ends before this.
-        while (!sectionEnds.empty() && sectionEnds.back() <= end) {
+        while (!sectionEnds.empty() && sectionEnds.back() < end) {
             sectionEnds.pop_back();
         }
     }
