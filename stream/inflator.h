@@ -24,6 +24,6 @@ class Inflator {
 
   private:
     unsigned char* inputBuffer;
-    const unsigned char* inputCursor;
-    const unsigned char* inputEnd;
+    [[maybe_unused]] const unsigned char* inputCursor;
+    [[maybe_unused]] const unsigned char* inputEnd;
 };
