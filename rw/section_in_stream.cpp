@@ -69,6 +69,8 @@ void RwSectionInStream::endSection() {
 }
 
 void RwSectionInStream::readExtensions(const PtrArray<RwOptional>& plugins) {
+    const uint32_t extensionEnd = sectionEnd;
+    const size_t enclosing = sectionEnds.size();
     while (tell() < sectionEnd) {
         readSectionHeader(0);
         const uint32_t end = contentEnd();
@@ -84,6 +86,12 @@ void RwSectionInStream::readExtensions(const PtrArray<RwOptional>& plugins) {
         // Unclaimed sections are skipped whole, and so is whatever a load left unread (a bone
         // hierarchy without a node, colours behind a tag of 0, data a newer writer appended).
         seekChecked(end);
+        // Sections that a load entered (textures, Structs) do not outlive it, even when their
+        // sizes disagree: the extension goes on to its own end.
+        sectionEnd = extensionEnd;
+        if (sectionEnds.size() > enclosing) {
+            sectionEnds.resize(enclosing);
+        }
     }
 }
 

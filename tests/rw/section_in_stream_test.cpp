@@ -159,6 +159,42 @@ TEST(ReadExtensions, WhatALoadLeavesUnreadIsSkipped) {
     EXPECT_EQ(nameOf(name), "hand");
 }
 
+// Claims sections of id 0x77 by entering the Struct inside them, and leaves it open.
+class StructEnteringPlugIn : public RwOptional {
+  public:
+    bool tryRead(RwSectionInStream& in) override {
+        if (in.sectionHeader.id != 0x77) {
+            return false;
+        }
+        in.beginSection(1);
+        in.skipChecked(4);
+        ++loads;
+        return true;
+    }
+    int loads = 0;
+};
+
+TEST(ReadExtensions, SectionsALoadEntersDoNotEndTheExtension) {
+    StructEnteringPlugIn entering;
+    RwFrame name;
+    // The extension ends at 56, the Struct inside the first plug-in at 40.
+    MemoryInStream source(cat({
+        header(3, 44),
+        header(0x77, 16),
+        header(1, 4),
+        u32s({0}),
+        header(0x253F2FE, 4),
+        textBytes("head"),
+    }));
+    RwSectionInStream in(source);
+    in.beginSection(3);
+    in.readExtensions({&entering, &name});
+    EXPECT_EQ(entering.loads, 1);
+    ASSERT_TRUE(name.isPresent()) << "the plug-in after it is read too";
+    EXPECT_EQ(nameOf(name), "head");
+    EXPECT_EQ(in.sectionEnd, 56u);
+}
+
 TEST(ReadExtensions, ALoadMayNotReadPastItsOwnSection) {
     RwFrame name;
     RwAnimation animation;
