@@ -49,6 +49,7 @@ Bytes expectPluginRoundTrip(Holder& original, Holder& copy, bool fullMaterialEff
     readPlugins({&copy}, bytes, fullMaterialEffects);
     EXPECT_TRUE(copy.isPresent());
     EXPECT_BYTES(written(copy), bytes);
+    EXPECT_EQ(copy.getSize(), static_cast<int32_t>(bytes.size()));
     return bytes;
 }
 
