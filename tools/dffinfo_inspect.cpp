@@ -191,7 +191,7 @@ const char* sectionName(uint32_t id) {
 
 void readClump(RwSectionInStream& in, RwClumpSection& clump, uint32_t& cameraCount) {
     clump.readHeader(in);
-    // Streams before 3.3 count only the atomics.
+    // Older streams count only the atomics: their Struct is 4 bytes.
     const uint32_t structSize = in.sectionHeader.size;
     const uint32_t atomicCount = in.readUInt32();
     uint32_t lightCount = 0;
