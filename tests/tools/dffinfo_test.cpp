@@ -126,6 +126,29 @@ TEST(InspectDff, SectionTreeOfACutFileGoesAsFarAsTheBytes) {
                                      }));
 }
 
+Bytes sized(uint32_t id, const Bytes& content) {
+    return cat({header(id, static_cast<uint32_t>(content.size())), content});
+}
+
+TEST(InspectDff, ReadsOlderClumpStructsAndSkipsCameras) {
+    const Bytes lists = cat({sized(14, sized(1, u32s({0}))), sized(26, sized(1, u32s({0})))});
+    // A Struct with the atomic count alone.
+    DffInspection older = inspectBytes(sized(16, cat({sized(1, u32s({0})), lists, sized(3, {})})));
+    EXPECT_TRUE(older.read) << older.error;
+
+    // One camera: its Struct with the frame, then the camera section.
+    DffInspection camera = inspectBytes(sized(16, cat({
+                                                      sized(1, u32s({0, 0, 1})),
+                                                      lists,
+                                                      sized(1, u32s({0})),
+                                                      sized(5, Bytes(8, 0)),
+                                                      sized(3, sized(0x253F2FA, u32s({7}))),
+                                                  })));
+    EXPECT_TRUE(camera.read) << camera.error;
+    EXPECT_EQ(camera.cameraCount, 1u);
+    EXPECT_TRUE(camera.clump.binaryData.isPresent());
+}
+
 TEST(InspectDff, AFileThatIsNoClumpFailsWithTheHeaderMessage) {
     const DffInspection inspection = inspectBytes(cat({header(0x16, 4), u32s({0})}));
     EXPECT_FALSE(inspection.read);
