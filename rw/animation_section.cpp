@@ -1,5 +1,10 @@
 #include "rw/animation_section.h"
 
+#include <utility>
+
+#include "rw/section_in_stream.h"
+#include "rw/section_parts.h"
+
 int32_t RwAnimationSection::computeContentSize() {
     if (hierarchy.getCount() == 0) {
         return 12;
@@ -24,6 +29,24 @@ void RwAnimationSection::writeContent(RsOutStream& out) {
 }
 
 // ---- Reading ------------------------------------------------------------------------------
-// Not read back yet; the section reader fills this body.
 
-void RwAnimation::load(RwSectionInStream&) {}
+void RwAnimation::load(RwSectionInStream& in) {
+    struct {
+        uint32_t version;  // not checked
+        int32_t nodeId;
+        uint32_t entryCount;
+    } head;
+    static_assert(sizeof head == 12);
+    in.read(&head, sizeof head);
+    // Node id -1 marks a frame that is not a bone.
+    if (head.nodeId == -1) {
+        return;
+    }
+    if (head.entryCount != 0) {
+        in.skipChecked(8);  // flags and key frame size
+    }
+    RwAnimationSection section;
+    section.nodeId = head.nodeId;
+    readPart(in, section.hierarchy, head.entryCount);
+    emplace(std::move(section));
+}

@@ -1,5 +1,7 @@
 #include "rw/atomic_section.h"
 
+#include "rw/section_in_stream.h"
+
 void RwAtomicSection::writeStruct(RsOutStream& out) {
     const uint32_t record[4] = {values[0], values[1], kFlags, 0};
     static_assert(sizeof record == kStructSize);
@@ -21,8 +23,24 @@ int32_t RwAtomicList::getSize() {
 }
 
 // ---- Reading ------------------------------------------------------------------------------
-// Not read back yet; the section reader fills these bodies.
 
-void RwAtomicSection::readContent(RwSectionInStream&) {}
+void RwAtomicSection::readContent(RwSectionInStream& in) {
+    // Only the two indices matter: the flags and the last word are the writer's own.
+    uint32_t record[4];
+    static_assert(sizeof record == kStructSize);
+    in.read(record, sizeof record);
+    values[0] = record[0];
+    values[1] = record[1];
+    in.beginSection(kRwExtensionId);
+    in.readExtensions({&rightToRender});
+}
 
-void RwAtomicList::read(RwSectionInStream&) {}
+void RwAtomicList::read(RwSectionInStream& in) {
+    for (uint32_t i = 0; i < count; ++i) {
+        RwAtomicSection& atomic = data[i];
+        if (!atomic.loaded) {
+            atomic.readHeader(in);
+            atomic.readContent(in);
+        }
+    }
+}

@@ -38,6 +38,11 @@ class RwAtomicSection final : public RwExtendableContainerSection<20u>,
     RwRightToRender rightToRender{false};
 };
 
+// An atomic that reads is at least its header, its Struct and its extension header.
+template <>
+inline constexpr uint32_t kRwMinimumReadSize<RwAtomicSection> =
+    kRwHeaderSize + kRwHeaderSize + RwAtomicSection::kStructSize + kRwHeaderSize;
+
 class RwAtomicList final : public RwContent, public ObjArray<RwAtomicSection> {
   public:
     void write(RsOutStream& out) override;

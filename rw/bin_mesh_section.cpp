@@ -1,5 +1,8 @@
 #include "rw/bin_mesh_section.h"
 
+#include "rw/section_in_stream.h"
+#include "rw/section_parts.h"
+
 int32_t RwBinMeshSection::computeContentSize() {
     // The splits' serialised sizes, added up here rather than by the list so that a sum past
     // the 32-bit bound is caught instead of wrapping.
@@ -23,6 +26,29 @@ void RwBinMeshSection::writeContent(RsOutStream& out) {
 }
 
 // ---- Reading ------------------------------------------------------------------------------
-// Not read back yet; the section reader fills this body.
 
-void RwBinMeshSection::readContent(RwSectionInStream&) {}
+void RwBinMeshSection::readContent(RwSectionInStream& in) {
+    struct {
+        uint32_t flags;
+        uint32_t splitCount;
+        uint32_t indexCount;  // only a summary of the splits: not used
+    } head;
+    static_assert(sizeof head == kHeadSize);
+    in.read(&head, sizeof head);
+
+    // Every split is at least its index count and material index.
+    in.checkAvailable(head.splitCount, 8);
+    allocate(head.splitCount, nullptr);
+    strips = head.flags != 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        RsMaterialSplit<unsigned int>& split = data[i];
+        struct {
+            uint32_t indexCount;
+            uint32_t materialIndex;
+        } splitHead;
+        static_assert(sizeof splitHead == 8);
+        in.read(&splitHead, sizeof splitHead);
+        split.materialIndex = splitHead.materialIndex;
+        readPart(in, split, splitHead.indexCount);
+    }
+}

@@ -7,12 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "core/data_container.h"
 #include "rw/optional_section.h"
 #include "rw/section.h"
-
-class RwSectionInStream;
+#include "rw/section_in_stream.h"
+#include "rw/section_parts.h"
 
 template <unsigned id>
 class RwBinaryDataSection : public RwSection<id>, public DataContainer<char> {
@@ -32,7 +33,10 @@ class RwOptionalBinaryDataSection : public RwOptionalSection<RwBinaryDataSection
 };
 
 // ---- Reading ------------------------------------------------------------------------------
-// Not read back yet; the section reader fills this body.
 
 template <unsigned id>
-void RwOptionalBinaryDataSection<id>::load(RwSectionInStream&) {}
+void RwOptionalBinaryDataSection<id>::load(RwSectionInStream& in) {
+    RwBinaryDataSection<id> section;
+    readPart(in, section, in.sectionHeader.size);
+    this->emplace(std::move(section));
+}

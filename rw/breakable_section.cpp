@@ -1,8 +1,10 @@
 #include "rw/breakable_section.h"
 
 #include <cstring>
+#include <utility>
 
 #include "core/serializable.h"
+#include "rw/section_in_stream.h"
 #include "rw/section_parts.h"
 
 PtrArray<SerializableObject> RwBreakableSection::meshParts() {
@@ -55,6 +57,44 @@ void RwBreakableSection::writeContent(RsOutStream& out) {
 }
 
 // ---- Reading ------------------------------------------------------------------------------
-// Not read back yet; the section reader fills this body.
 
-void RwBreakable::load(RwSectionInStream&) {}
+void RwBreakable::load(RwSectionInStream& in) {
+    const uint32_t tag = in.readUInt32();
+    // A tag of 0 marks a geometry that does not break.
+    if (tag == 0) {
+        return;
+    }
+    RwBreakableSection section;
+    section.tag = tag;
+    uint32_t words[13];
+    static_assert(sizeof words == RwBreakableSection::kHeadSize - 4);
+    in.read(words, sizeof words);
+    section.headerFlag = words[0] != 0;
+    std::memcpy(section.headerWords1, words + 2, sizeof section.headerWords1);
+    std::memcpy(section.headerWords2, words + 6, sizeof section.headerWords2);
+    std::memcpy(section.headerWords3, words + 9, sizeof section.headerWords3);
+    const uint32_t vertexCount = words[1];
+    const uint32_t triangleCount = words[5];
+    const uint32_t entryCount = words[8];
+
+    readPart(in, section.vertices, vertexCount);
+    readPart(in, section.texCoords, vertexCount);
+    readPart(in, section.colours, vertexCount);
+    readPart(in, section.faces, triangleCount);
+    readPart(in, section.faceValues, triangleCount);
+
+    // A name fills its field when it has no terminator.
+    DataContainer<StaticString<RwBreakableSection::kNameFieldSize>> fields;
+    readPart(in, fields, entryCount);
+    section.entryNames.resize(entryCount);
+    for (uint32_t i = 0; i < entryCount; ++i) {
+        char text[RwBreakableSection::kNameFieldSize + 1];
+        std::memcpy(text, fields.at(i).text, RwBreakableSection::kNameFieldSize);
+        text[RwBreakableSection::kNameFieldSize] = '\0';
+        section.entryNames.at(i) = text;
+    }
+    // The second name table is not kept. It has the size of the first, which has been read.
+    in.skipChecked(fields.getDataSize());
+    readPart(in, section.entryVectors, entryCount);
+    emplace(std::move(section));
+}

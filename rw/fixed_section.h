@@ -11,8 +11,7 @@
 
 #include "rw/optional_section.h"
 #include "rw/section.h"
-
-class RwSectionInStream;
+#include "rw/section_in_stream.h"
 
 template <typename Data, unsigned id>
 class RwFixedSection : public RwSection<id> {
@@ -42,7 +41,10 @@ class RwOptionalFixedSection : public RwOptionalSection<RwFixedSection<Data, id>
 };
 
 // ---- Reading ------------------------------------------------------------------------------
-// Not read back yet; the section reader fills this body.
 
 template <typename Data, unsigned id>
-void RwOptionalFixedSection<Data, id>::load(RwSectionInStream&) {}
+void RwOptionalFixedSection<Data, id>::load(RwSectionInStream& in) {
+    RwFixedSection<Data, id> section;
+    in.read(&section.record, sizeof section.record);
+    this->emplace(section);
+}

@@ -1,6 +1,10 @@
 #include "rw/frame_extension_section.h"
 
-// ---- Reading ------------------------------------------------------------------------------
-// Not read back yet; the section reader fills this body.
+#include "rw/section_in_stream.h"
 
-void RwFrameExtensionSection::readContent(RwSectionInStream&) {}
+// ---- Reading ------------------------------------------------------------------------------
+
+// The section is itself the extension section: its plug-ins follow its header directly.
+void RwFrameExtensionSection::readContent(RwSectionInStream& in) {
+    in.readExtensions({&name, &animation});
+}

@@ -1,6 +1,14 @@
 #include "rw/frame_list_section.h"
 
-// ---- Reading ------------------------------------------------------------------------------
-// Not read back yet; the section reader fills this body.
+#include "rw/section_in_stream.h"
+#include "rw/section_parts.h"
 
-void RwFrameListSection::readStruct(RwSectionInStream&) {}
+// ---- Reading ------------------------------------------------------------------------------
+
+void RwFrameListSection::readStruct(RwSectionInStream& in) {
+    const uint32_t frameCount = in.readUInt32();
+    readPart(in, frames, frameCount);
+    // One extension section per frame follows, each at least its header.
+    in.checkAvailable(frameCount, kRwHeaderSize);
+    allocate(frameCount, nullptr);
+}

@@ -1,6 +1,15 @@
 #include "rw/frame_section.h"
 
-// ---- Reading ------------------------------------------------------------------------------
-// Not read back yet; the section reader fills this body.
+#include <utility>
 
-void RwFrame::load(RwSectionInStream&) {}
+#include "rw/section_in_stream.h"
+#include "rw/section_parts.h"
+
+// ---- Reading ------------------------------------------------------------------------------
+
+// The whole content is the name, without terminator or padding.
+void RwFrame::load(RwSectionInStream& in) {
+    RwFrameSection section;
+    readPart(in, section, in.sectionHeader.size);
+    emplace(std::move(section));
+}

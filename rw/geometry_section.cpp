@@ -1,5 +1,8 @@
 #include "rw/geometry_section.h"
 
+#include <utility>
+
+#include "rw/section_in_stream.h"
 #include "rw/section_parts.h"
 
 uint8_t RwGeometrySection::getTextureSetCount() const {
@@ -89,10 +92,112 @@ void RwGeometrySection::writeStruct(RsOutStream& out) {
 }
 
 // ---- Reading ------------------------------------------------------------------------------
-// Not read back yet; the section reader fills these bodies.
 
-void RwGeometrySection::readContent(RwSectionInStream&) {}
+namespace {
 
-void RwGeometrySection::RwSkin::readSection(RwSectionInStream&) {}
+// Library versions below 3.4 store three lighting floats (ambient, specular, diffuse) behind
+// the counts. The version's minor number is the top byte of the packed stamp divided by 4.
+bool storesLighting(uint32_t libraryStamp) {
+    return (libraryStamp >> 24) / 4 <= 3;
+}
 
-void RwGeometrySection::RwExtraVertColour::readSection(RwSectionInStream&) {}
+constexpr uint32_t kLightingSize = 12;
+constexpr uint8_t kMaxTextureSets = 2;
+
+}  // namespace
+
+void RwGeometrySection::readContent(RwSectionInStream& in) {
+    struct {
+        uint16_t formatFlags;
+        uint8_t textureSetCount;
+        uint8_t nativeFlags;
+        uint32_t triangleCount;
+        uint32_t vertexCount;
+        uint32_t morphTargetCount;
+    } head;
+    static_assert(sizeof head == 16);
+    in.read(&head, sizeof head);
+
+    // Writers that leave the count at 0 still say through the flags which sets there are.
+    uint32_t setCount = head.textureSetCount;
+    if (setCount == 0) {
+        setCount = (head.formatFlags & kTextured2) != 0 ? 2 : (head.formatFlags & kTextured) != 0;
+    }
+    if (storesLighting(in.sectionHeader.version)) {
+        in.skipChecked(kLightingSize);
+    }
+    if (head.textureSetCount > kMaxTextureSets) {
+        throwMessage(msg::tooManyUvMaps);
+    }
+
+    const bool native = head.nativeFlags != 0;
+    if (!native) {
+        if ((head.formatFlags & kPrelit) != 0) {
+            readPart(in, prelitColours, head.vertexCount);
+        }
+        const PtrArray<DataArray<FloatVector<2>>> sets{&uvMap1, &uvMap2};
+        for (uint32_t set = 0; set < setCount; ++set) {
+            readPart(in, sets.required(set), head.vertexCount);
+        }
+        readPart(in, triangles, head.triangleCount);
+    }
+
+    struct {
+        BoundingSphere sphere;
+        uint32_t hasPositions;
+        uint32_t hasNormals;
+    } middle;
+    static_assert(sizeof middle == 24);
+    in.read(&middle, sizeof middle);
+    boundingSphere = middle.sphere;
+    if (middle.hasPositions != 0) {
+        readPart(in, positions, head.vertexCount);
+    }
+    if (middle.hasNormals != 0) {
+        readPart(in, normals, head.vertexCount);
+    }
+    // Further morph targets are not kept, but the material list only follows them.
+    if (in.tell() < in.sectionEnd) {
+        in.seekChecked(in.sectionEnd);
+    }
+
+    if (!materialList.loaded) {
+        materialList.readHeader(in);
+        materialList.readContent(in);
+    }
+
+    if (native) {
+        // Platform data that only its own platform reads: skip the extension whole, so that
+        // whatever follows the geometry is read from its start.
+        in.readSectionHeader(kRwExtensionId);
+        in.skipChecked(in.sectionHeader.size);
+        return;
+    }
+    in.beginSection(kRwExtensionId);
+    if (!binMesh.loaded) {
+        binMesh.readHeader(in);
+        binMesh.readContent(in);
+    }
+    in.endSection();
+    skin.vertexCount = head.vertexCount;
+    extraVertColour.vertexCount = head.vertexCount;
+    in.readExtensions({&skin, &extraVertColour, &binaryData, &breakable});
+}
+
+void RwGeometrySection::RwSkin::readSection(RwSectionInStream& in) {
+    uint8_t skinHead[RwSkinSection::kHeadSize];
+    in.read(skinHead, sizeof skinHead);
+    // bone count, used-bone count, maximum weights per vertex, padding
+    emplace(vertexCount, skinHead[0], skinHead[1], skinHead[2], in);
+}
+
+void RwGeometrySection::RwExtraVertColour::readSection(RwSectionInStream& in) {
+    const uint32_t tag = in.readUInt32();
+    if (tag == 0) {
+        return;
+    }
+    in.checkAvailable(vertexCount, sizeof(ColorRGBA));
+    RwExtraVertColourSection section(tag, vertexCount);
+    section.readData(in);
+    emplace(std::move(section));
+}

@@ -41,9 +41,8 @@
 #include "rw/material_list_section.h"
 #include "rw/optional_section.h"
 #include "rw/section.h"
+#include "rw/section_in_stream.h"
 #include "rw/skin_section.h"
-
-class RwSectionInStream;
 
 class RwGeometrySection final : public RwExtendableContainerSection<15u> {
   public:
@@ -102,6 +101,10 @@ class RwGeometrySection final : public RwExtendableContainerSection<15u> {
     PtrArray<RwContent> getExtensions() override {
         return {&binMesh, &skin, &breakable, &extraVertColour, &binaryData};
     }
+    // Reads the Struct data, the material list and the plug-ins; the extension must start with
+    // the bin mesh. Only the first morph target is kept. A native geometry (native flags not 0)
+    // keeps only its bounding sphere, positions, normals and materials: its extension is
+    // skipped unread.
     void readContent(RwSectionInStream& in) override;
 
     // The Struct's content size; 0 until first computed.
@@ -127,8 +130,19 @@ class RwGeometrySection final : public RwExtendableContainerSection<15u> {
     PtrArray<SerializableObject> vertexParts();
 };
 
+// A geometry that reads is at least its header, the Struct with the counts, bounding sphere and
+// has-flags (12 + 40), an empty material list (12 + 16) and the extension header (12).
+template <>
+inline constexpr uint32_t kRwMinimumReadSize<RwGeometrySection> =
+    kRwHeaderSize + kRwHeaderSize + RwGeometrySection::kFixedStructSize + kRwHeaderSize + 16 +
+    kRwHeaderSize;
+
 // ---- Reading ------------------------------------------------------------------------------
-// Not read back yet; the section reader fills this body.
 
 template <typename T>
-void RwGeometrySection::RwOptionalGeoSection<T>::load(RwSectionInStream&) {}
+void RwGeometrySection::RwOptionalGeoSection<T>::load(RwSectionInStream& in) {
+    if (vertexCount == 0) {
+        throwMessage(msg::unknownVertexCount);
+    }
+    readSection(in);
+}

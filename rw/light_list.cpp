@@ -1,6 +1,7 @@
 #include "rw/light_list.h"
 
 #include "core/data_container.h"
+#include "rw/section_in_stream.h"
 
 namespace {
 
@@ -39,6 +40,21 @@ void RwLightList::write(RsOutStream& out) {
 }
 
 // ---- Reading ------------------------------------------------------------------------------
-// Not read back yet; the section reader fills this body.
 
-void RwLightList::read(RwSectionInStream&) {}
+void RwLightList::read(RwSectionInStream& in) {
+    for (uint32_t i = 0; i < count; ++i) {
+        RwLight& light = data[i];
+        if (light.loaded) {
+            continue;
+        }
+        in.beginSection(kRwStructId);
+        light.frameIndex = in.readUInt32();
+        in.beginSection(kLightId);
+        in.beginSection(kRwStructId);
+        in.read(&light.record, sizeof light.record);
+        // A light's plug-ins are not kept.
+        in.readSectionHeader(kRwExtensionId);
+        in.skipChecked(in.sectionHeader.size);
+        light.loaded = true;
+    }
+}

@@ -11,8 +11,7 @@
 
 #include "core/container.h"
 #include "rw/section.h"
-
-class RwSectionInStream;
+#include "rw/section_in_stream.h"
 
 template <typename T, unsigned id>
 class RwListSection : public RwContainerSection<id>, public ObjArray<T> {
@@ -39,10 +38,22 @@ class RwListSection : public RwContainerSection<id>, public ObjArray<T> {
 };
 
 // ---- Reading ------------------------------------------------------------------------------
-// Not read back yet; the section reader fills these bodies.
 
 template <typename T, unsigned id>
-void RwListSection<T, id>::readContent(RwSectionInStream&) {}
+void RwListSection<T, id>::readContent(RwSectionInStream& in) {
+    readStruct(in);
+    for (uint32_t i = 0; i < this->count; ++i) {
+        T& element = this->data[i];
+        if (!element.loaded) {
+            element.readHeader(in);
+            element.readContent(in);
+        }
+    }
+}
 
 template <typename T, unsigned id>
-void RwListSection<T, id>::readStruct(RwSectionInStream&) {}
+void RwListSection<T, id>::readStruct(RwSectionInStream& in) {
+    const uint32_t elementCount = in.readUInt32();
+    in.checkAvailable(elementCount, kRwMinimumReadSize<T>);
+    this->allocate(elementCount, nullptr);
+}

@@ -1,5 +1,9 @@
 #include "rw/material_effects_section.h"
 
+#include <utility>
+
+#include "rw/section_in_stream.h"
+
 namespace {
 
 uint32_t flagOf(const RwTexture& texture) {
@@ -80,6 +84,114 @@ void RwMaterialEffectsSection::writeContent(RsOutStream& out) {
 }
 
 // ---- Reading ------------------------------------------------------------------------------
-// Not read back yet; the section reader fills this body.
 
-void RwMaterialEffects::load(RwSectionInStream&) {}
+namespace {
+
+constexpr uint32_t kHighestOverallType = 6;
+
+// Reads one effect record of the given type into a fresh `effect`; a record of another type
+// fails with "wrong type".
+void readEffect(RwSectionInStream& in, RwMaterialEffect& effect, uint32_t type) {
+    effect.type = type;
+    if (in.readUInt32() != type) {
+        throwMessage(msg::wrongType);
+    }
+    switch (type) {
+        case RwMaterialEffect::kBumpMap: {
+            struct {
+                float coefficient;
+                uint32_t textured;
+            } head;
+            static_assert(sizeof head == 8);
+            in.read(&head, sizeof head);
+            effect.coefficient = head.coefficient;
+            if (head.textured != 0) {
+                effect.texture.read(in);
+            }
+            if (in.readUInt32() != 0) {
+                effect.secondTexture.read(in);
+            }
+            return;
+        }
+        case RwMaterialEffect::kEnvironmentMap: {
+            struct {
+                float coefficient;
+                uint32_t frameBufferAlpha;
+                uint32_t textured;
+            } head;
+            static_assert(sizeof head == 12);
+            in.read(&head, sizeof head);
+            effect.coefficient = head.coefficient;
+            effect.frameBufferAlpha = head.frameBufferAlpha != 0;
+            if (head.textured != 0) {
+                effect.texture.read(in);
+            }
+            return;
+        }
+        case RwMaterialEffect::kDualTexture: {
+            struct {
+                uint32_t sourceBlend;
+                uint32_t destinationBlend;
+            } head;
+            static_assert(sizeof head == 8);
+            in.read(&head, sizeof head);
+            effect.sourceBlend = head.sourceBlend;
+            effect.destinationBlend = head.destinationBlend;
+            if (in.readUInt32() != 0) {
+                effect.texture.read(in);
+            }
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+// The older layout, which knows only environment maps: the effect's type, coefficient and
+// texture flag, without the frame buffer alpha word and without a second effect.
+void readShortEnvironmentMap(RwSectionInStream& in, RwMaterialEffect& effect) {
+    effect.type = RwMaterialEffect::kEnvironmentMap;
+    effect.frameBufferAlpha = false;
+    if (in.readUInt32() != RwMaterialEffect::kEnvironmentMap) {
+        throwMessage(msg::wrongType);
+    }
+    struct {
+        float coefficient;
+        uint32_t textured;
+    } head;
+    static_assert(sizeof head == 8);
+    in.read(&head, sizeof head);
+    effect.coefficient = head.coefficient;
+    if (head.textured != 0) {
+        effect.texture.read(in);
+    }
+}
+
+}  // namespace
+
+void RwMaterialEffects::load(RwSectionInStream& in) {
+    const uint32_t overallType = in.readUInt32();
+    if (overallType > kHighestOverallType) {
+        throwMessage(msg::unknownEffectType, static_cast<unsigned>(overallType));
+    }
+    // Built aside: a section whose reading fails is not kept.
+    RwMaterialEffectsSection section;
+    if (!in.fullMaterialEffects) {
+        if (overallType != RwMaterialEffect::kEnvironmentMap) {
+            throwMessage(msg::unsupportedEffectType, static_cast<unsigned>(overallType));
+        }
+        readShortEnvironmentMap(in, section.firstEffect);
+    } else if (overallType == RwMaterialEffect::kNone) {
+        // No effect: the two effect types, both 0.
+        in.skipChecked(8);
+        return;
+    } else if (overallType % 3 != 0) {
+        readEffect(in, section.firstEffect, overallType);
+        readEffect(in, section.secondEffect, RwMaterialEffect::kNone);
+    } else {
+        // 3: bump map, then environment map; 6: dual texture, then UV transform.
+        readEffect(in, section.firstEffect, overallType - 2);
+        readEffect(in, section.secondEffect, overallType - 1);
+    }
+    emplace(std::move(section));
+}

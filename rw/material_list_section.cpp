@@ -1,5 +1,8 @@
 #include "rw/material_list_section.h"
 
+#include "rw/section_in_stream.h"
+#include "rw/section_parts.h"
+
 bool RwMaterialListSection::hasTintedMaterial() const {
     for (uint32_t i = 0; i < count; ++i) {
         if (!data[i].colour.isOpaqueWhite()) {
@@ -10,6 +13,17 @@ bool RwMaterialListSection::hasTintedMaterial() const {
 }
 
 // ---- Reading ------------------------------------------------------------------------------
-// Not read back yet; the section reader fills this body.
 
-void RwMaterialListSection::readStruct(RwSectionInStream&) {}
+void RwMaterialListSection::readStruct(RwSectionInStream& in) {
+    const uint32_t slotCount = in.readUInt32();
+    readPart(in, instances, slotCount);
+    // Only the slots marked -1 have a material section of their own.
+    uint32_t materialCount = 0;
+    for (uint32_t i = 0; i < slotCount; ++i) {
+        if (instances.getData()[i] == -1) {
+            ++materialCount;
+        }
+    }
+    in.checkAvailable(materialCount, kRwMinimumReadSize<RwMaterialSection>);
+    allocate(materialCount, nullptr);
+}

@@ -1,5 +1,7 @@
 #include "rw/material_section.h"
 
+#include "rw/section_in_stream.h"
+
 void RwMaterialSection::writeStruct(RsOutStream& out) {
     struct {
         uint32_t flags;
@@ -15,6 +17,27 @@ void RwMaterialSection::writeStruct(RsOutStream& out) {
 }
 
 // ---- Reading ------------------------------------------------------------------------------
-// Not read back yet; the section reader fills this body.
 
-void RwMaterialSection::readContent(RwSectionInStream&) {}
+void RwMaterialSection::readContent(RwSectionInStream& in) {
+    // The flags and the unused word are the writer's own.
+    struct {
+        uint32_t flags;
+        ColorRGBA colour;
+        uint32_t unused;
+        uint32_t textured;
+        float ambient;
+        float specular;
+        float diffuse;
+    } record;
+    static_assert(sizeof record == kStructSize);
+    in.read(&record, sizeof record);
+    colour = record.colour;
+    ambient = record.ambient;
+    specular = record.specular;
+    diffuse = record.diffuse;
+    if (record.textured != 0) {
+        texture.read(in);
+    }
+    in.beginSection(kRwExtensionId);
+    in.readExtensions({&materialEffects, &reflection, &specularData, &uvAnimation, &rightToRender});
+}

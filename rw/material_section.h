@@ -55,3 +55,8 @@ class RwMaterialSection final : public RwExtendableContainerSection<7u> {
     RwUVAnimation uvAnimation;
     RwRightToRender rightToRender{true};
 };
+
+// A material that reads is at least its header, its Struct and its extension header.
+template <>
+inline constexpr uint32_t kRwMinimumReadSize<RwMaterialSection> =
+    kRwHeaderSize + kRwHeaderSize + RwMaterialSection::kStructSize + kRwHeaderSize;

@@ -12,8 +12,7 @@
 
 #include "rw/rs_reference.h"
 #include "rw/section.h"
-
-class RwSectionInStream;
+#include "rw/section_in_stream.h"
 
 class RwOptional {
   public:
@@ -51,9 +50,12 @@ class RwOptionalSection : public RwOptionalContent<T>, public RwOptional {
 };
 
 // ---- Reading ------------------------------------------------------------------------------
-// Not read back yet; the section reader fills this body.
 
 template <typename T>
-bool RwOptionalSection<T>::tryRead(RwSectionInStream&) {
-    return false;
+bool RwOptionalSection<T>::tryRead(RwSectionInStream& in) {
+    if (this->isPresent() || in.sectionHeader.id != T::kSectionId) {
+        return false;
+    }
+    load(in);
+    return true;
 }

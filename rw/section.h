@@ -22,9 +22,13 @@
 
 #include "core/container.h"
 #include "rw/section_header.h"
+#include "rw/section_in_stream.h"
 #include "stream/rs_stream.h"
 
-class RwSectionInStream;
+// The fewest bytes that a section of class T takes in a stream, for readers that size an array
+// of sections from a count in the file: its header, unless the class says more.
+template <typename T>
+inline constexpr uint32_t kRwMinimumReadSize = kRwHeaderSize;
 
 class RwContent {
   public:
@@ -145,11 +149,16 @@ class RwExtendableContainerSection : public RwContainerSection<id> {
 };
 
 // ---- Reading ------------------------------------------------------------------------------
-// Sections are not read back yet. The reading operations already hold their places in the
-// classes, so that the section reader only has to fill these bodies.
 
 template <unsigned id>
-void RwSection<id>::readHeader(RwSectionInStream&) {}
+void RwSection<id>::readHeader(RwSectionInStream& in) {
+    loaded = true;
+    in.beginSection(id);
+}
 
 template <unsigned id>
-void RwContainerSection<id>::readHeader(RwSectionInStream&) {}
+void RwContainerSection<id>::readHeader(RwSectionInStream& in) {
+    this->loaded = true;
+    in.beginSection(id);
+    in.beginSection(kRwStructId);
+}

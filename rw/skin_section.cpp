@@ -2,6 +2,7 @@
 
 #include "core/container.h"
 #include "core/serializable.h"
+#include "rw/section_in_stream.h"
 #include "rw/section_parts.h"
 
 void RwSkinSection::complete() {
@@ -60,6 +61,24 @@ void RwSkinSection::writeContent(RsOutStream& out) {
 }
 
 // ---- Reading ------------------------------------------------------------------------------
-// Not read back yet; the section reader fills this body.
 
-RwSkinSection::RwSkinSection(uint32_t, uint8_t, uint8_t, uint8_t, RwSectionInStream&) {}
+RwSkinSection::RwSkinSection(uint32_t vertexCount, uint8_t boneCount, uint8_t usedBoneCount,
+                             uint8_t maxWeights, RwSectionInStream& in)
+    : maxWeightsPerVertex(maxWeights) {
+    readPart(in, usedBones, usedBoneCount);
+    readPart(in, boneIndices, vertexCount);
+    readPart(in, boneWeights, vertexCount);
+    if (maxWeightsPerVertex != 0) {
+        readPart(in, inverseBoneMatrices, boneCount);
+        in.skipChecked(kTrailerSize);
+    } else {
+        // The older layout: a word before every matrix, and no trailer.
+        DataArray<RsDataEntry<StaticVector<float, 16>>> records;
+        readPart(in, records, boneCount);
+        inverseBoneMatrices.resize(boneCount);
+        for (uint32_t i = 0; i < boneCount; ++i) {
+            inverseBoneMatrices.at(i) = records.at(i).value;
+        }
+    }
+    complete();
+}

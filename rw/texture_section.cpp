@@ -1,5 +1,7 @@
 #include "rw/texture_section.h"
 
+#include <utility>
+
 RwStringSection RwTextureSection::emptyString = RwStringSection::zeroFilled(4);
 
 void RwTextureSection::writeStruct(RsOutStream& out) {
@@ -10,4 +12,36 @@ void RwTextureSection::writeStruct(RsOutStream& out) {
     } record{filterMode, addressing, mipLevels};
     static_assert(sizeof record == kStructSize);
     out.write(&record, sizeof record);
+}
+
+// ---- Reading ------------------------------------------------------------------------------
+
+void RwTexture::read(RwSectionInStream& in) {
+    RwTextureSection section;
+    section.loaded = true;
+    in.beginSection(RwTextureSection::kSectionId);
+    in.beginSection(kRwStructId);
+    struct {
+        uint8_t filterMode;
+        uint8_t addressing;
+        uint16_t mipLevels;
+    } record;
+    static_assert(sizeof record == RwTextureSection::kStructSize);
+    in.read(&record, sizeof record);
+    section.filterMode = record.filterMode > 6 ? 6 : record.filterMode;
+    section.addressing = (record.addressing & 0x01) != 0 ? 0x11 : record.addressing;
+    section.mipLevels = record.mipLevels > 1 ? 1 : record.mipLevels;
+
+    section.name.loaded = true;
+    in.beginSection(RwStringSection::kSectionId);
+    const uint32_t size = in.sectionHeader.size;
+    if (size % 4 != 0) {
+        throwMessage(msg::badStringSize, static_cast<unsigned>(size));
+    }
+    in.checkAvailable(size, 1);
+    section.name.resize(size);  // zero-filled
+    section.name.readData(in);
+    in.endSection();  // the name
+    in.endSection();  // the texture, with its mask name and extension unread
+    emplace(std::move(section));
 }

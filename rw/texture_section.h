@@ -16,6 +16,7 @@
 #include "core/container.h"
 #include "rw/optional_section.h"
 #include "rw/section.h"
+#include "rw/section_in_stream.h"
 #include "rw/string_section.h"
 
 class RwTextureSection final : public RwExtendableContainerSection<6u> {
@@ -44,4 +45,14 @@ class RwTextureSection final : public RwExtendableContainerSection<6u> {
     static RwStringSection emptyString;
 };
 
-class RwTexture : public RwOptionalContent<RwTextureSection> {};
+// A material reads its texture itself, so the holder has no RwOptional part.
+class RwTexture : public RwOptionalContent<RwTextureSection> {
+  public:
+    // Replaces the held texture by one read from the stream, which stands at a texture
+    // section's header. Modes beyond what the writer knows are brought back into its range:
+    // a filter mode above 6 becomes 6, mip levels above 1 become 1, and any addressing with
+    // bit 0 set becomes wrap in U and V (0x11). Only the name is read: the mask name and the
+    // extension are skipped. A name whose size is not a multiple of 4 fails with
+    // "%u is incorect size for RWString".
+    void read(RwSectionInStream& in);
+};

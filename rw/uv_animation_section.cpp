@@ -1,5 +1,7 @@
 #include "rw/uv_animation_section.h"
 
+#include "rw/section_in_stream.h"
+
 void RwUVAnimationSection::writeContent(RsOutStream& out) {
     struct {
         RwSectionHeader structHeader;
@@ -10,6 +12,13 @@ void RwUVAnimationSection::writeContent(RsOutStream& out) {
 }
 
 // ---- Reading ------------------------------------------------------------------------------
-// Not read back yet; the section reader fills this body.
 
-void RwUVAnimation::load(RwSectionInStream&) {}
+void RwUVAnimation::load(RwSectionInStream& in) {
+    RwUVAnimationSection section;
+    in.beginSection(kRwStructId);
+    in.read(&section.record, sizeof section.record);
+    // Leaving the Struct gives the extension back as the current section, so that the
+    // plug-ins after this one are read too.
+    in.endSection();
+    emplace(section);
+}

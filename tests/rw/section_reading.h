@@ -1,0 +1,62 @@
+// Reading sections back from bytes, for the reader tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "core/container.h"
+#include "rw/optional_section.h"
+#include "rw/section_in_stream.h"
+#include "tests/rw/section_bytes.h"
+
+// Reads `bytes`, which hold exactly one section, into `section` the way its owner would:
+// readHeader, then readContent. The whole input must be consumed.
+template <typename Section>
+void readSection(Section& section, const Bytes& bytes, bool fullMaterialEffects = true) {
+    MemoryInStream source(bytes);
+    RwSectionInStream in(source, fullMaterialEffects);
+    section.readHeader(in);
+    section.readContent(in);
+    EXPECT_EQ(in.tell(), bytes.size()) << "the section was not read to its end";
+}
+
+// Offers the plug-in sections in `bytes` to `holders` as an extension's content would be.
+inline void readPlugins(const PtrArray<RwOptional>& holders, const Bytes& bytes,
+                        bool fullMaterialEffects = true) {
+    MemoryInStream source(bytes);
+    RwSectionInStream in(source, fullMaterialEffects);
+    in.readExtensions(holders);
+    EXPECT_EQ(in.tell(), bytes.size()) << "the plug-ins were not read to their end";
+}
+
+// Writes `original`, reads the bytes back into `copy` and writes the copy again: both writes
+// must give the same bytes. Returns them.
+template <typename Section>
+Bytes expectRoundTrip(Section& original, Section& copy, bool fullMaterialEffects = true) {
+    const Bytes bytes = written(original);
+    readSection(copy, bytes, fullMaterialEffects);
+    EXPECT_TRUE(copy.loaded);
+    EXPECT_BYTES(written(copy), bytes);
+    EXPECT_EQ(copy.getSize(), static_cast<int32_t>(bytes.size()));
+    return bytes;
+}
+
+// The same for an optional plug-in holder, read back through readExtensions.
+template <typename Holder>
+Bytes expectPluginRoundTrip(Holder& original, Holder& copy, bool fullMaterialEffects = true) {
+    const Bytes bytes = written(original);
+    readPlugins({&copy}, bytes, fullMaterialEffects);
+    EXPECT_TRUE(copy.isPresent());
+    EXPECT_BYTES(written(copy), bytes);
+    EXPECT_EQ(copy.getSize(), static_cast<int32_t>(bytes.size()));
+    return bytes;
+}
+
+// The bytes of a container's data, for comparing arrays member by member.
+template <typename Container>
+Bytes dataBytes(const Container& container) {
+    MemoryOutStream out;
+    container.writeData(out);
+    return out.bytes();
+}
