@@ -1,0 +1,508 @@
+// The whole conversion of a large compressed model file, from the .mdl on disk to the .dff
+// on disk, against the least that any converter of it must do: inflate the data once and
+// write the output bytes once.
+//
+// The reference model (size 10 below, in tenths) is a skinned model with two texture
+// coordinate sets (vertex format 0x125E): 20 meshes of 50,176 vertices (1,003,520 in all),
+// each with 2,048 triangles in 16 splits over 4 materials and up to 255 bone matrices, on
+// a node tree of 301 frames whose root holds a skeleton that names every frame as a bone.
+// A model of size n has n/10 of its meshes and frames: everything scales with n.
+//
+//   BM_Convert/n          extractModels() on the model of size n, timed in the same
+//                         iterations as the floor: zlib's uncompress of the file's deflate
+//                         data into a new buffer, then a write of as many bytes as the .dff
+//                         has into a new file. Counters: both times, their ratio, the
+//                         uncompressed and the .dff size, the conversion's peak memory and
+//                         its ratio to the uncompressed size.
+//   BM_ConvertScaling/n   the models of sizes n and 10 n converted in the same iterations:
+//                         the ratio of their times, that of their floors, which shows how
+//                         the machine itself copes with ten times the bytes, and the
+//                         quotient of the two.
+//
+// Goals: a conversion takes at most 4 x its floor; its peak memory is at most 3.5 x the
+// uncompressed size + 32 MB (peak_vs_goal at most 1); a model ten times larger takes at
+// most 11 x as long.
+//
+// The sizes are 1 and 10 (a tenth of the reference model and the model itself); with
+// --vorlen_small_tenths=10 they are 10 and 100, which takes about 5 GB of memory and a few
+// minutes. Run a Release or RelWithDebInfo build. Files go to $TMPDIR (default /tmp) and
+// are removed at exit.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "convert/extraction.h"
+#include "core/rs_string.h"
+#include "tests/support/model_file_builder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::duration elapsed) {
+    return std::chrono::duration<double>(elapsed).count();
+}
+
+// ---------------------------------------------------------------------------------------
+// The model.
+
+constexpr uint32_t kMeshesPerTenth = 2;
+constexpr uint32_t kGridSide = 224;  // vertices per row and per column of a mesh
+constexpr uint32_t kSplitsPerMesh = 16;
+constexpr uint32_t kQuadsPerSplit = 64;
+constexpr uint32_t kMaterialsPerMesh = 4;
+constexpr uint32_t kFramesPerMesh = 15;  // the frame that carries the mesh and a chain below it
+constexpr uint32_t kMaxBoneMatrices = 255;
+
+// A gently waving sheet: smooth data such as real meshes have, which compresses about as
+// well as they do, rather than a repeating pattern that deflate reduces to nothing.
+float heightAt(float x, float y) {
+    return 0.1f * std::sin(x * 7.5f) * std::cos(y * 5.5f);
+}
+
+fixture::Mesh sheetMesh(uint32_t meshIndex, uint32_t boneMatrixCount) {
+    constexpr float step = 0.02f;
+    constexpr float last = kGridSide - 1;
+    fixture::Mesh mesh;
+    mesh.format = fixture::format::skinnedUv2;
+    mesh.vertices.reserve(kGridSide * kGridSide);
+    const float originX = static_cast<float>(meshIndex) * kGridSide * step;
+    // The frame that carries the mesh and the bones of its chain, as skeleton indices, which
+    // are also frame indices.
+    const uint32_t firstBone = 1 + meshIndex * kFramesPerMesh;
+    for (uint32_t row = 0; row < kGridSide; ++row) {
+        for (uint32_t column = 0; column < kGridSide; ++column) {
+            const float x = originX + column * step;
+            const float y = row * step;
+            const float z = heightAt(x, y);
+            fixture::Vertex v;
+            v.position = {x, y, z};
+            const float dx = (heightAt(x + 0.001f, y) - z) / 0.001f;
+            const float dy = (heightAt(x, y + 0.001f) - z) / 0.001f;
+            const float length = std::sqrt(dx * dx + dy * dy + 1.0f);
+            v.normal = {static_cast<int16_t>(std::lround(-dx / length * 32767)),
+                        static_cast<int16_t>(std::lround(-dy / length * 32767)),
+                        static_cast<int16_t>(std::lround(1.0f / length * 32767))};
+            v.colour = {static_cast<uint8_t>(column * 255 / kGridSide),
+                        static_cast<uint8_t>(row * 255 / kGridSide),
+                        static_cast<uint8_t>(128 + meshIndex), 255};
+            v.uv1 = {column / last, row / last};
+            v.uv2 = {0.5f * column / last + 0.5f * (meshIndex % 2),
+                     0.5f * row / last + 0.5f * (meshIndex / 2 % 2)};
+            // Down the sheet, each vertex blends two neighbouring bones of the chain.
+            const float along = row / last * (kFramesPerMesh - 2);
+            const auto segment = static_cast<uint32_t>(along);
+            const float blend = along - static_cast<float>(segment);
+            v.weights = {1.0f - blend, blend, 0.0f, 0.0f};
+            v.bones = {static_cast<uint8_t>((firstBone + segment) % boneMatrixCount),
+                       static_cast<uint8_t>((firstBone + segment + 1) % boneMatrixCount), 0, 0};
+            mesh.vertices.push_back(v);
+        }
+    }
+    // Each split takes quads spread over the whole sheet.
+    constexpr uint32_t cells = (kGridSide - 1) * (kGridSide - 1);
+    constexpr uint32_t quadStride = cells / (kSplitsPerMesh * kQuadsPerSplit);
+    for (uint32_t s = 0; s < kSplitsPerMesh; ++s) {
+        fixture::Split split;
+        split.material = static_cast<uint16_t>(s % kMaterialsPerMesh);
+        for (uint32_t q = 0; q < kQuadsPerSplit; ++q) {
+            const uint32_t cell = (s * kQuadsPerSplit + q) * quadStride;
+            const auto corner =
+                static_cast<uint16_t>(cell / (kGridSide - 1) * kGridSide + cell % (kGridSide - 1));
+            const auto right = static_cast<uint16_t>(corner + 1);
+            const auto below = static_cast<uint16_t>(corner + kGridSide);
+            const auto across = static_cast<uint16_t>(below + 1);
+            split.indices.insert(split.indices.end(), {corner, right, below, right, across, below});
+        }
+        mesh.splits.push_back(std::move(split));
+    }
+    mesh.sphere = {originX + last * step / 2, last * step / 2, 0.0f, last * step};
+    for (uint32_t m = 0; m < kMaterialsPerMesh; ++m) {
+        mesh.materials.push_back(
+            fixture::Material{{255, static_cast<uint8_t>(255 - 40 * m), 255, 255},
+                              "sheet" + std::to_string(meshIndex) + "_" + std::to_string(m)});
+    }
+    std::vector<fixture::Matrix> inverseBinds;
+    for (uint32_t b = 0; b < boneMatrixCount; ++b) {
+        inverseBinds.push_back(fixture::translationMatrix(-0.1f * b, -0.05f * b, 0.0f));
+    }
+    mesh.boneMatrices = std::move(inverseBinds);
+    mesh.node = static_cast<int32_t>(firstBone);
+    return mesh;
+}
+
+fixture::Model referenceModel(uint32_t tenths) {
+    const uint32_t meshCount = kMeshesPerTenth * tenths;
+    const uint32_t frameCount = 1 + meshCount * kFramesPerMesh;
+    const uint32_t boneMatrixCount = std::min(frameCount, kMaxBoneMatrices);
+
+    fixture::Node root = fixture::node("reference");
+    for (uint32_t i = 0; i < meshCount; ++i) {
+        // Built from the tip of the chain up.
+        fixture::Node chain = fixture::node("part" + std::to_string(i) + "_bone" +
+                                            std::to_string(kFramesPerMesh - 1));
+        for (uint32_t k = kFramesPerMesh - 2; k > 0; --k) {
+            chain = fixture::node("part" + std::to_string(i) + "_bone" + std::to_string(k),
+                                  {std::move(chain)});
+            chain.matrix = fixture::translationMatrix(0.0f, 0.3f, 0.0f);
+        }
+        fixture::Node part = fixture::node("part" + std::to_string(i), {std::move(chain)});
+        part.matrix = fixture::translationMatrix(4.5f * i, 0.0f, 0.0f);
+        root.children.push_back(std::move(part));
+    }
+    // Depth-first numbering: the root is 0, mesh i's frame 1 + 15 i, its chain after it.
+    std::vector<fixture::Bone> skeleton;
+    for (uint32_t f = 0; f < frameCount; ++f) {
+        skeleton.push_back(fixture::Bone{static_cast<int16_t>(f), 0, f});
+    }
+    root.skeleton = std::move(skeleton);
+
+    fixture::Model model;
+    model.nodes = {std::move(root)};
+    for (uint32_t i = 0; i < meshCount; ++i) {
+        model.meshes.push_back(sheetMesh(i, boneMatrixCount));
+    }
+    return model;
+}
+
+// ---------------------------------------------------------------------------------------
+// Files.
+
+// Gives the blocks that the heap keeps after they were freed back to the system. A
+// conversion in a loop would otherwise find the pages of the previous one already mapped,
+// which neither a converter started for one file nor the floor (whose buffer is a fresh
+// mapping) ever does: the first touch of every new page is part of the cost.
+void coldHeap() {
+    malloc_trim(0);
+}
+
+std::string makeTempFolder() {
+    const char* base = std::getenv("TMPDIR");
+    std::string path = std::string(base && *base ? base : "/tmp") + "/vorlen-convert-XXXXXX";
+    if (mkdtemp(path.data()) == nullptr) {
+        std::perror("mkdtemp");
+        std::abort();
+    }
+    return path;
+}
+
+uint64_t fileSize(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 ? static_cast<uint64_t>(status.st_size) : 0;
+}
+
+void writeFile(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        std::abort();
+    }
+}
+
+// The model of one size as a compressed file, with a folder for the conversion's output
+// and the floor's. Everything is removed when the process ends.
+class ModelOnDisk {
+  public:
+    explicit ModelOnDisk(uint32_t tenths) : folder(makeTempFolder()) {
+        fixture::ModelFile file = fixture::buildModelFile(referenceModel(tenths));
+        uncompressedSize = file.size();
+        compressed = file.compressed();
+        inputPath = folder + "/reference.mdl";
+        outputFolder = folder + "/out";
+        floorPath = folder + "/floor.bin";
+        writeFile(inputPath, compressed);
+        if (mkdir(outputFolder.c_str(), 0755) != 0) {
+            std::perror("mkdir");
+            std::abort();
+        }
+        // One conversion before any timing: it gives the output size, and it checks that
+        // the file converts at all.
+        timedConversion();
+        dffPath = outputFolder + "/reference.dff";
+        dffSize = fileSize(dffPath);
+    }
+    ~ModelOnDisk() {
+        for (const std::string& path : {dffPath, floorPath, inputPath}) {
+            std::remove(path.c_str());
+        }
+        rmdir(outputFolder.c_str());
+        rmdir(folder.c_str());
+    }
+    ModelOnDisk(const ModelOnDisk&) = delete;
+    ModelOnDisk& operator=(const ModelOnDisk&) = delete;
+
+    // Both return their time in seconds. Each starts from a heap that holds no memory it
+    // does not use (see coldHeap()).
+    double timedConversion() const {
+        coldHeap();
+        const auto start = Clock::now();
+        convert();
+        return seconds(Clock::now() - start);
+    }
+    double timedFloor() const {
+        coldHeap();
+        const auto start = Clock::now();
+        floor();
+        return seconds(Clock::now() - start);
+    }
+
+    std::string folder;
+    std::string inputPath;
+    std::string outputFolder;
+    std::string dffPath;
+    std::string floorPath;
+    Bytes compressed;  // the whole file: "ZRVQ", the size, the zlib stream
+    uint32_t uncompressedSize = 0;
+    uint64_t dffSize = 0;
+
+  private:
+    void convert() const {
+        try {
+            extractModels(inputPath.c_str(), outputFolder.c_str());
+        } catch (const RsString& failure) {
+            std::fprintf(stderr, "conversion failed: %s\n", failure.text() ? failure.text() : "");
+            std::abort();
+        }
+    }
+
+    // zlib's uncompress of the file's deflate data into a new buffer (as the conversion's
+    // buffer is new), then a new file of the .dff's size written from it in one go.
+    void floor() const {
+        std::unique_ptr<unsigned char[]> data(new unsigned char[uncompressedSize]);
+        uLongf length = uncompressedSize;
+        const int result = uncompress(data.get(), &length, compressed.data() + 8,
+                                      static_cast<uLong>(compressed.size() - 8));
+        if (result != Z_OK || length != uncompressedSize) {
+            std::fprintf(stderr, "zlib could not inflate the model file\n");
+            std::abort();
+        }
+        const int descriptor = open(floorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        bool written = descriptor >= 0;
+        for (uint64_t left = dffSize; written && left != 0;) {
+            const size_t chunk = static_cast<size_t>(std::min<uint64_t>(left, uncompressedSize));
+            const ssize_t done = write(descriptor, data.get(), chunk);
+            written = done > 0;
+            left -= written ? static_cast<uint64_t>(done) : 0;
+        }
+        if (descriptor < 0 || close(descriptor) != 0 || !written) {
+            std::fprintf(stderr, "cannot write %s\n", floorPath.c_str());
+            std::abort();
+        }
+    }
+};
+
+// Built on first use, one per size.
+const ModelOnDisk& modelOfSize(uint32_t tenths) {
+    static std::map<uint32_t, std::unique_ptr<ModelOnDisk>> models;
+    std::unique_ptr<ModelOnDisk>& model = models[tenths];
+    if (!model) {
+        model = std::make_unique<ModelOnDisk>(tenths);
+    }
+    return *model;
+}
+
+// ---------------------------------------------------------------------------------------
+// Peak memory.
+//
+// The conversion runs in a new process: this executable again, started with
+// kPeakChildFlag. Its heap is fresh, as in the converter a user runs, so nothing that this
+// process freed earlier (the models built above, the blocks of earlier iterations, which
+// the allocator keeps) can hide the conversion's own allocations. The child takes its
+// resident size before the run, resets the high-water mark to it (writing "5" to
+// /proc/self/clear_refs), converts, and prints VmHWM minus that size: the memory the
+// conversion itself made resident at its worst.
+
+constexpr const char* kPeakChildFlag = "--vorlen-peak-child";
+
+// A "Vm...:" line of /proc/self/status, in bytes; 0 when it is missing.
+uint64_t statusBytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const size_t length = std::strlen(field);
+    while (std::getline(status, line)) {
+        if (line.compare(0, length, field) == 0) {
+            return std::strtoull(line.c_str() + length, nullptr, 10) * 1024;
+        }
+    }
+    return 0;
+}
+
+int runPeakChild(const char* input, const char* outputFolder) {
+    const uint64_t before = statusBytes("VmRSS:");
+    {
+        std::ofstream reset("/proc/self/clear_refs");
+        reset << "5";
+    }
+    try {
+        extractModels(input, outputFolder);
+    } catch (const RsString& failure) {
+        std::fprintf(stderr, "conversion failed: %s\n", failure.text() ? failure.text() : "");
+        return 1;
+    }
+    std::printf("%llu\n", static_cast<unsigned long long>(statusBytes("VmHWM:") - before));
+    return 0;
+}
+
+// Runs the child on `model`; returns the peak it reports, or 0 when it failed.
+uint64_t conversionPeak(const ModelOnDisk& model) {
+    int channel[2];
+    if (pipe(channel) != 0) {
+        return 0;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(channel[1], STDOUT_FILENO);
+        close(channel[0]);
+        close(channel[1]);
+        execl("/proc/self/exe", "convert_bench", kPeakChildFlag, model.inputPath.c_str(),
+              model.outputFolder.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(channel[1]);
+    std::string reply;
+    char buffer[64];
+    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;) {
+        reply.append(buffer, static_cast<size_t>(got));
+    }
+    close(channel[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return 0;
+    }
+    return std::strtoull(reply.c_str(), nullptr, 10);
+}
+
+// ---------------------------------------------------------------------------------------
+// Benchmarks.
+
+void BM_Convert(benchmark::State& state) {
+    const ModelOnDisk& model = modelOfSize(static_cast<uint32_t>(state.range(0)));
+    const uint64_t peak = conversionPeak(model);
+    if (peak == 0) {
+        state.SkipWithError("the peak memory could not be measured");
+        return;
+    }
+
+    double convertSeconds = 0;
+    double floorSeconds = 0;
+    for (auto _ : state) {
+        const double conversion = model.timedConversion();
+        state.SetIterationTime(conversion);
+        convertSeconds += conversion;
+        floorSeconds += model.timedFloor();
+    }
+    if (fileSize(model.dffPath) != model.dffSize) {
+        state.SkipWithError("the .dff changed size between runs");
+        return;
+    }
+
+    const double iterations = static_cast<double>(state.iterations());
+    const double uncompressed = model.uncompressedSize;
+    state.counters["convert_ms"] = convertSeconds / iterations * 1e3;
+    state.counters["floor_ms"] = floorSeconds / iterations * 1e3;
+    state.counters["vs_floor"] = convertSeconds / floorSeconds;
+    state.counters["uncompressed_MB"] = uncompressed / 1e6;
+    state.counters["dff_MB"] = static_cast<double>(model.dffSize) / 1e6;
+    state.counters["compression"] = uncompressed / static_cast<double>(model.compressed.size());
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+    state.counters["peak_per_uncompressed"] = static_cast<double>(peak) / uncompressed;
+    state.counters["peak_vs_goal"] = static_cast<double>(peak) / (3.5 * uncompressed + 32e6);
+    state.SetBytesProcessed(static_cast<int64_t>(iterations * uncompressed));
+}
+
+void BM_ConvertScaling(benchmark::State& state) {
+    const ModelOnDisk& small = modelOfSize(static_cast<uint32_t>(state.range(0)));
+    const ModelOnDisk& large = modelOfSize(static_cast<uint32_t>(state.range(1)));
+    double smallSeconds = 0;
+    double largeSeconds = 0;
+    double smallFloor = 0;
+    double largeFloor = 0;
+    for (auto _ : state) {
+        const double smallConversion = small.timedConversion();
+        const double largeConversion = large.timedConversion();
+        state.SetIterationTime(smallConversion + largeConversion);
+        smallSeconds += smallConversion;
+        largeSeconds += largeConversion;
+        smallFloor += small.timedFloor();
+        largeFloor += large.timedFloor();
+    }
+    state.counters["time_ratio"] = largeSeconds / smallSeconds;
+    state.counters["floor_ratio"] = largeFloor / smallFloor;
+    // Above 1 only by what the conversion adds to the machine's own growth.
+    state.counters["time_vs_floor_ratio"] =
+        (largeSeconds / smallSeconds) / (largeFloor / smallFloor);
+    state.counters["size_ratio"] =
+        static_cast<double>(large.uncompressedSize) / static_cast<double>(small.uncompressedSize);
+}
+
+// Both benchmarks at the two sizes, `small` and ten times that, in tenths.
+void registerBenchmarks(uint32_t small) {
+    const int64_t large = 10 * int64_t{small};
+    benchmark::RegisterBenchmark("BM_Convert", BM_Convert)
+        ->ArgName("tenths")
+        ->Arg(small)
+        ->Arg(large)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
+    benchmark::RegisterBenchmark("BM_ConvertScaling", BM_ConvertScaling)
+        ->ArgNames({"small", "large"})
+        ->Args({small, large})
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(3.0);
+}
+
+constexpr const char* kSmallSizeFlag = "--vorlen_small_tenths=";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], kPeakChildFlag) == 0) {
+        return runPeakChild(argv[2], argv[3]);
+    }
+    // Our one option, taken out before the library sees the arguments.
+    uint32_t small = 1;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], kSmallSizeFlag, std::strlen(kSmallSizeFlag)) == 0) {
+            small = static_cast<uint32_t>(
+                std::strtoul(argv[i] + std::strlen(kSmallSizeFlag), nullptr, 10));
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    if (small == 0 || small > 10) {
+        std::fprintf(stderr, "%s takes a size of 1 to 10 tenths\n", kSmallSizeFlag);
+        return 1;
+    }
+    registerBenchmarks(small);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
