@@ -5,6 +5,21 @@
 #include "rw/section_in_stream.h"
 #include "rw/section_parts.h"
 
+namespace {
+
+// The counts that open the Struct, as they are stored.
+struct StructHead {
+    uint16_t formatFlags;
+    uint8_t textureSetCount;
+    uint8_t nativeFlags;
+    uint32_t triangleCount;
+    uint32_t vertexCount;
+    uint32_t morphTargetCount;
+};
+static_assert(sizeof(StructHead) == 16);
+
+}  // namespace
+
 uint8_t RwGeometrySection::getTextureSetCount() const {
     if (uvMap1.getCount() == 0) {
         return 0;
@@ -65,16 +80,8 @@ int32_t RwGeometrySection::getStructSize() {
 }
 
 void RwGeometrySection::writeStruct(RsOutStream& out) {
-    struct {
-        uint16_t formatFlags;
-        uint8_t textureSetCount;
-        uint8_t nativeFlags;
-        uint32_t triangleCount;
-        uint32_t vertexCount;
-        uint32_t morphTargetCount;
-    } head{getFormatFlags(),     getTextureSetCount(), 0,
-           triangles.getCount(), positions.getCount(), 1};
-    static_assert(sizeof head == 16);
+    const StructHead head{getFormatFlags(),     getTextureSetCount(), 0,
+                          triangles.getCount(), positions.getCount(), 1};
     out.write(&head, sizeof head);
 
     writeDataOf(faceParts(), out);
@@ -107,15 +114,7 @@ constexpr uint8_t kMaxTextureSets = 2;
 }  // namespace
 
 void RwGeometrySection::readContent(RwSectionInStream& in) {
-    struct {
-        uint16_t formatFlags;
-        uint8_t textureSetCount;
-        uint8_t nativeFlags;
-        uint32_t triangleCount;
-        uint32_t vertexCount;
-        uint32_t morphTargetCount;
-    } head;
-    static_assert(sizeof head == 16);
+    StructHead head;
     in.read(&head, sizeof head);
 
     // Writers that leave the count at 0 still say through the flags which sets there are.
