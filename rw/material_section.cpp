@@ -2,17 +2,25 @@
 
 #include "rw/section_in_stream.h"
 
+namespace {
+
+// The material's Struct, as it is stored.
+struct StructRecord {
+    uint32_t flags;
+    ColorRGBA colour;
+    uint32_t unused;
+    uint32_t textured;
+    float ambient;
+    float specular;
+    float diffuse;
+};
+static_assert(sizeof(StructRecord) == RwMaterialSection::kStructSize);
+
+}  // namespace
+
 void RwMaterialSection::writeStruct(RsOutStream& out) {
-    struct {
-        uint32_t flags;
-        ColorRGBA colour;
-        uint32_t unused;
-        uint32_t textured;
-        float ambient;
-        float specular;
-        float diffuse;
-    } record{0, colour, kUnusedWord, texture.isPresent() ? 1u : 0u, ambient, specular, diffuse};
-    static_assert(sizeof record == kStructSize);
+    const StructRecord record{0,       colour,   kUnusedWord, texture.isPresent() ? 1u : 0u,
+                              ambient, specular, diffuse};
     out.write(&record, sizeof record);
 }
 
@@ -20,16 +28,7 @@ void RwMaterialSection::writeStruct(RsOutStream& out) {
 
 void RwMaterialSection::readContent(RwSectionInStream& in) {
     // The flags and the unused word are the writer's own.
-    struct {
-        uint32_t flags;
-        ColorRGBA colour;
-        uint32_t unused;
-        uint32_t textured;
-        float ambient;
-        float specular;
-        float diffuse;
-    } record;
-    static_assert(sizeof record == kStructSize);
+    StructRecord record;
     in.read(&record, sizeof record);
     colour = record.colour;
     ambient = record.ambient;
