@@ -5,8 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
 
-vorlen_ensure_packages "${VORLEN_BUILD_PACKAGES[@]}"
-vorlen_build build
+# Set-up and build progress go to standard error, so that with arguments standard output
+# carries only what the converter prints.
+vorlen_ensure_packages "${VORLEN_BUILD_PACKAGES[@]}" >&2
+vorlen_build build >&2
 
 if [ $# -gt 0 ]; then
   exec build/tools/mdl2dff "$@"
