@@ -23,12 +23,7 @@ using fixture::Material;
 using fixture::Model;
 using fixture::node;
 
-template <typename T>
-Bytes bytesOf(const DataContainer<T>& array) {
-    MemoryOutStream out;
-    array.writeData(out);
-    return out.bytes();
-}
+constexpr auto bytesOf = dataBytes;
 
 std::string textOf(const DataContainer<char>& text) {
     return std::string(text.getData(), text.getData() + text.getCount());

@@ -259,15 +259,10 @@ RsMaterialSplitList<unsigned short> splits(
 }
 
 Bytes facesOf(const DataContainer<MeshFace>& faces) {
-    MemoryOutStream out;
-    faces.writeData(out);
-    return out.bytes();
+    return dataBytes(faces);
 }
 
-Bytes face(uint16_t second, uint16_t first, uint16_t material, uint16_t third) {
-    return Bytes{static_cast<uint8_t>(second),   0, static_cast<uint8_t>(first), 0,
-                 static_cast<uint8_t>(material), 0, static_cast<uint8_t>(third), 0};
-}
+constexpr auto face = faceBytes;
 
 TEST(MaterialSplits, TriangleListsBecomeFacesInSplitOrder) {
     auto list = splits({{0, {0, 1, 2}}, {1, {3, 4, 5, 6, 7, 8}}});

@@ -45,16 +45,10 @@ fixture::ModelFile fileWith(const fixture::Mesh& mesh) {
 Bytes facesOf(const QvrMesh& mesh) {
     DataContainer<MeshFace> faces;
     mesh.buildFaces(faces);
-    MemoryOutStream out;
-    faces.writeData(out);
-    return out.bytes();
+    return dataBytes(faces);
 }
 
-// A face in memory order: second vertex, first vertex, material, third vertex.
-Bytes face(uint16_t second, uint16_t first, uint16_t material, uint16_t third) {
-    return Bytes{static_cast<uint8_t>(second),   0, static_cast<uint8_t>(first), 0,
-                 static_cast<uint8_t>(material), 0, static_cast<uint8_t>(third), 0};
-}
+constexpr auto face = faceBytes;
 
 struct FormatCase {
     uint32_t format;

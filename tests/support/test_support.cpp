@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "core/messages.h"
+#include "core/serializable.h"
 
 Bytes fromHex(const std::string& hex) {
     Bytes bytes;
@@ -84,6 +85,21 @@ Bytes cat(std::initializer_list<Bytes> parts) {
 
 Bytes textBytes(const std::string& text) {
     return Bytes(text.begin(), text.end());
+}
+
+Bytes dataBytes(const SerializableObject& array) {
+    MemoryOutStream out;
+    array.writeData(out);
+    return out.bytes();
+}
+
+Bytes faceBytes(uint16_t second, uint16_t first, uint16_t material, uint16_t third) {
+    Bytes bytes;
+    for (uint16_t index : {second, first, material, third}) {
+        bytes.push_back(static_cast<uint8_t>(index));
+        bytes.push_back(static_cast<uint8_t>(index >> 8));
+    }
+    return bytes;
 }
 
 void MemoryOutStream::write(const void* data, uint32_t count) {

@@ -25,6 +25,14 @@ Bytes f32s(std::initializer_list<float> values);
 Bytes cat(std::initializer_list<Bytes> parts);
 Bytes textBytes(const std::string& text);
 
+class SerializableObject;
+
+// The bytes an array's writeData() writes: its elements' memory image, without a count.
+Bytes dataBytes(const SerializableObject& array);
+
+// One triangle as stored, 8 bytes: second vertex, first vertex, material, third vertex.
+Bytes faceBytes(uint16_t second, uint16_t first, uint16_t material, uint16_t third);
+
 // An output stream that keeps everything written, and counts the write calls.
 class MemoryOutStream : public RsOutStream {
   public:
