@@ -18,7 +18,7 @@
 
 class RwSectionInStream;
 
-class RwBinMeshSection final : public RwSizedSection<1294u>,
+class RwBinMeshSection final : public RwSizedSection<kRwBinMeshId>,
                                public RsMaterialSplitList<unsigned int> {
   public:
     static constexpr int32_t kHeadSize = 12;

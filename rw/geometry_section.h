@@ -44,7 +44,7 @@
 #include "rw/section_in_stream.h"
 #include "rw/skin_section.h"
 
-class RwGeometrySection final : public RwExtendableContainerSection<15u> {
+class RwGeometrySection final : public RwExtendableContainerSection<kRwGeometryId> {
   public:
     // A geometry plug-in whose reading needs the vertex count.
     template <typename T>
@@ -121,7 +121,7 @@ class RwGeometrySection final : public RwExtendableContainerSection<15u> {
     RwBinMeshSection binMesh;
     RwSkin skin;
     RwExtraVertColour extraVertColour;
-    RwOptionalBinaryDataSection<0x253F2F8u> binaryData;
+    RwOptionalBinaryDataSection<kRwGeometryDataId> binaryData;
     RwBreakable breakable;
 
   private:
