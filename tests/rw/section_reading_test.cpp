@@ -388,7 +388,8 @@ TEST(SkinSection, OlderLayoutHasAWordBeforeEveryMatrixAndNoTrailer) {
     readPlugins({&skin}, sized(278, content));
     ASSERT_TRUE(skin.isPresent());
     EXPECT_EQ(skin->maxWeightsPerVertex, 4u);
-    EXPECT_EQ(dataBytes(skin->usedBones), fromHex("01 03")) << "index 2 comes after a 0";
+    // The bones that carry weight: 1, and 0 in the second vertex; 3 and 2 are past the bones.
+    EXPECT_EQ(dataBytes(skin->usedBones), fromHex("00 01"));
     ASSERT_EQ(skin->inverseBoneMatrices.getCount(), 2u);
     EXPECT_EQ(dataBytes(skin->inverseBoneMatrices), cat({Bytes(64, 1), Bytes(64, 2)}));
 }
