@@ -2,7 +2,7 @@
 
 #include <utility>
 
-RwStringSection RwTextureSection::emptyString = RwStringSection::zeroFilled(4);
+RwStringSection RwTextureSection::emptyString;
 
 void RwTextureSection::writeStruct(RsOutStream& out) {
     struct {

@@ -189,7 +189,7 @@ TEST(ClumpAssembly, EveryMaterialGetsATexture) {
     RwMaterialListSection& materials = clump->geometryList.at(0).materialList;
     ASSERT_EQ(materials.getCount(), 3u);
     ASSERT_EQ(materials.instances.getCount(), 3u);
-    const int32_t nameSizes[] = {0, 4, 8};  // text + 1, rounded up to 4; nothing when empty
+    const int32_t nameSizes[] = {4, 4, 8};  // text + 1, rounded up to 4
     for (uint32_t j = 0; j < 3; ++j) {
         EXPECT_EQ(materials.instances.at(j), -1);
         ASSERT_TRUE(materials.at(j).texture.isPresent()) << j;
