@@ -5,7 +5,8 @@
 //   pair i            atomic i: frame = node index, geometry = mesh index
 //
 // Nothing is validated here beyond what the file format can hold: parent, frame, geometry,
-// material and bone indices are written as the model file gives them.
+// material and bone indices are written as the model file gives them. A model without nodes
+// still gets one frame, so that its atomics' frame 0 exists.
 #include <cstdint>
 
 #include "core/messages.h"
@@ -15,8 +16,23 @@
 
 namespace {
 
+// The frame of a model without nodes: readers refuse a clump without frames, or leave its
+// atomics without one. An identity root with the flags every converted frame carries, no name
+// and no bone.
+void buildLoneFrame(RwFrameListSection& frameList) {
+    frameList.allocate(1, nullptr);
+    frameList.frames.allocate(1, nullptr);
+    NodeData& frame = frameList.frames.at(0);
+    frame = NodeData{};
+    frame.flagsHigh = 0;
+}
+
 void buildFrames(RwFrameListSection& frameList, const std::vector<QvrNode>& nodes) {
     const uint32_t count = static_cast<uint32_t>(nodes.size());
+    if (count == 0) {
+        buildLoneFrame(frameList);
+        return;
+    }
     frameList.allocate(count, nullptr);
     frameList.frames.allocate(count, nullptr);
     for (uint32_t i = 0; i < count; ++i) {
