@@ -70,6 +70,9 @@ inline constexpr MessageFormat tooManyBones{"more than %u skeleton bones in one 
 // Section reading
 inline constexpr MessageFormat unexpectedHeader{
     "expected header of type %u at position %u, but got %u instead", 64};
+// The same for tools that show section ids in hex everywhere else.
+inline constexpr MessageFormat unexpectedHeaderInHex{
+    "expected header of type 0x%X at position %u, but got 0x%X instead", 64};
 inline constexpr MessageFormat badStringSize{"%u is incorect size for RWString", 64};
 inline constexpr MessageFormat wrongType{"wrong type", 0};
 inline constexpr MessageFormat unknownEffectType{"unknown type %u for material effect", 32};

@@ -27,7 +27,6 @@
 
 class RwSectionInStream;
 
-
 class RwBreakableSection final : public RwSizedSection<kRwBreakableId> {
   public:
     static constexpr int32_t kHeadSize = 4 + 13 * 4;

@@ -14,7 +14,6 @@
 #include "core/element_types.h"
 #include "rw/section.h"
 
-
 class RwExtraVertColourSection final : public RwSection<kRwExtraVertColourId>,
                                        public DataContainer<ColorRGBA> {
   public:

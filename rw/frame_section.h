@@ -12,7 +12,6 @@
 
 class RwSectionInStream;
 
-
 class RwFrameSection final : public SizedString, public RwSection<kRwFrameNameId> {
   public:
     RwFrameSection() = default;

@@ -20,7 +20,6 @@ struct RwSpecularData {
 };
 static_assert(sizeof(RwSpecularData) == 28);
 
-
 using RwReflectionSection = RwFixedSection<RwReflectionData, kRwReflectionId>;
 using RwSpecularSection = RwFixedSection<RwSpecularData, kRwSpecularId>;
 using RwOptionalReflection = RwOptionalFixedSection<RwReflectionData, kRwReflectionId>;

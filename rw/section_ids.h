@@ -37,7 +37,7 @@
 
 #include <cstdint>
 
-inline constexpr uint32_t kRwStructId = 1;     // fixed data of a container section
+inline constexpr uint32_t kRwStructId = 1;  // fixed data of a container section
 inline constexpr uint32_t kRwStringId = 2;
 inline constexpr uint32_t kRwExtensionId = 3;  // plug-in sections of a container
 inline constexpr uint32_t kRwCameraId = 5;

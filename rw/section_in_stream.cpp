@@ -26,7 +26,8 @@ class ReadLimit {
 void RwSectionInStream::readSectionHeader(uint32_t expectedId) {
     read(&sectionHeader, sizeof sectionHeader);
     if (expectedId != 0 && sectionHeader.id != expectedId) {
-        throwMessage(msg::unexpectedHeader, static_cast<unsigned>(expectedId),
+        throwMessage(idsInHex ? msg::unexpectedHeaderInHex : msg::unexpectedHeader,
+                     static_cast<unsigned>(expectedId),
                      static_cast<unsigned>(tell() - sizeof sectionHeader),
                      static_cast<unsigned>(sectionHeader.id));
     }
