@@ -3,7 +3,7 @@
 
 # Debian packages the program needs to build and run.
 VORLEN_BUILD_PACKAGES=(g++ cmake make pkg-config libwxgtk3.2-dev zlib1g-dev
-                       libgtest-dev libgmock-dev libbenchmark-dev)
+                       libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev)
 # Extra packages for the test suite: a virtual display for the GUI tests, clang and
 # libFuzzer for the fuzz targets.
 VORLEN_TEST_PACKAGES=(xvfb xauth clang-14 libfuzzer-14-dev libclang-rt-14-dev)
