@@ -1,8 +1,7 @@
 #include "tools/dffinfo_json_stream.h"
 
-#include <cstdlib>
-
-#include "tools/dffinfo_format.h"
+#include <charconv>
+#include <cmath>
 
 void JsonStream::open(char bracket, const char* key) {
     element(key);
@@ -22,20 +21,25 @@ void JsonStream::close(char bracket) {
 void JsonStream::put(const Json& value, const char* key) {
     element(key);
     const std::string dumped = value.dump(2, ' ', true);
-    std::string indented;
-    for (char c : dumped) {
-        if (c == '\n') {
-            indented += '\n';
-            indented.append(2 * empty.size(), ' ');
-        } else if (c == '\x7F') {
+    const std::string indent(2 * empty.size(), ' ');
+    size_t start = 0;
+    for (;;) {
+        const size_t stop = dumped.find_first_of("\n\x7F", start);
+        out.write(dumped.data() + start,
+                  static_cast<std::streamsize>((stop == std::string::npos ? dumped.size() : stop) -
+                                               start));
+        if (stop == std::string::npos) {
+            break;
+        }
+        if (dumped[stop] == '\n') {
+            out << '\n' << indent;
+        } else {
             // The one control character that the library leaves as it is; it can only be
             // inside a string, where its escape means the same.
-            indented += "\\u007f";
-        } else {
-            indented += c;
+            out << "\\u007f";
         }
+        start = stop + 1;
     }
-    out << indented;
 }
 
 void JsonStream::putMembers(const Json& object) {
@@ -76,12 +80,13 @@ JsonStream::Json jsonText(const std::string& bytes) {
 }
 
 JsonStream::Json jsonNumber(float value) {
-    // 9 significant digits always read back as the same float.
-    for (int digits = 6; digits < 9; ++digits) {
-        const std::string form = printed("%.*g", digits, static_cast<double>(value));
-        if (std::strtof(form.c_str(), nullptr) == value) {
-            return std::strtod(form.c_str(), nullptr);
-        }
+    if (!std::isfinite(value)) {
+        return nullptr;
     }
-    return std::strtod(printed("%.9g", static_cast<double>(value)).c_str(), nullptr);
+    // The float's shortest form, read as the double that the library then prints the same.
+    char form[32];
+    const char* end = std::to_chars(form, form + sizeof form, value).ptr;
+    double number = 0;
+    std::from_chars(form, end, number);
+    return number;
 }

@@ -9,10 +9,12 @@
 
 namespace {
 
-// Standard output through the C library, keeping the system's reason for the first write
-// that failed: by the time the program ends, errno has long been reused.
+// Standard output through the C library, in blocks, keeping the system's reason for the
+// first write that failed: by the time the program ends, errno has long been reused.
 class StandardOutput final : public std::streambuf {
   public:
+    StandardOutput() { setp(block, block + sizeof block); }
+
     void fail() {
         if (!failed) {
             failed = true;
@@ -24,29 +26,35 @@ class StandardOutput final : public std::streambuf {
     int reason = 0;
 
   protected:
-    std::streamsize xsputn(const char* text, std::streamsize count) override {
-        if (failed) {
-            return 0;
-        }
-        const size_t written = std::fwrite(text, 1, static_cast<size_t>(count), stdout);
-        if (written != static_cast<size_t>(count)) {
-            fail();
-        }
-        return static_cast<std::streamsize>(written);
-    }
     int_type overflow(int_type c) override {
-        if (traits_type::eq_int_type(c, traits_type::eof())) {
-            return traits_type::not_eof(c);
+        if (!drain()) {
+            return traits_type::eof();
         }
-        const char character = traits_type::to_char_type(c);
-        return xsputn(&character, 1) == 1 ? c : traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
     }
     int sync() override {
-        if (!failed && std::fflush(stdout) != 0) {
+        if (drain() && std::fflush(stdout) != 0) {
             fail();
         }
         return failed ? -1 : 0;
     }
+
+  private:
+    // Hands what is in the block to the C library; false once anything failed.
+    bool drain() {
+        const size_t count = static_cast<size_t>(pptr() - pbase());
+        if (!failed && count != 0 && std::fwrite(pbase(), 1, count, stdout) != count) {
+            fail();
+        }
+        setp(block, block + sizeof block);
+        return !failed;
+    }
+
+    char block[1 << 16];
 };
 
 }  // namespace
