@@ -195,8 +195,10 @@ class SectionWalk {
             return;
         }
         // Four indices and four weights per vertex of the geometry, then the matrices: with
-        // the older layout a word before each and no trailer, else the 12-byte trailer. A
-        // trailer that counts split meshes announces more data, whose size is not checked.
+        // the older layout a word before each and no trailer, else the 12-byte trailer of
+        // three counts (bone limit, split meshes, runs). A trailer that counts split meshes
+        // announces more data, whose size is not checked; one whose counts no skin could
+        // have is not a trailer, but what lies there when the skin is not what its counts say.
         const uint64_t perVertex = (sizeof(VertexBone<unsigned char>) + sizeof(VertexBone<float>)) *
                                    uint64_t{layout.vertexCount};
         const uint64_t matrices = RwSkinSection::kHeadSize + layout.skinUsedBoneCount + perVertex;
@@ -207,8 +209,15 @@ class SectionWalk {
             return;
         }
         const uint64_t trailer = matrices + sizeof(StaticVector<float, 16>) * bones;
-        if (trailer + RwSkinSection::kTrailerSize <= available && u32At(begin + trailer + 4) != 0) {
-            return;
+        constexpr uint32_t kMostSplitCounts = 0xFFFF;
+        if (trailer + RwSkinSection::kTrailerSize <= available) {
+            const uint32_t boneLimit = u32At(begin + trailer);
+            const uint32_t splitMeshes = u32At(begin + trailer + 4);
+            const uint32_t runs = u32At(begin + trailer + 8);
+            if (splitMeshes != 0 && boneLimit <= RwSkinSection::kMaxBones &&
+                splitMeshes <= kMostSplitCounts && runs <= kMostSplitCounts) {
+                return;
+            }
         }
         layout.skinSizeMatches = header.size == trailer + RwSkinSection::kTrailerSize;
     }

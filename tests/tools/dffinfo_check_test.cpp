@@ -13,6 +13,7 @@
 #include "convert/extraction.h"
 #include "rw/clump_section.h"
 #include "samples/sample_model.h"
+#include "tests/rw/section_fixtures.h"
 #include "tests/support/model_file_builder.h"
 #include "tests/tools/dffinfo_support.h"
 
@@ -29,58 +30,6 @@ std::vector<std::string> findingsOf(const Bytes& bytes) {
         lines.push_back((finding.error ? "error: " : "warning: ") + finding.text);
     }
     return lines;
-}
-
-// A clump that nothing is wrong with: a root bone with a child bone, one geometry of three
-// vertices with normals and one triangle in one material, its bin mesh, a skin of two bones
-// whose weights sum to 1, and an atomic on the child.
-RwClumpSection cleanClump() {
-    RwClumpSection clump;
-    clump.frameList.frames.allocate(2, nullptr);
-    clump.frameList.frames.at(1).parent = 0;
-    clump.frameList.allocate(2, nullptr);
-    const StaticVector<unsigned int, 3> bones[2] = {{{0, 0, 0}}, {{1, 1, 0}}};
-    clump.frameList.at(0).name.emplace("root");
-    clump.frameList.at(0).animation.emplace(0, DataArray<StaticVector<unsigned int, 3>>(2, bones));
-    clump.frameList.at(1).name.emplace("arm");
-    clump.frameList.at(1).animation.emplace(1, DataArray<StaticVector<unsigned int, 3>>());
-
-    clump.geometryList.allocate(1, nullptr);
-    RwGeometrySection& geometry = clump.geometryList.at(0);
-    const Vertex positions[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-    geometry.positions.allocate(3, positions);
-    const Vertex normals[3] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
-    geometry.normals.allocate(3, normals);
-    geometry.triangles.allocate(1, nullptr);
-    geometry.triangles.at(0) = MeshFace{1, 0, 0, 2};
-    geometry.boundingSphere = {0.5f, 0.5f, 0, 1};
-    geometry.materialList.allocate(1, nullptr);
-    geometry.materialList.at(0).texture.emplace("skin");
-    geometry.materialList.instances.allocate(1, nullptr);
-    geometry.materialList.instances.at(0) = -1;
-    geometry.binMesh.allocate(1, nullptr);
-    const unsigned int indices[3] = {0, 1, 2};
-    geometry.binMesh.at(0).allocate(3, indices);
-
-    RwSkinSection& skin = geometry.skin.emplace();
-    skin.maxWeightsPerVertex = 4;
-    skin.boneIndices.allocate(3, nullptr);
-    skin.boneWeights.allocate(3, nullptr);
-    for (uint32_t v = 0; v < 3; ++v) {
-        skin.boneIndices.at(v) = VertexBone<unsigned char>{{0, 1, 0, 0}};
-        skin.boneWeights.at(v) = VertexBone<float>{{0.5f, 0.5f, 0, 0}};
-    }
-    skin.inverseBoneMatrices.allocate(2, nullptr);
-    for (uint32_t b = 0; b < 2; ++b) {
-        for (int i = 0; i < 16; ++i) {
-            skin.inverseBoneMatrices.at(b).values[i] = i % 5 == 0 ? 1.0f : 0.0f;
-        }
-    }
-    skin.complete();
-
-    clump.atomics.allocate(1, nullptr);
-    clump.atomics.at(0).frameIndex() = 1;
-    return clump;
 }
 
 // Where the first section of an id starts, by the walk of dffinfo itself.
@@ -131,14 +80,14 @@ void PrintTo(const CheckCase& row, std::ostream* out) {
 
 class Check : public ::testing::TestWithParam<CheckCase> {};
 
-TEST(Check, FindsNothingInACleanClump) {
-    RwClumpSection clump = cleanClump();
+TEST(Check, FindsNothingInAClumpOfEveryPart) {
+    RwClumpSection clump = fullClump();
     EXPECT_EQ(findingsOf(written(clump)), std::vector<std::string>{});
 }
 
 TEST_P(Check, FindsWhatIsWrong) {
     const CheckCase& row = GetParam();
-    RwClumpSection clump = cleanClump();
+    RwClumpSection clump = fullClump();
     if (row.change) {
         row.change(clump);
     }
@@ -199,30 +148,35 @@ INSTANTIATE_TEST_SUITE_P(
                    "material list"}},
         CheckCase{"SkinBonePastTheBones",
                   [](RwClumpSection& clump) {
-                      skinOf(clump).boneIndices.at(2) = VertexBone<unsigned char>{{0, 2, 0, 0}};
+                      skinOf(clump).boneIndices.at(2) = VertexBone<unsigned char>{{1, 3, 0, 0}};
                   },
                   {},
-                  {"error: geometry 0: 1 skin vertex names a bone at or past the skin's 2 "
-                   "bones (the first: vertex 2, bone 2)"}},
+                  {"error: geometry 0: 1 skin vertex names a bone at or past the skin's 3 "
+                   "bones (the first: vertex 2, bone 3)"}},
         CheckCase{"UsedBoneListMissesABoneWithWeight",
                   [](RwClumpSection& clump) {
-                      const unsigned char root = 0;
-                      skinOf(clump).usedBones.allocate(1, &root);
+                      const unsigned char first = 1;
+                      skinOf(clump).usedBones.allocate(1, &first);
                   },
                   {},
-                  {"error: geometry 0: the used-bone list misses bones that carry weight: 1"}},
+                  {"error: geometry 0: the used-bone list misses bones that carry weight: 2"}},
         CheckCase{"SkinOfOtherVertices",
                   [](RwClumpSection& clump) {
                       RwSkinSection& skin = skinOf(clump);
                       const VertexBone<unsigned char> bones[4] = {
-                          {{0, 1, 0, 0}}, {{0, 1, 0, 0}}, {{0, 1, 0, 0}}, {{0, 1, 0, 0}}};
-                      const VertexBone<float> weights[4] = {
-                          {{1, 0, 0, 0}}, {{1, 0, 0, 0}}, {{1, 0, 0, 0}}, {{1, 0, 0, 0}}};
+                          {{1, 2, 0, 0}}, {{1, 2, 0, 0}}, {{1, 2, 0, 0}}, {{1, 2, 0, 0}}};
+                      const VertexBone<float> weights[4] = {{{0.5f, 0.5f, 0, 0}},
+                                                            {{0.5f, 0.5f, 0, 0}},
+                                                            {{0.5f, 0.5f, 0, 0}},
+                                                            {{0.5f, 0.5f, 0, 0}}};
                       skin.boneIndices.allocate(4, bones);
                       skin.boneWeights.allocate(4, weights);
+                      // So that what the readers take for the weights names no other bone.
+                      const unsigned char used[3] = {0, 1, 2};
+                      skin.usedBones.allocate(3, used);
                   },
                   {},
-                  {"error: geometry 0: the skin's 226 bytes are not what its counts and the "
+                  {"error: geometry 0: the skin's 291 bytes are not what its counts and the "
                    "geometry's 3 vertices make"}},
         CheckCase{"BinMeshOfOtherTriangles",
                   [](RwClumpSection& clump) {
@@ -235,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"MorphTargetsOfOtherCounts",
                   nothing,
                   [](Bytes& bytes) { setWord(bytes, kRwGeometryId, 12 + 12 + 12, 2); },
-                  {"error: geometry 0: its Struct's 120 bytes are not what its counts make (3 "
+                  {"error: geometry 0: its Struct's 180 bytes are not what its counts make (3 "
                    "vertices, 1 triangle, 2 morph targets)"}}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
 
@@ -245,14 +199,14 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"UsedBoneCountOfZero",
                   [](RwClumpSection& clump) { skinOf(clump).usedBones.allocate(0, nullptr); },
                   {},
-                  {"warning: geometry 0: the skin's used-bone count is 0 in a skin of 2 bones: "
+                  {"warning: geometry 0: the skin's used-bone count is 0 in a skin of 3 bones: "
                    "readers take it for the older skin layout"}},
         CheckCase{"StringSectionWithoutBytes",
                   [](RwClumpSection& clump) {
                       geometryOf(clump).materialList.at(0).texture->name.resize(0);
                   },
                   {},
-                  {"warning: the string section at 595 holds no bytes: readers read an empty "
+                  {"warning: the string section at 657 holds no bytes: readers read an empty "
                    "name as whatever their buffer held"}},
         CheckCase{"SeveralRootFrames",
                   [](RwClumpSection& clump) { clump.frameList.frames.at(1).parent = -1; },
@@ -264,13 +218,14 @@ INSTANTIATE_TEST_SUITE_P(
                       clump.frameList.frames.allocate(0, nullptr);
                       clump.frameList.allocate(0, nullptr);
                       clump.atomics.allocate(0, nullptr);
+                      clump.lights.allocate(0, nullptr);
                   },
                   {},
                   {"warning: the clump has no frames: readers refuse it, or leave its atomics "
                    "without a frame"}},
         CheckCase{"WeightsThatDoNotSumTo1",
                   [](RwClumpSection& clump) {
-                      skinOf(clump).boneWeights.at(1) = VertexBone<float>{{0.5f, 0.498f, 0, 0}};
+                      skinOf(clump).boneWeights.at(1) = VertexBone<float>{{0.75f, 0.248f, 0, 0}};
                   },
                   {},
                   {"warning: geometry 0: the weights of 1 skin vertex do not sum to 1 (the "
