@@ -1,35 +1,6 @@
 // The section ids of RenderWare binary streams that this system writes, reads or names, and
 // what each section is: its name as people who work with .dff files call it, whether its
-// content is a sequence of sections, and whether it is a plug-in (found in extensions).
-//
-//   id          name                       holds sections  plug-in
-//   0x1         Struct                     no              no
-//   0x2         string                     no              no
-//   0x3         extension                  yes             no
-//   0x5         camera                     no              no
-//   0x6         texture                    yes             no
-//   0x7         material                   yes             no
-//   0x8         material list              yes             no
-//   0xE         frame list                 yes             no
-//   0xF         geometry                   yes             no
-//   0x10        clump                      yes             no
-//   0x12        light                      yes             no
-//   0x14        atomic                     yes             no
-//   0x16        texture dictionary         yes             no
-//   0x1A        geometry list              yes             no
-//   0x1F        right to render            no              yes
-//   0x116       skin                       no              yes
-//   0x11E       bone hierarchy             no              yes
-//   0x120       material effects           no              yes
-//   0x135       UV animation               yes (a Struct)  yes
-//   0x50E       bin mesh                   no              yes
-//   0x253F2F6   specular material data     no              yes
-//   0x253F2F8   opaque geometry data       no              yes
-//   0x253F2F9   extra vertex colours       no              yes
-//   0x253F2FA   opaque clump data          no              yes
-//   0x253F2FC   reflection material data   no              yes
-//   0x253F2FD   breakable geometry data    no              yes
-//   0x253F2FE   frame name                 no              yes
+// content is a sequence of sections, and whether it is a plug-in, found in extensions.
 //
 // Cameras and texture dictionaries are never written: clumps may hold cameras, which the
 // readers skip, and texture dictionaries are the files that sit beside models.
