@@ -131,9 +131,11 @@ class SectionWalk {
         if (parentId == kRwGeometryId && first && header.id == kRwStructId) {
             noteStruct(layout, header, begin, available);
         } else if (parentId == kRwExtensionId && header.id == kRwBinMeshId && !layout.hasBinMesh &&
-                   available >= RwBinMeshSection::kHeadSize) {
+                   available >= sizeof(RwBinMeshSection::Head)) {
+            RwBinMeshSection::Head head;
+            std::memcpy(&head, bytes + begin, sizeof head);
             layout.hasBinMesh = true;
-            layout.binMeshIndexTotal = u32At(begin + 8);
+            layout.binMeshIndexTotal = head.indexCount;
         } else if (parentId == kRwExtensionId && header.id == kRwSkinId && !layout.hasSkin &&
                    available >= RwSkinSection::kHeadSize) {
             noteSkin(layout, header, begin, available);
