@@ -21,7 +21,14 @@
 
 class RwTextureSection final : public RwExtendableContainerSection<kRwTextureId> {
   public:
-    static constexpr int32_t kStructSize = 4;
+    // The Struct, as stored.
+    struct StructRecord {
+        uint8_t filterMode;
+        uint8_t addressing;
+        uint16_t mipLevels;
+    };
+    static_assert(sizeof(StructRecord) == 4);
+    static constexpr int32_t kStructSize = sizeof(StructRecord);
 
     // A texture without a name, with the same modes as a named one.
     RwTextureSection() = default;
