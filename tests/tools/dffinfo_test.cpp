@@ -119,7 +119,10 @@ TEST(InspectDff, EveryCutOfAClumpFailsWithAMessage) {
 }
 
 TEST(InspectDff, AStreamOfAnotherKindFailsWithTheHeaderMessageInHex) {
-    const DffDescription description = inspectBytes(cat({header(0x16, 4), u32s({0})}));
+    TreeRecorder tree;
+    const DffDescription description = inspectBytes(cat({header(0x16, 4), u32s({0})}), &tree);
+    EXPECT_EQ(tree.lines, (std::vector<std::string>{"0 0 22 4 {", "1 12 stray 4", "}"}))
+        << "a texture dictionary, shown as far as it goes";
     EXPECT_FALSE(description.read);
     EXPECT_EQ(description.error,
               "expected header of type 0x10 at position 0, but got 0x16 instead");
