@@ -100,7 +100,8 @@ bool parseArguments(int argc, const char* const argv[], Options& options, std::o
 
 class Run {
   public:
-    Run(const Options& options, std::ostream& out, std::ostream& err) : options(options), err(err) {
+    Run(const Options& chosen, std::ostream& out, std::ostream& messages)
+        : options(chosen), err(messages) {
         if (options.json) {
             report = makeJsonReport(out, options.check);
         } else if (!options.check) {

@@ -14,8 +14,8 @@ constexpr float kWeightTolerance = 1e-3f;
 // The findings of one geometry, each starting with its name.
 class GeometryFindings {
   public:
-    GeometryFindings(uint32_t index, std::vector<DffFinding>& findings)
-        : prefix(printed("geometry %u: ", index)), findings(findings) {}
+    GeometryFindings(uint32_t index, std::vector<DffFinding>& list)
+        : prefix(printed("geometry %u: ", index)), findings(list) {}
 
     void error(const std::string& text) { findings.push_back({true, prefix + text}); }
     void warning(const std::string& text) { findings.push_back({false, prefix + text}); }
@@ -259,6 +259,11 @@ void checkFrames(const RwFrameListSection& frames, std::vector<DffFinding>& find
         }
     }
     if (roots.size() > 1) {
+        constexpr size_t kRootsShown = 8;
+        if (roots.size() > kRootsShown) {
+            roots.resize(kRootsShown);
+            roots.push_back("...");
+        }
         findings.push_back({false, "more than one root frame (" + joined(roots) +
                                        "): readers attach only frame 0's tree to the clump"});
     }

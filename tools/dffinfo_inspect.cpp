@@ -23,8 +23,8 @@ bool entered(uint32_t id, uint32_t parentId) {
 
 class SectionWalk {
   public:
-    SectionWalk(const char* bytes, DffDescription& description, DffTreeVisitor* tree)
-        : bytes(bytes), description(description), tree(tree) {}
+    SectionWalk(const char* file, DffDescription& into, DffTreeVisitor* visitor)
+        : bytes(file), description(into), tree(visitor) {}
 
     // Lists the sections between `begin` and `end`, and those inside the containers among
     // them. `geometry` is the layout of the geometry whose content or extension this is.

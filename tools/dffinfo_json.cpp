@@ -189,7 +189,8 @@ Json light(const RwLight& light) {
 
 class JsonReport final : public DffReport {
   public:
-    JsonReport(std::ostream& out, bool findings) : json(out), out(out), withFindings(findings) {
+    JsonReport(std::ostream& stream, bool findings)
+        : json(stream), out(stream), withFindings(findings) {
         json.open('[');
     }
 

@@ -15,7 +15,7 @@ class JsonStream {
     // Members keep the order in which they are set.
     using Json = nlohmann::ordered_json;
 
-    explicit JsonStream(std::ostream& out) : out(out) {}
+    explicit JsonStream(std::ostream& stream) : out(stream) {}
 
     // Opens an array ('[') or object ('{') as the next element, or as member `key` of the
     // enclosing object; close() ends the innermost one.

@@ -39,7 +39,7 @@ std::string textureName(const RwTexture& texture) {
 
 class TextReport final : public DffReport {
   public:
-    explicit TextReport(std::ostream& out) : out(out) {}
+    explicit TextReport(std::ostream& stream) : out(stream) {}
 
     void beginFile(const std::string& path, const DffFileHead& head) override {
         if (printedOne) {

@@ -36,7 +36,7 @@ std::vector<std::string> findingsOf(const Bytes& bytes) {
 uint32_t offsetOf(const Bytes& bytes, uint32_t id) {
     class Finder final : public DffTreeVisitor {
       public:
-        explicit Finder(uint32_t id) : id(id) {}
+        explicit Finder(uint32_t wanted) : id(wanted) {}
         void section(const DffSectionEntry& entry, bool) override {
             if (!entry.stray && entry.id == id && offset == UINT32_MAX) {
                 offset = entry.offset;
