@@ -106,6 +106,20 @@ TEST(TextureSection, NameWhoseSizeIsNotAMultipleOf4Fails) {
     EXPECT_FALSE(texture.isPresent());
 }
 
+TEST(TextureSection, AnEmptyNameReadsTheSameInEitherFormAndKeepsItsBytes) {
+    // Ours and every other writer's four zeros, and the 0-byte form of older files.
+    for (const Bytes& name : {Bytes(4, 0), Bytes{}}) {
+        const Bytes bytes = textureBytes(fromHex("06 11 0100"), name);
+        MemoryInStream source(bytes);
+        RwSectionInStream in(source);
+        RwTexture texture;
+        texture.read(in);
+        const RwStringSection& read = texture->name;
+        EXPECT_TRUE(read.getCount() == 0 || read.getData()[0] == '\0') << "the empty text";
+        EXPECT_EQ(dataBytes(read), name);
+    }
+}
+
 // ---- Material plug-ins
 
 TEST(MaterialSection, PlugInsAfterAUvAnimationAreReadToo) {
