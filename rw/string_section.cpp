@@ -13,8 +13,8 @@ RwStringSection RwStringSection::zeroFilled(uint32_t count) {
     return zeros;
 }
 
-void RwStringSection::resize(uint32_t count) {
-    FourCCString::resize(count);
+void RwStringSection::resize(uint32_t newCount) {
+    FourCCString::resize(newCount);
     if (this->count != 0) {
         std::memset(data, 0, this->count);
     }

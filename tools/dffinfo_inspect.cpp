@@ -40,8 +40,8 @@ bool isContainer(uint32_t id, uint32_t parentId) {
 
 class SectionWalk {
   public:
-    SectionWalk(const char* bytes, DffInspection& inspection)
-        : bytes(bytes), inspection(inspection) {}
+    SectionWalk(const char* fileBytes, DffInspection& result)
+        : bytes(fileBytes), inspection(result) {}
 
     // Lists the sections between `begin` and `end`, and those inside the containers among
     // them.

@@ -83,7 +83,7 @@ const DffGeometryHead* headOf(const DffInspection& inspection, uint32_t geometry
 
 class TextReport {
   public:
-    explicit TextReport(const DffInspection& inspection) : inspection(inspection) {}
+    explicit TextReport(const DffInspection& reported) : inspection(reported) {}
 
     std::string build(const std::string& fileName) {
         line(0, fileName + ": " + counted(inspection.fileSize, "byte", "bytes") + versionNote());
@@ -462,7 +462,7 @@ class JsonWriter {
 
 class JsonReport {
   public:
-    explicit JsonReport(const DffInspection& inspection) : inspection(inspection) {}
+    explicit JsonReport(const DffInspection& reported) : inspection(reported) {}
 
     std::string build(const std::string& fileName) {
         json.beginObject();

@@ -93,9 +93,7 @@ const BinMeshCase kBinMeshCases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(RwBinMeshSection, BinMeshBytes, ::testing::ValuesIn(kBinMeshCases),
-                         [](const ::testing::TestParamInfo<BinMeshCase>& info) {
-                             return info.param.name;
-                         });
+                         CaseName());
 
 TEST(RwBinMeshSection, TwoListExampleIs64Bytes) {
     RwBinMeshSection binMesh;

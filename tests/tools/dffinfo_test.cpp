@@ -229,7 +229,7 @@ atomics: 1
 // A check that `text` is one JSON value and nothing else (RFC 8259, without number details).
 class JsonChecker {
   public:
-    explicit JsonChecker(const std::string& text) : text(text) {}
+    explicit JsonChecker(const std::string& checked) : text(checked) {}
 
     bool valid() {
         skipSpace();
