@@ -27,6 +27,7 @@ const char kHelp[] =
     "\n"
     "  --json   print a JSON array with one object per file instead\n"
     "  --help   print this text\n"
+    "  --version  print the version\n"
     "\n"
     "A file that does not read is reported on standard error as\n"
     "\"dffinfo: FILE: MESSAGE\", and the other files are still read. Its section\n"
@@ -58,6 +59,7 @@ void loadFile(const char* path, BufferStream& buffer) {
 struct Options {
     bool json = false;
     bool help = false;
+    bool version = false;
     std::vector<const char*> files;
 };
 
@@ -74,12 +76,14 @@ bool parseArguments(int argc, const char* const argv[], Options& options, std::o
             options.json = true;
         } else if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
             options.help = true;
+        } else if (std::strcmp(argument, "--version") == 0) {
+            options.version = true;
         } else {
             err << "dffinfo: unknown option '" << argument << "'\n" << kUsage;
             return false;
         }
     }
-    if (!options.help && options.files.empty()) {
+    if (!options.help && !options.version && options.files.empty()) {
         err << "dffinfo: no file given\n" << kUsage;
         return false;
     }
@@ -95,6 +99,10 @@ int runDffInfo(int argc, const char* const argv[], std::ostream& out, std::ostre
     }
     if (options.help) {
         out << kHelp;
+        return 0;
+    }
+    if (options.version) {
+        out << "dffinfo " VORLEN_VERSION "\n";
         return 0;
     }
 
