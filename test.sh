@@ -80,10 +80,12 @@ run_suite build
 end_stage "$tests tests"
 
 # ---- Stage 2: the same tests with the sanitizers. Line tables are all the debug data
-# their reports need.
+# their reports need, and position-dependent programs spare the relocations of the
+# sanitizers' many check descriptors (a fifth of the folder).
 begin_stage sanitizers "AddressSanitizer and UndefinedBehaviorSanitizer"
 vorlen_configure build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 \
-  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVORLEN_SANITIZE=ON -DVORLEN_WERROR=ON
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS=-fno-pie -DCMAKE_CXX_FLAGS=-fno-pie \
+  -DCMAKE_EXE_LINKER_FLAGS=-no-pie -DVORLEN_SANITIZE=ON -DVORLEN_WERROR=ON
 vorlen_build build-asan "the sanitizer build"
 export ASAN_OPTIONS="allocator_may_return_null=1:detect_leaks=1:strict_string_checks=1:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
