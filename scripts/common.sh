@@ -18,7 +18,7 @@ vorlen_jobs() {
 # vorlen_say TEXT: one line of progress, on standard error, so that standard output stays
 # the program's own.
 vorlen_say() {
-  echo "${VORLEN_SAY_PREFIX:-vorlen}: $*" >&2
+  echo "vorlen: $*" >&2
 }
 
 # vorlen_logged LOG COMMAND...: runs COMMAND with all its output in LOG. When it fails, the
@@ -92,7 +92,7 @@ vorlen_build() {
   [ $# -gt 0 ] && targets=(--target "$@")
   local status=0
   cmake --build "$dir" -j "$(vorlen_jobs)" "${targets[@]}" 2>&1 |
-    awk -v line="${VORLEN_SAY_PREFIX:-vorlen}: building $label" '
+    awk -v line="vorlen: building $label" '
       !said && /^\[ *[0-9]+%\] (Building|Linking|Generating)/ {
         print line > "/dev/stderr"; fflush("/dev/stderr"); said = 1
       }
