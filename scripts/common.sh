@@ -5,11 +5,12 @@
 VORLEN_BUILD_PACKAGES=(g++ cmake make pkg-config libwxgtk3.2-dev)
 # Extra packages for the test suite: GoogleTest, Google Benchmark and zlib (the reference
 # the decoder is checked against); a virtual display for the GUI tests; clang and libFuzzer
-# for the fuzz targets; the tools that build and check the Debian package and the manual
-# pages.
+# for the fuzz targets; the tools that build and check the Debian package, the manual pages
+# and the desktop entry; rsvg-convert and Python, which remake the icons for their check.
 VORLEN_TEST_PACKAGES=(zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
                       xvfb xauth clang-14 libfuzzer-14-dev libclang-rt-14-dev
-                      dpkg-dev file lintian desktop-file-utils man-db groff-base)
+                      dpkg-dev file lintian desktop-file-utils man-db groff-base
+                      librsvg2-bin python3)
 
 vorlen_jobs() {
   nproc 2>/dev/null || echo 2
