@@ -94,7 +94,7 @@ vorlen_build() {
   local status=0
   cmake --build "$dir" -j "$(vorlen_jobs)" "${targets[@]}" 2>&1 |
     awk -v line="vorlen: building $label" '
-      !said && /^\[ *[0-9]+%\] (Building|Linking|Generating)/ {
+      !said && /^\[( *[0-9]+%|[0-9]+\/[0-9]+)\] (Building|Linking|Generating)/ {
         print line > "/dev/stderr"; fflush("/dev/stderr"); said = 1
       }
       { print }' >"$dir/build.log" || status=$?

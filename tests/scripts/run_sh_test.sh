@@ -81,7 +81,7 @@ check "through a link: the program runs" "$(head -n 1 "$tmp/out")" "in $tmp/work
 
 touch "$repo/broken" "$repo/fake_mdl2dff"
 start x.mdl
-check "failed build: status" "$status" 2
+[ "$status" -ne 0 ] || check "failed build: status" "$status" "not 0"
 check "failed build: the program does not run" "$out" ""
 case $err in
   "vorlen: building vorlen, mdl2dff and dffinfo"*"fake compiler error"*"vorlen: building vorlen, mdl2dff and dffinfo failed (log: $repo/build-run/build.log)") ;;
