@@ -11,7 +11,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 repo=$tmp/repo
-mkdir -p "$repo/scripts" "$tmp/work/models"
+mkdir -p "$repo/scripts" "$tmp/caller/models"
 cp "$source_dir/run.sh" "$repo/"
 cp "$source_dir/scripts/common.sh" "$repo/scripts/"
 cat >"$repo/fake_mdl2dff" <<'FAKE'
@@ -43,15 +43,15 @@ check() {
   fi
 }
 
-# start ARGUMENTS...: runs ../repo/run.sh from work/, setting out, err and status.
+# start ARGUMENTS...: runs ../repo/run.sh from caller/, setting out, err and status.
 start() {
   status=0
-  (cd "$tmp/work" && ../repo/run.sh "$@" >"$tmp/out" 2>"$tmp/err") || status=$?
+  (cd "$tmp/caller" && ../repo/run.sh "$@" >"$tmp/out" 2>"$tmp/err") || status=$?
   out=$(cat "$tmp/out")
   err=$(cat "$tmp/err")
 }
 
-program_output="in $tmp/work
+program_output="in $tmp/caller
 argument models/a model.mdl
 argument -o
 argument out"
@@ -73,11 +73,11 @@ check "later start: the program's output alone" "$out" "$program_output"
 check "later start: set-up says nothing" "$err" ""
 
 # Through a link to run.sh, as from a folder on the PATH.
-ln -s "$repo/run.sh" "$tmp/work/vorlen-run"
+ln -s "$repo/run.sh" "$tmp/caller/vorlen-run"
 status=0
-(cd "$tmp/work" && ./vorlen-run x.mdl >"$tmp/out" 2>"$tmp/err") || status=$?
+(cd "$tmp/caller" && ./vorlen-run x.mdl >"$tmp/out" 2>"$tmp/err") || status=$?
 check "through a link: status" "$status" 0
-check "through a link: the program runs" "$(head -n 1 "$tmp/out")" "in $tmp/work"
+check "through a link: the program runs" "$(head -n 1 "$tmp/out")" "in $tmp/caller"
 
 touch "$repo/broken" "$repo/fake_mdl2dff"
 start x.mdl
