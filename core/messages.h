@@ -8,9 +8,47 @@
 
 #include "core/rs_string.h"
 
+// Called only when a first guess is too small; not constexpr, so that such a message does
+// not compile.
+inline void messageFormatFirstGuessTooSmall() {}
+
 struct MessageFormat {
+    // The first guess holds the message with its widest arguments: every number at its ten
+    // digits and every text at kUsualTextLength characters. A message that did not fit would
+    // be formatted twice each time, and GCC's -Wformat-truncation would say so.
+    constexpr MessageFormat(const char* format, unsigned firstGuess)
+        : text(format), initialSize(firstGuess) {
+        const unsigned widest = widestLength(format);
+        if (widest > 0 && firstGuess < widest + 1) {
+            messageFormatFirstGuessTooSmall();
+        }
+    }
+
     const char* text;
     unsigned initialSize;  // 0 for texts without arguments
+
+    // Format names and the mode words of file messages; paths get their room by hand.
+    static constexpr unsigned kUsualTextLength = 16;
+
+  private:
+    // The length of the message with its widest arguments, 0 when it has none.
+    static constexpr unsigned widestLength(const char* format) {
+        unsigned length = 0;
+        bool hasArguments = false;
+        for (const char* c = format; *c != '\0'; ++c) {
+            if (c[0] == '%' && c[1] == 'u') {
+                length += 10;  // 4294967295
+            } else if (c[0] == '%' && c[1] == 's') {
+                length += kUsualTextLength;
+            } else {
+                ++length;
+                continue;
+            }
+            hasArguments = true;
+            ++c;
+        }
+        return hasArguments ? length : 0;
+    }
 };
 
 namespace msg {
@@ -21,7 +59,7 @@ inline constexpr MessageFormat stringAllocationFailed{"failed to alocate %u Byte
 inline constexpr MessageFormat arrayAllocationFailed{"failed to alocate Array with %u elements",
                                                      64};
 inline constexpr MessageFormat indexOutOfBounds{
-    "Array index out of bounds: no index %u in Array with %u elements", 64};
+    "Array index out of bounds: no index %u in Array with %u elements", 96};
 inline constexpr MessageFormat nullPointer{"null pointer exception", 0};
 
 // Streams
@@ -29,14 +67,15 @@ inline constexpr MessageFormat offsetOutOfStream{
     "offset out of stream: no offset %u in stream of size %u", 80};
 inline constexpr MessageFormat cannotSkip{
     "offset out of stream: can`t skip %u byte from position %u", 80};
-inline constexpr MessageFormat notValidFormat{"not a valide %s format", 32};
+inline constexpr MessageFormat notValidFormat{"not a valide %s format", 64};
 inline constexpr MessageFormat seekFailed{"seek failed", 0};
 inline constexpr MessageFormat readFailed{"failed reading %u Byte from file", 64};
 inline constexpr MessageFormat writeFailed{"failed writing %u Byte to file", 64};
-inline constexpr MessageFormat openFailed{"failed to open file %s for %s %s", 128};
+// Room for a path of about 200 characters; a longer one is formatted again at its length.
+inline constexpr MessageFormat openFailed{"failed to open file %s for %s %s", 256};
 inline constexpr MessageFormat printFailed{"failed to print text to file", 0};
 inline constexpr MessageFormat outsideBuffer{
-    "going outside of buffer, unable to copy %u bytes from %u bytes position %u", 64};
+    "going outside of buffer, unable to copy %u bytes from %u bytes position %u", 128};
 
 // Deflate decoder
 inline constexpr MessageFormat notDeflated{"not deflated data", 0};
@@ -56,7 +95,7 @@ inline constexpr MessageFormat invalidDistanceCode{"invalid distance code", 0};
 // Model files
 inline constexpr MessageFormat inflatorBufferAllocationFailed{
     "failed to alocate %u bytes for inflator buffer", 64};
-inline constexpr MessageFormat notValidQuelvorFormat{"not a valide Quelvor %s format", 32};
+inline constexpr MessageFormat notValidQuelvorFormat{"not a valide Quelvor %s format", 64};
 inline constexpr MessageFormat notValidGeometry{"not a valide Quelvor geometry", 0};
 // Links that never reach their end value would make a walk run forever.
 inline constexpr MessageFormat modelListLoop{"model list loops back to the entry at offset %u", 64};
@@ -69,15 +108,15 @@ inline constexpr MessageFormat tooManyBones{"more than %u skeleton bones in one 
 
 // Section reading
 inline constexpr MessageFormat unexpectedHeader{
-    "expected header of type %u at position %u, but got %u instead", 64};
+    "expected header of type %u at position %u, but got %u instead", 96};
 // The same for tools that show section ids in hex everywhere else.
 inline constexpr MessageFormat unexpectedHeaderInHex{
-    "expected header of type 0x%X at position %u, but got 0x%X instead", 64};
+    "expected header of type 0x%X at position %u, but got 0x%X instead", 96};
 inline constexpr MessageFormat badStringSize{"%u is incorect size for RWString", 64};
 inline constexpr MessageFormat wrongType{"wrong type", 0};
-inline constexpr MessageFormat unknownEffectType{"unknown type %u for material effect", 32};
+inline constexpr MessageFormat unknownEffectType{"unknown type %u for material effect", 64};
 inline constexpr MessageFormat unsupportedEffectType{"unsuported effect type %u for this version",
-                                                     32};
+                                                     64};
 inline constexpr MessageFormat tooManyUvMaps{"more than 2 uv maps not suported", 0};
 // The fourth character is the acute accent of the Windows Western code page, one byte.
 inline constexpr MessageFormat unknownVertexCount{"can\xB4t load section with unknown vertex count",

@@ -9,9 +9,7 @@ namespace {
 // whichever way the load ends.
 class ReadLimit {
   public:
-    ReadLimit(uint32_t& readEnd, uint32_t limit) : readEnd(readEnd), saved(readEnd) {
-        readEnd = limit;
-    }
+    ReadLimit(uint32_t& end, uint32_t limit) : readEnd(end), saved(end) { readEnd = limit; }
     ReadLimit(const ReadLimit&) = delete;
     ReadLimit& operator=(const ReadLimit&) = delete;
     ~ReadLimit() { readEnd = saved; }

@@ -28,11 +28,11 @@ class RwOptional;
 class RwSectionInStream : public FilteredInStream {
   public:
     // The whole inner stream, whose size must be set by now, is the outermost section.
-    explicit RwSectionInStream(RsInStream& inner, bool fullMaterialEffects = true)
-        : FilteredInStream(inner),
-          sectionEnd(inner.size()),
-          fullMaterialEffects(fullMaterialEffects),
-          readEnd(inner.size()) {}
+    explicit RwSectionInStream(RsInStream& source, bool fullEffects = true)
+        : FilteredInStream(source),
+          sectionEnd(source.size()),
+          fullMaterialEffects(fullEffects),
+          readEnd(source.size()) {}
 
     // Reads the next 12 bytes into sectionHeader. With an expected id other than 0, a different
     // id fails with "expected header of type %u at position %u, but got %u instead", naming the

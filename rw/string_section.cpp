@@ -4,8 +4,8 @@
 
 #include "core/allocation.h"
 
-void RwStringSection::resize(uint32_t count) {
-    FourCCString::resize(count);
+void RwStringSection::resize(uint32_t newCount) {
+    FourCCString::resize(newCount);
     if (this->count != 0) {
         std::memset(data, 0, this->count);
     }

@@ -32,7 +32,7 @@ class RwStringSection final : public RwSection<kRwStringId>, public FourCCString
     void assign(const char* characters, uint32_t length);
     // `count` rounded up to a multiple of 4 bytes, all zero: a string section never writes
     // bytes that nobody set.
-    void resize(uint32_t count) override;
+    void resize(uint32_t newCount) override;
 
     // No block is larger than 2^31 - 1 bytes, so the count always fits.
     int32_t getContentSize() override { return static_cast<int32_t>(getDataSize()); }

@@ -128,12 +128,12 @@ void BitReader::inputOverflow() {
     throwMessage(msg::inputOverflow);
 }
 
-Inflator::Inflator(std::unique_ptr<unsigned char[]> input, uint32_t size)
-    : inputBuffer(std::move(input)) {
-    this->input.bitBuffer = 0;
-    this->input.bitsLeft = 0;
-    this->input.cursor = inputBuffer.get();
-    this->input.end = inputBuffer.get() + (inputBuffer ? size : 0);
+Inflator::Inflator(std::unique_ptr<unsigned char[]> compressed, uint32_t size)
+    : inputBuffer(std::move(compressed)) {
+    input.bitBuffer = 0;
+    input.bitsLeft = 0;
+    input.cursor = inputBuffer.get();
+    input.end = inputBuffer.get() + (inputBuffer ? size : 0);
 }
 
 Inflator::~Inflator() = default;

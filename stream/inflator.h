@@ -134,9 +134,9 @@ struct BitReader {
 
 class Inflator {
   public:
-    // Takes ownership of `input`, the `size` bytes of deflate data behind the two zlib
+    // Takes ownership of `compressed`, the `size` bytes of deflate data behind the two zlib
     // header bytes (null when the input is empty).
-    Inflator(std::unique_ptr<unsigned char[]> input, uint32_t size);
+    Inflator(std::unique_ptr<unsigned char[]> compressed, uint32_t size);
     Inflator(const Inflator&) = delete;
     Inflator& operator=(const Inflator&) = delete;
     virtual ~Inflator();

@@ -33,6 +33,7 @@ const char kHelp[] =
     "           that is wrong in the model (\"error\") or legal but known to trip\n"
     "           readers (\"warning\"); with --json, each object lists them too\n"
     "  --help   print this text\n"
+    "  --version  print the version\n"
     "\n"
     "A file that does not read is reported on standard error as\n"
     "\"dffinfo: FILE: MESSAGE\", and the other files are still read. Its section\n"
@@ -68,6 +69,7 @@ struct Options {
     bool json = false;
     bool check = false;
     bool help = false;
+    bool version = false;
     std::vector<const char*> files;
 };
 
@@ -86,12 +88,14 @@ bool parseArguments(int argc, const char* const argv[], Options& options, std::o
             options.check = true;
         } else if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
             options.help = true;
+        } else if (std::strcmp(argument, "--version") == 0) {
+            options.version = true;
         } else {
             err << "dffinfo: unknown option '" << printableText(argument) << "'\n" << kUsage;
             return false;
         }
     }
-    if (!options.help && options.files.empty()) {
+    if (!options.help && !options.version && options.files.empty()) {
         err << "dffinfo: no file given\n" << kUsage;
         return false;
     }
@@ -177,6 +181,10 @@ int runDffInfo(int argc, const char* const argv[], std::ostream& out, std::ostre
     }
     if (options.help) {
         out << kHelp;
+        return 0;
+    }
+    if (options.version) {
+        out << "dffinfo " VORLEN_VERSION "\n";
         return 0;
     }
 

@@ -19,6 +19,7 @@ const char usage[] =
     "  -o DIR   write the .dff files into DIR (default: the current folder)\n"
     "  -q       do not print the paths of the written files\n"
     "  --help   show this help\n"
+    "  --version  show the version\n"
     "\n"
     "Exit status: 0 when every file converted, 1 when any failed, 2 for bad arguments.\n";
 
@@ -26,6 +27,7 @@ struct Options {
     std::string outputDirectory = ".";
     bool quiet = false;
     bool help = false;
+    bool version = false;
     std::vector<std::string> files;
 };
 
@@ -40,6 +42,8 @@ bool parse(const std::vector<std::string>& arguments, Options& options, std::str
             onlyFiles = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else if (argument == "-q") {
             options.quiet = true;
         } else if (argument == "-o") {
@@ -55,7 +59,7 @@ bool parse(const std::vector<std::string>& arguments, Options& options, std::str
             return false;
         }
     }
-    if (!options.help && options.files.empty()) {
+    if (!options.help && !options.version && options.files.empty()) {
         problem = "no input file";
         return false;
     }
@@ -94,6 +98,10 @@ int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::F
     }
     if (options.help) {
         std::fputs(usage, out);
+        return kMdl2dffSuccess;
+    }
+    if (options.version) {
+        std::fputs("mdl2dff " VORLEN_VERSION "\n", out);
         return kMdl2dffSuccess;
     }
 

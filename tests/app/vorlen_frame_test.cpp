@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{&vorlenFrame::ID_BUTTON2,   "ID_BUTTON2",   true,  "input file",       {520, 16}, {96, 23},    true},
         ControlCase{&vorlenFrame::ID_BUTTON3,   "ID_BUTTON3",   true,  "output directory", {520, 56}, toolkitSize, false},
         ControlCase{&vorlenFrame::ID_BUTTON4,   "ID_BUTTON4",   true,  "extract",          {112, 96}, toolkitSize, false}),
-    [](const testing::TestParamInfo<ControlCase>& info) { return std::string(info.param.name); });
+    CaseName());
 // clang-format on
 
 TEST_F(MainWindow, ChoosersAreCreatedOnceAndReused) {
@@ -392,9 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
                        TransitionCase::Ready,
                        "/home/j\xC3\xB6rg/my models/h\xC3\xA9ros.mdl",
                        "/home/j\xC3\xB6rg/out put"}),
-    [](const testing::TestParamInfo<TransitionCase>& info) {
-        return std::string(info.param.name);
-    });
+    CaseName());
 
 // What a message box showed: the expectation below records it and dismisses the box.
 struct ShownBox {
@@ -406,7 +404,7 @@ struct ShownBox {
 
 class RecordedBox : public wxExpectModalBase<wxMessageDialog, RecordedBox> {
   public:
-    explicit RecordedBox(ShownBox* shown) : shown(shown) {}
+    explicit RecordedBox(ShownBox* record) : shown(record) {}
 
   protected:
     int OnInvoked(wxMessageDialog* dialog) const override {

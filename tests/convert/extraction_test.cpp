@@ -132,8 +132,8 @@ TEST_P(Extraction, ASkinOfTooManyBonesIsRefusedBeforeItsFileIsOpened) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, Extraction, testing::Values(Form::plain, Form::compressed),
-                         [](const testing::TestParamInfo<Form>& info) {
-                             return std::string(info.param == Form::plain ? "plain" : "compressed");
+                         [](const testing::TestParamInfo<Form>& row) {
+                             return std::string(row.param == Form::plain ? "plain" : "compressed");
                          });
 
 TEST(Extraction, AMissingInputFileIsReported) {

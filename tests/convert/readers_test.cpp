@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
                  2,
                  fromHex("00")}),
-    [](const ::testing::TestParamInfo<SkinCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST(UsedBones, OfTheSampleFigureAreItsWeightedBones) {
     const Bytes skin = contentOf(converted(sampleFigure()), 0x116);

@@ -117,9 +117,9 @@ INSTANTIATE_TEST_SUITE_P(Mesh, VertexFormats,
                                          FormatCase{0x1F5E, 52, true, false, true},
                                          FormatCase{0x3256, 40, true, true, false},
                                          FormatCase{0x205E, 32, true, false, false}),
-                         [](const testing::TestParamInfo<FormatCase>& info) {
+                         [](const testing::TestParamInfo<FormatCase>& row) {
                              char name[16];
-                             std::snprintf(name, sizeof name, "format%X", info.param.format);
+                             std::snprintf(name, sizeof name, "format%X", row.param.format);
                              return std::string(name);
                          });
 

@@ -53,9 +53,7 @@ TEST_P(Models, HangEachMeshOnItsNode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, Models, testing::Values(Form::plain, Form::compressed),
-                         [](const testing::TestParamInfo<Form>& info) {
-                             return std::string(formName(info.param));
-                         });
+                         formCaseName);
 
 TEST(Models, WithoutMeshesHaveOnlyNodes) {
     Model model;

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Characters stored with their terminator, as material texture names are.
         StringCase{"StoredWithTerminator", RwStringSection("abc\0", 4), fromHex("616263 00")},
         StringCase{"CutAtFirstZero", RwStringSection("ab\0cd", 5), fromHex("6162 0000")}),
-    [](const ::testing::TestParamInfo<StringCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST(RwStringSection, AssignPadsLikeConstruction) {
     RwStringSection section("first name");
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MaterialCase{"EmptyTextureName", "", fromHex("00000000")},
                       MaterialCase{"ThreeCharacterName", "abc", fromHex("616263 00")},
                       MaterialCase{"FourCharacterName", "wood", fromHex("776f6f64 00000000")}),
-    [](const ::testing::TestParamInfo<MaterialCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST(RwMaterialSection, NeverWritesItsRightToRender) {
     RwMaterialSection material;
@@ -314,9 +314,7 @@ const EffectsCase kEffectsCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(RwMaterialEffectsSection, MaterialEffectsBytes,
                          ::testing::ValuesIn(kEffectsCases),
-                         [](const ::testing::TestParamInfo<EffectsCase>& info) {
-                             return info.param.name;
-                         });
+                         CaseName());
 
 TEST(RwUVAnimationSection, WritesAStructWithTheRecord) {
     RwUVAnimationSection animation;

@@ -93,9 +93,7 @@ const BinMeshCase kBinMeshCases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(RwBinMeshSection, BinMeshBytes, ::testing::ValuesIn(kBinMeshCases),
-                         [](const ::testing::TestParamInfo<BinMeshCase>& info) {
-                             return info.param.name;
-                         });
+                         CaseName());
 
 TEST(RwBinMeshSection, TwoListExampleIs64Bytes) {
     RwBinMeshSection binMesh;
@@ -220,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                       2,
                       fromHex("01")},
         UsedBonesCase{"NoBonesNoList", {Bones{{1, 0, 0, 0}}}, {{{1, 0, 0, 0}}}, 0, Bytes{}}),
-    [](const ::testing::TestParamInfo<UsedBonesCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST(RwSkinSection, CompleteKeepsWhatIsAlreadySet) {
     RwSkinSection skin = skinWithBones({Bones{{3, 0, 0, 0}}});

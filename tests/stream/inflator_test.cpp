@@ -335,7 +335,7 @@ const Row knownAnswers[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(KnownAnswers, InflatorRows, testing::ValuesIn(knownAnswers),
-                         [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
+                         CaseName());
 
 // ---------------------------------------------------------------------------------------
 // Dynamic blocks: code-length data, well-formed and malformed.
@@ -492,6 +492,6 @@ const Row codeLengthRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(CodeLengths, InflatorRows, testing::ValuesIn(codeLengthRows),
-                         [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
+                         CaseName());
 
 }  // namespace

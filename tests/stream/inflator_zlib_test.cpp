@@ -137,9 +137,9 @@ TEST_P(InflatorAgainstZlib, InflatesToZlibsBytes) {
 INSTANTIATE_TEST_SUITE_P(ShapesAndSettings, InflatorAgainstZlib,
                          testing::Combine(testing::Range<size_t>(0, std::size(shapes)),
                                           testing::Range<size_t>(0, std::size(settings))),
-                         [](const testing::TestParamInfo<std::tuple<size_t, size_t>>& info) {
-                             return std::string(shapes[std::get<0>(info.param)].name) +
-                                    settings[std::get<1>(info.param)].name;
+                         [](const testing::TestParamInfo<std::tuple<size_t, size_t>>& row) {
+                             return std::string(shapes[std::get<0>(row.param)].name) +
+                                    settings[std::get<1>(row.param)].name;
                          });
 
 TEST(InflatorAgainstZlibLarge, AFewMegabytesOfModelData) {

@@ -87,3 +87,11 @@ std::string thrownMessage(const std::function<void()>& action);
     EXPECT_EQ(thrownMessage([&] { statement; }), std::string(expected))
 
 void PrintTo(const RsString& text, std::ostream* out);
+
+// The name generator of table-driven tests: each case is called after its row's `name`.
+struct CaseName {
+    template <typename Row>
+    std::string operator()(const testing::TestParamInfo<Row>& row) const {
+        return row.param.name;
+    }
+};

@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Bytes& bytes) { setWord(bytes, kRwGeometryId, 12 + 12 + 12, 2); },
                   {"error: geometry 0: its Struct's 180 bytes are not what its counts make (3 "
                    "vertices, 1 triangle, 2 morph targets)"}}),
-    [](const ::testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Warnings, Check,
@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](RwClumpSection& clump) { clump.frameList.at(1).name.emplace("root"); },
                   {},
                   {"warning: frames 0 and 1 are bones of the same name \"root\""}}),
-    [](const ::testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
+    CaseName());
 
 // ---- Converted models
 
@@ -359,6 +359,6 @@ INSTANTIATE_TEST_SUITE_P(
                       severalTopLevelNodes(),
                       {"warning: more than one root frame (0, 1): readers attach only frame 0's "
                        "tree to the clump"}}),
-    [](const ::testing::TestParamInfo<ConvertedCase>& info) { return info.param.name; });
+    CaseName());
 
 }  // namespace
