@@ -1,6 +1,10 @@
 #include "stream/file_stream.h"
 
+#include <cerrno>
+#include <cstring>
 #include <map>
+
+#include "core/rs_failure.h"
 
 const StringArray accessModeWords("reading", "writing");
 const StringArray fileKindWords("text", "binary");
@@ -12,7 +16,25 @@ std::map<std::FILE*, unsigned>& ownerTable() {
     return table;
 }
 
+// The C library reports a short transfer without saying why; only a stream in error has
+// a reason worth showing (the end of a file is no error of the system).
+[[noreturn]] void throwTransferFailure(std::FILE* file, int error, const MessageFormat& message,
+                                       uint32_t count) {
+    if (file != nullptr && std::ferror(file) && error != 0) {
+        throwWithCause(systemCause(error), message, static_cast<unsigned>(count));
+    }
+    throwMessage(message, static_cast<unsigned>(count));
+}
+
 }  // namespace
+
+RsString systemCause(int error, const char* path) {
+    const char* reason = std::strerror(error);
+    if (path == nullptr) {
+        return RsString(reason);
+    }
+    return RsString::format("%s: %s", 64, path, reason);
+}
 
 RsFileStream::RsFileStream(const char* path, Mode mode, Kind kind) : file(nullptr) {
     // The kind character of a text file is the zero character, which ends the mode text.
@@ -22,10 +44,18 @@ RsFileStream::RsFileStream(const char* path, Mode mode, Kind kind) : file(nullpt
     if (length <= 0) {
         throwMessage(msg::failedToBuildString);
     }
-    file = std::fopen(path, modeText);
+    errno = 0;
+    file = mode == reading ? fileSystem::openForReading(path, kind == binary)
+                           : std::fopen(path, modeText);
     if (file == nullptr) {
-        throwMessage(msg::openFailed, path ? path : "", fileKindWords.at(kind).text(),
-                     accessModeWords.at(mode).text());
+        const int error = errno;
+        const char* shownPath = path ? path : "";
+        const char* kindWord = fileKindWords.at(kind).text();
+        const char* modeWord = accessModeWords.at(mode).text();
+        if (error != 0) {
+            throwWithCause(systemCause(error), msg::openFailed, shownPath, kindWord, modeWord);
+        }
+        throwMessage(msg::openFailed, shownPath, kindWord, modeWord);
     }
     ownerTable()[file] = 1;
 }
@@ -68,8 +98,34 @@ void RsFileInStream::skip(uint32_t count) {
 }
 
 void RsFileInStream::read(void* buffer, uint32_t count) {
+    errno = 0;
     if (std::fread(buffer, count, 1, file) != 1) {
-        throwMessage(msg::readFailed, static_cast<unsigned>(count));
+        throwTransferFailure(file, errno, msg::readFailed, count);
+    }
+}
+
+bool RsFileInStream::status(fileSystem::FileStatus& status) const {
+    return fileSystem::status(file, status);
+}
+
+void RsFileInStream::readToEnd(std::vector<unsigned char>& bytes, uint64_t limit) {
+    constexpr size_t piece = 1 << 16;
+    for (;;) {
+        const size_t start = bytes.size();
+        bytes.resize(start + piece);
+        errno = 0;
+        const size_t got = std::fread(bytes.data() + start, 1, piece, file);
+        const int error = errno;
+        bytes.resize(start + got);
+        if (bytes.size() > limit) {
+            throwMessage(msg::inputTooLarge, static_cast<unsigned>(limit));
+        }
+        if (got < piece) {
+            if (std::ferror(file)) {
+                throwTransferFailure(file, error, msg::readFailed, static_cast<uint32_t>(piece));
+            }
+            return;
+        }
     }
 }
 
@@ -84,8 +140,9 @@ RsFileOutStream::RsFileOutStream(const char* path, Kind kind) : RsFileStream(pat
 }
 
 void RsFileOutStream::write(const void* data, uint32_t count) {
+    errno = 0;
     if (file == nullptr || std::fwrite(data, count, 1, file) != 1) {
-        throwMessage(msg::writeFailed, static_cast<unsigned>(count));
+        throwTransferFailure(file, errno, msg::writeFailed, count);
     }
     unflushed += count;
 }
@@ -95,10 +152,18 @@ void RsFileOutStream::close() {
         return;
     }
     uint32_t pending = unflushed;
+    errno = 0;
     bool flushed = std::fflush(file) == 0;
+    int error = errno;
     unflushed = 0;
     bool closed = releaseHandle();
+    if (flushed && !closed) {
+        error = errno;
+    }
     if (!flushed || !closed) {
+        if (error != 0) {
+            throwWithCause(systemCause(error), msg::writeFailed, static_cast<unsigned>(pending));
+        }
         throwMessage(msg::writeFailed, static_cast<unsigned>(pending));
     }
 }

@@ -7,9 +7,16 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
+#include "core/rs_string.h"
 #include "core/strings.h"
+#include "stream/file_system.h"
 #include "stream/rs_stream.h"
+
+// The system's reason for the error number `error` (as errno holds it), after "PATH: "
+// when a path is given: the cause of a failed file operation (core/rs_failure.h).
+RsString systemCause(int error, const char* path = nullptr);
 
 // Looked up by the mode and kind numbers of RsFileStream; built at program start.
 extern const StringArray accessModeWords;  // "reading", "writing"
@@ -20,8 +27,9 @@ class RsFileStream {
     enum Mode : unsigned { reading = 0, writing = 1 };
     enum Kind : unsigned { text = 0, binary = 1 };
 
-    // Opens `path` ("r", "w", "rb" or "wb"); writing truncates or creates the file.
-    // Fails with "failed to open file %s for %s %s" (path, kind word, mode word).
+    // Opens `path` ("r", "w", "rb" or "wb"); writing truncates or creates the file, and a
+    // folder cannot be opened for reading. Fails with "failed to open file %s for %s %s"
+    // (path, kind word, mode word), with the system's reason as its cause.
     RsFileStream(const char* path, Mode mode, Kind kind);
     RsFileStream(const RsFileStream&) = delete;
     RsFileStream& operator=(const RsFileStream&) = delete;
@@ -46,9 +54,17 @@ class RsFileInStream : public RsFileStream, public RsInStream {
   public:
     explicit RsFileInStream(const char* path, Kind kind = binary)
         : RsFileStream(path, reading, kind) {}
+    // Reads an open stream that it does not own and never closes (standard input).
+    explicit RsFileInStream(std::FILE* adopted) noexcept : RsFileStream(adopted) {}
 
     // The stream does not measure its file: its owner sets the size after opening.
     void setSize(uint32_t newSize) { streamSize = newSize; }
+    // What the handle is open on; false when the system cannot say.
+    bool status(fileSystem::FileStatus& status) const;
+    // Appends everything from the position to the end of the file to `bytes`, for files
+    // whose size is only known once they are read (pipes, devices). Fails like read(), or
+    // with "input is larger than %u bytes" once more than `limit` bytes have come.
+    void readToEnd(std::vector<unsigned char>& bytes, uint64_t limit);
 
     void seek(uint32_t offset) override;
     void skip(uint32_t count) override;
