@@ -49,7 +49,7 @@ TEST_P(Models, HangEachMeshOnItsNode) {
     EXPECT_EQ(materials.at(0).textureName.getCount(), 0u) << "an empty name stays empty";
     EXPECT_EQ(materials.at(1).colour.green, 6);
     EXPECT_EQ(textureOf(materials.at(1)), std::string("wood", 5)) << "with one zero byte";
-    EXPECT_EQ(read->meshes()[0].boneMatrices.getCount(), 0u);
+    EXPECT_EQ(read->meshes()[0].boneMatrices->getCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, Models, testing::Values(Form::plain, Form::compressed),
@@ -137,7 +137,7 @@ TEST(Models, BoneMatricesAreKeptAsStored) {
     mesh.boneMatrices = std::vector<fixture::Matrix>{fixture::identityMatrix(), odd};
     ModelFile file = fixture::buildModelFile(fixture::singleMeshModel(mesh));
     auto read = readModel(file.bytes);
-    const auto& matrices = read->meshes()[0].boneMatrices;
+    const auto& matrices = *read->meshes()[0].boneMatrices;
     ASSERT_EQ(matrices.getCount(), 2u);
     for (int k = 0; k < 16; ++k) {
         EXPECT_EQ(matrices.at(1).values[k], odd[k]) << k;
@@ -147,7 +147,7 @@ TEST(Models, BoneMatricesAreKeptAsStored) {
     ModelFile broken = file;
     // The matrices' offset is sought even when there are none.
     broken.setU32(at.boneMatrixBlock + fixture::BoneMatrixBlockField::count, 0);
-    EXPECT_EQ(readModel(broken.bytes)->meshes()[0].boneMatrices.getCount(), 0u);
+    EXPECT_EQ(readModel(broken.bytes)->meshes()[0].boneMatrices->getCount(), 0u);
     broken.setU32(at.boneMatrixBlock + fixture::BoneMatrixBlockField::matrices, 1u << 30);
     EXPECT_EQ(readFailure(broken.bytes),
               "offset out of stream: no offset 1073741824 in stream of "
