@@ -194,14 +194,28 @@ RsString outputPathFor(const char* directory, const RsString& modelName) {
 }
 
 uint64_t clumpBytesFor(const QvrModel& model) {
-    // A frame record, and the bone hierarchy entries and name of its extension.
+    // The least that each frame, geometry and material of a clump takes besides its
+    // arrays: its sections' headers and fixed fields, measured on our writer's output.
+    constexpr uint64_t perFrame = 68;      // frame record, extension
+    constexpr uint64_t perName = 12;       // frame name section
+    constexpr uint64_t perBone = 24;       // bone hierarchy section
+    constexpr uint64_t perGeometry = 170;  // geometry, its lists and plug-ins, and its atomic
+    constexpr uint64_t perMaterial = 128;  // material, texture and their strings
+
     uint64_t bytes = 0;
     for (const QvrNode& node : model.nodes()) {
-        bytes += 56 + node.name.getCount() + 12 * static_cast<uint64_t>(node.hierarchy.getCount());
+        bytes += perFrame;
+        if (node.name.getCount() != 0) {
+            bytes += perName + node.name.getCount();
+        }
+        if (node.boneId >= 0) {
+            bytes += perBone + 12 * static_cast<uint64_t>(node.hierarchy.getCount());
+        }
     }
     for (const QvrMeshEntry& entry : model.meshes()) {
         const QvrMesh& mesh = *entry.mesh;
         const uint64_t vertices = mesh.vertexCount();
+        bytes += perGeometry;
         // Positions, normals and colours; each texture coordinate set.
         bytes += vertices * (12 + 12 + 4);
         bytes += 8 * static_cast<uint64_t>(mesh.texCoords1.getCount() + mesh.texCoords2.getCount());
@@ -210,9 +224,8 @@ uint64_t clumpBytesFor(const QvrModel& model) {
         for (uint32_t s = 0; s < mesh.materialSplits.getCount(); ++s) {
             bytes += 8 + 4 * static_cast<uint64_t>(mesh.materialSplits.at(s).getCount());
         }
-        // Materials with their texture names.
         for (uint32_t m = 0; m < entry.materials->getCount(); ++m) {
-            bytes += 28 + entry.materials->at(m).textureName.getCount();
+            bytes += perMaterial + entry.materials->at(m).textureName.getCount();
         }
         // A skin: bone indices and weights per vertex, and the inverse bone matrices.
         if (entry.boneMatrices->getCount() != 0 && mesh.isSkinned()) {

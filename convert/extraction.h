@@ -57,8 +57,9 @@ RsString outputFileNameFor(const RsString& modelName);
 // the file name alone.
 RsString outputPathFor(const char* directory, const RsString& modelName);
 
-// The clump that a model makes, in bytes: the arrays it copies from the model, counted
-// once per mesh link, without the few bytes of its section headers.
+// The bytes of the clump that a model makes, at least: its arrays and the least that its
+// sections take besides them, every mesh counted once per link. Known before any of it
+// is built.
 uint64_t clumpBytesFor(const QvrModel& model);
 
 // The largest clump a model of a file of `dataSize` uncompressed bytes may make.
