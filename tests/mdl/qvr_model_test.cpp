@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/mdl/model_reading.h"
+#include "tests/support/hostile_models.h"
 
 namespace {
 
@@ -221,6 +222,23 @@ TEST(Models, BonesOnUnknownNodesGoToNodeZeroAndLaterBonesWin) {
     EXPECT_EQ(read->nodes()[1].boneId, 22);
     EXPECT_EQ(read->nodes()[2].boneId, -1);
     EXPECT_EQ(read->nodeIndexByOffset().at(999999), 0);
+}
+
+TEST(Models, LinksThatNameOneMeshShareOneReadingOfIt) {
+    fixture::Mesh mesh = meshOn(0, fixture::format::skinned);
+    mesh.boneMatrices = std::vector<fixture::Matrix>(3, fixture::identityMatrix());
+    ModelFile file = fixture::buildModelFile(fixture::singleMeshModel(mesh));
+    fixture::hostile::repeatFirstMesh(file, 4);
+    auto read = readModel(file.bytes);
+    ASSERT_EQ(read->meshes().size(), 4u) << "one entry per link, as ever";
+    for (const QvrMeshEntry& entry : read->meshes()) {
+        EXPECT_EQ(entry.mesh, read->meshes()[0].mesh);
+        EXPECT_EQ(entry.materials, read->meshes()[0].materials);
+        EXPECT_EQ(entry.boneMatrices, read->meshes()[0].boneMatrices);
+    }
+    EXPECT_EQ(read->meshes()[0].boneMatrices->getCount(), 3u);
+    EXPECT_EQ(read->atomicPairs(),
+              (std::vector<std::pair<uint32_t, uint32_t>>{{0, 0}, {0, 1}, {0, 2}, {0, 3}}));
 }
 
 TEST(Models, MeshListsThatNeverEndAreRefused) {
