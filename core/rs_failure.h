@@ -9,6 +9,7 @@
 // It is an RsString, so everything that catches messages catches it too.
 #pragma once
 
+#include <cstring>
 #include <utility>
 
 #include "core/messages.h"
@@ -34,4 +35,22 @@ template <typename... Args>
     } else {
         throw RsFailure(RsString::format(message.text, message.initialSize, args...), cause);
     }
+}
+
+// The system's reason for the error number `error` (as errno holds it), after "PATH: "
+// when a path is given.
+inline RsString systemCause(int error, const char* path = nullptr) {
+    const char* reason = std::strerror(error);
+    return path == nullptr ? RsString(reason) : RsString::format("%s: %s", 64, path, reason);
+}
+
+// Throws the message with the system's reason for `error` as its cause (about `path` when
+// one is given), or as a plain message when there is no error number to tell.
+template <typename... Args>
+[[noreturn]] void throwSystemFailure(int error, const char* path, const MessageFormat& message,
+                                     Args... args) {
+    if (error == 0) {
+        throwMessage(message, args...);
+    }
+    throwWithCause(systemCause(error, path), message, args...);
 }

@@ -154,11 +154,10 @@ void QvrModel::readMeshes(QvrModelInStream& stream, uint32_t head, uint32_t end)
         auto meshLink = stream.readRecord<MeshLink>();
         link = meshLink.next();
 
-        auto known = meshByHeader.find(meshLink.meshHeader());
+        const uint32_t header = meshLink.meshHeader();
+        auto known = meshByHeader.find(header);
         if (known == meshByHeader.end()) {
-            known = meshByHeader
-                        .emplace(meshLink.meshHeader(), readMesh(stream, meshLink.meshHeader()))
-                        .first;
+            known = meshByHeader.emplace(header, readMesh(stream, header)).first;
         }
         QvrMeshEntry entry = known->second;
         // The first mesh with bone matrices decides; a later one cannot unset it.

@@ -1,7 +1,6 @@
 #include "stream/file_stream.h"
 
 #include <cerrno>
-#include <cstring>
 #include <map>
 
 #include "core/rs_failure.h"
@@ -20,21 +19,11 @@ std::map<std::FILE*, unsigned>& ownerTable() {
 // a reason worth showing (the end of a file is no error of the system).
 [[noreturn]] void throwTransferFailure(std::FILE* file, int error, const MessageFormat& message,
                                        uint32_t count) {
-    if (file != nullptr && std::ferror(file) && error != 0) {
-        throwWithCause(systemCause(error), message, static_cast<unsigned>(count));
-    }
-    throwMessage(message, static_cast<unsigned>(count));
+    throwSystemFailure(file != nullptr && std::ferror(file) ? error : 0, nullptr, message,
+                       static_cast<unsigned>(count));
 }
 
 }  // namespace
-
-RsString systemCause(int error, const char* path) {
-    const char* reason = std::strerror(error);
-    if (path == nullptr) {
-        return RsString(reason);
-    }
-    return RsString::format("%s: %s", 64, path, reason);
-}
 
 RsFileStream::RsFileStream(const char* path, Mode mode, Kind kind) : file(nullptr) {
     // The kind character of a text file is the zero character, which ends the mode text.
@@ -48,16 +37,14 @@ RsFileStream::RsFileStream(const char* path, Mode mode, Kind kind) : file(nullpt
     file = mode == reading ? fileSystem::openForReading(path, kind == binary)
                            : std::fopen(path, modeText);
     if (file == nullptr) {
-        const int error = errno;
-        const char* shownPath = path ? path : "";
-        const char* kindWord = fileKindWords.at(kind).text();
-        const char* modeWord = accessModeWords.at(mode).text();
-        if (error != 0) {
-            throwWithCause(systemCause(error), msg::openFailed, shownPath, kindWord, modeWord);
-        }
-        throwMessage(msg::openFailed, shownPath, kindWord, modeWord);
+        throwOpenFailure(errno, path, mode, kind);
     }
     ownerTable()[file] = 1;
+}
+
+void RsFileStream::throwOpenFailure(int error, const char* path, Mode mode, Kind kind) {
+    throwSystemFailure(error, nullptr, msg::openFailed, path ? path : "",
+                       fileKindWords.at(kind).text(), accessModeWords.at(mode).text());
 }
 
 RsFileStream::~RsFileStream() {
@@ -161,9 +148,6 @@ void RsFileOutStream::close() {
         error = errno;
     }
     if (!flushed || !closed) {
-        if (error != 0) {
-            throwWithCause(systemCause(error), msg::writeFailed, static_cast<unsigned>(pending));
-        }
-        throwMessage(msg::writeFailed, static_cast<unsigned>(pending));
+        throwSystemFailure(error, nullptr, msg::writeFailed, static_cast<unsigned>(pending));
     }
 }

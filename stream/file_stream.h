@@ -9,14 +9,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/rs_string.h"
 #include "core/strings.h"
 #include "stream/file_system.h"
 #include "stream/rs_stream.h"
-
-// The system's reason for the error number `error` (as errno holds it), after "PATH: "
-// when a path is given: the cause of a failed file operation (core/rs_failure.h).
-RsString systemCause(int error, const char* path = nullptr);
 
 // Looked up by the mode and kind numbers of RsFileStream; built at program start.
 extern const StringArray accessModeWords;  // "reading", "writing"
@@ -38,6 +33,9 @@ class RsFileStream {
 
     // Number of owners of an open handle in the table; 0 for a handle never entered.
     static unsigned ownerCount(std::FILE* handle);
+
+    // "failed to open file %s for %s %s" for `path`, with the system's reason for `error`.
+    [[noreturn]] static void throwOpenFailure(int error, const char* path, Mode mode, Kind kind);
 
   protected:
     // Takes over a handle without entering it in the owner table.

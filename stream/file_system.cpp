@@ -15,7 +15,6 @@ namespace {
 
 void describe(const struct stat& info, FileStatus& status) {
     status.regular = S_ISREG(info.st_mode);
-    status.directory = S_ISDIR(info.st_mode);
     status.size = status.regular && info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
 }
 

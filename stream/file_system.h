@@ -23,9 +23,8 @@ inline constexpr bool namesAreUtf8 = true;
 bool isSeparator(char c);
 
 struct FileStatus {
-    bool regular = false;    // a regular file: it can be read in place and has a size
-    bool directory = false;
-    uint64_t size = 0;       // of a regular file
+    bool regular = false;  // a regular file: it can be read in place and has a size
+    uint64_t size = 0;     // of a regular file
 };
 
 // Opens an existing file for reading, following links as a user expects of the file they

@@ -61,12 +61,8 @@ RsReplacingFileOutStream::RsReplacingFileOutStream(const char* path) : target(pa
         }
     }
     if (file == nullptr) {
-        const char* kindWord = fileKindWords.at(RsFileStream::binary).text();
-        const char* modeWord = accessModeWords.at(RsFileStream::writing).text();
-        if (error == 0) {
-            throwMessage(msg::openFailed, target.text(), kindWord, modeWord);
-        }
-        throwWithCause(systemCause(error), msg::openFailed, target.text(), kindWord, modeWord);
+        RsFileStream::throwOpenFailure(error, target.text(), RsFileStream::writing,
+                                       RsFileStream::binary);
     }
     // Section trees are written as many small records; a larger buffer keeps that to a
     // few system calls per megabyte.
@@ -107,15 +103,11 @@ void RsReplacingFileOutStream::commit() {
     unflushed = 0;
     errno = 0;
     if (!fileSystem::replace(temporary.text(), target.text())) {
-        throwWithCause(systemCause(errno), msg::renameFailed, target.text());
+        throwSystemFailure(errno, nullptr, msg::renameFailed, target.text());
     }
     committed = true;
 }
 
 void RsReplacingFileOutStream::failWriting(int error, uint32_t count) {
-    if (error == 0) {
-        throwMessage(msg::writeFailed, static_cast<unsigned>(count));
-    }
-    throwWithCause(systemCause(error, target.text()), msg::writeFailed,
-                   static_cast<unsigned>(count));
+    throwSystemFailure(error, target.text(), msg::writeFailed, static_cast<unsigned>(count));
 }

@@ -195,9 +195,14 @@ std::vector<std::string> folderEntries(const std::string& path) {
     return names;
 }
 
-std::string thrownMessage(const std::function<void()>& action) {
+namespace {
+
+std::string thrownText(const std::function<void()>& action, bool withCause) {
     try {
         action();
+    } catch (const RsFailure& failure) {
+        const std::string text = failure.text();
+        return withCause ? text + " (" + failure.cause().text() + ")" : text;
     } catch (const RsString& message) {
         return message.text();
     } catch (...) {
@@ -208,19 +213,14 @@ std::string thrownMessage(const std::function<void()>& action) {
     return "<nothing thrown>";
 }
 
+}  // namespace
+
+std::string thrownMessage(const std::function<void()>& action) {
+    return thrownText(action, false);
+}
+
 std::string thrownFailure(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const RsFailure& failure) {
-        return std::string(failure.text()) + " (" + failure.cause().text() + ")";
-    } catch (const RsString& message) {
-        return message.text();
-    } catch (...) {
-        ADD_FAILURE() << "threw something other than an RsString";
-        return "<not an RsString>";
-    }
-    ADD_FAILURE() << "threw nothing";
-    return "<nothing thrown>";
+    return thrownText(action, true);
 }
 
 void PrintTo(const RsString& text, std::ostream* out) {
