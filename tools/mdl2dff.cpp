@@ -14,9 +14,11 @@
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
+#ifdef SIGXFSZ
     // A file size limit (ulimit -f) would otherwise end the process in the middle of a
     // write, leaving its temporary file behind; ignored, the write fails and is cleaned up.
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
     const bool utf8Terminal = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     std::vector<std::string> arguments(argv + 1, argv + argc);
     int status = runMdl2dff(arguments, stdout, stderr, utf8Terminal);
