@@ -7,8 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
+#include <unordered_set>
 #include <vector>
 
 #include "convert/extraction.h"
@@ -35,7 +36,13 @@ void convertEveryModel(const uint8_t* data, size_t size) {
     file.seek(0);
     try {
         QvrModelList list(file);
-        while (auto model = list.nextModel()) {
+        // As in the run, a model listed again is converted once.
+        std::unordered_set<uint32_t> converted;
+        for (uint32_t offset : list.modelOffsets()) {
+            if (!converted.insert(offset).second) {
+                continue;
+            }
+            auto model = list.modelAt(offset);
             // Every count is bounded by the file now: the faces of every mesh are built.
             for (const QvrMeshEntry& entry : model->meshes()) {
                 DataContainer<MeshFace> faces;
