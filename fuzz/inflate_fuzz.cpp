@@ -13,9 +13,10 @@
 //
 // Then the trailer: decoded again with the check, the stream must decode the same or fail
 // with the checksum message, whose two values are zlib's Adler-32 of everything up to the
-// end of the final block and the four bytes behind it. Where zlib ends the final block
-// within the declared size and those four bytes are there, the check must be made: the
-// stream fails exactly when they differ.
+// end of the final block and the four bytes behind it. Where the final block starts
+// within the declared size and ends with those four bytes behind it, the check must be
+// made: the stream fails exactly when they differ. A declared size reached before the
+// final block leaves the stream unchecked.
 #include <zlib.h>
 
 #include <cstdint>
@@ -64,18 +65,20 @@ ZlibResult zlibInflate(const uint8_t* data, size_t size, size_t room) {
 }
 
 // The whole stream as zlib decodes it, without keeping it: whether the final block ends,
-// the Adler-32 of everything before its end, and the input bytes behind it.
+// where its data starts, the Adler-32 of everything before its end, and the input bytes
+// behind it.
 struct ZlibWhole {
     bool ended;
     bool tooLong;  // more than this target decodes to look at its trailer
     uLong adler;
+    size_t finalStart;  // bytes decoded before the final block; SIZE_MAX when never reached
     size_t produced;
     size_t used;
 };
 
 ZlibWhole zlibWhole(const uint8_t* data, size_t size) {
     constexpr size_t limit = size_t{64} << 20;
-    ZlibWhole whole{false, false, adler32(0, nullptr, 0), 0, 0};
+    ZlibWhole whole{false, false, adler32(0, nullptr, 0), SIZE_MAX, 0, 0};
     z_stream stream{};
     if (inflateInit2(&stream, -15) != Z_OK) {
         fail("inflateInit2");
@@ -85,13 +88,18 @@ ZlibWhole zlibWhole(const uint8_t* data, size_t size) {
     stream.avail_in = static_cast<uInt>(size);
     int status = Z_OK;
     while (status == Z_OK && whole.produced < limit) {
+        const uInt inputBefore = stream.avail_in;
         stream.next_out = piece.data();
         stream.avail_out = static_cast<uInt>(piece.size());
-        status = inflate(&stream, Z_NO_FLUSH);
+        // Z_BLOCK returns behind every block header, where data_type tells the final one.
+        status = inflate(&stream, Z_BLOCK);
         const size_t got = piece.size() - stream.avail_out;
         whole.adler = adler32(whole.adler, piece.data(), static_cast<uInt>(got));
         whole.produced += got;
-        if (got == 0 && status == Z_OK) {
+        if ((stream.data_type & 64) != 0 && whole.finalStart == SIZE_MAX) {
+            whole.finalStart = whole.produced;
+        }
+        if (got == 0 && stream.avail_in == inputBefore && status == Z_OK) {
             break;  // the input ended inside the stream
         }
     }
@@ -161,7 +169,8 @@ void checkTrailer(const uint8_t* deflate, uint32_t deflateSize, uint32_t declare
              std::memcmp(checked.out->getData(), unchecked.out->getData(), declared) != 0)) {
             fail("the check changed the decoded bytes");
         }
-        if (trailerFollows && whole.produced <= declared && whole.adler != trailer) {
+        // Once the decoder is inside the final block it reads it to its end.
+        if (trailerFollows && whole.finalStart < declared && whole.adler != trailer) {
             fail("a wrong trailer was not noticed");
         }
         return;

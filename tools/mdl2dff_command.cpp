@@ -94,8 +94,9 @@ bool makeFolders(const std::string& path) {
 
 // What the command prints: lines for people on standard error and the written paths on
 // standard output, each with every control character escaped, so that no name or path can
-// send a terminal commands. On a UTF-8 terminal the 8-bit texts are shown the way the
-// window shows them; the paths on standard output stay the bytes the file system took.
+// send a terminal commands. On a UTF-8 terminal the 8-bit texts of the error lines are
+// shown the way the window shows them; the paths on standard output are, escapes aside,
+// the bytes the file system took, for scripts.
 class Printer {
   public:
     Printer(std::FILE* outStream, std::FILE* errStream, bool utf8)
