@@ -448,6 +448,7 @@ TEST(Extraction, NoSingleFlippedBitConvertsToOtherBytes) {
     EXPECT_EQ(changed, 0u);
     // Bits that change nothing: the padding behind the final block, and the odd extra bit
     // of a distance into data that repeats.
+    RecordProperty("flipped", static_cast<int>((dataEnd - dataStart) * 8));
     RecordProperty("unchanged", static_cast<int>(unchanged));
 }
 
