@@ -117,9 +117,12 @@ for target in build-fuzz/fuzz/fuzz_*; do
   [ -d "build-fuzz/fuzz/corpus/$name" ] && seeds+=("build-fuzz/fuzz/corpus/$name")
   work=$(mktemp -d)
   log=build-fuzz/$name.log
+  extra=()
+  # Model files of 64 KB hold every kind of record many times over.
+  [ "$name" = model ] && extra+=(-max_len=65536)
   ASAN_OPTIONS="allocator_may_return_null=1:detect_leaks=1" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-    "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=3072 \
+    "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=3072 "${extra[@]}" \
       -artifact_prefix="$artifacts/$name-" -print_final_stats=1 \
       "$work" "${seeds[@]}" 2>"$log" || {
         tail -n 60 "$log" >&2

@@ -108,11 +108,12 @@ void buildSkin(RwSkinSection& skin, const QvrMesh& mesh,
 
 void buildGeometry(RwGeometrySection& geometry, const QvrMeshEntry& entry, uint32_t index) {
     const QvrMesh& mesh = *entry.mesh;
-    const bool skinned = entry.boneMatrices.getCount() != 0 && mesh.isSkinned();
+    const DataArray<StaticVector<float, 16>>& boneMatrices = *entry.boneMatrices;
+    const bool skinned = boneMatrices.getCount() != 0 && mesh.isSkinned();
     // Refused before anything is written: the skin header holds the bone count in one byte.
-    if (skinned && entry.boneMatrices.getCount() > RwSkinSection::kMaxBones) {
+    if (skinned && boneMatrices.getCount() > RwSkinSection::kMaxBones) {
         throwMessage(msg::meshHasTooManyBones, static_cast<unsigned>(index),
-                     static_cast<unsigned>(entry.boneMatrices.getCount()));
+                     static_cast<unsigned>(boneMatrices.getCount()));
     }
 
     geometry.boundingSphere = {mesh.boundingSphere.x, mesh.boundingSphere.y, mesh.boundingSphere.z,
@@ -126,7 +127,7 @@ void buildGeometry(RwGeometrySection& geometry, const QvrMeshEntry& entry, uint3
     mesh.buildFaces(geometry.triangles);
     buildMaterials(geometry.materialList, *entry.materials);
     if (skinned) {
-        buildSkin(geometry.skin.emplace(), mesh, entry.boneMatrices);
+        buildSkin(geometry.skin.emplace(), mesh, boneMatrices);
     }
 }
 

@@ -76,6 +76,10 @@ inline constexpr MessageFormat openFailed{"failed to open file %s for %s %s", 25
 inline constexpr MessageFormat printFailed{"failed to print text to file", 0};
 inline constexpr MessageFormat outsideBuffer{
     "going outside of buffer, unable to copy %u bytes from %u bytes position %u", 128};
+// Output files are written beside their place and renamed into it when complete.
+inline constexpr MessageFormat renameFailed{"failed to rename the written file to %s", 128};
+// Inputs that are no regular file are read whole first; positions are 32-bit.
+inline constexpr MessageFormat inputTooLarge{"input is larger than %u bytes", 64};
 
 // Deflate decoder
 inline constexpr MessageFormat notDeflated{"not deflated data", 0};
@@ -91,6 +95,9 @@ inline constexpr MessageFormat invalidLiteralLengthsSet{"invalid literal/lengths
 inline constexpr MessageFormat invalidDistancesSet{"invalid distances set", 0};
 inline constexpr MessageFormat invalidLiteralLengthCode{"invalid literal/length code", 0};
 inline constexpr MessageFormat invalidDistanceCode{"invalid distance code", 0};
+// The zlib trailer (RFC 1950) against the Adler-32 of the decoded bytes.
+inline constexpr MessageFormat checksumMismatch{
+    "compressed data is damaged: checksum %08X, expected %08X", 64};
 
 // Model files
 inline constexpr MessageFormat inflatorBufferAllocationFailed{
@@ -105,6 +112,9 @@ inline constexpr MessageFormat nodeTreeLoop{"node tree loops back to the node at
 // bounds are far above any real model (which has at most a few thousand frames and bones).
 inline constexpr MessageFormat tooManyNodes{"more than %u nodes in one model", 64};
 inline constexpr MessageFormat tooManyBones{"more than %u skeleton bones in one model", 64};
+// Mesh links may name one mesh any number of times, and each becomes a geometry of its own.
+inline constexpr MessageFormat clumpTooLarge{
+    "the clump of this model would take %u MB, more than the %u MB allowed for this file", 128};
 
 // Section reading
 inline constexpr MessageFormat unexpectedHeader{
@@ -129,6 +139,17 @@ inline constexpr MessageFormat meshHasTooManyBones{
 
 // Shown for any failure that is not one of ours.
 inline constexpr MessageFormat unexpectedError{"unexpected error", 0};
+
+// Causes that the command line adds after a message (core/rs_failure.h).
+inline constexpr MessageFormat emptyFile{"file is empty", 0};
+inline constexpr MessageFormat notAModelFile{"not a model file", 0};
+
+// The command-line converter's own lines.
+inline constexpr MessageFormat outOfMemory{"out of memory", 0};
+inline constexpr MessageFormat modelsShareName{
+    "warning: %u models are named \"%s\"; %s holds the last", 96};
+inline constexpr MessageFormat modelsShareFileName{
+    "warning: %u models give the file name %s; it holds the last, \"%s\"", 128};
 
 }  // namespace msg
 

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/arrstr.h>
 #include <wx/button.h>
 #include <wx/dirdlg.h>
+#include <wx/filefn.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <deque>
 #include <iterator>
 #include <memory>
@@ -248,7 +251,17 @@ TEST_F(MainWindow, ChoosersAreCreatedOnceAndReused) {
 
     EXPECT_EQ(file->GetName(), "wxFileDialog");
     EXPECT_EQ(file->GetMessage(), "Select file");
-    EXPECT_EQ(file->GetWildcard(), "*.mdl");
+    // Shown as "*.mdl" and matching both cases, as the native chooser of the toolkit's
+    // home platform does: GTK matches each pattern case-sensitively.
+    EXPECT_EQ(file->GetWildcard().BeforeFirst('|'), "*.mdl");
+    const wxArrayString patterns = wxSplit(file->GetWildcard().AfterFirst('|'), ';');
+    auto offered = [&](const char* name) {
+        return std::any_of(patterns.begin(), patterns.end(),
+                           [&](const wxString& pattern) { return wxMatchWild(pattern, name); });
+    };
+    EXPECT_TRUE(offered("hero.mdl"));
+    EXPECT_TRUE(offered("HERO.MDL"));
+    EXPECT_FALSE(offered("hero.dff"));
     EXPECT_EQ(file->GetDirectory(), "");
     EXPECT_EQ(file->GetFilename(), "");
     EXPECT_EQ(file->GetWindowStyleFlag(), wxFD_OPEN);

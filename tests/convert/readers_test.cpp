@@ -28,8 +28,9 @@ Bytes converted(const Model& model) {
     TempDir dir;
     writeFile(dir.file("in.mdl"), fixture::buildModelFile(model).compressed());
     std::vector<std::string> files;
-    extractModels(dir.file("in.mdl").c_str(), dir.path().c_str(),
-                  [&](const RsString& path) { files.push_back(path.text()); });
+    ExtractionOptions options;
+    options.written = [&](const RsString& path) { files.push_back(path.text()); };
+    extractModels(dir.file("in.mdl").c_str(), dir.path().c_str(), options);
     EXPECT_EQ(files.size(), 1u);
     return files.empty() ? Bytes{} : readFile(files[0]);
 }

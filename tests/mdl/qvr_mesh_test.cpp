@@ -191,8 +191,9 @@ TEST(Mesh, FacesAreNumberedAcrossSplitsUpToTheTriangleCount) {
         {"exact", 9, three, nullptr},
         {"rounded down", 11, three, nullptr},
         {"one short", 6, {}, "Array index out of bounds: no index 2 in Array with 2 elements"},
-        // No split writes the fourth face: it is zero, not what the heap held.
-        {"one spare", 12, cat({three, face(0, 0, 0, 0)}), nullptr},
+        // No split writes a fourth face: there is none.
+        {"one spare", 12, three, nullptr},
+        {"the largest count", 0xFFFFFFFF, three, nullptr},
     };
     for (const FaceCase& c : cases) {
         SCOPED_TRACE(c.name);

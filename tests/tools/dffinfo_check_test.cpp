@@ -334,8 +334,9 @@ TEST_P(Converted, PassesTheCheck) {
     TempDir dir;
     writeFile(dir.file("in.mdl"), fixture::buildModelFile(GetParam().model).compressed());
     std::vector<std::string> files;
-    extractModels(dir.file("in.mdl").c_str(), dir.path().c_str(),
-                  [&](const RsString& path) { files.push_back(path.text()); });
+    ExtractionOptions options;
+    options.written = [&](const RsString& path) { files.push_back(path.text()); };
+    extractModels(dir.file("in.mdl").c_str(), dir.path().c_str(), options);
     ASSERT_EQ(files.size(), 1u);
     const DffDescription description = inspectBytes(readFile(files[0]));
     EXPECT_TRUE(description.read) << description.error;
