@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/allocation.h"
+#include "core/eight_bit_text.h"
 #include "core/messages.h"
 #include "stream/buffer_stream.h"
 #include "stream/file_stream.h"
@@ -91,7 +92,7 @@ bool parseArguments(int argc, const char* const argv[], Options& options, std::o
         } else if (std::strcmp(argument, "--version") == 0) {
             options.version = true;
         } else {
-            err << "dffinfo: unknown option '" << printableText(argument) << "'\n" << kUsage;
+            err << "dffinfo: unknown option '" << escapeControlCharacters(argument) << "'\n" << kUsage;
             return false;
         }
     }
@@ -163,7 +164,7 @@ class Run {
     }
 
     void line(const char* path, const char* severity, const std::string& text) {
-        err << "dffinfo: " << printableText(path) << ": " << severity << printableText(text)
+        err << "dffinfo: " << escapeControlCharacters(path) << ": " << severity << escapeControlCharacters(text)
             << "\n";
     }
 
@@ -207,7 +208,7 @@ int runDffInfo(int argc, const char* const argv[], std::ostream& out, std::ostre
         run.finish();
     } catch (const std::bad_alloc&) {
         // What was printed of this file is cut off where the heap ran out: stop here.
-        err << "dffinfo: " << printableText(current) << ": out of memory\n";
+        err << "dffinfo: " << escapeControlCharacters(current) << ": out of memory\n";
         return 1;
     }
     return status;

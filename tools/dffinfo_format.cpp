@@ -44,19 +44,6 @@ std::string quotedText(const std::string& bytes) {
     return text + "\"";
 }
 
-std::string printableText(const std::string& bytes) {
-    std::string text;
-    for (char c : bytes) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            text += printed("\\x%02X", byte);
-        } else {
-            text += c;
-        }
-    }
-    return text;
-}
-
 uint32_t libraryVersion(uint32_t stamp) {
     if ((stamp & 0xFFFF0000u) == 0) {
         return stamp << 8;

@@ -21,8 +21,6 @@ std::string number(float value);
 
 // "name" with the escapes described above.
 std::string quotedText(const std::string& bytes);
-// A path or message with its control characters (bytes below 0x20, and 0x7F) as \xNN.
-std::string printableText(const std::string& bytes);
 
 // The library version a header stamp stands for, as "3.6.0.3 build 0xffff", or the stamp in
 // hex when it is in the old unpacked form.

@@ -2,6 +2,7 @@
 // indented by two spaces per level.
 #include <cmath>
 
+#include "core/eight_bit_text.h"
 #include "rw/section_ids.h"
 #include "tools/dffinfo_format.h"
 #include "tools/dffinfo_report.h"
@@ -47,7 +48,7 @@ class TextReport final : public DffReport {
         }
         printedOne = true;
         mainStamp = head.header.version;
-        std::string first = printableText(path) + ": " + counted(head.size, "byte", "bytes");
+        std::string first = escapeControlCharacters(path) + ": " + counted(head.size, "byte", "bytes");
         if (head.hasHeader) {
             first += ", version " + describeStamp(mainStamp);
         }

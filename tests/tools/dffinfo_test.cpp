@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/eight_bit_text.h"
 #include "rw/clump_section.h"
 #include "tests/rw/section_fixtures.h"
 #include "tests/tools/dffinfo_support.h"
@@ -279,7 +280,7 @@ TEST(DffInfoStrings, KeepEveryByte) {
     EXPECT_EQ(quotedText(bytes), R"("a\"b\\c\x01\x7f\xb4\x0a")");
     const std::string name = jsonReport(cat({header(2, 12), textBytes(bytes), Bytes(3, 0)}), "x");
     EXPECT_NE(name.find(R"("text": "a\"b\\c\u0001\u007f\u00b4\n")"), std::string::npos) << name;
-    EXPECT_EQ(printableText("out/\x1B[31mred\x7F\xC3\xA4.dff"), "out/\\x1B[31mred\\x7F\xC3\xA4.dff")
+    EXPECT_EQ(escapeControlCharacters("out/\x1B[31mred\x7F\xC3\xA4.dff"), "out/\\x1B[31mred\\x7F\xC3\xA4.dff")
         << "control characters escaped, UTF-8 kept";
     EXPECT_EQ(describeStamp(0x1803FFFF), "3.6.0.3 build 0xffff");
     EXPECT_EQ(describeStamp(0x0C02FFFF), "3.3.0.2 build 0xffff");
