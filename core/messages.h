@@ -151,6 +151,24 @@ inline constexpr MessageFormat modelsShareName{
 inline constexpr MessageFormat modelsShareFileName{
     "warning: %u models give the file name %s; it holds the last, \"%s\"", 128};
 
+// Pictures of models (dffrender, mdl2dff --preview). Atomics that name one large geometry
+// again and again would keep a picture busy for hours; the bound is a hundred times a large
+// real model.
+inline constexpr MessageFormat sceneTooLarge{
+    "the atomics of this clump draw %u million vertices and triangles, more than the %u "
+    "million a picture takes",
+    128};
+inline constexpr MessageFormat pictureSizeOutOfRange{
+    "a picture of %u pixels is not between %u and %u", 80};
+inline constexpr MessageFormat noOffscreenContext{"failed to create an off-screen OpenGL context",
+                                                  0};
+inline constexpr MessageFormat shadersFailed{"failed to build the shaders of the picture: %s",
+                                             256};
+inline constexpr MessageFormat framebufferIncomplete{
+    "the off-screen framebuffer is incomplete (status 0x%X)", 64};
+inline constexpr MessageFormat drawingFailed{"OpenGL failed while drawing (error 0x%X)", 64};
+inline constexpr MessageFormat pngFailed{"failed to write PNG data: %s", 128};
+
 }  // namespace msg
 
 // Builds the message and throws it. Without arguments the text is used as it stands.

@@ -34,6 +34,8 @@ class RwAtomicSection final : public RwExtendableContainerSection<kRwAtomicId>,
     // Slot 0 and slot 1 of the index pair, by name.
     unsigned int& frameIndex() { return values[0]; }
     unsigned int& geometryIndex() { return values[1]; }
+    unsigned int frameIndex() const { return values[0]; }
+    unsigned int geometryIndex() const { return values[1]; }
 
     RwRightToRender rightToRender{false};
 };

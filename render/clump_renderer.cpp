@@ -1,0 +1,495 @@
+#include "render/clump_renderer.h"
+
+// OSMesa exports every OpenGL entry point itself, those of shaders and framebuffer objects
+// included, so they are called directly.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <GL/osmesa.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/messages.h"
+#include "render/clump_scene.h"
+#include "rw/geometry_section.h"
+
+namespace {
+
+// Attribute locations, bound before linking.
+enum Attribute : GLuint { kPosition = 0, kNormal = 1, kColour = 2 };
+
+const char kVertexShader[] = R"(#version 120
+uniform mat4 eyeFromModel;
+uniform mat4 clipFromEye;
+uniform mat3 eyeNormalFromModel;
+attribute vec3 position;
+attribute vec3 normal;
+attribute vec4 colour;
+varying vec3 eyePosition;
+varying vec3 eyeNormal;
+varying vec3 vertexColour;
+void main() {
+    vec4 eye = eyeFromModel * vec4(position, 1.0);
+    eyePosition = eye.xyz;
+    eyeNormal = eyeNormalFromModel * normal;
+    vertexColour = colour.rgb;
+    gl_Position = clipFromEye * eye;
+}
+)";
+
+// Modes: kLit surfaces; kPlain lines, all in baseColour; kDots, round points in baseColour.
+// A normal of length 0 (the geometry has none) gives way to the triangle's own plane, from
+// the change of the eye position across the pixels. The light is at the camera and lights
+// either side of a surface: files wind their triangles either way.
+const char kFragmentShader[] = R"(#version 120
+uniform vec3 baseColour;
+uniform int mode;
+varying vec3 eyePosition;
+varying vec3 eyeNormal;
+varying vec3 vertexColour;
+const float ambient = 0.35;
+void main() {
+    if (mode == 2) {
+        vec2 offset = gl_PointCoord - vec2(0.5);
+        if (dot(offset, offset) > 0.25) {
+            discard;
+        }
+    }
+    if (mode != 0) {
+        gl_FragColor = vec4(baseColour, 1.0);
+        return;
+    }
+    vec3 n = eyeNormal;
+    if (length(n) < 1e-12) {
+        n = cross(dFdx(eyePosition), dFdy(eyePosition));
+    }
+    float size = length(n);
+    float facing = size > 0.0 ? abs(n.z) / size : 1.0;
+    gl_FragColor = vec4(baseColour * vertexColour * (ambient + (1.0 - ambient) * facing), 1.0);
+}
+)";
+
+enum Mode : GLint { kLit = 0, kPlain = 1, kDots = 2 };
+
+// Edges of --wire, and the bones of --bones with a dark outline that keeps them apart from
+// any surface or background.
+constexpr RenderColour kWireColour{0.16f, 0.17f, 0.19f};
+constexpr RenderColour kBoneColour{1.0f, 0.56f, 0.10f};
+constexpr RenderColour kBoneOutlineColour{0.12f, 0.08f, 0.04f};
+
+// Column-major, as OpenGL takes matrices.
+void toMatrix4(const Transform& t, float m[16]) {
+    const Vector3* columns[4] = {&t.right, &t.up, &t.at, &t.position};
+    for (int c = 0; c < 4; ++c) {
+        m[4 * c] = static_cast<float>(columns[c]->x);
+        m[4 * c + 1] = static_cast<float>(columns[c]->y);
+        m[4 * c + 2] = static_cast<float>(columns[c]->z);
+        m[4 * c + 3] = c == 3 ? 1.0f : 0.0f;
+    }
+}
+
+void toMatrix3(const Transform& t, float m[9]) {
+    const Vector3* columns[3] = {&t.right, &t.up, &t.at};
+    for (int c = 0; c < 3; ++c) {
+        m[3 * c] = static_cast<float>(columns[c]->x);
+        m[3 * c + 1] = static_cast<float>(columns[c]->y);
+        m[3 * c + 2] = static_cast<float>(columns[c]->z);
+    }
+}
+
+GLuint compiled(GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint done = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &done);
+    if (done != GL_TRUE) {
+        char log[512] = "";
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glDeleteShader(shader);
+        throwMessage(msg::shadersFailed, log);
+    }
+    return shader;
+}
+
+GLuint linkedProgram() {
+    const GLuint vertex = compiled(GL_VERTEX_SHADER, kVertexShader);
+    GLuint fragment = 0;
+    try {
+        fragment = compiled(GL_FRAGMENT_SHADER, kFragmentShader);
+    } catch (...) {
+        glDeleteShader(vertex);
+        throw;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glBindAttribLocation(program, kPosition, "position");
+    glBindAttribLocation(program, kNormal, "normal");
+    glBindAttribLocation(program, kColour, "colour");
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint done = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &done);
+    if (done != GL_TRUE) {
+        char log[512] = "";
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        glDeleteProgram(program);
+        throwMessage(msg::shadersFailed, log);
+    }
+    return program;
+}
+
+// The vertex arrays of the meshes, in buffers of the context for as long as one picture is
+// drawn: every mesh is drawn once per atomic and per batch, and arrays in the program's own
+// memory would be copied each time.
+class MeshBuffers {
+  public:
+    explicit MeshBuffers(const std::vector<SceneMesh>& meshes) : names(3 * meshes.size()) {
+        if (names.empty()) {
+            return;
+        }
+        glGenBuffers(static_cast<GLsizei>(names.size()), names.data());
+        for (size_t m = 0; m < meshes.size(); ++m) {
+            const RwGeometrySection& geometry = *meshes[m].geometry;
+            const GLsizeiptr vertices = geometry.positions.getCount();
+            fill(names[3 * m], geometry.positions.getData(), vertices * sizeof(Vertex));
+            if (meshes[m].vertexNormals) {
+                fill(names[3 * m + 1], geometry.normals.getData(), vertices * sizeof(Vertex));
+            }
+            if (meshes[m].prelit) {
+                fill(names[3 * m + 2], geometry.prelitColours.getData(),
+                     vertices * sizeof(ColorRGBA));
+            }
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    MeshBuffers(const MeshBuffers&) = delete;
+    MeshBuffers& operator=(const MeshBuffers&) = delete;
+    ~MeshBuffers() {
+        if (!names.empty()) {
+            glDeleteBuffers(static_cast<GLsizei>(names.size()), names.data());
+        }
+    }
+
+    // Points the attributes at the mesh's arrays; those it lacks read a constant instead: a
+    // normal of length 0 and white.
+    void bind(uint32_t mesh, const SceneMesh& scene) const {
+        glBindBuffer(GL_ARRAY_BUFFER, names[3 * mesh]);
+        glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glEnableVertexAttribArray(kPosition);
+        if (scene.vertexNormals) {
+            glBindBuffer(GL_ARRAY_BUFFER, names[3 * mesh + 1]);
+            glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+            glEnableVertexAttribArray(kNormal);
+        } else {
+            glDisableVertexAttribArray(kNormal);
+            glVertexAttrib3f(kNormal, 0.0f, 0.0f, 0.0f);
+        }
+        if (scene.prelit) {
+            glBindBuffer(GL_ARRAY_BUFFER, names[3 * mesh + 2]);
+            glVertexAttribPointer(kColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, nullptr);
+            glEnableVertexAttribArray(kColour);
+        } else {
+            glDisableVertexAttribArray(kColour);
+            glVertexAttrib4f(kColour, 1.0f, 1.0f, 1.0f, 1.0f);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+
+  private:
+    static void fill(GLuint name, const void* data, GLsizeiptr bytes) {
+        glBindBuffer(GL_ARRAY_BUFFER, name);
+        glBufferData(GL_ARRAY_BUFFER, bytes, data, GL_STATIC_DRAW);
+    }
+
+    std::vector<GLuint> names;  // positions, normals, colours of each mesh
+};
+
+}  // namespace
+
+class ClumpRenderer::Context {
+  public:
+    Context() {
+        const int attributes[] = {OSMESA_FORMAT,
+                                  OSMESA_RGBA,
+                                  OSMESA_DEPTH_BITS,
+                                  0,  // pictures are drawn into a framebuffer of our own
+                                  OSMESA_STENCIL_BITS,
+                                  0,
+                                  OSMESA_ACCUM_BITS,
+                                  0,
+                                  OSMESA_PROFILE,
+                                  OSMESA_COMPAT_PROFILE,
+                                  OSMESA_CONTEXT_MAJOR_VERSION,
+                                  2,
+                                  OSMESA_CONTEXT_MINOR_VERSION,
+                                  1,
+                                  0};
+        mesa = OSMesaCreateContextAttribs(attributes, nullptr);
+        if (mesa == nullptr) {
+            throwMessage(msg::noOffscreenContext);
+        }
+        try {
+            makeCurrent(kMinSize);
+            program = linkedProgram();
+        } catch (...) {
+            OSMesaDestroyContext(mesa);
+            throw;
+        }
+        eyeFromModel = glGetUniformLocation(program, "eyeFromModel");
+        clipFromEye = glGetUniformLocation(program, "clipFromEye");
+        eyeNormalFromModel = glGetUniformLocation(program, "eyeNormalFromModel");
+        baseColour = glGetUniformLocation(program, "baseColour");
+        mode = glGetUniformLocation(program, "mode");
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        samples = most >= 4 ? 4 : most >= 2 ? most : 0;
+    }
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+    ~Context() {
+        // The context's objects go with it.
+        OSMesaDestroyContext(mesa);
+    }
+
+    RgbaImage draw(const ClumpScene& scene, const RenderOptions& options);
+
+  private:
+    // OSMesa's own framebuffer, which the picture is resolved into and read from, lives here
+    // rather than in the picture handed out, so that the context never holds a pointer into
+    // memory it does not own.
+    void makeCurrent(uint32_t size) {
+        frontBuffer.resize(size_t{size} * size * 4);
+        if (OSMesaMakeCurrent(mesa, frontBuffer.data(), GL_UNSIGNED_BYTE,
+                              static_cast<GLsizei>(size), static_cast<GLsizei>(size)) != GL_TRUE) {
+            throwMessage(msg::noOffscreenContext);
+        }
+    }
+
+    void prepareFramebuffer(uint32_t size);
+    // The surfaces in their colours, or with `edges` their triangles' edges in the colour set.
+    void drawMeshes(const ClumpScene& scene, const ViewCamera& camera, const MeshBuffers& buffers,
+                    bool edges);
+    void drawBones(const ClumpScene& scene, const ViewCamera& camera, uint32_t size);
+    void setColour(const RenderColour& colour) {
+        glUniform3f(baseColour, colour.red, colour.green, colour.blue);
+    }
+
+    OSMesaContext mesa = nullptr;
+    std::vector<uint8_t> frontBuffer;
+    GLuint program = 0;
+    GLint eyeFromModel = -1;
+    GLint clipFromEye = -1;
+    GLint eyeNormalFromModel = -1;
+    GLint baseColour = -1;
+    GLint mode = -1;
+    GLint samples = 0;
+    // The multisampled framebuffer pictures are drawn in, kept while the size stays.
+    GLuint framebuffer = 0;
+    GLuint renderbuffers[2] = {0, 0};  // colour, depth
+    uint32_t framebufferSize = 0;
+};
+
+void ClumpRenderer::Context::prepareFramebuffer(uint32_t size) {
+    if (framebuffer != 0 && framebufferSize == size) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        return;
+    }
+    if (framebuffer != 0) {
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(2, renderbuffers);
+        framebuffer = 0;
+    }
+    const auto side = static_cast<GLsizei>(size);
+    glGenRenderbuffers(2, renderbuffers);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, side, side);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, side, side);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              renderbuffers[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              renderbuffers[1]);
+    framebufferSize = size;
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        framebufferSize = 0;
+        throwMessage(msg::framebufferIncomplete, static_cast<unsigned>(status));
+    }
+}
+
+void ClumpRenderer::Context::drawMeshes(const ClumpScene& scene, const ViewCamera& camera,
+                                        const MeshBuffers& buffers, bool edges) {
+    for (const SceneAtomic& atomic : scene.atomics) {
+        const SceneMesh& mesh = scene.meshes[atomic.mesh];
+        const Transform eye = camera.eyeFrom(atomic.world);
+        float matrix[16];
+        toMatrix4(eye, matrix);
+        glUniformMatrix4fv(eyeFromModel, 1, GL_FALSE, matrix);
+        toMatrix3(eye.normals(), matrix);
+        glUniformMatrix3fv(eyeNormalFromModel, 1, GL_FALSE, matrix);
+        buffers.bind(atomic.mesh, mesh);
+        for (const SceneBatch& batch : mesh.batches) {
+            if (!edges) {
+                setColour(batch.colour);
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size()),
+                           GL_UNSIGNED_INT, batch.indices.data());
+        }
+    }
+}
+
+void ClumpRenderer::Context::drawBones(const ClumpScene& scene, const ViewCamera& camera,
+                                       uint32_t size) {
+    // In eye space, worked out in doubles: the shaders need not place anything.
+    std::vector<float> lines;
+    lines.reserve(6 * scene.bones.size());
+    const auto add = [&camera](std::vector<float>& to, const Vector3& world) {
+        const Vector3 eye = camera.eyeFromWorld().apply(world);
+        to.insert(to.end(), {static_cast<float>(eye.x), static_cast<float>(eye.y),
+                             static_cast<float>(eye.z)});
+    };
+    for (const SceneBone& bone : scene.bones) {
+        add(lines, bone.parent);
+        add(lines, bone.child);
+    }
+    std::vector<float> dots;
+    dots.reserve(3 * scene.joints.size());
+    for (const Vector3& joint : scene.joints) {
+        add(dots, joint);
+    }
+    float identity[16];
+    toMatrix4(Transform{}, identity);
+    glUniformMatrix4fv(eyeFromModel, 1, GL_FALSE, identity);
+    glDisableVertexAttribArray(kNormal);
+    glDisableVertexAttribArray(kColour);
+    glEnableVertexAttribArray(kPosition);
+    glDisable(GL_DEPTH_TEST);
+
+    // 2 pixels wide in a picture of 512, 1 at the least; the outline a pixel on each side.
+    const float width = std::max(1.0f, static_cast<float>(size) / 256.0f);
+    const float outline = std::max(1.0f, width / 2.0f);
+    glUniform1i(mode, kPlain);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, 0, lines.data());
+    const auto lineVertices = static_cast<GLsizei>(lines.size() / 3);
+    glLineWidth(width + 2.0f * outline);
+    setColour(kBoneOutlineColour);
+    glDrawArrays(GL_LINES, 0, lineVertices);
+    glLineWidth(width);
+    setColour(kBoneColour);
+    glDrawArrays(GL_LINES, 0, lineVertices);
+
+    glUniform1i(mode, kDots);
+    glEnable(GL_POINT_SPRITE);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, 0, dots.data());
+    const auto dotVertices = static_cast<GLsizei>(dots.size() / 3);
+    glPointSize(4.0f * width + 2.0f * outline);
+    setColour(kBoneOutlineColour);
+    glDrawArrays(GL_POINTS, 0, dotVertices);
+    glPointSize(4.0f * width);
+    setColour(kBoneColour);
+    glDrawArrays(GL_POINTS, 0, dotVertices);
+    glDisable(GL_POINT_SPRITE);
+}
+
+RgbaImage ClumpRenderer::Context::draw(const ClumpScene& scene, const RenderOptions& options) {
+    const uint32_t size = options.size;
+    const auto side = static_cast<GLsizei>(size);
+    makeCurrent(size);
+    prepareFramebuffer(size);
+    const ViewCamera camera(scene.bounds, options.view);
+
+    glViewport(0, 0, side, side);
+    const bool transparent = options.background.alpha == 0;
+    const ColorRGBA& bg = options.background;
+    if (transparent) {
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    } else {
+        glClearColor(bg.red / 255.0f, bg.green / 255.0f, bg.blue / 255.0f, 1.0f);
+    }
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glUseProgram(program);
+    float matrix[16];
+    camera.clipFromEye(matrix);
+    glUniformMatrix4fv(clipFromEye, 1, GL_FALSE, matrix);
+
+    {
+        const MeshBuffers buffers(scene.meshes);
+        // The surfaces step back a little, so that their edges are drawn in front of them.
+        if (options.wire) {
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.0f, 1.0f);
+        }
+        glUniform1i(mode, kLit);
+        drawMeshes(scene, camera, buffers, false);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        if (options.wire) {
+            glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+            glDepthFunc(GL_LEQUAL);
+            glLineWidth(std::max(1.0f, static_cast<float>(size) / 1024.0f));
+            glUniform1i(mode, kPlain);
+            setColour(kWireColour);
+            drawMeshes(scene, camera, buffers, true);
+            glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        }
+    }
+    if (options.bones) {
+        drawBones(scene, camera, size);
+    }
+
+    // The samples of each pixel become the pixel in OSMesa's framebuffer, read from there.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, side, side, 0, 0, side, side, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    RgbaImage image(size, size, ColorRGBA{0, 0, 0, 0});
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        throwMessage(msg::drawingFailed, static_cast<unsigned>(error));
+    }
+
+    // OpenGL's rows go up from the bottom.
+    const size_t rowBytes = size_t{size} * 4;
+    for (uint32_t y = 0; y < size / 2; ++y) {
+        std::swap_ranges(image.row(y), image.row(y) + rowBytes, image.row(size - 1 - y));
+    }
+    // Over a transparent background, the samples of an edge pixel average the surface with
+    // nothing: its colour comes out multiplied by its alpha, which PNG does not expect.
+    if (transparent) {
+        for (size_t i = 0; i < image.pixels.size(); i += 4) {
+            const unsigned alpha = image.pixels[i + 3];
+            if (alpha != 0 && alpha != 255) {
+                for (size_t c = 0; c < 3; ++c) {
+                    image.pixels[i + c] = static_cast<uint8_t>(
+                        std::min(255u, (image.pixels[i + c] * 255u + alpha / 2) / alpha));
+                }
+            }
+        }
+    }
+    return image;
+}
+
+ClumpRenderer::ClumpRenderer() : context(std::make_unique<Context>()) {}
+
+ClumpRenderer::~ClumpRenderer() = default;
+
+RgbaImage ClumpRenderer::render(const RwClumpSection& clump, const RenderOptions& options) {
+    if (options.size < kMinSize || options.size > kMaxSize) {
+        throwMessage(msg::pictureSizeOutOfRange, static_cast<unsigned>(options.size),
+                     static_cast<unsigned>(kMinSize), static_cast<unsigned>(kMaxSize));
+    }
+    const ClumpScene scene(clump, options.bones);
+    return context->draw(scene, options);
+}

@@ -1,0 +1,59 @@
+// ClumpRenderer: pictures of clumps, drawn off screen by Mesa's software OpenGL (OSMesa), so
+// that no display, graphics card or window system is needed and every machine draws the same.
+//
+// A picture shows every atomic of the clump at its frame's place in the world, in the bind
+// pose (skins are not applied), framed by the camera of view_camera.h. Surfaces are lit by
+// one light at the camera, from their vertex normals where the geometry has them and from
+// each triangle's own plane otherwise, lit from whichever side faces the camera; their colour
+// is the material's (material_colour.h) times the prelit colour of the vertex where there is
+// one. Each picture is drawn with 4 samples per pixel where the OpenGL has them.
+//
+// The renderer keeps its context between pictures, so a sheet of many pictures pays for the
+// context and the shaders once. It is used from one thread at a time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/element_types.h"
+#include "render/rgba_image.h"
+#include "render/view_camera.h"
+
+class RwClumpSection;
+
+struct RenderOptions {
+    // Pictures are square: this many pixels on a side.
+    uint32_t size = 512;
+    RenderView view = RenderView::iso;
+    // Each triangle's edges over the shaded surfaces.
+    bool wire = false;
+    // The frame hierarchy over everything: a line from each frame to its parent, a dot at
+    // each frame.
+    bool bones = false;
+    // A light grey that neither white nor black parts vanish into. Alpha 0: transparent,
+    // any other: opaque.
+    ColorRGBA background{0xDD, 0xE1, 0xE6, 0xFF};
+};
+
+class ClumpRenderer {
+  public:
+    // Sizes outside these bounds fail with "a picture of %u pixels is not between %u and
+    // %u": below, nothing could be seen; above, one picture takes more than half a gigabyte.
+    static constexpr uint32_t kMinSize = 16;
+    static constexpr uint32_t kMaxSize = 4096;
+
+    // Creates the context: "failed to create an off-screen OpenGL context" when Mesa gives
+    // none, "failed to build the shaders of the picture: %s" with OpenGL's reason.
+    ClumpRenderer();
+    ClumpRenderer(const ClumpRenderer&) = delete;
+    ClumpRenderer& operator=(const ClumpRenderer&) = delete;
+    ~ClumpRenderer();
+
+    // The picture of the clump. Fails with the scene's message for a clump too large to draw
+    // (clump_scene.h), or, should OpenGL fail, with "OpenGL failed while drawing (error 0x%X)".
+    RgbaImage render(const RwClumpSection& clump, const RenderOptions& options);
+
+  private:
+    class Context;
+    std::unique_ptr<Context> context;
+};

@@ -1,0 +1,60 @@
+#include "render/view_camera.h"
+
+namespace {
+
+// A sphere fills the picture but for 4% on each side: close framing, with room for the
+// outline of the silhouette.
+constexpr double kMargin = 1.04;
+
+struct Direction {
+    Vector3 towardsCamera;
+    Vector3 up;
+};
+
+Direction directionOf(RenderView view) {
+    switch (view) {
+        case RenderView::front: return {{0, 0, 1}, {0, 1, 0}};
+        case RenderView::back: return {{0, 0, -1}, {0, 1, 0}};
+        case RenderView::left: return {{-1, 0, 0}, {0, 1, 0}};
+        case RenderView::right: return {{1, 0, 0}, {0, 1, 0}};
+        case RenderView::top: return {{0, 1, 0}, {0, 0, -1}};
+        case RenderView::iso: break;
+    }
+    const double third = 1.0 / std::sqrt(3.0);
+    return {{third, third, third}, {0, 1, 0}};
+}
+
+}  // namespace
+
+ViewCamera::ViewCamera(const BoundingSphere& sphere, RenderView chosen)
+    : halfWidth(sphere.radius * kMargin), halfDepth(sphere.radius * kMargin) {
+    const Direction direction = directionOf(chosen);
+    const Vector3 back = direction.towardsCamera;
+    const Vector3 right = cross(direction.up, back);
+    const Vector3 up = cross(back, right);
+    // Rows of the rotation are the camera's axes; as a frame matrix, its rows are the images
+    // of the world's axes, which are the rotation's columns.
+    view.right = {right.x, up.x, back.x};
+    view.up = {right.y, up.y, back.y};
+    view.at = {right.z, up.z, back.z};
+    view.position = {};
+    view.position = view.direction(sphere.centre) * -1.0;
+}
+
+void ViewCamera::clipFromEye(float matrix[16]) const {
+    for (int i = 0; i < 16; ++i) {
+        matrix[i] = 0.0f;
+    }
+    matrix[0] = static_cast<float>(1.0 / halfWidth);
+    matrix[5] = static_cast<float>(1.0 / halfWidth);
+    // Nearer the camera is larger z in eye space and smaller depth.
+    matrix[10] = static_cast<float>(-1.0 / halfDepth);
+    matrix[15] = 1.0f;
+}
+
+Vector3 ViewCamera::pixel(const Vector3& world, uint32_t size) const {
+    const Vector3 eye = view.apply(world);
+    const double side = size;
+    return {(eye.x / halfWidth + 1.0) / 2.0 * side, (1.0 - eye.y / halfWidth) / 2.0 * side,
+            (1.0 - eye.z / halfDepth) / 2.0};
+}
