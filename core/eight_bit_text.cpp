@@ -26,42 +26,66 @@ void appendUtf8(std::string& out, uint32_t codePoint) {
     }
 }
 
+// Reads the UTF-8 sequence at `p` and moves past it; false, having moved past the lead byte
+// only, when it is not a well-formed one (a stray continuation byte, a lead byte that only
+// overlong forms use, an overlong form, a surrogate, a value past U+10FFFF, or a sequence cut
+// short, also by the terminating zero).
+bool decodeUtf8(const unsigned char*& p, uint32_t& codePoint) {
+    const unsigned char lead = *p++;
+    if (lead < 0x80) {
+        codePoint = lead;
+        return true;
+    }
+    int continuation;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        continuation = 1;
+        codePoint = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        continuation = 2;
+        codePoint = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        continuation = 3;
+        codePoint = lead & 0x07;
+    } else {
+        return false;
+    }
+    const unsigned char* next = p;
+    for (int i = 0; i < continuation; ++i) {
+        if ((*next & 0xC0) != 0x80) {
+            return false;
+        }
+        codePoint = (codePoint << 6) | (*next++ & 0x3F);
+    }
+    const uint32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+    if (codePoint < smallest[continuation] || codePoint > 0x10FFFF ||
+        (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+        return false;
+    }
+    p = next;
+    return true;
+}
+
 }  // namespace
 
 bool isValidUtf8(const char* text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text ? text : "");
+    uint32_t codePoint;
     while (*p != 0) {
-        unsigned char lead = *p++;
-        if (lead < 0x80) {
-            continue;
-        }
-        int continuation;
-        uint32_t codePoint;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            continuation = 1;
-            codePoint = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            continuation = 2;
-            codePoint = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            continuation = 3;
-            codePoint = lead & 0x07;
-        } else {
-            return false;  // a stray continuation byte, or a lead that only overlong forms use
-        }
-        for (int i = 0; i < continuation; ++i) {
-            if ((*p & 0xC0) != 0x80) {
-                return false;  // also stops at the terminating zero
-            }
-            codePoint = (codePoint << 6) | (*p++ & 0x3F);
-        }
-        const uint32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-        if (codePoint < smallest[continuation] || codePoint > 0x10FFFF ||
-            (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+        if (!decodeUtf8(p, codePoint)) {
             return false;
         }
     }
     return true;
+}
+
+std::u32string utf8CodePoints(const std::string& text) {
+    std::u32string codePoints;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.c_str());
+    uint32_t codePoint;
+    while (*p != 0) {
+        codePoints += decodeUtf8(p, codePoint) ? static_cast<char32_t>(codePoint) : U'\uFFFD';
+    }
+    return codePoints;
 }
 
 std::string windows1252ToUtf8(const char* text) {

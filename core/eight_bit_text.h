@@ -12,6 +12,10 @@
 // U+10FFFF).
 bool isValidUtf8(const char* text);
 
+// The code points of UTF-8 text, up to its first zero; a byte that starts no well-formed
+// sequence stands for U+FFFD, the replacement character.
+std::u32string utf8CodePoints(const std::string& text);
+
 // The bytes read as Windows-1252, in UTF-8. Every byte has a meaning there (the five the code
 // page leaves unassigned are kept as the control characters of the same value), so this
 // never fails.

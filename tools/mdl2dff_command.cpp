@@ -3,26 +3,27 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
 
 #include "convert/extraction.h"
 #include "core/eight_bit_text.h"
 #include "core/messages.h"
-#include "core/rs_failure.h"
 #include "stream/file_system.h"
 #include "stream/input_file.h"
+#include "tools/command_line.h"
+#include "tools/model_preview.h"
 
 namespace {
 
 const char usage[] =
-    "usage: mdl2dff [-o DIR] [-q] [--ignore-checksum] FILE.mdl...\n"
+    "usage: mdl2dff [-o DIR] [-q] [--ignore-checksum] [--preview] FILE.mdl...\n"
     "Converts every model of each Quelvor model file into DIR/NAME.dff.\n"
     "A FILE of - is standard input.\n"
     "\n"
     "  -o DIR             write the .dff files into DIR (default: the current folder)\n"
     "  -q                 do not print the paths of the written files\n"
     "  --ignore-checksum  convert compressed files whose checksum says they are damaged\n"
+    "  --preview          also write a picture of each model, DIR/NAME.png\n"
     "  --help             show this help\n"
     "  --version          show the version\n"
     "\n"
@@ -33,6 +34,7 @@ const char standardInputName[] = "standard input";
 struct Options {
     std::string outputDirectory = ".";
     bool quiet = false;
+    bool preview = false;
     bool help = false;
     bool version = false;
     Checksum checksum = Checksum::verify;
@@ -56,6 +58,12 @@ bool parse(const std::vector<std::string>& arguments, Options& options, std::str
             options.quiet = true;
         } else if (argument == "--ignore-checksum") {
             options.checksum = Checksum::ignore;
+        } else if (argument == "--preview") {
+            if (!ModelPreview::available()) {
+                problem = "--preview is not available: this mdl2dff was built without pictures";
+                return false;
+            }
+            options.preview = true;
         } else if (argument == "-o" || argument.compare(0, 2, "-o") == 0) {
             const bool separate = argument == "-o";
             if (separate && i + 1 == arguments.size()) {
@@ -106,9 +114,8 @@ class Printer {
     Printer(std::FILE* outStream, std::FILE* errStream, bool utf8)
         : out(outStream), err(errStream), utf8Terminal(utf8) {}
 
-    std::string shown(const char* text) const {
-        return escapeControlCharacters(utf8Terminal ? displayableUtf8(text) : std::string(text));
-    }
+    std::string shown(const char* text) const { return shownText(text, utf8Terminal); }
+    bool utf8() const { return utf8Terminal; }
 
     void path(const RsString& written) {
         std::fprintf(out, "%s\n", escapeControlCharacters(written.text()).c_str());
@@ -122,16 +129,6 @@ class Printer {
     // "mdl2dff: FILE: TEXT", TEXT as given (already shown).
     void problem(const std::string& file, const std::string& text) {
         std::fprintf(err, "mdl2dff: %s: %s\n", file.c_str(), text.c_str());
-    }
-
-    // "mdl2dff: FILE: MESSAGE (CAUSE)". An empty message still says what happened, as the
-    // window's caption does.
-    void failure(const std::string& file, const RsString& message, const RsString* cause) {
-        std::string text = shown(message.isEmpty() ? "extraction failed" : message.text());
-        if (cause != nullptr && !cause->isEmpty()) {
-            text += " (" + shown(cause->text()) + ")";
-        }
-        problem(file, text);
     }
 
     void sharedName(const std::string& file, const SharedFileName& shared) {
@@ -150,18 +147,7 @@ class Printer {
     }
 
     // Whether everything printed on standard output reached it; says so when it did not.
-    bool outputReached() {
-        errno = 0;
-        if ((std::fflush(out) != 0 || std::ferror(out)) && outError == 0) {
-            outError = errno != 0 ? errno : EIO;
-        }
-        if (outError == 0) {
-            return true;
-        }
-        std::fprintf(err, "mdl2dff: standard output: %s (%s)\n", msg::printFailed.text,
-                     std::strerror(outError));
-        return false;
-    }
+    bool outputReached() { return ::outputReached("mdl2dff", out, err, outError); }
 
   private:
     std::FILE* out;
@@ -170,15 +156,25 @@ class Printer {
     int outError = 0;  // the first reason standard output refused a line
 };
 
-// Converts one input; false when it failed (the failure printed).
-bool convert(const std::string& file, const Options& options, Printer& printer) {
+// Converts one input; false when it failed (the failure printed). A picture that cannot be
+// made fails its model like anything else that goes wrong with it.
+bool convert(const std::string& file, const Options& options, ModelPreview& preview,
+             Printer& printer) {
     const bool standardInput = file == "-";
     const std::string shownFile = standardInput ? standardInputName : printer.shown(file.c_str());
     ExtractionOptions extraction;
     extraction.checksum = options.checksum;
-    if (!options.quiet) {
-        extraction.written = [&](const RsString& path) { printer.path(path); };
-    }
+    extraction.written = [&](const RsString& path) {
+        if (!options.quiet) {
+            printer.path(path);
+        }
+        if (options.preview) {
+            const RsString picture = preview.write(path);
+            if (!options.quiet) {
+                printer.path(picture);
+            }
+        }
+    };
     extraction.sharedName = [&](const SharedFileName& shared) {
         printer.sharedName(shownFile, shared);
     };
@@ -190,14 +186,9 @@ bool convert(const std::string& file, const Options& options, Printer& printer) 
             extractModels(file.c_str(), options.outputDirectory.c_str(), extraction);
         }
         return true;
-    } catch (const RsFailure& failure) {
-        printer.failure(shownFile, failure, &failure.cause());
-    } catch (const RsString& message) {
-        printer.failure(shownFile, message, nullptr);
-    } catch (const std::bad_alloc&) {
-        printer.problem(shownFile, msg::outOfMemory.text);
     } catch (...) {
-        printer.problem(shownFile, msg::unexpectedError.text);
+        // An empty message still says what happened, as the window's caption does.
+        printer.problem(shownFile, currentFailure(printer.utf8(), "extraction failed"));
     }
     return false;
 }
@@ -212,15 +203,13 @@ int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::F
         std::fprintf(err, "mdl2dff: %s\n%s", problem.c_str(), usage);
         return kMdl2dffUsageError;
     }
-    Printer printer(out, err, utf8Terminal);
     if (options.help) {
-        std::fputs(usage, out);
-        return printer.outputReached() ? kMdl2dffSuccess : kMdl2dffFailure;
+        return printInformation("mdl2dff", usage, out, err);
     }
     if (options.version) {
-        std::fputs("mdl2dff " VORLEN_VERSION "\n", out);
-        return printer.outputReached() ? kMdl2dffSuccess : kMdl2dffFailure;
+        return printInformation("mdl2dff", versionLine("mdl2dff").c_str(), out, err);
     }
+    Printer printer(out, err, utf8Terminal);
 
     // Unlike the window, whose chooser only offers folders that exist, a script names its
     // output folder up front: a missing one is made.
@@ -231,8 +220,9 @@ int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::F
     }
 
     int status = kMdl2dffSuccess;
+    ModelPreview preview;
     for (const std::string& file : options.files) {
-        if (!convert(file, options, printer)) {
+        if (!convert(file, options, preview, printer)) {
             status = kMdl2dffFailure;
         }
     }

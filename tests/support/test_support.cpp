@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -225,4 +226,34 @@ std::string thrownFailure(const std::function<void()>& action) {
 
 void PrintTo(const RsString& text, std::ostream* out) {
     *out << '"' << text.text() << '"';
+}
+
+CapturedStream::CapturedStream() : file(std::tmpfile()) {}
+
+CapturedStream::~CapturedStream() {
+    std::fclose(file);
+}
+
+std::string CapturedStream::text() const {
+    std::fflush(file);
+    std::rewind(file);
+    std::string all;
+    for (int c; (c = std::fgetc(file)) != EOF;) {
+        all += static_cast<char>(c);
+    }
+    return all;
+}
+
+CommandOutcome runScript(const std::string& folder, const std::string& script) {
+    const std::string out = folder + "/script.out";
+    const std::string err = folder + "/script.err";
+    const int raw = std::system(
+        ("cd '" + folder + "' && (" + script + ") >'" + out + "' 2>'" + err + "'").c_str());
+    const Bytes outBytes = readFile(out);
+    const Bytes errBytes = readFile(err);
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw),
+            std::string(outBytes.begin(), outBytes.end()),
+            std::string(errBytes.begin(), errBytes.end())};
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <ostream>
@@ -80,6 +81,31 @@ Bytes readFile(const std::string& path);
 bool fileExists(const std::string& path);
 // The names in a folder, sorted, without "." and "..": hidden files show up too.
 std::vector<std::string> folderEntries(const std::string& path);
+
+// Everything written to a C stream, read back when the run is over.
+class CapturedStream {
+  public:
+    CapturedStream();
+    ~CapturedStream();
+    CapturedStream(const CapturedStream&) = delete;
+    CapturedStream& operator=(const CapturedStream&) = delete;
+    std::FILE* stream() const { return file; }
+    std::string text() const;
+
+  private:
+    std::FILE* file;
+};
+
+// How a command ended and what it said.
+struct CommandOutcome {
+    int status;  // the exit status, or 128 + the signal that ended it
+    std::string out;
+    std::string err;
+};
+
+// Runs a shell script in `folder`, with the environment of the test; what the script does
+// not redirect itself is captured.
+CommandOutcome runScript(const std::string& folder, const std::string& script);
 
 // Runs `action` and returns the text of the RsString it throws; fails the test when it
 // throws nothing or something else.

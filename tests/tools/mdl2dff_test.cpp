@@ -15,35 +15,11 @@
 
 namespace {
 
-// Everything written to a C stream, read back when the run is over.
-class Capture {
-  public:
-    Capture() : file(std::tmpfile()) {}
-    ~Capture() { std::fclose(file); }
-    std::FILE* stream() const { return file; }
-    std::string text() const {
-        std::fflush(file);
-        std::rewind(file);
-        std::string all;
-        for (int c; (c = std::fgetc(file)) != EOF;) {
-            all += static_cast<char>(c);
-        }
-        return all;
-    }
-
-  private:
-    std::FILE* file;
-};
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using Outcome = CommandOutcome;
 
 Outcome run(const std::vector<std::string>& arguments, bool utf8Terminal = true) {
-    Capture out;
-    Capture err;
+    CapturedStream out;
+    CapturedStream err;
     int status = runMdl2dff(arguments, out.stream(), err.stream(), utf8Terminal);
     return {status, out.text(), err.text()};
 }
@@ -79,18 +55,8 @@ class Mdl2dff : public testing::Test {
     // Runs a shell script in the test's folder, with the built program as $MDL2DFF; what
     // the script does not redirect itself is captured.
     Outcome shell(const std::string& script) {
-        const std::string out = dir.file("script.out");
-        const std::string err = dir.file("script.err");
         setenv("MDL2DFF", MDL2DFF_PATH, 1);
-        int raw = std::system(
-            ("cd '" + dir.path() + "' && (" + script + ") >'" + out + "' 2>'" + err + "'").c_str());
-        Bytes outBytes = readFile(out);
-        Bytes errBytes = readFile(err);
-        std::remove(out.c_str());
-        std::remove(err.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw),
-                std::string(outBytes.begin(), outBytes.end()),
-                std::string(errBytes.begin(), errBytes.end())};
+        return runScript(dir.path(), script);
     }
 
     TempDir dir;
@@ -180,7 +146,8 @@ TEST_F(Mdl2dff, RefusesBadArguments) {
     }
     Outcome help = run({"--help"});
     EXPECT_EQ(help.status, kMdl2dffSuccess);
-    EXPECT_EQ(help.out.rfind("usage: mdl2dff [-o DIR] [-q] [--ignore-checksum] FILE.mdl...\n", 0),
+    EXPECT_EQ(help.out.rfind(
+                  "usage: mdl2dff [-o DIR] [-q] [--ignore-checksum] [--preview] FILE.mdl...\n", 0),
               0u);
 
     // After "--" even a name that starts with a dash is a file.
@@ -284,7 +251,7 @@ TEST_F(Mdl2dff, ALostStandardOutputFailsTheCommand) {
     std::string file = modelFile("in.mdl", {"kept"});
     std::FILE* full = std::fopen("/dev/full", "w");
     ASSERT_NE(full, nullptr);
-    Capture err;
+    CapturedStream err;
     int status = runMdl2dff({"-o", dir.path(), file}, full, err.stream(), true);
     std::fclose(full);
     EXPECT_EQ(status, kMdl2dffFailure);

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/support/test_support.h"
 
@@ -34,16 +35,25 @@ TEST_P(Version, IsTheOnlyOutputAndNothingElseHappens) {
 const std::string mdl2dff = MDL2DFF_PATH;
 const std::string dffinfo = DFFINFO_PATH;
 
-INSTANTIATE_TEST_SUITE_P(
-    Programs, Version,
-    testing::Values(
+std::vector<VersionCase> programs() {
+    std::vector<VersionCase> cases = {
         VersionCase{"Mdl2dff", mdl2dff + " --version", "mdl2dff " VORLEN_VERSION "\n"},
         // Asked for beside work, the version is all the program does, as with --help.
         VersionCase{"Mdl2dffWithFiles", mdl2dff + " -o out --version missing.mdl",
                     "mdl2dff " VORLEN_VERSION "\n"},
         VersionCase{"Dffinfo", dffinfo + " --version", "dffinfo " VORLEN_VERSION "\n"},
         VersionCase{"DffinfoWithFiles", dffinfo + " --json missing.dff --version",
-                    "dffinfo " VORLEN_VERSION "\n"}),
-    CaseName());
+                    "dffinfo " VORLEN_VERSION "\n"},
+    };
+#ifdef DFFRENDER_PATH
+    const std::string dffrender = DFFRENDER_PATH;
+    cases.push_back({"Dffrender", dffrender + " --version", "dffrender " VORLEN_VERSION "\n"});
+    cases.push_back({"DffrenderWithFiles", dffrender + " missing.dff --version -o out.png",
+                     "dffrender " VORLEN_VERSION "\n"});
+#endif
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Version, testing::ValuesIn(programs()), CaseName());
 
 }  // namespace

@@ -1,0 +1,43 @@
+// What the command-line programs share around their own work: the start and end of the
+// process, how texts reach the terminal, how a failure is told, and whether standard output
+// took what was printed.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// The work of a program: its arguments (without the program name), its output streams, and
+// whether messages should be shown as UTF-8 (see shownText). Returns the exit status.
+using CommandRun = int (*)(const std::vector<std::string>& arguments, std::FILE* out,
+                           std::FILE* err, bool utf8Terminal);
+
+// The whole of main(): takes the locale's encoding, keeps a file size limit (ulimit -f) from
+// ending the process in the middle of a write, which would leave its temporary file behind
+// (ignored, the write fails and is cleaned up), runs the program, and closes standard output,
+// whose last lines are only known to have arrived then. A close that fails is said as
+// "PROGRAM: standard output: failed to print text to file (REASON)" and makes the status
+// `failureStatus`, unless the status already is that (the run has said what went wrong).
+int runCommand(const char* program, int argc, char** argv, CommandRun run, int failureStatus);
+
+// A text of the system (a message, a name, a path: 8-bit bytes) ready for a terminal: on a
+// UTF-8 terminal shown the way the window shows it (UTF-8 as it stands, anything else read
+// as Windows-1252), otherwise its bytes as they are; either way with every control character
+// escaped, so that no name can send the terminal commands.
+std::string shownText(const char* text, bool utf8Terminal);
+
+// The failure being handled, for the end of a "PROGRAM: FILE: " line: "MESSAGE (CAUSE)" of an
+// RsFailure, "MESSAGE" of any other RsString (`emptyMessage` when it has no text), "out of
+// memory", or "unexpected error" for anything else. Call it inside a catch block.
+std::string currentFailure(bool utf8Terminal, const char* emptyMessage);
+
+// Whether everything printed on `out` has reached it; when not, says so on `err` as
+// "PROGRAM: standard output: failed to print text to file (REASON)". `earlierError` is the
+// errno of an earlier flush that failed, 0 for none: its reason is the one given.
+bool outputReached(const char* program, std::FILE* out, std::FILE* err, int earlierError = 0);
+
+// --help and --version: prints `text` on `out`; 0 when it arrived, else 1 (said on `err`).
+int printInformation(const char* program, const char* text, std::FILE* out, std::FILE* err);
+
+// "PROGRAM VERSION\n", for --version.
+std::string versionLine(const char* program);

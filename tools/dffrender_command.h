@@ -1,0 +1,28 @@
+// dffrender: pictures of RenderWare model files, for checking conversions, finding a model
+// among many, and thumbnails.
+//
+//   dffrender FILE.dff -o OUT.png [--size N] [--view VIEW] [--wire] [--bones]
+//             [--background RRGGBB|transparent]
+//   dffrender --sheet -o SHEET.png [--columns N] [the same options] FILE.dff...
+//
+// The first form draws the file's (first) clump; the second draws a contact sheet of one
+// tile per clump of each file, in the order given, the file's name under each. Pictures are
+// drawn by render/clump_renderer.h and written the safe way of every output file.
+//
+// A file that does not read, or whose picture cannot be drawn, is said on standard error as
+// "dffrender: FILE: MESSAGE (CAUSE)"; on a sheet it gets a tile with its message instead and
+// the other files follow. Nothing goes to standard output but --help and --version.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// Exit statuses.
+inline constexpr int kDffrenderSuccess = 0;     // every picture drawn and written
+inline constexpr int kDffrenderFailure = 1;     // some file or picture failed
+inline constexpr int kDffrenderUsageError = 2;  // bad arguments
+
+// Runs the command with its arguments (without the program name), as mdl2dff does.
+int runDffrender(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
+                 bool utf8Terminal);

@@ -1,0 +1,46 @@
+#include "tools/model_preview.h"
+
+#include <cstring>
+#include <string>
+
+#include "render/clump_renderer.h"
+#include "rw/clump_section.h"
+#include "tools/clump_file.h"
+#include "tools/png_writer.h"
+
+class ModelPreview::Pictures {
+  public:
+    ClumpRenderer renderer;
+};
+
+bool ModelPreview::available() {
+    return true;
+}
+
+ModelPreview::ModelPreview() = default;
+
+ModelPreview::~ModelPreview() = default;
+
+RsString ModelPreview::write(const RsString& modelPath) {
+    if (!pictures) {
+        pictures = std::make_unique<Pictures>();
+    }
+    RwClumpSection clump;
+    ClumpFile(modelPath.text()).read(0, clump);
+    const RenderOptions options;
+    const RgbaImage picture = pictures->renderer.render(clump, options);
+    const RsString path = previewPathFor(modelPath);
+    writePngFile(path.text(), picture, options.background.alpha == 0);
+    return path;
+}
+
+RsString previewPathFor(const RsString& modelPath) {
+    std::string path = modelPath.text();
+    constexpr char kModelExtension[] = ".dff";
+    const size_t extension = sizeof kModelExtension - 1;
+    if (path.size() >= extension && path.compare(path.size() - extension, extension,
+                                                 kModelExtension) == 0) {
+        path.resize(path.size() - extension);
+    }
+    return RsString((path + ".png").c_str());
+}

@@ -1,0 +1,33 @@
+// ModelPreview: mdl2dff --preview, a picture beside each model file it writes.
+//
+// Built with the pictures of dffrender (the VORLEN_RENDER option); a build without them has
+// no previews, and mdl2dff says so when asked for one.
+#pragma once
+
+#include <memory>
+
+#include "core/rs_string.h"
+
+class ModelPreview {
+  public:
+    // Whether this build makes pictures.
+    static bool available();
+
+    ModelPreview();
+    ModelPreview(const ModelPreview&) = delete;
+    ModelPreview& operator=(const ModelPreview&) = delete;
+    ~ModelPreview();
+
+    // Reads the clump of the written file DIR/NAME.dff back, as every reader will see it,
+    // draws it as dffrender does by default and writes DIR/NAME.png the same safe way;
+    // returns that path. Fails with the messages of reading, drawing and writing.
+    RsString write(const RsString& modelPath);
+
+  private:
+    // The renderer, made for the first picture and kept for the others.
+    class Pictures;
+    std::unique_ptr<Pictures> pictures;
+};
+
+// DIR/NAME.png for DIR/NAME.dff (any other path gets ".png" added).
+RsString previewPathFor(const RsString& modelPath);
