@@ -8,12 +8,14 @@
 #include <GL/osmesa.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/messages.h"
 #include "render/clump_scene.h"
-#include "rw/geometry_section.h"
+#include "render/sample_cull.h"
 
 namespace {
 
@@ -39,7 +41,8 @@ void main() {
 }
 )";
 
-// Modes: kLit surfaces; kPlain lines, all in baseColour; kDots, round points in baseColour.
+// Modes: kLit surfaces in their vertices' colours; kPlain lines, all in baseColour; kDots,
+// round points in baseColour.
 // A normal of length 0 (the geometry has none) gives way to the triangle's own plane, from
 // the change of the eye position across the pixels. The light is at the camera and lights
 // either side of a surface: files wind their triangles either way.
@@ -67,7 +70,7 @@ void main() {
     }
     float size = length(n);
     float facing = size > 0.0 ? abs(n.z) / size : 1.0;
-    gl_FragColor = vec4(baseColour * vertexColour * (ambient + (1.0 - ambient) * facing), 1.0);
+    gl_FragColor = vec4(vertexColour * (ambient + (1.0 - ambient) * facing), 1.0);
 }
 )";
 
@@ -143,9 +146,9 @@ GLuint linkedProgram() {
     return program;
 }
 
-// The vertex arrays of the meshes, in buffers of the context for as long as one picture is
-// drawn: every mesh is drawn once per atomic and per batch, and arrays in the program's own
-// memory would be copied each time.
+// The vertex arrays of the meshes, in buffers of the context while one picture is drawn: a
+// mesh is drawn once for each of its atomics, and arrays in the program's own memory would
+// be copied each time.
 class MeshBuffers {
   public:
     explicit MeshBuffers(const std::vector<SceneMesh>& meshes) : names(3 * meshes.size()) {
@@ -154,16 +157,9 @@ class MeshBuffers {
         }
         glGenBuffers(static_cast<GLsizei>(names.size()), names.data());
         for (size_t m = 0; m < meshes.size(); ++m) {
-            const RwGeometrySection& geometry = *meshes[m].geometry;
-            const GLsizeiptr vertices = geometry.positions.getCount();
-            fill(names[3 * m], geometry.positions.getData(), vertices * sizeof(Vertex));
-            if (meshes[m].vertexNormals) {
-                fill(names[3 * m + 1], geometry.normals.getData(), vertices * sizeof(Vertex));
-            }
-            if (meshes[m].prelit) {
-                fill(names[3 * m + 2], geometry.prelitColours.getData(),
-                     vertices * sizeof(ColorRGBA));
-            }
+            fill(names[3 * m], meshes[m].positions);
+            fill(names[3 * m + 1], meshes[m].normals);
+            fill(names[3 * m + 2], meshes[m].colours);
         }
         glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
@@ -175,13 +171,13 @@ class MeshBuffers {
         }
     }
 
-    // Points the attributes at the mesh's arrays; those it lacks read a constant instead: a
-    // normal of length 0 and white.
+    // Points the attributes at the mesh's arrays. Without normals, the attribute reads a
+    // normal of length 0, which the shader takes for "use the triangle's plane".
     void bind(uint32_t mesh, const SceneMesh& scene) const {
         glBindBuffer(GL_ARRAY_BUFFER, names[3 * mesh]);
         glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
         glEnableVertexAttribArray(kPosition);
-        if (scene.vertexNormals) {
+        if (!scene.normals.empty()) {
             glBindBuffer(GL_ARRAY_BUFFER, names[3 * mesh + 1]);
             glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
             glEnableVertexAttribArray(kNormal);
@@ -189,21 +185,20 @@ class MeshBuffers {
             glDisableVertexAttribArray(kNormal);
             glVertexAttrib3f(kNormal, 0.0f, 0.0f, 0.0f);
         }
-        if (scene.prelit) {
-            glBindBuffer(GL_ARRAY_BUFFER, names[3 * mesh + 2]);
-            glVertexAttribPointer(kColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, nullptr);
-            glEnableVertexAttribArray(kColour);
-        } else {
-            glDisableVertexAttribArray(kColour);
-            glVertexAttrib4f(kColour, 1.0f, 1.0f, 1.0f, 1.0f);
-        }
+        glBindBuffer(GL_ARRAY_BUFFER, names[3 * mesh + 2]);
+        glVertexAttribPointer(kColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, nullptr);
+        glEnableVertexAttribArray(kColour);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
 
   private:
-    static void fill(GLuint name, const void* data, GLsizeiptr bytes) {
-        glBindBuffer(GL_ARRAY_BUFFER, name);
-        glBufferData(GL_ARRAY_BUFFER, bytes, data, GL_STATIC_DRAW);
+    template <typename T>
+    static void fill(GLuint name, const std::vector<T>& data) {
+        if (!data.empty()) {
+            glBindBuffer(GL_ARRAY_BUFFER, name);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(T)),
+                         data.data(), GL_STATIC_DRAW);
+        }
     }
 
     std::vector<GLuint> names;  // positions, normals, colours of each mesh
@@ -271,9 +266,10 @@ class ClumpRenderer::Context {
     }
 
     void prepareFramebuffer(uint32_t size);
-    // The surfaces in their colours, or with `edges` their triangles' edges in the colour set.
+    // Every atomic's mesh, in the mode and colour set; with `cull`, without the triangles that
+    // cover no sample (sample_cull.h).
     void drawMeshes(const ClumpScene& scene, const ViewCamera& camera, const MeshBuffers& buffers,
-                    bool edges);
+                    uint32_t size, bool cull);
     void drawBones(const ClumpScene& scene, const ViewCamera& camera, uint32_t size);
     void setColour(const RenderColour& colour) {
         glUniform3f(baseColour, colour.red, colour.green, colour.blue);
@@ -292,6 +288,10 @@ class ClumpRenderer::Context {
     GLuint framebuffer = 0;
     GLuint renderbuffers[2] = {0, 0};  // colour, depth
     uint32_t framebufferSize = 0;
+    std::optional<SampleCull> cull;  // with the framebuffer's sample positions
+    // Kept between atomics and pictures, so that culling allocates nothing once warm.
+    std::vector<std::array<double, 2>> window;
+    std::vector<uint32_t> kept;
 };
 
 void ClumpRenderer::Context::prepareFramebuffer(uint32_t size) {
@@ -322,10 +322,17 @@ void ClumpRenderer::Context::prepareFramebuffer(uint32_t size) {
         framebufferSize = 0;
         throwMessage(msg::framebufferIncomplete, static_cast<unsigned>(status));
     }
+    GLint actual = 0;
+    glGetIntegerv(GL_SAMPLES, &actual);
+    std::vector<std::array<float, 2>> positions(static_cast<size_t>(std::max(0, actual)));
+    for (GLint i = 0; i < actual; ++i) {
+        glGetMultisamplefv(GL_SAMPLE_POSITION, static_cast<GLuint>(i), positions[i].data());
+    }
+    cull.emplace(std::move(positions));
 }
 
 void ClumpRenderer::Context::drawMeshes(const ClumpScene& scene, const ViewCamera& camera,
-                                        const MeshBuffers& buffers, bool edges) {
+                                        const MeshBuffers& buffers, uint32_t size, bool culled) {
     for (const SceneAtomic& atomic : scene.atomics) {
         const SceneMesh& mesh = scene.meshes[atomic.mesh];
         const Transform eye = camera.eyeFrom(atomic.world);
@@ -335,13 +342,20 @@ void ClumpRenderer::Context::drawMeshes(const ClumpScene& scene, const ViewCamer
         toMatrix3(eye.normals(), matrix);
         glUniformMatrix3fv(eyeNormalFromModel, 1, GL_FALSE, matrix);
         buffers.bind(atomic.mesh, mesh);
-        for (const SceneBatch& batch : mesh.batches) {
-            if (!edges) {
-                setColour(batch.colour);
+        const std::vector<uint32_t>* indices = &mesh.indices;
+        if (culled) {
+            const Transform toWindow = camera.windowFrom(atomic.world, size);
+            window.clear();
+            for (const Vertex& position : mesh.positions) {
+                const Vector3 w = toWindow.apply(Vector3::of(position));
+                window.push_back({w.x, w.y});
             }
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size()),
-                           GL_UNSIGNED_INT, batch.indices.data());
+            kept.clear();
+            cull->keep(mesh.indices, window, kept);
+            indices = &kept;
         }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices->size()), GL_UNSIGNED_INT,
+                       indices->data());
     }
 }
 
@@ -431,15 +445,16 @@ RgbaImage ClumpRenderer::Context::draw(const ClumpScene& scene, const RenderOpti
             glPolygonOffset(1.0f, 1.0f);
         }
         glUniform1i(mode, kLit);
-        drawMeshes(scene, camera, buffers, false);
+        drawMeshes(scene, camera, buffers, size, true);
         glDisable(GL_POLYGON_OFFSET_FILL);
         if (options.wire) {
             glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
             glDepthFunc(GL_LEQUAL);
             glLineWidth(std::max(1.0f, static_cast<float>(size) / 1024.0f));
             glUniform1i(mode, kPlain);
+            // Lines are drawn a pixel wide however small their triangle.
             setColour(kWireColour);
-            drawMeshes(scene, camera, buffers, true);
+            drawMeshes(scene, camera, buffers, size, false);
             glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         }
     }

@@ -1,7 +1,7 @@
 #include "render/clump_scene.h"
 
 #include <algorithm>
-#include <map>
+#include <cmath>
 
 #include "core/messages.h"
 #include "render/frame_hierarchy.h"
@@ -9,18 +9,18 @@
 
 namespace {
 
-// The material of each slot of a material list: a slot marked -1 has the next material of
-// the list; any other value names an earlier slot, whose material it shares. Anything else
-// has none.
-std::vector<const RwMaterialSection*> slotMaterials(const RwMaterialListSection& list) {
+// The material of each slot of a material list, as its index among the list's materials: a
+// slot marked -1 has the next material of the list; any other value names an earlier slot,
+// whose material it shares. A slot that has none gets the list's material count.
+std::vector<uint32_t> slotMaterials(const RwMaterialListSection& list) {
     const uint32_t slots = list.instances.getCount();
-    std::vector<const RwMaterialSection*> materials(slots, nullptr);
+    const uint32_t none = list.getCount();
+    std::vector<uint32_t> materials(slots, none);
     uint32_t next = 0;
     for (uint32_t i = 0; i < slots; ++i) {
         const int instance = list.instances.at(i);
         if (instance == -1) {
-            materials[i] = next < list.getCount() ? &list.at(next) : nullptr;
-            ++next;
+            materials[i] = std::min(next++, none);
         } else if (instance >= 0 && static_cast<uint32_t>(instance) < i) {
             materials[i] = materials[static_cast<uint32_t>(instance)];
         }
@@ -28,104 +28,124 @@ std::vector<const RwMaterialSection*> slotMaterials(const RwMaterialListSection&
     return materials;
 }
 
-// The triangles of one geometry, sorted into batches by material, without those that name a
-// vertex that is not there or does not lie anywhere finite.
+// Which copy of a geometry's vertex a mesh made last, for which material.
+struct VertexUse {
+    uint32_t material = 0;
+    uint32_t index = UINT32_MAX;  // none yet
+};
+
+// The mesh of one geometry: its sound triangles, each with its own copies of the vertices it
+// names (one per material colour), so that the drawing needs nothing of the geometry.
+//
+// `uses` has an entry for each vertex of the geometry, all without a copy; the builder leaves
+// them so, for the next geometry. (One table for all geometries spares the pages of a new
+// one for each.)
 class MeshBuilder {
   public:
-    explicit MeshBuilder(const RwGeometrySection& source)
-        : geometry(source), vertexCount(source.positions.getCount()), usable(vertexCount) {
-        const Vertex* positions = geometry.positions.getData();
-        for (uint32_t i = 0; i < vertexCount; ++i) {
-            usable[i] = Vector3::of(positions[i]).isFinite();
+    MeshBuilder(const RwGeometrySection& source, std::vector<VertexUse>& table)
+        : geometry(source),
+          vertexCount(source.positions.getCount()),
+          hasNormals(source.normals.getCount() == vertexCount),
+          prelit(source.prelitColours.getCount() == vertexCount),
+          slots(slotMaterials(source.materialList)),
+          uses(table) {
+        if (uses.size() < vertexCount) {
+            uses.resize(vertexCount);
         }
-        const std::vector<const RwMaterialSection*> materials =
-            slotMaterials(geometry.materialList);
-        slotColours.reserve(materials.size());
-        for (const RwMaterialSection* material : materials) {
-            slotColours.push_back(materialColour(material));
+        const RwMaterialListSection& materials = geometry.materialList;
+        for (uint32_t m = 0; m < materials.getCount(); ++m) {
+            colours.push_back(materialColour(&materials.at(m)));
         }
+        colours.push_back(kNoMaterialColour);
     }
 
     SceneMesh build() {
-        SceneMesh mesh;
-        mesh.geometry = &geometry;
-        mesh.vertexNormals = hasFiniteNormals();
-        mesh.prelit = geometry.prelitColours.getCount() == vertexCount && vertexCount != 0;
         // Engines draw the bin mesh; the triangle list is what they rebuild it from.
-        if (geometry.binMesh.getCount() != 0) {
-            addSplits(mesh.batches);
+        const RwBinMeshSection& binMesh = geometry.binMesh;
+        if (binMesh.getCount() != 0) {
+            for (uint32_t s = 0; s < binMesh.getCount(); ++s) {
+                addSplit(binMesh.at(s), binMesh.strips);
+            }
         } else {
-            addTriangles(mesh.batches);
+            for (uint32_t t = 0; t < geometry.triangles.getCount(); ++t) {
+                const MeshFace& face = geometry.triangles.at(t);
+                add(face.material, face.first, face.second, face.third);
+            }
         }
-        mesh.batches.erase(std::remove_if(mesh.batches.begin(), mesh.batches.end(),
-                                          [](const SceneBatch& b) { return b.indices.empty(); }),
-                           mesh.batches.end());
-        return mesh;
+        const bool finiteNormals = std::all_of(mesh.normals.begin(), mesh.normals.end(),
+                                               [](const Vertex& n) { return Vector3::of(n).isFinite(); });
+        if (!finiteNormals) {
+            mesh.normals.clear();
+        }
+        for (uint32_t source : mesh.sources) {
+            uses[source] = VertexUse{};
+        }
+        return std::move(mesh);
     }
 
   private:
-    bool hasFiniteNormals() const {
-        if (geometry.normals.getCount() != vertexCount || vertexCount == 0) {
-            return false;
-        }
-        const Vertex* normals = geometry.normals.getData();
-        return std::all_of(normals, normals + vertexCount,
-                           [](const Vertex& n) { return Vector3::of(n).isFinite(); });
-    }
-
-    RenderColour colourOf(uint32_t slot) const {
-        return slot < slotColours.size() ? slotColours[slot] : kNoMaterialColour;
-    }
-
-    void add(SceneBatch& batch, uint32_t a, uint32_t b, uint32_t c) const {
-        if (a < vertexCount && b < vertexCount && c < vertexCount && usable[a] && usable[b] &&
-            usable[c]) {
-            batch.indices.insert(batch.indices.end(), {a, b, c});
-        }
-    }
-
-    void addSplits(std::vector<SceneBatch>& batches) const {
-        const RwBinMeshSection& binMesh = geometry.binMesh;
-        for (uint32_t s = 0; s < binMesh.getCount(); ++s) {
-            const RsMaterialSplit<unsigned int>& split = binMesh.at(s);
-            const unsigned int* indices = split.getData();
-            const uint32_t count = split.getCount();
-            SceneBatch batch{colourOf(split.materialIndex), {}};
-            if (binMesh.strips) {
-                // Windows that repeat an index are the joints between strips.
-                for (uint32_t j = 0; j + 3 <= count; ++j) {
-                    const uint32_t a = indices[j];
-                    const uint32_t b = indices[j + 1];
-                    const uint32_t c = indices[j + 2];
-                    if (a != b && b != c && a != c) {
-                        add(batch, a, b, c);
-                    }
-                }
-            } else {
-                for (uint32_t j = 0; j + 3 <= count; j += 3) {
-                    add(batch, indices[j], indices[j + 1], indices[j + 2]);
-                }
+    void addSplit(const RsMaterialSplit<unsigned int>& split, bool strips) {
+        const unsigned int* indices = split.getData();
+        const uint32_t count = split.getCount();
+        if (!strips) {
+            for (uint32_t j = 0; j + 3 <= count; j += 3) {
+                add(split.materialIndex, indices[j], indices[j + 1], indices[j + 2]);
             }
-            batches.push_back(std::move(batch));
+            return;
+        }
+        // Windows that repeat an index are the joints between strips.
+        for (uint32_t j = 0; j + 3 <= count; ++j) {
+            const uint32_t a = indices[j];
+            const uint32_t b = indices[j + 1];
+            const uint32_t c = indices[j + 2];
+            if (a != b && b != c && a != c) {
+                add(split.materialIndex, a, b, c);
+            }
         }
     }
 
-    void addTriangles(std::vector<SceneBatch>& batches) const {
-        std::map<uint32_t, size_t> batchOfSlot;
-        for (uint32_t t = 0; t < geometry.triangles.getCount(); ++t) {
-            const MeshFace& face = geometry.triangles.at(t);
-            auto [entry, isNew] = batchOfSlot.try_emplace(face.material, batches.size());
-            if (isNew) {
-                batches.push_back({colourOf(face.material), {}});
-            }
-            add(batches[entry->second], face.first, face.second, face.third);
+    bool sound(uint32_t v) const {
+        return v < vertexCount && Vector3::of(geometry.positions.getData()[v]).isFinite();
+    }
+
+    void add(uint32_t slot, uint32_t a, uint32_t b, uint32_t c) {
+        if (sound(a) && sound(b) && sound(c)) {
+            const uint32_t material =
+                slot < slots.size() ? slots[slot] : static_cast<uint32_t>(colours.size() - 1);
+            mesh.indices.insert(mesh.indices.end(),
+                                {copyOf(a, material), copyOf(b, material), copyOf(c, material)});
         }
+    }
+
+    uint32_t copyOf(uint32_t source, uint32_t material) {
+        VertexUse& use = uses[source];
+        if (use.index != UINT32_MAX && use.material == material) {
+            return use.index;
+        }
+        use = {material, static_cast<uint32_t>(mesh.positions.size())};
+        mesh.positions.push_back(geometry.positions.getData()[source]);
+        if (hasNormals) {
+            mesh.normals.push_back(geometry.normals.getData()[source]);
+        }
+        const RenderColour& colour = colours[material];
+        const ColorRGBA light = prelit ? geometry.prelitColours.getData()[source] : ColorRGBA{};
+        const auto channel = [](float share, uint8_t prelitChannel) {
+            return static_cast<uint8_t>(std::lround(share * static_cast<float>(prelitChannel)));
+        };
+        mesh.colours.push_back({channel(colour.red, light.red), channel(colour.green, light.green),
+                                channel(colour.blue, light.blue), 0xFF});
+        mesh.sources.push_back(source);
+        return use.index;
     }
 
     const RwGeometrySection& geometry;
     const uint32_t vertexCount;
-    std::vector<bool> usable;
-    std::vector<RenderColour> slotColours;
+    const bool hasNormals;
+    const bool prelit;
+    const std::vector<uint32_t> slots;  // the material of each slot
+    std::vector<RenderColour> colours;  // of each material, then of none
+    std::vector<VertexUse>& uses;       // per vertex of the geometry
+    SceneMesh mesh;
 };
 
 // The smallest box around the points, then the farthest point from its centre: not the
@@ -158,6 +178,7 @@ ClumpScene::ClumpScene(const RwClumpSection& clump, bool withBones) {
     const FrameHierarchy frames(clump.frameList);
     const uint32_t geometryCount = clump.geometryList.getCount();
     std::vector<int64_t> meshOfGeometry(geometryCount, -1);
+    std::vector<VertexUse> uses;
     uint64_t elements = 0;
     for (uint32_t a = 0; a < clump.atomics.getCount(); ++a) {
         const RwAtomicSection& atomic = clump.atomics.at(a);
@@ -172,13 +193,10 @@ ClumpScene::ClumpScene(const RwClumpSection& clump, bool withBones) {
         }
         if (meshOfGeometry[geometryIndex] < 0) {
             meshOfGeometry[geometryIndex] = static_cast<int64_t>(meshes.size());
-            meshes.push_back(MeshBuilder(clump.geometryList.at(geometryIndex)).build());
+            meshes.push_back(MeshBuilder(clump.geometryList.at(geometryIndex), uses).build());
         }
         const auto mesh = static_cast<uint32_t>(meshOfGeometry[geometryIndex]);
-        elements += meshes[mesh].geometry->positions.getCount();
-        for (const SceneBatch& batch : meshes[mesh].batches) {
-            elements += batch.indices.size() / 3;
-        }
+        elements += meshes[mesh].positions.size() + meshes[mesh].indices.size() / 3;
         if (elements > kMaxSceneElements) {
             constexpr uint64_t million = 1000000;
             throwMessage(msg::sceneTooLarge, static_cast<unsigned>((elements + million - 1) / million),
@@ -205,26 +223,12 @@ ClumpScene::ClumpScene(const RwClumpSection& clump, bool withBones) {
         joints = origins;
     }
 
-    // The vertices that some triangle names, in each mesh.
-    std::vector<std::vector<bool>> drawn(meshes.size());
-    for (size_t m = 0; m < meshes.size(); ++m) {
-        drawn[m].resize(meshes[m].geometry->positions.getCount());
-        for (const SceneBatch& batch : meshes[m].batches) {
-            for (uint32_t index : batch.indices) {
-                drawn[m][index] = true;
-            }
-        }
-    }
     const auto eachDrawnPoint = [&](const auto& take) {
         for (const SceneAtomic& atomic : atomics) {
-            const std::vector<bool>& marks = drawn[atomic.mesh];
-            const Vertex* positions = meshes[atomic.mesh].geometry->positions.getData();
-            for (size_t v = 0; v < marks.size(); ++v) {
-                if (marks[v]) {
-                    const Vector3 p = atomic.world.apply(Vector3::of(positions[v]));
-                    if (p.isFinite()) {
-                        take(p);
-                    }
+            for (const Vertex& position : meshes[atomic.mesh].positions) {
+                const Vector3 p = atomic.world.apply(Vector3::of(position));
+                if (p.isFinite()) {
+                    take(p);
                 }
             }
         }

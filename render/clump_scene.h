@@ -9,37 +9,39 @@
 //     one whose frame does not lie anywhere finite is left out
 //   - a triangle with a vertex index past the vertex count, or whose position is not finite,
 //     is left out; a material slot that names no material gets kNoMaterialColour
-//   - vertex normals are used only when there is one for every vertex and all are finite,
-//     prelit colours only when there is one for every vertex
+//   - vertex normals are used only when there is one for every vertex and those drawn are
+//     all finite, prelit colours only when there is one for every vertex
 // A clump too large to draw in reasonable time is refused (see kMaxSceneElements).
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "core/element_types.h"
 #include "render/material_colour.h"
 #include "render/transform.h"
 
 class RwClumpSection;
-class RwGeometrySection;
 
 struct BoundingSphere {
     Vector3 centre;
     double radius = 1.0;
 };
 
-// Triangles of one colour: three indices each.
-struct SceneBatch {
-    RenderColour colour;
-    std::vector<uint32_t> indices;
-};
-
-// A geometry that some atomic draws.
+// A geometry that some atomic draws, as the drawing takes it: the vertices that its sound
+// triangles name, each once for every material colour it is drawn in, and the triangles
+// over them. Vertices that no triangle draws are left out, so the drawing shades no more than
+// it shows, and a mesh is drawn in one go.
 struct SceneMesh {
-    const RwGeometrySection* geometry = nullptr;
-    bool vertexNormals = false;
-    bool prelit = false;
-    std::vector<SceneBatch> batches;
+    std::vector<Vertex> positions;
+    // One per position, or none: each triangle is then lit by its own plane.
+    std::vector<Vertex> normals;
+    // One per position: the material's colour times the prelit colour.
+    std::vector<ColorRGBA> colours;
+    // Three per triangle, into the vectors above.
+    std::vector<uint32_t> indices;
+    // Per position, the geometry's vertex it was made from.
+    std::vector<uint32_t> sources;
 };
 
 // An atomic: a mesh placed in the world.

@@ -52,9 +52,14 @@ void ViewCamera::clipFromEye(float matrix[16]) const {
     matrix[15] = 1.0f;
 }
 
+Transform ViewCamera::windowFrom(const Transform& world, uint32_t size) const {
+    const double scale = size / (2.0 * halfWidth);
+    const double half = size / 2.0;
+    const Transform toWindow{{scale, 0, 0}, {0, scale, 0}, {0, 0, -0.5 / halfDepth}, {half, half, 0.5}};
+    return toWindow.after(eyeFrom(world));
+}
+
 Vector3 ViewCamera::pixel(const Vector3& world, uint32_t size) const {
-    const Vector3 eye = view.apply(world);
-    const double side = size;
-    return {(eye.x / halfWidth + 1.0) / 2.0 * side, (1.0 - eye.y / halfWidth) / 2.0 * side,
-            (1.0 - eye.z / halfDepth) / 2.0};
+    const Vector3 window = windowFrom(Transform{}, size).apply(world);
+    return {window.x, size - window.y, window.z};
 }

@@ -30,6 +30,10 @@ class ViewCamera {
     // Eye space to OpenGL's clip space, column by column.
     void clipFromEye(float matrix[16]) const;
 
+    // Where what `world` places lands in OpenGL's window coordinates of a picture of `size`
+    // pixels: x to the right and y up from its lower left corner, in pixels; z is the depth.
+    Transform windowFrom(const Transform& world, uint32_t size) const;
+
     // Where a world point lands in a picture of `size` pixels: x to the right and y down
     // from the picture's top-left corner, in pixels (a pixel's centre is at +0.5); z is the
     // depth, from 0 nearest to the camera to 1 farthest.

@@ -406,6 +406,34 @@ TEST(Wire, DrawsTheEdgesOverTheSurfaces) {
         << "at least the diagonal";
 }
 
+TEST(DenseMeshes, LoseNoSampleToTheTrianglesLeftOut) {
+    // A square of 150 x 150 cells, each far smaller than a pixel: most of its triangles cover
+    // no sample and are not drawn, but every sample lies in one of those that are.
+    constexpr uint32_t cells = 150;
+    std::vector<Vertex> corners;
+    const float step = 2.0f / cells;
+    for (uint32_t row = 0; row < cells; ++row) {
+        for (uint32_t column = 0; column < cells; ++column) {
+            const std::vector<Vertex> cell = squareFacingZ(-1 + (column + 0.5f) * step,
+                                                           -1 + (row + 0.5f) * step, 0, step);
+            corners.insert(corners.end(), cell.begin(), cell.end());
+        }
+    }
+    const RwClumpSection clump = singleGeometryClump(triangleGeometry(corners, kRed));
+    const RgbaImage image = picture(clump, RenderView::front, 48);
+    const Projection project(clump, RenderView::front, 48);
+    const Vector3 low = project({-1, 1, 0});
+    const Vector3 high = project({1, -1, 0});
+    size_t checked = 0;
+    for (uint32_t y = static_cast<uint32_t>(low.y) + 2; y + 2 < high.y; ++y) {
+        for (uint32_t x = static_cast<uint32_t>(low.x) + 2; x + 2 < high.x; ++x) {
+            ASSERT_TRUE(near(image.at(x, y), kRed)) << x << "," << y << ": " << describe(image.at(x, y));
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 800u);
+}
+
 // ---- Damaged clumps -----------------------------------------------------------------------
 
 TEST(DamagedClumps, GiveAPictureOfWhatIsSound) {

@@ -64,11 +64,12 @@ TEST(FrameHierarchy, AParentThatIsNoEarlierFrameMakesARoot) {
 
 // ---- What is drawn ------------------------------------------------------------------------
 
+// The triangles drawn, by the geometry's vertices they were made from.
 std::vector<uint32_t> drawnIndices(const ClumpScene& scene) {
     std::vector<uint32_t> all;
     for (const SceneMesh& mesh : scene.meshes) {
-        for (const SceneBatch& batch : mesh.batches) {
-            all.insert(all.end(), batch.indices.begin(), batch.indices.end());
+        for (uint32_t index : mesh.indices) {
+            all.push_back(mesh.sources.at(index));
         }
     }
     return all;
@@ -110,16 +111,19 @@ TEST(ClumpScene, ColoursEachSlotByItsMaterial) {
         }
     }
     const ClumpScene scene(singleGeometryClump(geometry), false);
-    ASSERT_EQ(scene.meshes.at(0).batches.size(), 6u);
-    std::vector<std::tuple<float, float, float>> colours;
-    for (const SceneBatch& batch : scene.meshes[0].batches) {
-        colours.emplace_back(batch.colour.red, batch.colour.green, batch.colour.blue);
+    const SceneMesh& mesh = scene.meshes.at(0);
+    ASSERT_EQ(mesh.indices.size(), 18u);
+    std::vector<std::string> colours;
+    for (size_t t = 0; t < 6; ++t) {
+        const ColorRGBA& c = mesh.colours.at(mesh.indices[3 * t]);
+        colours.push_back(std::to_string(c.red) + "," + std::to_string(c.green) + "," +
+                          std::to_string(c.blue));
     }
-    const auto none = std::make_tuple(kNoMaterialColour.red, kNoMaterialColour.green,
-                                      kNoMaterialColour.blue);
-    EXPECT_EQ(colours, (std::vector<std::tuple<float, float, float>>{
-                           {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f}, none,
-                           none, none}));
+    const std::string none = "184,184,184";  // kNoMaterialColour
+    EXPECT_EQ(colours, (std::vector<std::string>{"255,0,0", "0,0,255", "255,0,0", none, none, none}));
+    // A vertex is copied again only when the material it is drawn in changes: material 0, 1,
+    // 0 again, then none for the last three slots.
+    EXPECT_EQ(mesh.positions.size(), 12u);
 }
 
 struct DamageCase {
@@ -191,11 +195,11 @@ TEST(ClumpScene, UsesNormalsAndPrelitColoursOnlyWhenEveryVertexHasOne) {
         bool finite;
         uint32_t prelit;
         bool expectNormals;
-        bool expectPrelit;
+        uint8_t expectRed;  // of a vertex: white material, times a prelit red of 40
     };
-    for (const Case& c : {Case{"all", 3, true, 3, true, true},
-                          Case{"too few", 2, true, 2, false, false},
-                          Case{"not finite", 3, false, 0, false, false}}) {
+    for (const Case& c : {Case{"all", 3, true, 3, true, 40},
+                          Case{"too few", 2, true, 2, false, 255},
+                          Case{"not finite", 3, false, 0, false, 255}}) {
         SCOPED_TRACE(c.name);
         RwGeometrySection geometry = triangleGeometry(kTriangle, {255, 255, 255, 255});
         geometry.normals.allocate(c.normals, nullptr);
@@ -203,9 +207,12 @@ TEST(ClumpScene, UsesNormalsAndPrelitColoursOnlyWhenEveryVertexHasOne) {
             geometry.normals.at(i) = Vertex{0, 0, c.finite ? 1.0f : kNaN};
         }
         geometry.prelitColours.allocate(c.prelit, nullptr);
-        const ClumpScene scene(singleGeometryClump(geometry), false);
-        EXPECT_EQ(scene.meshes.at(0).vertexNormals, c.expectNormals);
-        EXPECT_EQ(scene.meshes.at(0).prelit, c.expectPrelit);
+        for (uint32_t i = 0; i < c.prelit; ++i) {
+            geometry.prelitColours.at(i) = ColorRGBA{40, 255, 255, 255};
+        }
+        const SceneMesh mesh = ClumpScene(singleGeometryClump(geometry), false).meshes.at(0);
+        EXPECT_EQ(mesh.normals.size(), c.expectNormals ? 3u : 0u);
+        EXPECT_EQ(mesh.colours.at(0).red, c.expectRed);
     }
 }
 
@@ -250,16 +257,16 @@ TEST(ClumpScene, BoundsLeaveOutWhatIsNotDrawnUnlessNothingIs) {
 }
 
 TEST(ClumpScene, RefusesAtomicsThatWouldKeepItBusyForHours) {
-    RwGeometrySection large = triangleGeometry(kTriangle, {255, 255, 255, 255});
-    large.positions.allocate(1000000, nullptr);
-    const uint32_t atomics = ClumpScene::kMaxSceneElements / 1000000 + 1;
+    // 333,333 triangles of their own vertices: 1,333,332 vertices and triangles an atomic.
+    const RwGeometrySection large =
+        triangleGeometry(std::vector<Vertex>(999999, Vertex{}), {255, 255, 255, 255});
     RwClumpSection clump = clumpOf({translatedFrame(0, 0, 0)}, {large},
-                                   std::vector<std::pair<uint32_t, uint32_t>>(atomics, {0, 0}));
+                                   std::vector<std::pair<uint32_t, uint32_t>>(49, {0, 0}));
     EXPECT_THROWS_MESSAGE(ClumpScene(clump, false),
-                          "the atomics of this clump draw 65 million vertices and triangles, "
+                          "the atomics of this clump draw 66 million vertices and triangles, "
                           "more than the 64 million a picture takes");
-    clump.atomics.allocate(atomics - 2, nullptr);
-    EXPECT_NO_THROW(ClumpScene(clump, false));
+    clump.atomics.allocate(2, nullptr);
+    EXPECT_NO_THROW(ClumpScene(clump, false)) << "a geometry may be large, and drawn twice";
 }
 
 // ---- Colours ------------------------------------------------------------------------------

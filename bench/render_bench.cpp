@@ -1,0 +1,119 @@
+// Drawing the reference model (bench/reference_model.h: 1,003,520 vertices, 40,960
+// triangles, 20 atomics on 301 frames) at 512 pixels, against reading its .dff with the
+// section readers, which every picture of a file starts with.
+//
+//   BM_RenderReferenceModel   each iteration reads the file into a clump, then draws it with
+//                             a renderer made before the loop, as a sheet draws its tiles.
+//                             Counters: both times, their ratio, and the first picture of
+//                             the process, which also makes the context and its shaders.
+//
+// Goal: a picture takes at most 2 x the reading (ratio_vs_read at most 2). Run a Release or
+// RelWithDebInfo build. The files go to $TMPDIR (default /tmp) and are removed at exit.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "bench/reference_model.h"
+#include "convert/extraction.h"
+#include "render/clump_renderer.h"
+#include "rw/clump_section.h"
+#include "tools/clump_file.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::duration elapsed) {
+    return std::chrono::duration<double>(elapsed).count();
+}
+
+// The reference model converted once, as reference.dff in a folder of its own.
+class ConvertedModel {
+  public:
+    ConvertedModel() {
+        const char* base = std::getenv("TMPDIR");
+        folder = std::string(base && *base ? base : "/tmp") + "/vorlen-render-XXXXXX";
+        if (mkdtemp(folder.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        modelPath = folder + "/reference.mdl";
+        dffPath = folder + "/reference.dff";
+        const Bytes bytes = fixture::buildModelFile(referenceModel(10)).compressed();
+        std::ofstream(modelPath, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        try {
+            extractModels(modelPath.c_str(), folder.c_str());
+        } catch (const RsString& failure) {
+            std::fprintf(stderr, "conversion failed: %s\n", failure.text() ? failure.text() : "");
+            std::abort();
+        }
+    }
+    ~ConvertedModel() {
+        std::remove(dffPath.c_str());
+        std::remove(modelPath.c_str());
+        rmdir(folder.c_str());
+    }
+    ConvertedModel(const ConvertedModel&) = delete;
+    ConvertedModel& operator=(const ConvertedModel&) = delete;
+
+    std::string folder;
+    std::string modelPath;
+    std::string dffPath;
+};
+
+void read(const std::string& path, RwClumpSection& clump) {
+    try {
+        ClumpFile(path.c_str()).read(0, clump);
+    } catch (const RsString& failure) {
+        std::fprintf(stderr, "reading failed: %s\n", failure.text() ? failure.text() : "");
+        std::abort();
+    }
+}
+
+void BM_RenderReferenceModel(benchmark::State& state) {
+    static const ConvertedModel model;
+    RenderOptions options;
+    options.size = 512;
+
+    // The first picture of a process: what dffrender pays for one file.
+    const auto coldStart = Clock::now();
+    ClumpRenderer renderer;
+    {
+        RwClumpSection clump;
+        read(model.dffPath, clump);
+        benchmark::DoNotOptimize(renderer.render(clump, options).pixels.data());
+    }
+    const double firstPicture = seconds(Clock::now() - coldStart);
+
+    double readSeconds = 0;
+    double renderSeconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        RwClumpSection clump;
+        read(model.dffPath, clump);
+        const auto read = Clock::now();
+        const RgbaImage picture = renderer.render(clump, options);
+        benchmark::DoNotOptimize(picture.pixels.data());
+        const auto drawn = Clock::now();
+        readSeconds += seconds(read - start);
+        renderSeconds += seconds(drawn - read);
+        state.SetIterationTime(seconds(drawn - read));
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["read_ms"] = 1000 * readSeconds / iterations;
+    state.counters["render_ms"] = 1000 * renderSeconds / iterations;
+    state.counters["ratio_vs_read"] = renderSeconds / readSeconds;
+    state.counters["first_picture_ms"] = 1000 * firstPicture;
+}
+
+BENCHMARK(BM_RenderReferenceModel)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
