@@ -30,8 +30,9 @@ or zlib-compressed) into RenderWare binary-stream model files (*.dff), one
 clump per model, for the engines, viewers and editors that read them.
 .
 The package holds the vorlen window, the command-line converter mdl2dff for
-batch work and scripts, and dffinfo, which shows what a .dff file holds as
-text or JSON.")
+batch work and scripts, dffinfo, which shows what a .dff file holds as text
+or JSON, and dffrender, which draws .dff files as PNG pictures and contact
+sheets without a display.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -1,16 +1,20 @@
 # Shared by run.sh and test.sh: installs what is missing, configures and builds, quietly.
 # Sourced, not executed.
 
-# Debian packages the programs need to build and run.
-VORLEN_BUILD_PACKAGES=(g++ cmake make pkg-config libwxgtk3.2-dev nlohmann-json3-dev)
+# Debian packages the programs need to build and run: dffrender draws with Mesa's off-screen
+# OpenGL, writes PNG files with libpng and the labels of its sheets with FreeType and
+# fontconfig.
+VORLEN_BUILD_PACKAGES=(g++ cmake make pkg-config libwxgtk3.2-dev nlohmann-json3-dev
+                       libosmesa6-dev libpng-dev libfreetype-dev libfontconfig-dev)
 # Extra packages for the test suite: GoogleTest, Google Benchmark and zlib (the reference
 # the decoder is checked against); a virtual display for the GUI tests; clang and libFuzzer
 # for the fuzz targets; the tools that build and check the Debian package, the manual pages
-# and the desktop entry; rsvg-convert and Python, which remake the icons for their check.
+# and the desktop entry; rsvg-convert and Python, which remake the icons for their check;
+# a sans-serif font for the labels that the tests of dffrender's sheets look for.
 VORLEN_TEST_PACKAGES=(zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
                       xvfb xauth clang-14 libfuzzer-14-dev libclang-rt-14-dev
                       dpkg-dev file lintian desktop-file-utils man-db groff-base
-                      librsvg2-bin python3)
+                      librsvg2-bin python3 fonts-dejavu-core)
 
 vorlen_jobs() {
   nproc 2>/dev/null || echo 2

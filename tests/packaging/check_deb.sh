@@ -2,7 +2,7 @@
 # Checks the Debian package made from a Release build:
 #   check_deb.sh PACKAGE.deb SOURCE_DIR BUILD_DIR
 # its file list and control fields, the unpacked programs (they convert the sample to the
-# build's very bytes), the desktop entry, the manual pages and lintian's verdict.
+# build's very bytes, and draw it), the desktop entry, the manual pages and lintian's verdict.
 set -euo pipefail
 deb=$(readlink -f "$1")
 source_dir=$(readlink -f "$2")
@@ -23,6 +23,7 @@ fail() {
 # ---- Contents: exactly these files (directories aside).
 dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' | sort >"$tmp/contents"
 expected="usr/bin/dffinfo
+usr/bin/dffrender
 usr/bin/mdl2dff
 usr/bin/vorlen
 usr/share/applications/vorlen.desktop
@@ -36,6 +37,7 @@ done
 expected+="
 usr/share/icons/hicolor/scalable/apps/vorlen.svg
 usr/share/man/man1/dffinfo.1.gz
+usr/share/man/man1/dffrender.1.gz
 usr/share/man/man1/mdl2dff.1.gz
 usr/share/man/man1/vorlen.1.gz"
 if ! diff -u <(sort <<<"$expected") "$tmp/contents" >"$tmp/contents.diff"; then
@@ -53,14 +55,15 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Description | wc -l)" -ge 3 ] || fail "Description without a long description"
 # Found by dpkg-shlibdeps: the libraries the programs link, with their least versions.
 depends=$(field Depends)
-for library in libc6 libstdc++6 libwxgtk3.2-1 libwxbase3.2-1; do
+for library in libc6 libstdc++6 libwxgtk3.2-1 libwxbase3.2-1 libosmesa6 libpng16-16 libfreetype6 \
+               libfontconfig1; do
   [[ ", $depends" == *", $library (>= "* ]] || fail "Depends lacks $library: $depends"
 done
 
 # ---- The unpacked programs work on their own.
 root=$tmp/root
 dpkg -x "$deb" "$root"
-for program in mdl2dff dffinfo vorlen; do
+for program in mdl2dff dffinfo dffrender vorlen; do
   if readelf -d "$root/usr/bin/$program" | grep -qE 'RPATH|RUNPATH'; then
     fail "$program keeps a search path into the build: $(readelf -d "$root/usr/bin/$program" | grep -E 'RPATH|RUNPATH')"
   fi
@@ -68,7 +71,7 @@ for program in mdl2dff dffinfo vorlen; do
     fail "$program lacks libraries: $(ldd "$root/usr/bin/$program" | grep 'not found')"
   fi
 done
-for program in mdl2dff dffinfo; do
+for program in mdl2dff dffinfo dffrender; do
   [ "$("$root/usr/bin/$program" --version)" = "$program $version" ] || fail "$program --version"
 done
 (cd "$tmp" && "$root/usr/bin/mdl2dff" -q -o packaged "$source_dir/samples/figure.mdl") ||
@@ -78,6 +81,9 @@ cmp "$tmp/packaged/figure.dff" "$tmp/built/figure.dff" ||
   fail "the packaged mdl2dff writes other bytes than the build's"
 "$root/usr/bin/dffinfo" "$tmp/packaged/figure.dff" >/dev/null ||
   fail "the packaged dffinfo does not read the converted sample"
+"$root/usr/bin/dffrender" "$tmp/packaged/figure.dff" -o "$tmp/figure.png" --size 64 &&
+  [ "$(file -b "$tmp/figure.png" | cut -d, -f1-2)" = "PNG image data, 64 x 64" ] ||
+  fail "the packaged dffrender does not draw the converted sample"
 
 # ---- The entry, its icon and its program; the manual pages.
 entry=$root/usr/share/applications/vorlen.desktop

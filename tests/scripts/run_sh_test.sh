@@ -32,6 +32,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/tools/mdl2dff
 add_custom_target(mdl2dff ALL DEPENDS ${CMAKE_BINARY_DIR}/tools/mdl2dff)
 add_custom_target(vorlen)
 add_custom_target(dffinfo)
+add_custom_target(dffrender)
 CMAKE
 
 failures=0
@@ -60,7 +61,7 @@ start "models/a model.mdl" -o out
 check "first start: status" "$status" 0
 check "first start: the program runs in the caller's folder" "$out" "$program_output"
 check "first start: one line per step" "$err" "vorlen: configuring build-run/
-vorlen: building vorlen, mdl2dff and dffinfo"
+vorlen: building vorlen, mdl2dff, dffinfo and dffrender"
 check "nothing is made in the repository" "$(ls "$repo")" "CMakeLists.txt
 build-run
 fake_mdl2dff
@@ -84,13 +85,13 @@ start x.mdl
 [ "$status" -ne 0 ] || check "failed build: status" "$status" "not 0"
 check "failed build: the program does not run" "$out" ""
 case $err in
-  "vorlen: building vorlen, mdl2dff and dffinfo"*"fake compiler error"*"vorlen: building vorlen, mdl2dff and dffinfo failed (log: $repo/build-run/build.log)") ;;
+  "vorlen: building vorlen, mdl2dff, dffinfo and dffrender"*"fake compiler error"*"vorlen: building vorlen, mdl2dff, dffinfo and dffrender failed (log: $repo/build-run/build.log)") ;;
   *) check "failed build: the build's output is shown" "$err" "(the build's output)" ;;
 esac
 
 rm "$repo/broken"
 start x.mdl
 check "mended build: status" "$status" 0
-check "mended build: one line" "$err" "vorlen: building vorlen, mdl2dff and dffinfo"
+check "mended build: one line" "$err" "vorlen: building vorlen, mdl2dff, dffinfo and dffrender"
 
 exit $((failures > 0))
