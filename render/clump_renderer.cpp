@@ -102,18 +102,26 @@ void toMatrix3(const Transform& t, float m[9]) {
     }
 }
 
+// Fails with OpenGL's log when the shader or program that `status` speaks of did not build,
+// deleting it first.
+template <typename GetInteger, typename GetLog, typename Delete>
+void requireBuilt(GLuint object, GLenum status, GetInteger getInteger, GetLog getLog,
+                  Delete remove) {
+    GLint done = GL_FALSE;
+    getInteger(object, status, &done);
+    if (done != GL_TRUE) {
+        char log[512] = "";
+        getLog(object, sizeof log, nullptr, log);
+        remove(object);
+        throwMessage(msg::shadersFailed, log);
+    }
+}
+
 GLuint compiled(GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
-    GLint done = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &done);
-    if (done != GL_TRUE) {
-        char log[512] = "";
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        glDeleteShader(shader);
-        throwMessage(msg::shadersFailed, log);
-    }
+    requireBuilt(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader);
     return shader;
 }
 
@@ -135,14 +143,7 @@ GLuint linkedProgram() {
     glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
-    GLint done = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &done);
-    if (done != GL_TRUE) {
-        char log[512] = "";
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        glDeleteProgram(program);
-        throwMessage(msg::shadersFailed, log);
-    }
+    requireBuilt(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram);
     return program;
 }
 

@@ -1,5 +1,5 @@
-// A few simple models besides the sample figure (a crate, a barrel, a lamp, a tree and a
-// table), for the contact sheet of the README: build/samples/make_gallery gallery.mdl
+// The sample figure and a few simple models besides it (a crate, a barrel, a lamp, a tree and
+// a table), for the contact sheet of the README: build/samples/make_sample --gallery FILE.mdl
 #pragma once
 
 #include <vector>

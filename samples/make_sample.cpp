@@ -1,18 +1,26 @@
-// Writes the sample model file: make_sample samples/figure.mdl
+// Writes the sample model file, or the models of the README's contact sheet:
+//   make_sample samples/figure.mdl
+//   make_sample --gallery gallery.mdl
 #include <cstdio>
+#include <cstring>
 
+#include "samples/gallery_models.h"
 #include "samples/sample_model.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_sample OUTPUT.mdl\n");
+    const bool gallery = argc == 3 && std::strcmp(argv[1], "--gallery") == 0;
+    if (argc != 2 && !gallery) {
+        std::fprintf(stderr, "usage: make_sample [--gallery] OUTPUT.mdl\n");
         return 2;
     }
-    const Bytes bytes = fixture::buildModelFile(sampleFigure()).compressed();
-    std::FILE* out = std::fopen(argv[1], "wb");
+    const char* path = argv[argc - 1];
+    const Bytes bytes =
+        (gallery ? fixture::buildModelFile(galleryModels()) : fixture::buildModelFile(sampleFigure()))
+            .compressed();
+    std::FILE* out = std::fopen(path, "wb");
     if (out == nullptr || std::fwrite(bytes.data(), bytes.size(), 1, out) != 1 ||
         std::fclose(out) != 0) {
-        std::fprintf(stderr, "make_sample: cannot write %s\n", argv[1]);
+        std::fprintf(stderr, "make_sample: cannot write %s\n", path);
         return 1;
     }
     return 0;

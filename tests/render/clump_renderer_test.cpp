@@ -31,12 +31,16 @@ ClumpRenderer& renderer() {
     return shared;
 }
 
-RgbaImage picture(const RwClumpSection& clump, RenderView view = RenderView::front,
-                  uint32_t size = kSize) {
+RenderOptions optionsFor(RenderView view = RenderView::front, uint32_t size = kSize) {
     RenderOptions options;
     options.size = size;
     options.view = view;
-    return renderer().render(clump, options);
+    return options;
+}
+
+RgbaImage picture(const RwClumpSection& clump, RenderView view = RenderView::front,
+                  uint32_t size = kSize) {
+    return renderer().render(clump, optionsFor(view, size));
 }
 
 bool near(ColorRGBA a, ColorRGBA b, int tolerance = 2) {
@@ -252,9 +256,7 @@ TEST(Light, ComesFromTheVertexNormalsWhenThereAreAny) {
 
 TEST(Background, IsTheColourAskedForOrTransparent) {
     const RwClumpSection clump = singleGeometryClump(triangleGeometry(kFacingTriangle, kRed));
-    RenderOptions options;
-    options.size = kSize;
-    options.view = RenderView::front;
+    RenderOptions options = optionsFor();
     options.background = {0x12, 0x34, 0x56, 0xFF};
     EXPECT_TRUE(near(renderer().render(clump, options).at(0, 0), options.background));
 
@@ -355,9 +357,7 @@ TEST(Bones, AreDrawnOverTheModel) {
     const RwClumpSection clump = clumpOf(
         {translatedFrame(0, -1.5f, 0), translatedFrame(0, 3, 0, 0), translatedFrame(0, 0, 0)},
         {triangleGeometry(squareFacingZ(0, 0, 0.5f, 4), kWhite)}, {{2, 0}});
-    RenderOptions options;
-    options.size = kSize;
-    options.view = RenderView::front;
+    RenderOptions options = optionsFor();
     const RgbaImage plain = renderer().render(clump, options);
     options.bones = true;
     const RgbaImage boned = renderer().render(clump, options);
@@ -374,9 +374,7 @@ TEST(Bones, AreDrawnOverTheModel) {
 TEST(Wire, DrawsTheEdgesOverTheSurfaces) {
     const std::vector<Vertex> square = squareFacingZ(0, 0, 0, 2);
     const RwClumpSection clump = singleGeometryClump(triangleGeometry(square, kWhite));
-    RenderOptions options;
-    options.size = kSize;
-    options.view = RenderView::front;
+    RenderOptions options = optionsFor();
     const RgbaImage plain = renderer().render(clump, options);
     options.wire = true;
     const RgbaImage wired = renderer().render(clump, options);
@@ -451,9 +449,8 @@ TEST(DamagedClumps, GiveAPictureOfWhatIsSound) {
     RwClumpSection noGeometry = noFrames;
     noGeometry.geometryList.allocate(0, nullptr);
     EXPECT_EQ(count(coverage(picture(noGeometry))), 0u);
-    RenderOptions options;
+    RenderOptions options = optionsFor(RenderView::iso);
     options.bones = true;
-    options.size = kSize;
     EXPECT_EQ(count(coverage(renderer().render(RwClumpSection{}, options))), 0u)
         << "an empty clump, bones and all";
 }
@@ -463,17 +460,14 @@ TEST(DamagedClumps, GiveAPictureOfWhatIsSound) {
 TEST(ClumpRenderer, DrawsEachPictureAfreshWhateverCameBefore) {
     const RwClumpSection clump = singleGeometryClump(triangleGeometry(kFacingTriangle, kRed));
     const RgbaImage first = picture(clump, RenderView::iso, 48);
-    RenderOptions busy;
-    busy.size = 160;
+    RenderOptions busy = optionsFor(RenderView::top, 160);
     busy.wire = true;
     busy.bones = true;
     busy.background = {0, 0, 0, 0};
     renderer().render(singleGeometryClump(triangleGeometry(box(1, 2, 3, 1, 1, 1), kWhite)), busy);
     EXPECT_EQ(picture(clump, RenderView::iso, 48).pixels, first.pixels);
     ClumpRenderer fresh;
-    RenderOptions options;
-    options.size = 48;
-    EXPECT_EQ(fresh.render(clump, options).pixels, first.pixels);
+    EXPECT_EQ(fresh.render(clump, optionsFor(RenderView::iso, 48)).pixels, first.pixels);
 }
 
 TEST(ClumpRenderer, RefusesSizesOutsideItsBounds) {

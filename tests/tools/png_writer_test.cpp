@@ -24,6 +24,12 @@ RgbaImage gradient(uint32_t width, uint32_t height) {
     return image;
 }
 
+void writeWhole(RsOutStream& out, const RgbaImage& image) {
+    PngWriter png(out, image.width, image.height, true);
+    png.writeRows(image);
+    png.finish();
+}
+
 TEST(PngWriter, WritesWhatLibpngReadsBack) {
     const RgbaImage image = gradient(37, 19);
     TempDir dir;
@@ -49,9 +55,7 @@ TEST(PngWriter, WritesWhatLibpngReadsBack) {
 TEST(PngWriter, WritesAPictureInBands) {
     const RgbaImage whole = gradient(8, 6);
     MemoryOutStream inOne;
-    PngWriter one(inOne, 8, 6, true);
-    one.writeRows(whole);
-    one.finish();
+    writeWhole(inOne, whole);
 
     MemoryOutStream inBands;
     PngWriter banded(inBands, 8, 6, true);
@@ -82,23 +86,13 @@ class FullStream : public RsOutStream {
 TEST(PngWriter, PassesTheStreamsFailureOnWhereverItComes) {
     const RgbaImage image = gradient(64, 64);
     MemoryOutStream whole;
-    {
-        PngWriter png(whole, 64, 64, true);
-        png.writeRows(image);
-        png.finish();
-    }
+    writeWhole(whole, image);
     const auto size = static_cast<uint32_t>(whole.bytes().size());
     // In the header, among the rows, in the end.
     for (const uint32_t room : {0u, 40u, size / 2, size - 4}) {
         SCOPED_TRACE(room);
         FullStream full(room);
-        EXPECT_THROWS_MESSAGE(
-            {
-                PngWriter png(full, 64, 64, true);
-                png.writeRows(image);
-                png.finish();
-            },
-            "the disk is full");
+        EXPECT_THROWS_MESSAGE(writeWhole(full, image), "the disk is full");
     }
 }
 
