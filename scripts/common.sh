@@ -7,6 +7,11 @@ VORLEN_BUILD_PACKAGES=(g++ cmake make pkg-config libwxgtk3.2-dev zlib1g-dev
 # Extra packages for the test suite: a virtual display for the GUI tests, clang and
 # libFuzzer for the fuzz targets.
 VORLEN_TEST_PACKAGES=(xvfb xauth clang-14 libfuzzer-14-dev libclang-rt-14-dev)
+# The Windows build: the MinGW-w64 cross compiler with windres, zlib for the tests,
+# GoogleTest's sources, dpkg-source to unpack Debian's wxWidgets sources, and Wine to run
+# what was built.
+VORLEN_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+                         libz-mingw-w64-dev googletest dpkg-dev wine64 xvfb xauth)
 
 vorlen_jobs() {
   local n
