@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds into build/ and starts vorlen.
-# With arguments, runs the command-line converter instead: ./run.sh FILE.mdl -o DIR
+# Installs what is missing, builds the programs into build-run/ and starts vorlen.
+# With arguments, runs the command-line converter instead, in the folder it is called from,
+# so that relative paths mean what they say:  ./run.sh FILE.mdl -o DIR
+#
+# Set-up says one line per step on standard error, and only when there is something to do;
+# standard output is the program's own.
 set -euo pipefail
-cd "$(dirname "$0")"
-source scripts/common.sh
+VORLEN_ROOT=$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")
+source "$VORLEN_ROOT/scripts/common.sh"
+build=$VORLEN_ROOT/build-run
 
-# Set-up and build progress go to standard error, so that with arguments standard output
-# carries only what the converter prints.
-vorlen_ensure_packages "${VORLEN_BUILD_PACKAGES[@]}" >&2
-vorlen_build build >&2
+vorlen_ensure_packages "${VORLEN_BUILD_PACKAGES[@]}"
+# Only the programs: the tests and benchmarks are test.sh's business.
+vorlen_configure "$build" -DCMAKE_BUILD_TYPE=Release -DVORLEN_TESTS=OFF -DVORLEN_BENCH=OFF
+vorlen_build "$build" "vorlen, mdl2dff and dffinfo" vorlen mdl2dff dffinfo
 
 if [ $# -gt 0 ]; then
-  exec build/tools/mdl2dff "$@"
+  exec "$build/tools/mdl2dff" "$@"
 fi
-exec build/app/vorlen
+exec "$build/app/vorlen"

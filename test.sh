@@ -1,43 +1,112 @@
 #!/usr/bin/env bash
-# Installs what is missing, then runs the whole suite three ways:
-#   1. a normal build (build/), GUI tests on a virtual display;
-#   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/);
-#   3. every libFuzzer target over its seed corpus plus a short bounded run (build-fuzz/).
+# Installs what is missing, then runs the whole suite in four stages:
+#   release     the Release build (warnings are errors) with tests and benchmarks, the tests
+#               run with the GUI tests on a virtual display (build/)
+#   sanitizers  the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
+#               (build-asan/)
+#   fuzz        every libFuzzer target over its seed corpus plus a short bounded run
+#               (build-fuzz/)
+#   package     the Debian package of the Release build, unpacked and checked
+# Each stage prints its time, and the run ends with one line per stage. Build and test
+# output is kept in each build folder's build.log and ctest.log, and shown when it fails.
 # Set VORLEN_FUZZ_SECONDS to change the length of each bounded fuzz run (default 45).
 set -euo pipefail
-cd "$(dirname "$0")"
+cd "$(dirname "$(readlink -f "$0")")"
 source scripts/common.sh
 
 vorlen_ensure_packages "${VORLEN_BUILD_PACKAGES[@]}" "${VORLEN_TEST_PACKAGES[@]}"
 
 jobs=$(vorlen_jobs)
 root=$(pwd)
+run_start=$SECONDS
 
+# ---- Stages: a heading, a closing line with the time, and the summary at the end.
+summary=()
+stage=""
+duration() {
+  local s=$1
+  printf '%dm %02ds' $((s / 60)) $((s % 60))
+}
+begin_stage() {
+  stage=$1
+  stage_start=$SECONDS
+  echo "== $stage: $2"
+}
+# end_stage RESULT: RESULT is the stage's one-line outcome for the summary.
+end_stage() {
+  local took
+  took=$(duration $((SECONDS - stage_start)))
+  echo "-- $stage passed in $took"
+  summary+=("$(printf '%-11s passed  %8s  %s' "$stage" "$took" "$1")")
+  stage=""
+}
+print_summary() {
+  local status=$?
+  if [ -n "$stage" ]; then
+    summary+=("$(printf '%-11s FAILED  %8s' "$stage" "$(duration $((SECONDS - stage_start)))")")
+  fi
+  echo "== summary"
+  local line
+  for line in "${summary[@]}"; do
+    echo "$line"
+  done
+  printf '%-11s %-6s  %8s\n' total "$([ "$status" -eq 0 ] && echo passed || echo FAILED)" \
+    "$(duration $((SECONDS - run_start)))"
+}
+trap print_summary EXIT
+
+# run_suite DIR: runs every test of the build in DIR; prints the outcome, and on failure
+# everything but the lines of the tests that passed. Sets `tests` to the number run.
 run_suite() {
-  local dir=$1
+  local dir=$1 status=0
   xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 \
+    >"$dir/ctest.log" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    grep -vE '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' \
+      "$dir/ctest.log" >&2
+    echo "tests failed (log: $dir/ctest.log)" >&2
+    return "$status"
+  fi
+  grep -E '^[0-9]+% tests passed' "$dir/ctest.log"
+  tests=$(sed -nE 's/^[0-9]+% tests passed, 0 tests failed out of ([0-9]+)$/\1/p' "$dir/ctest.log")
 }
 
-echo "== normal build"
-vorlen_build build
+# ---- Stage 1: what users and packagers build.
+begin_stage release "Release build with tests and benchmarks, warnings as errors"
+vorlen_configure build -DCMAKE_BUILD_TYPE=Release -DVORLEN_WERROR=ON -DVORLEN_BENCH=ON
+vorlen_build build "the Release build"
 run_suite build
+end_stage "$tests tests"
 
-echo "== sanitizer build"
-vorlen_build build-asan -DCMAKE_BUILD_TYPE=Debug -DVORLEN_SANITIZE=ON -DVORLEN_BENCH=OFF
+# ---- Stage 2: the same tests with the sanitizers. Line tables are all the debug data
+# their reports need, and position-dependent programs spare the relocations of the
+# sanitizers' many check descriptors (a fifth of the folder).
+begin_stage sanitizers "AddressSanitizer and UndefinedBehaviorSanitizer"
+vorlen_configure build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 \
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS=-fno-pie -DCMAKE_CXX_FLAGS=-fno-pie \
+  -DCMAKE_EXE_LINKER_FLAGS=-no-pie -DVORLEN_SANITIZE=ON -DVORLEN_WERROR=ON
+vorlen_build build-asan "the sanitizer build"
 export ASAN_OPTIONS="allocator_may_return_null=1:detect_leaks=1:strict_string_checks=1:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 run_suite build-asan
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+end_stage "$tests tests"
 
-echo "== fuzz targets"
-vorlen_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLEN_FUZZ=ON -DVORLEN_GUI=OFF \
-  -DVORLEN_TESTS=OFF -DVORLEN_BENCH=OFF \
-  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+# ---- Stage 3: fuzzing.
 seconds=${VORLEN_FUZZ_SECONDS:-45}
+begin_stage fuzz "every target over its seeds, then ${seconds} s of new inputs"
+vorlen_configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only" \
+  -DVORLEN_FUZZ=ON -DVORLEN_GUI=OFF -DVORLEN_TESTS=OFF -DVORLEN_BENCH=OFF -DVORLEN_WERROR=ON \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+vorlen_build build-fuzz "the fuzz targets"
 artifacts=build-fuzz/artifacts
 mkdir -p "$artifacts"
+targets=0
+total_runs=0
 shopt -s nullglob
 for target in build-fuzz/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
@@ -47,19 +116,32 @@ for target in build-fuzz/fuzz/fuzz_*; do
   [ -d "fuzz/corpus/$name" ] && seeds+=("fuzz/corpus/$name")
   [ -d "build-fuzz/fuzz/corpus/$name" ] && seeds+=("build-fuzz/fuzz/corpus/$name")
   work=$(mktemp -d)
-  echo "-- $name: ${#seeds[@]} seed folder(s), ${seconds}s"
+  log=build-fuzz/$name.log
+  extra=()
+  # Model files of 64 KB hold every kind of record many times over.
+  [ "$name" = model ] && extra+=(-max_len=65536)
   ASAN_OPTIONS="allocator_may_return_null=1:detect_leaks=1" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-    "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=3072 \
+    "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=3072 "${extra[@]}" \
       -artifact_prefix="$artifacts/$name-" -print_final_stats=1 \
-      "$work" "${seeds[@]}" 2>"build-fuzz/$name.log" || {
-        tail -n 60 "build-fuzz/$name.log" >&2
-        echo "fuzz target $name failed (log: build-fuzz/$name.log)" >&2
+      "$work" "${seeds[@]}" 2>"$log" || {
+        tail -n 60 "$log" >&2
+        echo "fuzz target $name failed (log: $log)" >&2
         rm -rf "$work"
         exit 1
       }
-  grep -E '^stat::number_of_executed_units|^Done' "build-fuzz/$name.log" || true
   rm -rf "$work"
+  runs=$(sed -nE 's/^stat::number_of_executed_units: *([0-9]+)$/\1/p' "$log")
+  echo "$name: ${runs:-?} inputs from ${#seeds[@]} seed folder(s) and ${seconds} s of fuzzing"
+  targets=$((targets + 1))
+  total_runs=$((total_runs + ${runs:-0}))
 done
+end_stage "$targets targets, $total_runs inputs"
 
-echo "== all tests passed"
+# ---- Stage 4: the Debian package of the Release build.
+begin_stage package "cpack -G DEB from build/, unpacked and checked"
+rm -f build/vorlen_*.deb
+vorlen_logged build/cpack.log cpack -G DEB -B build --config build/CPackConfig.cmake
+deb=$(ls build/vorlen_*.deb)
+tests/packaging/check_deb.sh "$deb" . build
+end_stage "$(basename "$deb"), $(dpkg-deb --contents "$deb" | grep -vc '^d') files"

@@ -44,9 +44,10 @@ vorlenFrame::vorlenFrame(wxWindow* parent, wxWindowID id, std::unique_ptr<PathCh
                                  wxDefaultValidator, "ID_BUTTON4");
     enableButtonsFor(State::Empty);
 
-    fileDialog =
-        std::make_unique<wxFileDialog>(this, "Select file", wxEmptyString, wxEmptyString, "*.mdl",
-                                       wxFD_OPEN, wxDefaultPosition, wxDefaultSize, "wxFileDialog");
+    // Shown as "*.mdl"; the patterns name both cases, as GTK matches them case-sensitively.
+    fileDialog = std::make_unique<wxFileDialog>(this, "Select file", wxEmptyString, wxEmptyString,
+                                                "*.mdl|*.mdl;*.MDL", wxFD_OPEN, wxDefaultPosition,
+                                                wxDefaultSize, "wxFileDialog");
     directoryDialog =
         std::make_unique<wxDirDialog>(this, "Select directory", wxEmptyString, wxDD_DEFAULT_STYLE,
                                       wxDefaultPosition, wxDefaultSize, "wxDirDialog");

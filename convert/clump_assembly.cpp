@@ -5,7 +5,8 @@
 //   pair i            atomic i: frame = node index, geometry = mesh index
 //
 // Nothing is validated here beyond what the file format can hold: parent, frame, geometry,
-// material and bone indices are written as the model file gives them.
+// material and bone indices are written as the model file gives them. A model without nodes
+// still gets one frame, so that its atomics' frame 0 exists.
 #include <cstdint>
 
 #include "core/messages.h"
@@ -15,8 +16,23 @@
 
 namespace {
 
+// The frame of a model without nodes: readers refuse a clump without frames, or leave its
+// atomics without one. An identity root with the flags every converted frame carries, no name
+// and no bone.
+void buildLoneFrame(RwFrameListSection& frameList) {
+    frameList.allocate(1, nullptr);
+    frameList.frames.allocate(1, nullptr);
+    NodeData& frame = frameList.frames.at(0);
+    frame = NodeData{};
+    frame.flagsHigh = 0;
+}
+
 void buildFrames(RwFrameListSection& frameList, const std::vector<QvrNode>& nodes) {
     const uint32_t count = static_cast<uint32_t>(nodes.size());
+    if (count == 0) {
+        buildLoneFrame(frameList);
+        return;
+    }
     frameList.allocate(count, nullptr);
     frameList.frames.allocate(count, nullptr);
     for (uint32_t i = 0; i < count; ++i) {
@@ -92,11 +108,12 @@ void buildSkin(RwSkinSection& skin, const QvrMesh& mesh,
 
 void buildGeometry(RwGeometrySection& geometry, const QvrMeshEntry& entry, uint32_t index) {
     const QvrMesh& mesh = *entry.mesh;
-    const bool skinned = entry.boneMatrices.getCount() != 0 && mesh.isSkinned();
+    const DataArray<StaticVector<float, 16>>& boneMatrices = *entry.boneMatrices;
+    const bool skinned = boneMatrices.getCount() != 0 && mesh.isSkinned();
     // Refused before anything is written: the skin header holds the bone count in one byte.
-    if (skinned && entry.boneMatrices.getCount() > RwSkinSection::kMaxBones) {
+    if (skinned && boneMatrices.getCount() > RwSkinSection::kMaxBones) {
         throwMessage(msg::meshHasTooManyBones, static_cast<unsigned>(index),
-                     static_cast<unsigned>(entry.boneMatrices.getCount()));
+                     static_cast<unsigned>(boneMatrices.getCount()));
     }
 
     geometry.boundingSphere = {mesh.boundingSphere.x, mesh.boundingSphere.y, mesh.boundingSphere.z,
@@ -110,7 +127,7 @@ void buildGeometry(RwGeometrySection& geometry, const QvrMeshEntry& entry, uint3
     mesh.buildFaces(geometry.triangles);
     buildMaterials(geometry.materialList, *entry.materials);
     if (skinned) {
-        buildSkin(geometry.skin.emplace(), mesh, entry.boneMatrices);
+        buildSkin(geometry.skin.emplace(), mesh, boneMatrices);
     }
 }
 

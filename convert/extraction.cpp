@@ -1,66 +1,262 @@
 #include "convert/extraction.h"
 
-#include <sys/stat.h>
-
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "core/eight_bit_text.h"
+#include "core/messages.h"
+#include "core/rs_failure.h"
 #include "mdl/qvr_model_list.h"
 #include "rw/clump_section.h"
-#include "stream/file_stream.h"
+#include "stream/file_system.h"
+#include "stream/input_file.h"
+#include "stream/replacing_file_out_stream.h"
 
 namespace {
 
-// The stream's size comes from the file system: the file stream does not measure itself.
-// Files of 4 GiB or more are outside what the format's 32-bit offsets can address.
-uint32_t fileSize(const char* path) {
-    struct stat status;
-    if (stat(path, &status) != 0 || status.st_size < 0) {
-        return 0;
-    }
-    return status.st_size > static_cast<off_t>(UINT32_MAX) ? UINT32_MAX
-                                                           : static_cast<uint32_t>(status.st_size);
+constexpr uint64_t mebibyte = 1 << 20;
+
+// A real clump holds about 1.1 times the model data it comes from, and a mesh that a model
+// hangs on a few nodes counts once per link. Sixteen times all the data of the file leaves
+// room for far more instancing than models use, and 32 MiB on top keeps small files that
+// instance small meshes many times working. Beyond that a model is mostly mesh links naming
+// the same mesh over and over, a few bytes each, while every link costs a whole geometry
+// in memory and on disk.
+constexpr uint64_t clumpAllowanceBase = 32 * mebibyte;
+constexpr uint64_t clumpAllowancePerDataByte = 16;
+
+uint32_t mebibytesRoundedUp(uint64_t bytes) {
+    return static_cast<uint32_t>((bytes + mebibyte - 1) / mebibyte);
 }
 
-}  // namespace
+// Fails with "the clump of this model would take %u MB, more than the %u MB allowed for
+// this file" before the clump's arrays are built.
+void requireReasonableClump(const QvrModel& model, uint32_t dataSize) {
+    const uint64_t bytes = clumpBytesFor(model);
+    const uint64_t allowed = clumpBytesAllowed(dataSize);
+    if (bytes > allowed) {
+        throwMessage(msg::clumpTooLarge, mebibytesRoundedUp(bytes),
+                     static_cast<unsigned>(allowed / mebibyte));
+    }
+}
 
-RsString outputPathFor(const char* directory, const RsString& modelName) {
-    const char* dir = directory ? directory : "";
-    const uint32_t dirLength = static_cast<uint32_t>(std::strlen(dir));
-    const uint32_t nameLength = modelName.length();
-    // Directory, "/", name, ".dff" and the terminating zero.
-    RsString path;
-    char* text = path.reserve(dirLength + nameLength + 5);
-    std::snprintf(text, static_cast<size_t>(dirLength) + nameLength + 6, "%s/%s.%s", dir,
-                  modelName.text(), "dff");
-    for (char* c = text + dirLength + 1; c < text + dirLength + 1 + nameLength; ++c) {
-        if (*c == '/' || *c == '\\') {
-            *c = '_';
+// Opens the model list, saying what the input turned out to be when that fails: an empty
+// file, or one that is neither compressed nor a model list that can be walked.
+void openModelList(std::optional<QvrModelList>& models, RsInStream& input, Checksum checksum) {
+    const bool compressed = QvrInStream::startsCompressed(input);
+    try {
+        models.emplace(input, checksum);
+    } catch (const RsFailure&) {
+        throw;
+    } catch (const RsString& message) {
+        if (input.size() == 0) {
+            throw RsFailure(message, RsString(msg::emptyFile.text));
         }
+        if (!compressed) {
+            throw RsFailure(message, RsString(msg::notAModelFile.text));
+        }
+        throw;
     }
-    return path;
 }
 
-void extractModels(const char* inputPath, const char* outputDirectory,
-                   const WrittenFileListener& written) {
-    RsFileInStream input(inputPath, RsFileStream::binary);
-    input.setSize(fileSize(inputPath));
-    QvrModelList models(input);
-    while (std::shared_ptr<QvrModel> model = models.nextModel()) {
-        const RsString name(model->name());
+// The models of one run and the files they went to.
+//
+// The list may name a model again and again. Each model is converted once; a repeat only
+// notes that its file is due to hold it. That differs from what is on disk only when a
+// model of the same file name was written in between, and finish() writes such files once
+// more, so that every file holds the last model in list order that names it.
+class Run {
+  public:
+    Run(QvrModelList& list, const char* directory, const ExtractionOptions& runOptions)
+        : models(list), folder(directory), options(runOptions) {}
+
+    void take(uint32_t offset) {
+        auto known = converted.find(offset);
+        if (known != converted.end()) {
+            files[known->second.path].due = offset;
+            return;
+        }
+        Converted model = convert(offset);
+        auto [entry, isNew] = files.try_emplace(model.path);
+        File& file = entry->second;
+        if (isNew) {
+            file.fileName = outputFileNameFor(model.name);
+            order.push_back(model.path);
+        } else if (model.name != converted.at(file.models.front()).name) {
+            file.sameName = false;
+        }
+        file.models.push_back(offset);
+        file.onDisk = file.due = offset;
+        converted.emplace(offset, std::move(model));
+    }
+
+    // After the last model, or after a failure (which the caller then passes on).
+    void finish(bool failed) {
+        try {
+            for (const std::string& path : order) {
+                File& file = files.at(path);
+                if (file.due != file.onDisk) {
+                    convert(file.due);
+                    file.onDisk = file.due;
+                }
+            }
+        } catch (...) {
+            // After a failure the first failure is the one to report.
+            if (!failed) {
+                reportSharedNames();
+                throw;
+            }
+        }
+        reportSharedNames();
+    }
+
+  private:
+    struct Converted {
+        std::string path;
+        RsString name;
+    };
+    struct File {
+        RsString fileName;
+        std::vector<uint32_t> models;  // the different models written to it, in order
+        bool sameName = true;
+        uint32_t onDisk = 0;  // the model it holds
+        uint32_t due = 0;     // the model the list's order says it holds
+    };
+
+    Converted convert(uint32_t offset) {
+        std::shared_ptr<QvrModel> model = models.modelAt(offset);
+        RsString name(model->name());
+        requireReasonableClump(*model, models.dataSize());
         // The clump copies what it takes, so the model can go before anything is written.
         auto clump =
             std::make_unique<RwClumpSection>(model->nodes(), model->meshes(), model->atomicPairs());
         model.reset();
-        const RsString path = outputPathFor(outputDirectory, name);
-        RsFileOutStream output(path.text(), RsFileStream::binary);
+        const RsString path = outputPathFor(folder, name);
+        RsReplacingFileOutStream output(path.text());
         clump->write(output);
-        output.close();
         clump.reset();
-        if (written) {
-            written(path);
+        output.commit();
+        if (options.written) {
+            options.written(path);
+        }
+        return {path.text(), std::move(name)};
+    }
+
+    void reportSharedNames() const {
+        if (!options.sharedName) {
+            return;
+        }
+        for (const std::string& path : order) {
+            const File& file = files.at(path);
+            if (file.models.size() > 1) {
+                options.sharedName({file.fileName, converted.at(file.onDisk).name,
+                                    static_cast<uint32_t>(file.models.size()), file.sameName});
+            }
         }
     }
+
+    QvrModelList& models;
+    const char* folder;
+    const ExtractionOptions& options;
+    std::unordered_map<uint32_t, Converted> converted;  // by model offset
+    std::map<std::string, File> files;                  // by path
+    std::vector<std::string> order;                     // paths, first written first
+};
+
+}  // namespace
+
+RsString outputFileNameFor(const RsString& modelName) {
+    std::string name = modelName.text();
+    if (fileSystem::namesAreUtf8 && !isValidUtf8(name.c_str())) {
+        name = windows1252ToUtf8(name.c_str());
+    }
+    for (char& c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) {
+            c = '_';
+        }
+    }
+    name += ".dff";
+    return RsString(name.c_str());
+}
+
+RsString outputPathFor(const char* directory, const RsString& modelName) {
+    const RsString fileName = outputFileNameFor(modelName);
+    if (directory == nullptr || *directory == '\0') {
+        return fileName;
+    }
+    return RsString::format("%s/%s", 64, directory, fileName.text());
+}
+
+uint64_t clumpBytesFor(const QvrModel& model) {
+    // The least that each frame, geometry and material of a clump takes besides its
+    // arrays: its sections' headers and fixed fields, measured on our writer's output.
+    constexpr uint64_t perFrame = 68;      // frame record, extension
+    constexpr uint64_t perName = 12;       // frame name section
+    constexpr uint64_t perBone = 24;       // bone hierarchy section
+    constexpr uint64_t perGeometry = 170;  // geometry, its lists and plug-ins, and its atomic
+    constexpr uint64_t perMaterial = 128;  // material, texture and their strings
+
+    uint64_t bytes = 0;
+    for (const QvrNode& node : model.nodes()) {
+        bytes += perFrame;
+        if (node.name.getCount() != 0) {
+            bytes += perName + node.name.getCount();
+        }
+        if (node.boneId >= 0) {
+            bytes += perBone + 12 * static_cast<uint64_t>(node.hierarchy.getCount());
+        }
+    }
+    for (const QvrMeshEntry& entry : model.meshes()) {
+        const QvrMesh& mesh = *entry.mesh;
+        const uint64_t vertices = mesh.vertexCount();
+        bytes += perGeometry;
+        // Positions, normals and colours; each texture coordinate set.
+        bytes += vertices * (12 + 12 + 4);
+        bytes += 8 * static_cast<uint64_t>(mesh.texCoords1.getCount() + mesh.texCoords2.getCount());
+        // The faces the splits write, and the bin mesh's 32-bit copy of their indices.
+        bytes += 8 * static_cast<uint64_t>(std::min(mesh.triangleCount, mesh.splitTriangleCount()));
+        for (uint32_t s = 0; s < mesh.materialSplits.getCount(); ++s) {
+            bytes += 8 + 4 * static_cast<uint64_t>(mesh.materialSplits.at(s).getCount());
+        }
+        for (uint32_t m = 0; m < entry.materials->getCount(); ++m) {
+            bytes += perMaterial + entry.materials->at(m).textureName.getCount();
+        }
+        // A skin: bone indices and weights per vertex, and the inverse bone matrices.
+        if (entry.boneMatrices->getCount() != 0 && mesh.isSkinned()) {
+            bytes += vertices * (4 + 16) + 64 * static_cast<uint64_t>(entry.boneMatrices->getCount());
+        }
+    }
+    return bytes;
+}
+
+uint64_t clumpBytesAllowed(uint32_t dataSize) {
+    return clumpAllowanceBase + clumpAllowancePerDataByte * dataSize;
+}
+
+void extractModels(const char* inputPath, const char* outputDirectory,
+                   const ExtractionOptions& options) {
+    RsInputFile input(inputPath);
+    extractModels(input, outputDirectory, options);
+}
+
+void extractModels(RsInStream& input, const char* outputDirectory,
+                   const ExtractionOptions& options) {
+    std::optional<QvrModelList> models;
+    openModelList(models, input, options.checksum);
+    Run run(*models, outputDirectory, options);
+    try {
+        for (uint32_t offset : models->modelOffsets()) {
+            run.take(offset);
+        }
+    } catch (...) {
+        run.finish(true);
+        throw;
+    }
+    run.finish(false);
 }

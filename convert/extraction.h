@@ -1,23 +1,66 @@
 // The extraction run: every model of one model file becomes a .dff file named after it in
 // an output folder. The window's "extract" button and the mdl2dff converter both run it.
 //
-// The first failure ends the run with its RsString; files written for earlier models stay,
-// and a file whose writing had begun keeps what was written.
+// The first failure ends the run with its RsString (an RsFailure when a cause is known);
+// files written for earlier models stay. Each file is written beside its place and put in
+// place whole, so a failure never leaves a part of a file, and never touches the file the
+// failing model would have replaced.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "core/rs_string.h"
+#include "stream/inflator.h"
 
-// Called after each output file has been written and closed, with its path.
-using WrittenFileListener = std::function<void(const RsString& path)>;
+class QvrModel;
+class RsInStream;
+
+// Different models of one run that were written to the same file, which holds the last.
+struct SharedFileName {
+    RsString fileName;  // "NAME.dff", without the folder
+    RsString lastName;  // the name of the model that the file holds
+    uint32_t models;    // how many different models were written to it
+    bool sameName;      // whether they all have that name ("a/b" and "a\b" do not)
+};
+
+struct ExtractionOptions {
+    // The window always checks compressed data; the command line can be told not to.
+    Checksum checksum = Checksum::verify;
+    // After each output file has been written and put in place, with its path.
+    std::function<void(const RsString& path)> written;
+    // At the end of the run, after a failure too, once per file that several different
+    // models were written to.
+    std::function<void(const SharedFileName& shared)> sharedName;
+};
 
 // Converts every model of `inputPath` into "<outputDirectory>/<name>.dff", in list order.
 // Paths are 8-bit texts as the file system takes them.
+//
+// A model that the list names again is converted once: its file already holds it, unless
+// a model of the same file name came in between, in which case the file is written again
+// at the end of the run so that it holds what the list's order says.
 void extractModels(const char* inputPath, const char* outputDirectory,
-                   const WrittenFileListener& written = {});
+                   const ExtractionOptions& options = {});
+// The same from an open input, such as standard input read whole.
+void extractModels(RsInStream& input, const char* outputDirectory,
+                   const ExtractionOptions& options = {});
 
-// "<directory>/<name>.dff". The name comes from the model file, so it must not reach outside
-// the folder: every '/' and '\' in it becomes '_'. Everything else is kept as it is, so an
-// empty name gives "<directory>/.dff".
+// "<name>.dff", made safe for a file name: every '/' and '\' and every control character
+// (below 0x20, and 0x7F) becomes '_', so that no name reaches outside the folder or
+// hides in a listing. Where file names are UTF-8, a name that is not UTF-8 is read as
+// Windows-1252, the game's code page, so that it gets the name Windows gives the file.
+// An empty name gives ".dff".
+RsString outputFileNameFor(const RsString& modelName);
+
+// "<directory>/<file name>"; an empty (or null) directory is the current folder, giving
+// the file name alone.
 RsString outputPathFor(const char* directory, const RsString& modelName);
+
+// The bytes of the clump that a model makes, at least: its arrays and the least that its
+// sections take besides them, every mesh counted once per link. Known before any of it
+// is built.
+uint64_t clumpBytesFor(const QvrModel& model);
+
+// The largest clump a model of a file of `dataSize` uncompressed bytes may make.
+uint64_t clumpBytesAllowed(uint32_t dataSize);

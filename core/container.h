@@ -105,7 +105,7 @@ class ClonableContainer : public RsContainer<T> {
 
   public:
     ClonableContainer() = default;
-    ClonableContainer(uint32_t count, const T* source) { this->allocate(count, source); }
+    ClonableContainer(uint32_t elementCount, const T* source) { this->allocate(elementCount, source); }
     ClonableContainer(const ClonableContainer& other) : RsContainer<T>() {
         this->allocate(other.count, other.data);
     }
@@ -130,7 +130,7 @@ template <typename T>
 class ObjContainer : public RsContainer<T> {
   public:
     ObjContainer() = default;
-    ObjContainer(uint32_t count, const T* source) { this->allocate(count, source); }
+    ObjContainer(uint32_t elementCount, const T* source) { this->allocate(elementCount, source); }
     ObjContainer(const ObjContainer& other) : RsContainer<T>() {
         this->allocate(other.count, other.data);
     }

@@ -18,7 +18,8 @@ template <typename T>
 class DataContainer : public ClonableContainer<T>, public SerializableContainer {
   public:
     DataContainer() = default;
-    DataContainer(uint32_t count, const T* source) : ClonableContainer<T>(count, source) {}
+    DataContainer(uint32_t elementCount, const T* source)
+        : ClonableContainer<T>(elementCount, source) {}
     DataContainer(const DataContainer&) = default;
     DataContainer(DataContainer&&) noexcept = default;
     DataContainer& operator=(const DataContainer&) = default;

@@ -75,3 +75,28 @@ std::string windows1252ToUtf8(const char* text) {
 std::string displayableUtf8(const char* text) {
     return isValidUtf8(text) ? std::string(text ? text : "") : windows1252ToUtf8(text);
 }
+
+std::string escapeControlCharacters(const std::string& text) {
+    static const char hex[] = "0123456789ABCDEF";
+    auto escape = [](std::string& out, unsigned char byte) {
+        out += "\\x";
+        out += hex[byte >> 4];
+        out += hex[byte & 15];
+    };
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (byte < 0x20 || byte == 0x7F) {
+            escape(out, byte);
+        } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            escape(out, byte);
+            escape(out, next);
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}

@@ -19,3 +19,9 @@ std::string windows1252ToUtf8(const char* text);
 
 // UTF-8 as it stands when it is valid, otherwise the Windows-1252 reading.
 std::string displayableUtf8(const char* text);
+
+// The text with every control character written as an escape: the bytes below 0x20 and
+// 0x7F as "\x1B", and in UTF-8 the code points U+0080 to U+009F as their two bytes
+// ("\xC2\x9B"). For names and paths on a terminal, which must not be able to send it
+// commands.
+std::string escapeControlCharacters(const std::string& text);

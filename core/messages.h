@@ -8,9 +8,47 @@
 
 #include "core/rs_string.h"
 
+// Called only when a first guess is too small; not constexpr, so that such a message does
+// not compile.
+inline void messageFormatFirstGuessTooSmall() {}
+
 struct MessageFormat {
+    // The first guess holds the message with its widest arguments: every number at its ten
+    // digits and every text at kUsualTextLength characters. A message that did not fit would
+    // be formatted twice each time, and GCC's -Wformat-truncation would say so.
+    constexpr MessageFormat(const char* format, unsigned firstGuess)
+        : text(format), initialSize(firstGuess) {
+        const unsigned widest = widestLength(format);
+        if (widest > 0 && firstGuess < widest + 1) {
+            messageFormatFirstGuessTooSmall();
+        }
+    }
+
     const char* text;
     unsigned initialSize;  // 0 for texts without arguments
+
+    // Format names and the mode words of file messages; paths get their room by hand.
+    static constexpr unsigned kUsualTextLength = 16;
+
+  private:
+    // The length of the message with its widest arguments, 0 when it has none.
+    static constexpr unsigned widestLength(const char* format) {
+        unsigned length = 0;
+        bool hasArguments = false;
+        for (const char* c = format; *c != '\0'; ++c) {
+            if (c[0] == '%' && c[1] == 'u') {
+                length += 10;  // 4294967295
+            } else if (c[0] == '%' && c[1] == 's') {
+                length += kUsualTextLength;
+            } else {
+                ++length;
+                continue;
+            }
+            hasArguments = true;
+            ++c;
+        }
+        return hasArguments ? length : 0;
+    }
 };
 
 namespace msg {
@@ -21,7 +59,7 @@ inline constexpr MessageFormat stringAllocationFailed{"failed to alocate %u Byte
 inline constexpr MessageFormat arrayAllocationFailed{"failed to alocate Array with %u elements",
                                                      64};
 inline constexpr MessageFormat indexOutOfBounds{
-    "Array index out of bounds: no index %u in Array with %u elements", 64};
+    "Array index out of bounds: no index %u in Array with %u elements", 96};
 inline constexpr MessageFormat nullPointer{"null pointer exception", 0};
 
 // Streams
@@ -29,14 +67,19 @@ inline constexpr MessageFormat offsetOutOfStream{
     "offset out of stream: no offset %u in stream of size %u", 80};
 inline constexpr MessageFormat cannotSkip{
     "offset out of stream: can`t skip %u byte from position %u", 80};
-inline constexpr MessageFormat notValidFormat{"not a valide %s format", 32};
+inline constexpr MessageFormat notValidFormat{"not a valide %s format", 64};
 inline constexpr MessageFormat seekFailed{"seek failed", 0};
 inline constexpr MessageFormat readFailed{"failed reading %u Byte from file", 64};
 inline constexpr MessageFormat writeFailed{"failed writing %u Byte to file", 64};
-inline constexpr MessageFormat openFailed{"failed to open file %s for %s %s", 128};
+// Room for a path of about 200 characters; a longer one is formatted again at its length.
+inline constexpr MessageFormat openFailed{"failed to open file %s for %s %s", 256};
 inline constexpr MessageFormat printFailed{"failed to print text to file", 0};
 inline constexpr MessageFormat outsideBuffer{
-    "going outside of buffer, unable to copy %u bytes from %u bytes position %u", 64};
+    "going outside of buffer, unable to copy %u bytes from %u bytes position %u", 128};
+// Output files are written beside their place and renamed into it when complete.
+inline constexpr MessageFormat renameFailed{"failed to rename the written file to %s", 128};
+// Inputs that are no regular file are read whole first; positions are 32-bit.
+inline constexpr MessageFormat inputTooLarge{"input is larger than %u bytes", 64};
 
 // Deflate decoder
 inline constexpr MessageFormat notDeflated{"not deflated data", 0};
@@ -52,11 +95,14 @@ inline constexpr MessageFormat invalidLiteralLengthsSet{"invalid literal/lengths
 inline constexpr MessageFormat invalidDistancesSet{"invalid distances set", 0};
 inline constexpr MessageFormat invalidLiteralLengthCode{"invalid literal/length code", 0};
 inline constexpr MessageFormat invalidDistanceCode{"invalid distance code", 0};
+// The zlib trailer (RFC 1950) against the Adler-32 of the decoded bytes.
+inline constexpr MessageFormat checksumMismatch{
+    "compressed data is damaged: checksum %08X, expected %08X", 64};
 
 // Model files
 inline constexpr MessageFormat inflatorBufferAllocationFailed{
     "failed to alocate %u bytes for inflator buffer", 64};
-inline constexpr MessageFormat notValidQuelvorFormat{"not a valide Quelvor %s format", 32};
+inline constexpr MessageFormat notValidQuelvorFormat{"not a valide Quelvor %s format", 64};
 inline constexpr MessageFormat notValidGeometry{"not a valide Quelvor geometry", 0};
 // Links that never reach their end value would make a walk run forever.
 inline constexpr MessageFormat modelListLoop{"model list loops back to the entry at offset %u", 64};
@@ -66,15 +112,21 @@ inline constexpr MessageFormat nodeTreeLoop{"node tree loops back to the node at
 // bounds are far above any real model (which has at most a few thousand frames and bones).
 inline constexpr MessageFormat tooManyNodes{"more than %u nodes in one model", 64};
 inline constexpr MessageFormat tooManyBones{"more than %u skeleton bones in one model", 64};
+// Mesh links may name one mesh any number of times, and each becomes a geometry of its own.
+inline constexpr MessageFormat clumpTooLarge{
+    "the clump of this model would take %u MB, more than the %u MB allowed for this file", 128};
 
 // Section reading
 inline constexpr MessageFormat unexpectedHeader{
-    "expected header of type %u at position %u, but got %u instead", 64};
+    "expected header of type %u at position %u, but got %u instead", 96};
+// The same for tools that show section ids in hex everywhere else.
+inline constexpr MessageFormat unexpectedHeaderInHex{
+    "expected header of type 0x%X at position %u, but got 0x%X instead", 96};
 inline constexpr MessageFormat badStringSize{"%u is incorect size for RWString", 64};
 inline constexpr MessageFormat wrongType{"wrong type", 0};
-inline constexpr MessageFormat unknownEffectType{"unknown type %u for material effect", 32};
+inline constexpr MessageFormat unknownEffectType{"unknown type %u for material effect", 64};
 inline constexpr MessageFormat unsupportedEffectType{"unsuported effect type %u for this version",
-                                                     32};
+                                                     64};
 inline constexpr MessageFormat tooManyUvMaps{"more than 2 uv maps not suported", 0};
 // The fourth character is the acute accent of the Windows Western code page, one byte.
 inline constexpr MessageFormat unknownVertexCount{"can\xB4t load section with unknown vertex count",
@@ -87,6 +139,17 @@ inline constexpr MessageFormat meshHasTooManyBones{
 
 // Shown for any failure that is not one of ours.
 inline constexpr MessageFormat unexpectedError{"unexpected error", 0};
+
+// Causes that the command line adds after a message (core/rs_failure.h).
+inline constexpr MessageFormat emptyFile{"file is empty", 0};
+inline constexpr MessageFormat notAModelFile{"not a model file", 0};
+
+// The command-line converter's own lines.
+inline constexpr MessageFormat outOfMemory{"out of memory", 0};
+inline constexpr MessageFormat modelsShareName{
+    "warning: %u models are named \"%s\"; %s holds the last", 96};
+inline constexpr MessageFormat modelsShareFileName{
+    "warning: %u models give the file name %s; it holds the last, \"%s\"", 128};
 
 }  // namespace msg
 

@@ -30,14 +30,14 @@ uint32_t FourCCString::roundedCount(uint32_t count) {
     return static_cast<uint32_t>(rounded);
 }
 
-void FourCCString::resize(uint32_t count) {
-    allocate(roundedCount(count), nullptr);
+void FourCCString::resize(uint32_t newCount) {
+    allocate(roundedCount(newCount), nullptr);
 }
 
 void FourCCString::readCountHeader(RsInStream& in) {
     release();
-    uint32_t count = in.readUInt32();
-    allocate(roundedCount(count), nullptr);
+    const uint32_t storedCount = in.readUInt32();
+    allocate(roundedCount(storedCount), nullptr);
 }
 
 StringArray::StringArray(const char* first, const char* second) {

@@ -41,7 +41,7 @@ class FourCCString : public SerializableString {
 
     // The count rounded up to the next multiple of 4. The added bytes are left as
     // allocated: writers fill the whole array.
-    void resize(uint32_t count) override;
+    void resize(uint32_t newCount) override;
     void readCountHeader(RsInStream& in) override;
 
     // The count rounded up to a multiple of 4; fails like an allocation when that does not
@@ -54,6 +54,6 @@ class StringArray : public ObjContainer<RsString> {
     StringArray() = default;
     StringArray(const char* first, const char* second);
 
-    // Discards the texts and provides `count` empty ones.
-    void resize(uint32_t count) { allocate(count, nullptr); }
+    // Discards the texts and provides `newCount` empty ones.
+    void resize(uint32_t newCount) { allocate(newCount, nullptr); }
 };

@@ -1,13 +1,17 @@
-// Arbitrary bytes read as a clump through the same path as dffinfo: the section tree walk,
-// the section readers in both material effects layouts, both reports, and writing back what
-// was read, whose size must be what the writer said it would be.
+// Arbitrary bytes read as a clump through the same path as dffinfo: the first-header test,
+// the section tree walk, the section readers in both material effects layouts, the checks,
+// both reports, and then the whole clump read back and written again, whose size must be
+// what the writer said it would be.
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
+#include <streambuf>
 
 #include "core/rs_string.h"
+#include "rw/clump_reading.h"
 #include "stream/buffer_stream.h"
 #include "tools/dffinfo_inspect.h"
-#include "tools/dffinfo_print.h"
+#include "tools/dffinfo_report.h"
 
 namespace {
 
@@ -17,6 +21,23 @@ class CountingOutStream : public RsOutStream {
     void write(const void*, uint32_t count) override { written += count; }
     uint64_t written = 0;
 };
+
+// A stream buffer that takes everything and keeps nothing.
+class Discard final : public std::streambuf {
+  protected:
+    std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+};
+
+void report(DffReport& report, BufferStream& buffer, bool fullMaterialEffects) {
+    const DffFileHead head = readFileHead(buffer);
+    if (!isRenderWareStream(head)) {
+        report.failedFile("fuzz.dff", "not a RenderWare stream");
+        return;
+    }
+    report.beginFile("fuzz.dff", head);
+    report.endFile(inspectDff(buffer, &report, fullMaterialEffects));
+}
 
 }  // namespace
 
@@ -28,22 +49,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size != 0) {
         buffer.write(data, static_cast<uint32_t>(size));
     }
+    Discard discard;
+    std::ostream out(&discard);
     for (bool fullMaterialEffects : {true, false}) {
-        DffInspection inspection = inspectDff(buffer, fullMaterialEffects);
-        formatText(inspection, "fuzz.dff");
-        formatJson(inspection, "fuzz.dff");
-        if (!inspection.read) {
-            continue;
+        for (bool json : {false, true}) {
+            const auto printer = json ? makeJsonReport(out, true) : makeTextReport(out);
+            report(*printer, buffer, fullMaterialEffects);
+            printer->finish();
         }
         try {
-            CountingOutStream out;
-            const int32_t expected = inspection.clump.getSize();
-            inspection.clump.write(out);
-            if (out.written != static_cast<uint64_t>(expected)) {
+            buffer.seek(0);
+            RwSectionInStream in(buffer, fullMaterialEffects);
+            RwClumpSection clump;
+            uint32_t cameras = 0;
+            readClump(in, clump, cameras);
+            CountingOutStream written;
+            const int32_t expected = clump.getSize();
+            clump.write(written);
+            if (written.written != static_cast<uint64_t>(expected)) {
                 __builtin_trap();
             }
         } catch (const RsString&) {
-            // Sections too large to write are refused before anything is written.
+            // Files that do not read, and sections too large to write, which are refused
+            // before anything is written.
         }
     }
     return 0;

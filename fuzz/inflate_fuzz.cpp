@@ -10,6 +10,13 @@
 // last byte's upper bits are never needed), ours must decode it too: all of it, or up to
 // the declared size, or fail with the empty message where a match or stored block crosses
 // that size.
+//
+// Then the trailer: decoded again with the check, the stream must decode the same or fail
+// with the checksum message, whose two values are zlib's Adler-32 of everything up to the
+// end of the final block and the four bytes behind it. Where the final block starts
+// within the declared size and ends with those four bytes behind it, the check must be
+// made: the stream fails exactly when they differ. A declared size reached before the
+// final block leaves the stream unchecked.
 #include <zlib.h>
 
 #include <cstdint>
@@ -21,6 +28,7 @@
 #include <vector>
 
 #include "core/rs_string.h"
+#include "stream/buffer_stream.h"
 #include "stream/inflator.h"
 
 namespace {
@@ -56,6 +64,128 @@ ZlibResult zlibInflate(const uint8_t* data, size_t size, size_t room) {
     return result;
 }
 
+// The whole stream as zlib decodes it, without keeping it: whether the final block ends,
+// where its data starts, the Adler-32 of everything before its end, and the input bytes
+// behind it.
+struct ZlibWhole {
+    bool ended;
+    bool tooLong;  // more than this target decodes to look at its trailer
+    uLong adler;
+    size_t finalStart;  // bytes decoded before the final block; SIZE_MAX when never reached
+    size_t produced;
+    size_t used;
+};
+
+ZlibWhole zlibWhole(const uint8_t* data, size_t size) {
+    constexpr size_t limit = size_t{64} << 20;
+    ZlibWhole whole{false, false, adler32(0, nullptr, 0), SIZE_MAX, 0, 0};
+    z_stream stream{};
+    if (inflateInit2(&stream, -15) != Z_OK) {
+        fail("inflateInit2");
+    }
+    std::vector<uint8_t> piece(1 << 16);
+    stream.next_in = const_cast<Bytef*>(data);
+    stream.avail_in = static_cast<uInt>(size);
+    int status = Z_OK;
+    while (status == Z_OK && whole.produced < limit) {
+        const uInt inputBefore = stream.avail_in;
+        stream.next_out = piece.data();
+        stream.avail_out = static_cast<uInt>(piece.size());
+        // Z_BLOCK returns behind every block header, where data_type tells the final one.
+        status = inflate(&stream, Z_BLOCK);
+        const size_t got = piece.size() - stream.avail_out;
+        whole.adler = adler32(whole.adler, piece.data(), static_cast<uInt>(got));
+        whole.produced += got;
+        if ((stream.data_type & 64) != 0 && whole.finalStart == SIZE_MAX) {
+            whole.finalStart = whole.produced;
+        }
+        if (got == 0 && stream.avail_in == inputBefore && status == Z_OK) {
+            break;  // the input ended inside the stream
+        }
+    }
+    whole.ended = status == Z_STREAM_END;
+    whole.tooLong = status == Z_OK && whole.produced >= limit;
+    whole.used = size - stream.avail_in;
+    inflateEnd(&stream);
+    return whole;
+}
+
+// The checksum failure's two values, false for any other message.
+bool parseChecksumFailure(const std::string& message, unsigned& checksum, unsigned& expected) {
+    return std::sscanf(message.c_str(), "compressed data is damaged: checksum %8X, expected %8X",
+                       &checksum, &expected) == 2 &&
+           message.size() == std::strlen("compressed data is damaged: checksum , expected ") + 16;
+}
+
+// Decodes `deflate` into a new buffer of `declared` bytes.
+struct Ours {
+    bool decoded = false;
+    std::string message;
+    std::unique_ptr<InflatorStream> out;
+};
+
+Ours ourInflate(const uint8_t* deflate, uint32_t deflateSize, uint32_t declared,
+                Checksum checksum) {
+    std::unique_ptr<unsigned char[]> input;
+    if (deflateSize != 0) {
+        input.reset(new unsigned char[deflateSize]);
+        std::memcpy(input.get(), deflate, deflateSize);
+    }
+    Ours ours;
+    ours.out = std::make_unique<InflatorStream>(declared);
+    Inflator inflator(std::move(input), deflateSize);
+    try {
+        inflator.inflate(*ours.out, checksum);
+        ours.decoded = true;
+    } catch (const RsString& thrown) {
+        ours.message = thrown.text();
+    }
+    return ours;
+}
+
+void checkTrailer(const uint8_t* deflate, uint32_t deflateSize, uint32_t declared,
+                  const Ours& unchecked) {
+    const Ours checked = ourInflate(deflate, deflateSize, declared, Checksum::verify);
+    if (!unchecked.decoded) {
+        if (checked.decoded || checked.message != unchecked.message) {
+            fail("the check changed how the stream fails");
+        }
+        return;
+    }
+    const ZlibWhole whole = zlibWhole(deflate, deflateSize);
+    if (whole.tooLong) {
+        return;
+    }
+    const bool trailerFollows = whole.ended && deflateSize - whole.used >= 4;
+    uint32_t trailer = 0;
+    if (trailerFollows) {
+        const uint8_t* t = deflate + whole.used;
+        trailer = static_cast<uint32_t>(t[0]) << 24 | static_cast<uint32_t>(t[1]) << 16 |
+                  static_cast<uint32_t>(t[2]) << 8 | t[3];
+    }
+    if (checked.decoded) {
+        if (checked.out->tell() != unchecked.out->tell() ||
+            (declared != 0 &&
+             std::memcmp(checked.out->getData(), unchecked.out->getData(), declared) != 0)) {
+            fail("the check changed the decoded bytes");
+        }
+        // Once the decoder is inside the final block it reads it to its end.
+        if (trailerFollows && whole.finalStart < declared && whole.adler != trailer) {
+            fail("a wrong trailer was not noticed");
+        }
+        return;
+    }
+    unsigned checksum = 0;
+    unsigned expected = 0;
+    if (!parseChecksumFailure(checked.message, checksum, expected)) {
+        fail(("the check failed with another message: " + checked.message).c_str());
+    }
+    if (!trailerFollows || checksum != whole.adler || expected != trailer ||
+        checksum == expected) {
+        fail("the checksum failure does not match zlib's reading of the stream");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -68,25 +198,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* deflate = data + 4;
     const uint32_t deflateSize = static_cast<uint32_t>(size - 4);
 
-    std::unique_ptr<unsigned char[]> input;
-    if (deflateSize != 0) {
-        input.reset(new unsigned char[deflateSize]);
-        std::memcpy(input.get(), deflate, deflateSize);
-    }
-    InflatorStream out(declared);
-    bool decodedAll = false;
-    std::string message;
-    {
-        Inflator inflator(std::move(input), deflateSize);
-        try {
-            inflator.inflate(out);
-            decodedAll = true;
-        } catch (const RsString& thrown) {
-            message = thrown.text();
-        }
-    }
-    const uint8_t* ours = reinterpret_cast<const uint8_t*>(out.getData());
-    const uint32_t decoded = out.tell();
+    const Ours unchecked = ourInflate(deflate, deflateSize, declared, Checksum::ignore);
+    checkTrailer(deflate, deflateSize, declared, unchecked);
+    const bool decodedAll = unchecked.decoded;
+    const std::string& message = unchecked.message;
+    const uint8_t* ours = reinterpret_cast<const uint8_t*>(unchecked.out->getData());
+    const uint32_t decoded = unchecked.out->tell();
     if (decodedAll) {
         if (decoded > declared) {
             fail("decoded past the declared size");

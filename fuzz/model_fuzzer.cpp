@@ -1,34 +1,71 @@
-// Opens arbitrary bytes as a model file and reads every model in it, then the same bytes
-// wrapped as a compressed file. Reading may fail only with an RsString: anything else that
-// escapes, and every crash, leak or undefined behaviour, is a finding.
+// Opens arbitrary bytes as a model file and converts every model in it the way the
+// extraction run does, into a stream that only counts the bytes, then the same bytes
+// wrapped as a compressed file. Converting may fail only with an RsString: anything else
+// that escapes, and every crash, leak or undefined behaviour, is a finding, as is a
+// conversion that takes more than its bound or writes another size than it announced.
 #include <zlib.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <unordered_set>
 #include <vector>
 
+#include "convert/extraction.h"
 #include "mdl/qvr_model_list.h"
+#include "rw/clump_section.h"
 #include "stream/buffer_stream.h"
 
 namespace {
 
-// The face array is sized from the mesh header's count alone (zero faces beyond what the
-// splits hold), up to 2 GiB; building those is covered by the tests and only costs the
-// fuzzer memory and time.
-constexpr uint32_t maxFacesBuilt = 1u << 16;
+class CountingStream : public RsOutStream {
+  public:
+    void write(const void*, uint32_t count) override { written += count; }
+    uint64_t written = 0;
+};
 
-void readEveryModel(const uint8_t* data, size_t size) {
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "model fuzz: %s\n", what);
+    std::abort();
+}
+
+void convertEveryModel(const uint8_t* data, size_t size) {
     BufferStream file(static_cast<uint32_t>(size));
     file.writeIfAny(data, static_cast<uint32_t>(size));
     file.seek(0);
     try {
         QvrModelList list(file);
-        while (auto model = list.nextModel()) {
+        // As in the run, a model listed again is converted once.
+        std::unordered_set<uint32_t> converted;
+        for (uint32_t offset : list.modelOffsets()) {
+            if (!converted.insert(offset).second) {
+                continue;
+            }
+            auto model = list.modelAt(offset);
+            // Every count is bounded by the file now: the faces of every mesh are built.
             for (const QvrMeshEntry& entry : model->meshes()) {
-                if (entry.mesh->triangleCount <= maxFacesBuilt) {
-                    DataContainer<MeshFace> faces;
-                    entry.mesh->buildFaces(faces);
-                }
+                DataContainer<MeshFace> faces;
+                entry.mesh->buildFaces(faces);
+            }
+            const uint64_t bytes = clumpBytesFor(*model);
+            if (bytes > clumpBytesAllowed(list.dataSize())) {
+                continue;  // the run refuses it before building it
+            }
+            RwClumpSection clump(model->nodes(), model->meshes(), model->atomicPairs());
+            CountingStream out;
+            const int64_t announced = clump.getSize();
+            clump.write(out);
+            if (static_cast<uint64_t>(announced) != out.written) {
+                fail("a clump wrote another size than it announced");
+            }
+            // The bound judges clumps by this estimate, which must neither exceed them nor
+            // fall far short of them.
+            if (out.written < bytes) {
+                fail("a clump came out smaller than its estimate");
+            }
+            if (out.written > 2 * bytes + 4096) {
+                fail("a clump came out far larger than its estimate");
             }
         }
     } catch (const RsString&) {
@@ -59,10 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 24)) {
         return 0;
     }
-    readEveryModel(data, size);
+    convertEveryModel(data, size);
     std::vector<uint8_t> packed = wrapCompressed(data, size);
     if (!packed.empty()) {
-        readEveryModel(packed.data(), packed.size());
+        convertEveryModel(packed.data(), packed.size());
     }
     return 0;
 }

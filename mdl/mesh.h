@@ -7,6 +7,7 @@
 // meshes are owned as the concrete type (QvrMesh).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/data_container.h"
@@ -53,12 +54,23 @@ class RsMesh : public Mesh<DataArray<VertexT>, DataArray<UvT>, DataArray<ColourT
     };
 
     Sphere boundingSphere;
-    // Taken from the file's index total; it sizes the face array of triangle lists.
+    // Taken from the file's index total: the most faces that triangle lists may give.
     uint32_t triangleCount = 0;
 
     bool hasExtraVertexColours() const override { return this->extraColours.getCount() != 0; }
+    // Exactly the faces that the splits write. A triangle count above them would only add
+    // faces that no split writes, degenerate triangles nothing draws, while a count of a
+    // few bytes could ask for 2 GiB of them; a count below them still fails as too small.
     void buildFaces(DataContainer<MeshFace>& faces) const override {
-        this->materialSplits.toFaces(faces, triangleCount);
+        this->materialSplits.toFaces(faces, std::min(triangleCount, splitTriangleCount()));
+    }
+    // The triangles the splits hold, whole ones only (a ragged split fails in toFaces).
+    uint32_t splitTriangleCount() const {
+        uint64_t triangles = 0;
+        for (uint32_t s = 0; s < this->materialSplits.getCount(); ++s) {
+            triangles += this->materialSplits.at(s).getCount() / 3;
+        }
+        return triangles > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(triangles);
     }
     bool isSkinned() const override { return this->skin.getCount() != 0; }
 

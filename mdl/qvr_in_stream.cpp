@@ -30,18 +30,29 @@ bool isZlibHeader(unsigned cmf, unsigned flg) {
 const uint32_t qvrCompressedSignature =
     littleEndian32(reinterpret_cast<const unsigned char*>("ZRVQ"));
 
-QvrInStream::QvrInStream(RsInStream& file) : FilteredInStream(file) {
+QvrInStream::QvrInStream(RsInStream& file, Checksum checksum) : FilteredInStream(file) {
     signature = readWord(file);
     if (signature != qvrCompressedSignature) {
         return;
     }
     compressed = true;
-    inflateFile(file);
+    inflateFile(file, checksum);
+}
+
+bool QvrInStream::startsCompressed(RsInStream& file) {
+    if (file.size() < 4) {
+        return false;
+    }
+    const uint32_t position = file.tell();
+    file.seek(0);
+    const bool isCompressed = readWord(file) == qvrCompressedSignature;
+    file.seek(position);
+    return isCompressed;
 }
 
 QvrInStream::~QvrInStream() = default;
 
-void QvrInStream::inflateFile(RsInStream& file) {
+void QvrInStream::inflateFile(RsInStream& file, Checksum checksum) {
     uint32_t uncompressedSize = readWord(file);
     buffer = std::make_unique<InflatorStream>(uncompressedSize);
 
@@ -66,7 +77,7 @@ void QvrInStream::inflateFile(RsInStream& file) {
     }
 
     Inflator inflator(std::move(input), remaining);
-    inflator.inflate(*buffer);
+    inflator.inflate(*buffer, checksum);
 
     setInner(*buffer);
     seekChecked(0);

@@ -9,8 +9,8 @@
 //        0     4  signature "ZRVQ" (0x5156525A)
 //        4     4  uint32 size of the uncompressed data
 //        8     2  zlib header: CMF, FLG (RFC 1950)
-//       10    ..  deflate data (RFC 1951); anything after the final block, such as the
-//                 Adler-32 trailer, is read into memory but never examined
+//       10    ..  deflate data (RFC 1951), then the Adler-32 trailer of the uncompressed
+//                 data, which is checked where it follows the final block (Inflator)
 // Any other first four bytes mark a plain file, whose bytes are the uncompressed data.
 #pragma once
 
@@ -19,6 +19,7 @@
 
 #include "stream/buffer_stream.h"
 #include "stream/filtered_in_stream.h"
+#include "stream/inflator.h"
 
 // The signature of a compressed model file, "ZRVQ" read as a little-endian word; built at
 // program start.
@@ -30,8 +31,9 @@ class QvrInStream : public FilteredInStream {
     // stay open while this stream lives when the file is plain; a compressed file is not
     // read again after construction. Leaves the stream at offset 4 of the uncompressed data.
     // Fails with the file stream's read error on a file shorter than its header, with
-    // "not deflated data" on a bad zlib header, and with the decoder's messages.
-    explicit QvrInStream(RsInStream& file);
+    // "not deflated data" on a bad zlib header, and with the decoder's messages (the
+    // checksum's too, unless told to ignore it).
+    explicit QvrInStream(RsInStream& file, Checksum checksum = Checksum::verify);
     ~QvrInStream() override;
 
     // Compares the stored signature (nothing is read); a mismatch fails with
@@ -42,8 +44,11 @@ class QvrInStream : public FilteredInStream {
     uint32_t getSignature() const { return signature; }
     bool isCompressed() const { return compressed; }
 
+    // Whether `file` starts with the compressed signature; its position is kept.
+    static bool startsCompressed(RsInStream& file);
+
   private:
-    void inflateFile(RsInStream& file);
+    void inflateFile(RsInStream& file, Checksum checksum);
 
     uint32_t signature = 0;
     bool compressed = false;

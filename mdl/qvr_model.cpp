@@ -1,6 +1,7 @@
 #include "mdl/qvr_model.h"
 
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -142,6 +143,8 @@ int32_t QvrModel::readSkeleton(QvrModelInStream& stream, QvrNode node, uint32_t 
 void QvrModel::readMeshes(QvrModelInStream& stream, uint32_t head, uint32_t end) {
     // Each link is visited once on a list that ends: meeting one again means a loop.
     std::unordered_set<uint32_t> visited;
+    // A mesh header reads the same whichever link names it.
+    std::unordered_map<uint32_t, QvrMeshEntry> meshByHeader;
     bool skinned = false;
     for (uint32_t link = head; link != end;) {
         if (!visited.insert(link).second) {
@@ -151,9 +154,14 @@ void QvrModel::readMeshes(QvrModelInStream& stream, uint32_t head, uint32_t end)
         auto meshLink = stream.readRecord<MeshLink>();
         link = meshLink.next();
 
-        QvrMeshEntry entry = readMesh(stream, meshLink.meshHeader());
+        const uint32_t header = meshLink.meshHeader();
+        auto known = meshByHeader.find(header);
+        if (known == meshByHeader.end()) {
+            known = meshByHeader.emplace(header, readMesh(stream, header)).first;
+        }
+        QvrMeshEntry entry = known->second;
         // The first mesh with bone matrices decides; a later one cannot unset it.
-        if (!skinned && entry.boneMatrices.getCount() != 0) {
+        if (!skinned && entry.boneMatrices->getCount() != 0) {
             skinned = entry.mesh->isSkinned();
         }
         uint32_t nodeIndex = static_cast<uint32_t>(nodeIndexAt(meshLink.node()));
@@ -181,13 +189,15 @@ QvrMeshEntry QvrModel::readMesh(QvrModelInStream& stream, uint32_t meshHeaderOff
     stream.readMaterials(header.materialTable(), *materials);
     entry.materials = std::move(materials);
 
+    auto boneMatrices = std::make_shared<DataArray<StaticVector<float, 16>>>();
     if (header.boneMatrixBlock() != 0) {
         stream.seekChecked(header.boneMatrixBlock());
         auto block = stream.readRecord<BoneMatrixBlock>();
         QvrModelInStream::requireAllocatable<StaticVector<float, 16>>(block.matrixCount());
         stream.seekChecked(block.matrices());
-        stream.readArray(entry.boneMatrices, block.matrixCount());
+        stream.readArray(*boneMatrices, block.matrixCount());
     }
+    entry.boneMatrices = std::move(boneMatrices);
     return entry;
 }
 

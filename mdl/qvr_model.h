@@ -40,13 +40,14 @@
 #include "mdl/qvr_node.h"
 #include "mdl/rs_material.h"
 
-// One mesh of a model. Copies share the mesh and the material list and copy the bone
-// matrices.
+// One mesh of a model. Copies share all of it: the mesh links that name one mesh header
+// share one reading of it, so a list that names a mesh again and again costs a few bytes
+// per link, not a mesh.
 struct QvrMeshEntry {
     std::shared_ptr<const QvrMesh> mesh;
     std::shared_ptr<const RsMaterialList> materials;
-    // 16 floats each, exactly as stored; empty when the mesh has none.
-    DataArray<StaticVector<float, 16>> boneMatrices;
+    // 16 floats each, exactly as stored; empty (never null) when the mesh has none.
+    std::shared_ptr<const DataArray<StaticVector<float, 16>>> boneMatrices;
 };
 
 class QvrModel {
@@ -70,7 +71,7 @@ class QvrModel {
     // is unspecified.
     QvrModel(QvrModelInStream& stream, uint32_t headerOffset);
 
-    // In mesh list order.
+    // In mesh list order, one per mesh link.
     const std::vector<QvrMeshEntry>& meshes() const { return meshes_; }
     // Per mesh: (index of the node that carries it, index of the mesh).
     const std::vector<std::pair<uint32_t, uint32_t>>& atomicPairs() const { return atomicPairs_; }

@@ -40,7 +40,8 @@ class QvrModelInStream : public QvrInStream {
     static constexpr uint32_t readPiece = 1u << 20;
 
     // Builds the stream over the open input file (see QvrInStream).
-    explicit QvrModelInStream(RsInStream& file) : QvrInStream(file) {}
+    explicit QvrModelInStream(RsInStream& file, Checksum checksum = Checksum::verify)
+        : QvrInStream(file, checksum) {}
     ~QvrModelInStream() override = default;
 
     // Fills `materials`, whose count is final, from the material table at `tableOffset`:

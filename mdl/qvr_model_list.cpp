@@ -15,7 +15,7 @@ static_assert(isByteRecord<ListEntry>);
 
 }  // namespace
 
-QvrModelList::QvrModelList(RsInStream& file) : stream(file) {
+QvrModelList::QvrModelList(RsInStream& file, Checksum checksum) : stream(file, checksum) {
     stream.seekChecked(listHead);
     uint32_t link = stream.readUInt32();
     // The walk ends on the constant 32, not on the first entry. A list that ends visits
@@ -36,7 +36,11 @@ std::shared_ptr<QvrModel> QvrModelList::nextModel() {
     if (nextIndex >= offsets.size()) {
         return nullptr;
     }
-    auto model = std::make_shared<QvrModel>(stream, offsets[nextIndex]);
+    auto model = modelAt(offsets[nextIndex]);
     ++nextIndex;
     return model;
+}
+
+std::shared_ptr<QvrModel> QvrModelList::modelAt(uint32_t offset) {
+    return std::make_shared<QvrModel>(stream, offset);
 }

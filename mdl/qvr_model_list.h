@@ -25,7 +25,7 @@ class QvrModelList {
 
     // Opens the model file stream over `file` (inflating a compressed file) and walks the
     // list. A plain file must stay open as long as the list exists.
-    explicit QvrModelList(RsInStream& file);
+    explicit QvrModelList(RsInStream& file, Checksum checksum = Checksum::verify);
     QvrModelList(const QvrModelList&) = delete;
     QvrModelList& operator=(const QvrModelList&) = delete;
 
@@ -35,6 +35,10 @@ class QvrModelList {
 
     // Model header offsets in list order.
     const std::vector<uint32_t>& modelOffsets() const { return offsets; }
+    // The model whose header is at `offset`, read completely.
+    std::shared_ptr<QvrModel> modelAt(uint32_t offset);
+    // Bytes of the uncompressed data, that every model is read from.
+    uint32_t dataSize() const { return stream.size(); }
 
   private:
     std::vector<uint32_t> offsets;

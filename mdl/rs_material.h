@@ -20,6 +20,6 @@ class RsMaterial {
 class RsMaterialList : public ObjArray<RsMaterial> {
   public:
     RsMaterialList() = default;
-    // `count` default materials; fails with "failed to alocate Array with %u elements".
-    explicit RsMaterialList(uint32_t count) { allocate(count, nullptr); }
+    // `materialCount` default materials; fails with "failed to alocate Array with %u elements".
+    explicit RsMaterialList(uint32_t materialCount) { allocate(materialCount, nullptr); }
 };

@@ -19,7 +19,7 @@
 
 class RwSectionInStream;
 
-class RwAnimationSection final : public RwSizedSection<286u> {
+class RwAnimationSection final : public RwSizedSection<kRwBoneHierarchyId> {
   public:
     static constexpr uint32_t kVersion = 0x100;
     // Bytes of one key frame of the standard animation scheme (a quaternion, a translation,

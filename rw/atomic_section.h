@@ -19,7 +19,7 @@
 
 class RwSectionInStream;
 
-class RwAtomicSection final : public RwExtendableContainerSection<20u>,
+class RwAtomicSection final : public RwExtendableContainerSection<kRwAtomicId>,
                               public StaticContainer<unsigned int, 2> {
   public:
     static constexpr int32_t kStructSize = 16;

@@ -19,34 +19,24 @@ void RwBinMeshSection::writeContent(RsOutStream& out) {
     for (uint32_t i = 0; i < count; ++i) {
         indexCount += data[i].getCount();
     }
-    const uint32_t head[3] = {strips ? 1u : 0u, count, indexCount};
-    static_assert(sizeof head == kHeadSize);
-    out.write(head, sizeof head);
+    const Head head{strips ? 1u : 0u, count, indexCount};
+    out.write(&head, sizeof head);
     writeData(out);
 }
 
 // ---- Reading ------------------------------------------------------------------------------
 
 void RwBinMeshSection::readContent(RwSectionInStream& in) {
-    struct {
-        uint32_t flags;
-        uint32_t splitCount;
-        uint32_t indexCount;  // only a summary of the splits: not used
-    } head;
-    static_assert(sizeof head == kHeadSize);
+    Head head;
     in.read(&head, sizeof head);
 
     // Every split is at least its index count and material index.
-    in.checkAvailable(head.splitCount, 8);
+    in.checkAvailable(head.splitCount, sizeof(SplitHead));
     allocate(head.splitCount, nullptr);
     strips = head.flags != 0;
     for (uint32_t i = 0; i < count; ++i) {
         RsMaterialSplit<unsigned int>& split = data[i];
-        struct {
-            uint32_t indexCount;
-            uint32_t materialIndex;
-        } splitHead;
-        static_assert(sizeof splitHead == 8);
+        SplitHead splitHead;
         in.read(&splitHead, sizeof splitHead);
         split.materialIndex = splitHead.materialIndex;
         readPart(in, split, splitHead.indexCount);

@@ -18,10 +18,24 @@
 
 class RwSectionInStream;
 
-class RwBinMeshSection final : public RwSizedSection<1294u>,
+class RwBinMeshSection final : public RwSizedSection<kRwBinMeshId>,
                                public RsMaterialSplitList<unsigned int> {
   public:
-    static constexpr int32_t kHeadSize = 12;
+    // The head of the content, as stored.
+    struct Head {
+        uint32_t flags;
+        uint32_t splitCount;
+        uint32_t indexCount;  // only a summary of the splits: readers do not use it
+    };
+    static_assert(sizeof(Head) == 12);
+    // What precedes each split's indices.
+    struct SplitHead {
+        uint32_t indexCount;
+        uint32_t materialIndex;
+    };
+    static_assert(sizeof(SplitHead) == 8);
+
+    static constexpr int32_t kHeadSize = sizeof(Head);
 
     int32_t computeContentSize() override;
     void writeContent(RsOutStream& out) override;

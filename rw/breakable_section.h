@@ -27,9 +27,6 @@
 
 class RwSectionInStream;
 
-inline constexpr unsigned kRwBreakableId = 0x253F2FDu;
-static_assert(kRwBreakableId == 39056125u);
-
 class RwBreakableSection final : public RwSizedSection<kRwBreakableId> {
   public:
     static constexpr int32_t kHeadSize = 4 + 13 * 4;

@@ -28,7 +28,7 @@
 struct QvrNode;
 struct QvrMeshEntry;
 
-class RwClumpSection final : public RwExtendableContainerSection<16u> {
+class RwClumpSection final : public RwExtendableContainerSection<kRwClumpId> {
   public:
     static constexpr int32_t kStructSize = 12;
 
@@ -51,5 +51,5 @@ class RwClumpSection final : public RwExtendableContainerSection<16u> {
     RwGeometryListSection geometryList;
     RwAtomicList atomics;
     RwLightList lights;
-    RwOptionalBinaryDataSection<0x253F2FAu> binaryData;
+    RwOptionalBinaryDataSection<kRwClumpDataId> binaryData;
 };

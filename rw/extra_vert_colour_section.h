@@ -14,9 +14,6 @@
 #include "core/element_types.h"
 #include "rw/section.h"
 
-inline constexpr unsigned kRwExtraVertColourId = 0x253F2F9u;
-static_assert(kRwExtraVertColourId == 39056121u);
-
 class RwExtraVertColourSection final : public RwSection<kRwExtraVertColourId>,
                                        public DataContainer<ColorRGBA> {
   public:

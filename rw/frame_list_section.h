@@ -21,7 +21,7 @@
 
 class RwSectionInStream;
 
-class RwFrameListSection final : public RwListSection<RwFrameExtensionSection, 14u> {
+class RwFrameListSection final : public RwListSection<RwFrameExtensionSection, kRwFrameListId> {
   public:
     static_assert(sizeof(NodeData) == 56);
 

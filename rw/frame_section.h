@@ -12,9 +12,6 @@
 
 class RwSectionInStream;
 
-inline constexpr unsigned kRwFrameNameId = 0x253F2FEu;
-static_assert(kRwFrameNameId == 39056126u);
-
 class RwFrameSection final : public SizedString, public RwSection<kRwFrameNameId> {
   public:
     RwFrameSection() = default;

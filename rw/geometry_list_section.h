@@ -9,4 +9,4 @@
 #include "rw/geometry_section.h"
 #include "rw/list_section.h"
 
-class RwGeometryListSection final : public RwListSection<RwGeometrySection, 26u> {};
+class RwGeometryListSection final : public RwListSection<RwGeometrySection, kRwGeometryListId> {};

@@ -5,21 +5,6 @@
 #include "rw/section_in_stream.h"
 #include "rw/section_parts.h"
 
-namespace {
-
-// The counts that open the Struct, as they are stored.
-struct StructHead {
-    uint16_t formatFlags;
-    uint8_t textureSetCount;
-    uint8_t nativeFlags;
-    uint32_t triangleCount;
-    uint32_t vertexCount;
-    uint32_t morphTargetCount;
-};
-static_assert(sizeof(StructHead) == 16);
-
-}  // namespace
-
 uint8_t RwGeometrySection::getTextureSetCount() const {
     if (uvMap1.getCount() == 0) {
         return 0;
@@ -86,14 +71,9 @@ void RwGeometrySection::writeStruct(RsOutStream& out) {
 
     writeDataOf(faceParts(), out);
 
-    struct {
-        BoundingSphere sphere;
-        uint32_t hasPositions;
-        uint32_t hasNormals;
-    } middle{boundingSphere, positions.getCount() != 0 ? 1u : 0u,
-             normals.getCount() != 0 ? 1u : 0u};
-    static_assert(sizeof head + sizeof middle == kFixedStructSize);
-    out.write(&middle, sizeof middle);
+    const MorphTargetHead morphTarget{boundingSphere, positions.getCount() != 0 ? 1u : 0u,
+                                      normals.getCount() != 0 ? 1u : 0u};
+    out.write(&morphTarget, sizeof morphTarget);
 
     writeDataOf(vertexParts(), out);
 }
@@ -102,26 +82,27 @@ void RwGeometrySection::writeStruct(RsOutStream& out) {
 
 namespace {
 
-// Library versions below 3.4 store three lighting floats (ambient, specular, diffuse) behind
-// the counts. The version's minor number is the top byte of the packed stamp divided by 4.
-bool storesLighting(uint32_t libraryStamp) {
-    return (libraryStamp >> 24) / 4 <= 3;
-}
-
-constexpr uint32_t kLightingSize = 12;
 constexpr uint8_t kMaxTextureSets = 2;
 
 }  // namespace
+
+// The version's minor number is the top byte of the packed stamp divided by 4.
+bool RwGeometrySection::storesLighting(uint32_t libraryStamp) {
+    return (libraryStamp >> 24) / 4 <= 3;
+}
+
+uint32_t RwGeometrySection::storedTextureSets(const StructHead& head) {
+    if (head.textureSetCount != 0) {
+        return head.textureSetCount;
+    }
+    return (head.formatFlags & kTextured2) != 0 ? 2 : (head.formatFlags & kTextured) != 0;
+}
 
 void RwGeometrySection::readContent(RwSectionInStream& in) {
     StructHead head;
     in.read(&head, sizeof head);
 
-    // Writers that leave the count at 0 still say through the flags which sets there are.
-    uint32_t setCount = head.textureSetCount;
-    if (setCount == 0) {
-        setCount = (head.formatFlags & kTextured2) != 0 ? 2 : (head.formatFlags & kTextured) != 0;
-    }
+    const uint32_t setCount = storedTextureSets(head);
     if (storesLighting(in.sectionHeader.version)) {
         in.skipChecked(kLightingSize);
     }
@@ -141,18 +122,13 @@ void RwGeometrySection::readContent(RwSectionInStream& in) {
         readPart(in, triangles, head.triangleCount);
     }
 
-    struct {
-        BoundingSphere sphere;
-        uint32_t hasPositions;
-        uint32_t hasNormals;
-    } middle;
-    static_assert(sizeof middle == 24);
-    in.read(&middle, sizeof middle);
-    boundingSphere = middle.sphere;
-    if (middle.hasPositions != 0) {
+    MorphTargetHead morphTarget;
+    in.read(&morphTarget, sizeof morphTarget);
+    boundingSphere = morphTarget.sphere;
+    if (morphTarget.hasPositions != 0) {
         readPart(in, positions, head.vertexCount);
     }
-    if (middle.hasNormals != 0) {
+    if (morphTarget.hasNormals != 0) {
         readPart(in, normals, head.vertexCount);
     }
     // Further morph targets are not kept, but the material list only follows them.

@@ -44,7 +44,7 @@
 #include "rw/section_in_stream.h"
 #include "rw/skin_section.h"
 
-class RwGeometrySection final : public RwExtendableContainerSection<15u> {
+class RwGeometrySection final : public RwExtendableContainerSection<kRwGeometryId> {
   public:
     // A geometry plug-in whose reading needs the vertex count.
     template <typename T>
@@ -87,8 +87,35 @@ class RwGeometrySection final : public RwExtendableContainerSection<15u> {
         kTextured2 = 0x80,
     };
 
+    // The counts that open the Struct, as stored.
+    struct StructHead {
+        uint16_t formatFlags;
+        uint8_t textureSetCount;
+        uint8_t nativeFlags;
+        uint32_t triangleCount;
+        uint32_t vertexCount;
+        uint32_t morphTargetCount;
+    };
+    static_assert(sizeof(StructHead) == 16);
+
+    // What opens each morph target, behind the triangles.
+    struct MorphTargetHead {
+        BoundingSphere sphere;
+        uint32_t hasPositions;
+        uint32_t hasNormals;
+    };
+    static_assert(sizeof(MorphTargetHead) == 24);
+
     // Counts, bounding sphere and the two has-flags.
-    static constexpr int32_t kFixedStructSize = 40;
+    static constexpr int32_t kFixedStructSize = sizeof(StructHead) + sizeof(MorphTargetHead);
+
+    // Library versions below 3.4 store three lighting floats (ambient, specular, diffuse)
+    // behind the counts, in this many bytes.
+    static constexpr uint32_t kLightingSize = 12;
+    static bool storesLighting(uint32_t libraryStamp);
+    // The texture coordinate sets that a Struct with this head holds: its count, or, from
+    // writers that leave the count at 0, the sets the flags name.
+    static uint32_t storedTextureSets(const StructHead& head);
 
     // 0, 1 or 2: the sets written. uvMap2 counts only behind uvMap1.
     uint8_t getTextureSetCount() const;
@@ -121,7 +148,7 @@ class RwGeometrySection final : public RwExtendableContainerSection<15u> {
     RwBinMeshSection binMesh;
     RwSkin skin;
     RwExtraVertColour extraVertColour;
-    RwOptionalBinaryDataSection<0x253F2F8u> binaryData;
+    RwOptionalBinaryDataSection<kRwGeometryDataId> binaryData;
     RwBreakable breakable;
 
   private:

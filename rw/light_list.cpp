@@ -16,8 +16,6 @@ struct LightImage {
 };
 static_assert(sizeof(LightImage) == RwLight::kSize);
 
-constexpr uint32_t kLightId = 18;
-
 }  // namespace
 
 void RwLightList::write(RsOutStream& out) {
@@ -30,7 +28,7 @@ void RwLightList::write(RsOutStream& out) {
         images.at(i) = LightImage{
             {kRwStructId, 4, kRwLibraryStamp},
             data[i].frameIndex,
-            {kLightId, 2 * kRwHeaderSize + sizeof(RwLightData), kRwLibraryStamp},
+            {kRwLightId, 2 * kRwHeaderSize + sizeof(RwLightData), kRwLibraryStamp},
             {kRwStructId, sizeof(RwLightData), kRwLibraryStamp},
             data[i].record,
             {kRwExtensionId, 0, kRwLibraryStamp},
@@ -49,7 +47,7 @@ void RwLightList::read(RwSectionInStream& in) {
         }
         in.beginSection(kRwStructId);
         light.frameIndex = in.readUInt32();
-        in.beginSection(kLightId);
+        in.beginSection(kRwLightId);
         in.beginSection(kRwStructId);
         in.read(&light.record, sizeof light.record);
         // A light's plug-ins are not kept.

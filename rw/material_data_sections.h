@@ -20,10 +20,6 @@ struct RwSpecularData {
 };
 static_assert(sizeof(RwSpecularData) == 28);
 
-inline constexpr unsigned kRwReflectionId = 0x253F2FCu;
-inline constexpr unsigned kRwSpecularId = 0x253F2F6u;
-static_assert(kRwReflectionId == 39056124u && kRwSpecularId == 39056118u);
-
 using RwReflectionSection = RwFixedSection<RwReflectionData, kRwReflectionId>;
 using RwSpecularSection = RwFixedSection<RwSpecularData, kRwSpecularId>;
 using RwOptionalReflection = RwOptionalFixedSection<RwReflectionData, kRwReflectionId>;

@@ -48,7 +48,7 @@ struct RwMaterialEffect {
     uint32_t type = kNone;
 };
 
-class RwMaterialEffectsSection final : public RwSizedSection<288u> {
+class RwMaterialEffectsSection final : public RwSizedSection<kRwMaterialEffectsId> {
   public:
     uint32_t getOverallType() const;
 

@@ -15,7 +15,7 @@
 
 class RwSectionInStream;
 
-class RwMaterialListSection final : public RwListSection<RwMaterialSection, 8u> {
+class RwMaterialListSection final : public RwListSection<RwMaterialSection, kRwMaterialListId> {
   public:
     using InstanceList = DataContainer<int>;
 

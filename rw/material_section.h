@@ -29,7 +29,7 @@
 
 class RwSectionInStream;
 
-class RwMaterialSection final : public RwExtendableContainerSection<7u> {
+class RwMaterialSection final : public RwExtendableContainerSection<kRwMaterialId> {
   public:
     static constexpr int32_t kStructSize = 28;
     // Readers ignore the field; it always carries this fixed value so that a material's

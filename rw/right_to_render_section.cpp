@@ -4,13 +4,14 @@
 
 namespace {
 
-// The renderers an owner accepts: the skin (0x116) and material effects (0x120) plug-ins for
-// an atomic, the plug-in 0x131 for a material.
+// The renderers an owner accepts. A plug-in is named by its registered id, which for the skin
+// and material effects plug-ins is their section id: those two for an atomic, the plug-in
+// 0x131 for a material.
 bool accepts(bool forMaterial, uint32_t pluginId) {
     if (forMaterial) {
         return pluginId == 0x131;
     }
-    return pluginId == 0x116 || pluginId == 0x120;
+    return pluginId == kRwSkinId || pluginId == kRwMaterialEffectsId;
 }
 
 }  // namespace

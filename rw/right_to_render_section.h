@@ -21,7 +21,8 @@ struct RwRightToRenderData {
 };
 static_assert(sizeof(RwRightToRenderData) == 8);
 
-class RwRightToRenderSection final : public RwFixedSection<RwRightToRenderData, 31u> {
+class RwRightToRenderSection final
+    : public RwFixedSection<RwRightToRenderData, kRwRightToRenderId> {
   public:
     using RwFixedSection::RwFixedSection;
 };

@@ -42,8 +42,9 @@ class RwContent {
     RwContent(const RwContent&) = default;
     RwContent& operator=(const RwContent&) = default;
     // Contents are owned by value or through RsReference, never destroyed through this base;
-    // the concrete section classes are final, so each is always destroyed as what it is.
-    ~RwContent() = default;
+    // virtual all the same, so that a section held through one of the templates below is
+    // still destroyed whole.
+    virtual ~RwContent() = default;
 };
 
 template <unsigned id>

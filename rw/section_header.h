@@ -14,15 +14,12 @@
 #include <cstdint>
 
 #include "core/messages.h"
+#include "rw/section_ids.h"
 #include "stream/rs_stream.h"
 
 // RenderWare 3.6.0.3, build 0xFFFF, in the packed library-id form. Readers pick the layout of
 // version-dependent records from it, so every header we write carries the same stamp.
 inline constexpr uint32_t kRwLibraryStamp = 0x1803FFFF;
-
-// Ids of the two sections that are framing rather than content of their own.
-inline constexpr uint32_t kRwStructId = 1;     // fixed data of a container section
-inline constexpr uint32_t kRwExtensionId = 3;  // plug-in sections of a container
 
 struct RwSectionHeader {
     uint32_t id;

@@ -9,9 +9,7 @@ namespace {
 // whichever way the load ends.
 class ReadLimit {
   public:
-    ReadLimit(uint32_t& readEnd, uint32_t limit) : readEnd(readEnd), saved(readEnd) {
-        readEnd = limit;
-    }
+    ReadLimit(uint32_t& end, uint32_t limit) : readEnd(end), saved(end) { readEnd = limit; }
     ReadLimit(const ReadLimit&) = delete;
     ReadLimit& operator=(const ReadLimit&) = delete;
     ~ReadLimit() { readEnd = saved; }
@@ -26,7 +24,8 @@ class ReadLimit {
 void RwSectionInStream::readSectionHeader(uint32_t expectedId) {
     read(&sectionHeader, sizeof sectionHeader);
     if (expectedId != 0 && sectionHeader.id != expectedId) {
-        throwMessage(msg::unexpectedHeader, static_cast<unsigned>(expectedId),
+        throwMessage(idsInHex ? msg::unexpectedHeaderInHex : msg::unexpectedHeader,
+                     static_cast<unsigned>(expectedId),
                      static_cast<unsigned>(tell() - sizeof sectionHeader),
                      static_cast<unsigned>(sectionHeader.id));
     }

@@ -28,15 +28,15 @@ class RwOptional;
 class RwSectionInStream : public FilteredInStream {
   public:
     // The whole inner stream, whose size must be set by now, is the outermost section.
-    explicit RwSectionInStream(RsInStream& inner, bool fullMaterialEffects = true)
-        : FilteredInStream(inner),
-          sectionEnd(inner.size()),
-          fullMaterialEffects(fullMaterialEffects),
-          readEnd(inner.size()) {}
+    explicit RwSectionInStream(RsInStream& source, bool fullEffects = true)
+        : FilteredInStream(source),
+          sectionEnd(source.size()),
+          fullMaterialEffects(fullEffects),
+          readEnd(source.size()) {}
 
     // Reads the next 12 bytes into sectionHeader. With an expected id other than 0, a different
     // id fails with "expected header of type %u at position %u, but got %u instead", naming the
-    // position where the header starts.
+    // position where the header starts (with idsInHex, the ids as 0x%X).
     void readSectionHeader(uint32_t expectedId);
     // Enters the next section, which must have the given id. A section whose content would
     // pass the end of the stream fails as skipping it would.
@@ -76,6 +76,8 @@ class RwSectionInStream : public FilteredInStream {
     bool fullMaterialEffects;
     // End positions of the enclosing sections, innermost at the back.
     std::deque<uint32_t> sectionEnds;
+    // Messages give section ids in hex, for tools that show them so everywhere else.
+    bool idsInHex = false;
 
   private:
     // The end of the content of the section whose header was just read; fails when it passes

@@ -15,21 +15,25 @@ void RwSkinSection::complete() {
     bool used[256] = {};
     uint32_t usedCount = 0;
     const uint32_t vertexCount = boneIndices.getCount();
-    const VertexBone<unsigned char>* vertices = boneIndices.getData();
+    const uint32_t boneCount = inverseBoneMatrices.getCount();
     for (uint32_t v = 0; v < vertexCount; ++v) {
-        for (unsigned char bone : vertices[v].values) {
-            if (bone == 0) {
-                break;
-            }
-            if (!used[bone]) {
+        const VertexBone<unsigned char>& bones = boneIndices.at(v);
+        const VertexBone<float>& weights = boneWeights.at(v);
+        for (int slot = 0; slot < 4; ++slot) {
+            const unsigned char bone = bones.values[slot];
+            if (weights.values[slot] != 0.0f && bone < boneCount && !used[bone]) {
                 used[bone] = true;
                 ++usedCount;
             }
         }
     }
+    if (usedCount == 0 && boneCount != 0) {
+        used[0] = true;
+        usedCount = 1;
+    }
     usedBones.resize(usedCount);
     uint32_t next = 0;
-    for (unsigned bone = 1; bone < 256; ++bone) {
+    for (unsigned bone = 0; bone < 256; ++bone) {
         if (used[bone]) {
             usedBones.at(next++) = static_cast<unsigned char>(bone);
         }
@@ -39,7 +43,8 @@ void RwSkinSection::complete() {
 int32_t RwSkinSection::computeContentSize() {
     // A count written as its low 8 bits would make readers take the wrong number of records;
     // refuse it rather than write a skin nobody can read back. (The clump assembly refuses
-    // such a mesh earlier, naming it; used bones are distinct bytes other than 0, at most 255.)
+    // such a mesh earlier, naming it; the used bones are distinct bones of the skin, so never
+    // more than the bones themselves.)
     for (uint32_t countToStore : {inverseBoneMatrices.getCount(), usedBones.getCount()}) {
         if (countToStore > kMaxBones) {
             throwMessage(msg::tooManySkinBones, static_cast<unsigned>(countToStore));

@@ -21,7 +21,7 @@
 
 class RwSectionInStream;
 
-class RwSkinSection final : public RwSizedSection<278u> {
+class RwSkinSection final : public RwSizedSection<kRwSkinId> {
   public:
     // The header stores both counts in one byte each.
     static constexpr uint32_t kMaxBones = 255;
@@ -34,8 +34,12 @@ class RwSkinSection final : public RwSizedSection<278u> {
                   uint8_t maxWeights, RwSectionInStream& in);
 
     // Supplies what the builder left open: 4 weights per vertex when not set, and the
-    // used-bone list when empty. The list is every index met in a vertex's slots before its
-    // first 0, ascending and without repeats; bone 0 thus never enters it.
+    // used-bone list when empty. The list is every bone of the skin (bone 0 included) that
+    // some vertex names in a slot of non-zero weight, ascending and without repeats; an index
+    // past the bone count names no bone and is left out, so that no reader looks for a
+    // matrix that is not there. A skin with bones never gets an empty list: readers take a
+    // used-bone count of 0 for the older skin layout and misread the rest, so when no weight
+    // is set the list is bone 0 alone.
     void complete();
 
     // Fails, as an array that cannot exist, when a count passes what the header can store.

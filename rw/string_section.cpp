@@ -4,17 +4,8 @@
 
 #include "core/allocation.h"
 
-RwStringSection RwStringSection::zeroFilled(uint32_t count) {
-    RwStringSection zeros;
-    zeros.allocate(count, nullptr);
-    if (count != 0) {
-        std::memset(zeros.data, 0, count);
-    }
-    return zeros;
-}
-
-void RwStringSection::resize(uint32_t count) {
-    FourCCString::resize(count);
+void RwStringSection::resize(uint32_t newCount) {
+    FourCCString::resize(newCount);
     if (this->count != 0) {
         std::memset(data, 0, this->count);
     }
@@ -32,19 +23,18 @@ void RwStringSection::assign(const char* characters, uint32_t length) {
                          ? static_cast<uint32_t>(static_cast<const char*>(zero) - characters)
                          : length;
     }
-    if (textLength == 0) {
-        allocate(0, nullptr);
-        return;
-    }
-    // n + 1 rounded up to a multiple of 4. Built aside and swapped in, so that the source may
-    // be this string's own bytes.
+    // n + 1 rounded up to a multiple of 4, so four zeros for the empty text. Built aside and
+    // swapped in, so that the source may be this string's own bytes.
     const uint64_t padded = (uint64_t{textLength} + 4) & ~uint64_t{3};
     if (padded > kMaxArrayBytes) {
         throwMessage(msg::arrayAllocationFailed, static_cast<unsigned>(textLength));
     }
-    RwStringSection built;
+    FourCCString built;
     built.allocate(static_cast<uint32_t>(padded), nullptr);
-    std::memcpy(built.data, characters, textLength);
-    std::memset(built.data + textLength, 0, padded - textLength);
+    char* bytes = built.getData();
+    if (textLength != 0) {
+        std::memcpy(bytes, characters, textLength);
+    }
+    std::memset(bytes + textLength, 0, padded - textLength);
     swapBlocks(built);
 }

@@ -2,15 +2,10 @@
 
 #include <utility>
 
-RwStringSection RwTextureSection::emptyString = RwStringSection::zeroFilled(4);
+RwStringSection RwTextureSection::emptyString;
 
 void RwTextureSection::writeStruct(RsOutStream& out) {
-    struct {
-        uint8_t filterMode;
-        uint8_t addressing;
-        uint16_t mipLevels;
-    } record{filterMode, addressing, mipLevels};
-    static_assert(sizeof record == kStructSize);
+    const StructRecord record{filterMode, addressing, mipLevels};
     out.write(&record, sizeof record);
 }
 
@@ -21,12 +16,7 @@ void RwTexture::read(RwSectionInStream& in) {
     section.loaded = true;
     in.beginSection(RwTextureSection::kSectionId);
     in.beginSection(kRwStructId);
-    struct {
-        uint8_t filterMode;
-        uint8_t addressing;
-        uint16_t mipLevels;
-    } record;
-    static_assert(sizeof record == RwTextureSection::kStructSize);
+    RwTextureSection::StructRecord record;
     in.read(&record, sizeof record);
     section.filterMode = record.filterMode > 6 ? 6 : record.filterMode;
     section.addressing = (record.addressing & 0x01) != 0 ? 0x11 : record.addressing;

@@ -6,7 +6,7 @@
 //               0  uint8   filter mode (RenderWare filter mode number, 0 to 6)
 //               1  uint8   addressing: U mode in the low four bits, V mode in the high four
 //               2  uint16  mip levels: 1 when the texture uses mip levels, else 0
-//     {2, m}  the name (string section, m = n + 1 rounded up to a multiple of 4, or 0)
+//     {2, m}  the name (string section, m = n + 1 rounded up to a multiple of 4)
 //     {2, 4}  the mask name: always empty, four zero bytes
 //     {3, 0}  extension: textures carry no plug-ins
 #pragma once
@@ -19,13 +19,20 @@
 #include "rw/section_in_stream.h"
 #include "rw/string_section.h"
 
-class RwTextureSection final : public RwExtendableContainerSection<6u> {
+class RwTextureSection final : public RwExtendableContainerSection<kRwTextureId> {
   public:
-    static constexpr int32_t kStructSize = 4;
+    // The Struct, as stored.
+    struct StructRecord {
+        uint8_t filterMode;
+        uint8_t addressing;
+        uint16_t mipLevels;
+    };
+    static_assert(sizeof(StructRecord) == 4);
+    static constexpr int32_t kStructSize = sizeof(StructRecord);
 
     // A texture without a name, with the same modes as a named one.
     RwTextureSection() = default;
-    // A null or empty name gives an empty name section (content size 0).
+    // A null or empty name gives a name section of four zero bytes.
     explicit RwTextureSection(const char* text) : name(text) {}
     // The characters before the first zero among `length`.
     RwTextureSection(const char* characters, uint32_t length) : name(characters, length) {}

@@ -17,7 +17,7 @@ struct RwUVAnimationData {
 };
 static_assert(sizeof(RwUVAnimationData) == 36);
 
-class RwUVAnimationSection final : public RwSection<309u> {
+class RwUVAnimationSection final : public RwSection<kRwUvAnimationId> {
   public:
     static constexpr int32_t kContentSize =
         kRwHeaderSize + static_cast<int32_t>(sizeof(RwUVAnimationData));

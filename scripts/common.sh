@@ -1,51 +1,111 @@
-# Shared by run.sh and test.sh: installs what is missing and builds.
-# Sourced, not executed; expects to be called from the repository root.
+# Shared by run.sh and test.sh: installs what is missing, configures and builds, quietly.
+# Sourced, not executed.
 
-# Debian packages the program needs to build and run.
-VORLEN_BUILD_PACKAGES=(g++ cmake make pkg-config libwxgtk3.2-dev zlib1g-dev
-                       libgtest-dev libgmock-dev libbenchmark-dev)
-# Extra packages for the test suite: a virtual display for the GUI tests, clang and
-# libFuzzer for the fuzz targets.
-VORLEN_TEST_PACKAGES=(xvfb xauth clang-14 libfuzzer-14-dev libclang-rt-14-dev)
+# Debian packages the programs need to build and run.
+VORLEN_BUILD_PACKAGES=(g++ cmake make pkg-config libwxgtk3.2-dev nlohmann-json3-dev)
+# Extra packages for the test suite: GoogleTest, Google Benchmark and zlib (the reference
+# the decoder is checked against); a virtual display for the GUI tests; clang and libFuzzer
+# for the fuzz targets; the tools that build and check the Debian package, the manual pages
+# and the desktop entry; rsvg-convert and Python, which remake the icons for their check.
+VORLEN_TEST_PACKAGES=(zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
+                      xvfb xauth clang-14 libfuzzer-14-dev libclang-rt-14-dev
+                      dpkg-dev file lintian desktop-file-utils man-db groff-base
+                      librsvg2-bin python3)
 # The Windows build: the MinGW-w64 cross compiler with windres, zlib for the tests,
-# GoogleTest's sources, dpkg-source to unpack Debian's wxWidgets sources, and Wine to run
-# what was built.
+# GoogleTest's sources, dpkg-source to unpack Debian's wxWidgets sources, Wine to run what
+# was built and a virtual display for its window.
 VORLEN_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
                          libz-mingw-w64-dev googletest dpkg-dev wine64 xvfb xauth)
 
 vorlen_jobs() {
-  local n
-  n=$(nproc 2>/dev/null || echo 2)
-  echo "$n"
+  nproc 2>/dev/null || echo 2
 }
 
-# Installs the given Debian packages that are not installed yet.
+# vorlen_say TEXT: one line of progress, on standard error, so that standard output stays
+# the program's own.
+vorlen_say() {
+  echo "vorlen: $*" >&2
+}
+
+# vorlen_logged LOG COMMAND...: runs COMMAND with all its output in LOG. When it fails, the
+# log is shown on standard error and its status returned.
+vorlen_logged() {
+  local log=$1 status=0
+  shift
+  "$@" >"$log" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    cat "$log" >&2
+    vorlen_say "failed: $* (log: $log)"
+  fi
+  return "$status"
+}
+
+# Installs the given Debian packages that are not installed yet; silent when none is missing.
 vorlen_ensure_packages() {
   local missing=() pkg
+  local installed
+  installed=$(dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null |
+              awk '$NF == "installed" { print $1 }')
   for pkg in "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-      missing+=("$pkg")
-    fi
+    grep -qx -- "$pkg" <<<"$installed" || missing+=("$pkg")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   local sudo=()
   if [ "$(id -u)" -ne 0 ]; then
     if ! command -v sudo >/dev/null 2>&1; then
-      echo "error: missing packages (${missing[*]}) and no sudo to install them" >&2
+      vorlen_say "missing packages (${missing[*]}) and no sudo to install them"
       return 1
     fi
     sudo=(sudo)
   fi
-  echo "Installing: ${missing[*]}"
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
+  vorlen_say "installing ${missing[*]}"
+  local log status=0
+  log=$(mktemp)
+  vorlen_logged "$log" "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
+    vorlen_logged "$log" "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+      apt-get install -y -q --no-install-recommends "${missing[@]}" || status=$?
+  rm -f "$log"
+  return "$status"
 }
 
-# vorlen_build DIR [cmake options...]: configures DIR once and builds it.
-vorlen_build() {
+# vorlen_configure DIR [cmake options...]: configures the build folder DIR from the source
+# folder VORLEN_ROOT (default: the current folder) when it is new or its options changed.
+# Otherwise it does nothing: builds re-run CMake by themselves when a CMakeLists.txt changes.
+vorlen_configure() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" "$@" >/dev/null
-  cmake --build "$dir" -j "$(vorlen_jobs)"
+  local options
+  options=$(printf '%s\n' "$@")
+  if [ -f "$dir/CMakeCache.txt" ] && [ "$(cat "$dir/.configured" 2>/dev/null)" = "$options" ]; then
+    return 0
+  fi
+  vorlen_say "configuring $(basename "$dir")/"
+  mkdir -p "$dir"
+  rm -f "$dir/.configured"
+  vorlen_logged "$dir/configure.log" cmake -S "${VORLEN_ROOT:-.}" -B "$dir" "$@" || return
+  echo "$options" >"$dir/.configured"
+}
+
+# vorlen_build DIR LABEL [targets...]: builds the targets (all by default) in DIR. LABEL is
+# said once when there is something to compile or link, and nothing is said otherwise; the
+# build's own output goes to DIR/build.log and is shown only when the build fails.
+vorlen_build() {
+  local -
+  set -o pipefail
+  local dir=$1 label=$2
+  shift 2
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  local status=0
+  cmake --build "$dir" -j "$(vorlen_jobs)" "${targets[@]}" 2>&1 |
+    awk -v line="vorlen: building $label" '
+      !said && /^\[( *[0-9]+%|[0-9]+\/[0-9]+)\] (Building|Linking|Generating)/ {
+        print line > "/dev/stderr"; fflush("/dev/stderr"); said = 1
+      }
+      { print }' >"$dir/build.log" || status=$?
+  if [ "$status" -ne 0 ]; then
+    cat "$dir/build.log" >&2
+    vorlen_say "building $label failed (log: $dir/build.log)"
+  fi
+  return "$status"
 }

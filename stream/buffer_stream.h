@@ -65,8 +65,23 @@ class BufferStream : public DataContainer<char>, public RsInStream, public RsOut
 };
 
 // The buffer that the deflate decoder fills, of the declared uncompressed size.
+//
+// Its block comes from the system already zeroed (calloc) rather than being zero-filled:
+// the part of a declared size that the data never writes costs address space but no
+// memory, and reads as zeros. So the block is the system's, released with free(), and
+// every operation that replaces it is overridden here.
 class InflatorStream : public BufferStream {
   public:
-    explicit InflatorStream(uint32_t capacity) : BufferStream(capacity) {}
-    ~InflatorStream() override = default;
+    // "failed to alocate Array with %u elements" when the block cannot be had.
+    explicit InflatorStream(uint32_t capacity);
+    ~InflatorStream() override;
+
+    void resize(uint32_t count) override;
+    void readCountHeader(RsInStream& in) override;
+
+  private:
+    // Would free the block with delete[].
+    using BufferStream::allocate;
+
+    void releaseBlock() noexcept;
 };

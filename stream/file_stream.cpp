@@ -1,6 +1,9 @@
 #include "stream/file_stream.h"
 
+#include <cerrno>
 #include <map>
+
+#include "core/rs_failure.h"
 
 const StringArray accessModeWords("reading", "writing");
 const StringArray fileKindWords("text", "binary");
@@ -10,6 +13,14 @@ namespace {
 std::map<std::FILE*, unsigned>& ownerTable() {
     static std::map<std::FILE*, unsigned> table;
     return table;
+}
+
+// The C library reports a short transfer without saying why; only a stream in error has
+// a reason worth showing (the end of a file is no error of the system).
+[[noreturn]] void throwTransferFailure(std::FILE* file, int error, const MessageFormat& message,
+                                       uint32_t count) {
+    throwSystemFailure(file != nullptr && std::ferror(file) ? error : 0, nullptr, message,
+                       static_cast<unsigned>(count));
 }
 
 }  // namespace
@@ -22,12 +33,18 @@ RsFileStream::RsFileStream(const char* path, Mode mode, Kind kind) : file(nullpt
     if (length <= 0) {
         throwMessage(msg::failedToBuildString);
     }
-    file = std::fopen(path, modeText);
+    errno = 0;
+    file = mode == reading ? fileSystem::openForReading(path, kind == binary)
+                           : std::fopen(path, modeText);
     if (file == nullptr) {
-        throwMessage(msg::openFailed, path ? path : "", fileKindWords.at(kind).text(),
-                     accessModeWords.at(mode).text());
+        throwOpenFailure(errno, path, mode, kind);
     }
     ownerTable()[file] = 1;
+}
+
+void RsFileStream::throwOpenFailure(int error, const char* path, Mode mode, Kind kind) {
+    throwSystemFailure(error, nullptr, msg::openFailed, path ? path : "",
+                       fileKindWords.at(kind).text(), accessModeWords.at(mode).text());
 }
 
 RsFileStream::~RsFileStream() {
@@ -68,8 +85,34 @@ void RsFileInStream::skip(uint32_t count) {
 }
 
 void RsFileInStream::read(void* buffer, uint32_t count) {
+    errno = 0;
     if (std::fread(buffer, count, 1, file) != 1) {
-        throwMessage(msg::readFailed, static_cast<unsigned>(count));
+        throwTransferFailure(file, errno, msg::readFailed, count);
+    }
+}
+
+bool RsFileInStream::status(fileSystem::FileStatus& status) const {
+    return fileSystem::status(file, status);
+}
+
+void RsFileInStream::readToEnd(std::vector<unsigned char>& bytes, uint64_t limit) {
+    constexpr size_t piece = 1 << 16;
+    for (;;) {
+        const size_t start = bytes.size();
+        bytes.resize(start + piece);
+        errno = 0;
+        const size_t got = std::fread(bytes.data() + start, 1, piece, file);
+        const int error = errno;
+        bytes.resize(start + got);
+        if (bytes.size() > limit) {
+            throwMessage(msg::inputTooLarge, static_cast<unsigned>(limit));
+        }
+        if (got < piece) {
+            if (std::ferror(file)) {
+                throwTransferFailure(file, error, msg::readFailed, static_cast<uint32_t>(piece));
+            }
+            return;
+        }
     }
 }
 
@@ -84,8 +127,9 @@ RsFileOutStream::RsFileOutStream(const char* path, Kind kind) : RsFileStream(pat
 }
 
 void RsFileOutStream::write(const void* data, uint32_t count) {
+    errno = 0;
     if (file == nullptr || std::fwrite(data, count, 1, file) != 1) {
-        throwMessage(msg::writeFailed, static_cast<unsigned>(count));
+        throwTransferFailure(file, errno, msg::writeFailed, count);
     }
     unflushed += count;
 }
@@ -95,10 +139,15 @@ void RsFileOutStream::close() {
         return;
     }
     uint32_t pending = unflushed;
+    errno = 0;
     bool flushed = std::fflush(file) == 0;
+    int error = errno;
     unflushed = 0;
     bool closed = releaseHandle();
+    if (flushed && !closed) {
+        error = errno;
+    }
     if (!flushed || !closed) {
-        throwMessage(msg::writeFailed, static_cast<unsigned>(pending));
+        throwSystemFailure(error, nullptr, msg::writeFailed, static_cast<unsigned>(pending));
     }
 }

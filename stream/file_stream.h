@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "core/strings.h"
+#include "stream/file_system.h"
 #include "stream/rs_stream.h"
 
 // Looked up by the mode and kind numbers of RsFileStream; built at program start.
@@ -20,8 +22,9 @@ class RsFileStream {
     enum Mode : unsigned { reading = 0, writing = 1 };
     enum Kind : unsigned { text = 0, binary = 1 };
 
-    // Opens `path` ("r", "w", "rb" or "wb"); writing truncates or creates the file.
-    // Fails with "failed to open file %s for %s %s" (path, kind word, mode word).
+    // Opens `path` ("r", "w", "rb" or "wb"); writing truncates or creates the file, and a
+    // folder cannot be opened for reading. Fails with "failed to open file %s for %s %s"
+    // (path, kind word, mode word), with the system's reason as its cause.
     RsFileStream(const char* path, Mode mode, Kind kind);
     RsFileStream(const RsFileStream&) = delete;
     RsFileStream& operator=(const RsFileStream&) = delete;
@@ -30,6 +33,9 @@ class RsFileStream {
 
     // Number of owners of an open handle in the table; 0 for a handle never entered.
     static unsigned ownerCount(std::FILE* handle);
+
+    // "failed to open file %s for %s %s" for `path`, with the system's reason for `error`.
+    [[noreturn]] static void throwOpenFailure(int error, const char* path, Mode mode, Kind kind);
 
   protected:
     // Takes over a handle without entering it in the owner table.
@@ -46,9 +52,17 @@ class RsFileInStream : public RsFileStream, public RsInStream {
   public:
     explicit RsFileInStream(const char* path, Kind kind = binary)
         : RsFileStream(path, reading, kind) {}
+    // Reads an open stream that it does not own and never closes (standard input).
+    explicit RsFileInStream(std::FILE* adopted) noexcept : RsFileStream(adopted) {}
 
     // The stream does not measure its file: its owner sets the size after opening.
     void setSize(uint32_t newSize) { streamSize = newSize; }
+    // What the handle is open on; false when the system cannot say.
+    bool status(fileSystem::FileStatus& status) const;
+    // Appends everything from the position to the end of the file to `bytes`, for files
+    // whose size is only known once they are read (pipes, devices). Fails like read(), or
+    // with "input is larger than %u bytes" once more than `limit` bytes have come.
+    void readToEnd(std::vector<unsigned char>& bytes, uint64_t limit);
 
     void seek(uint32_t offset) override;
     void skip(uint32_t count) override;

@@ -7,7 +7,7 @@
 
 class FilteredInStream : public RsInStream {
   public:
-    explicit FilteredInStream(RsInStream& inner) : inner(&inner) {}
+    explicit FilteredInStream(RsInStream& source) : inner(&source) {}
     FilteredInStream(const FilteredInStream&) = delete;
     FilteredInStream& operator=(const FilteredInStream&) = delete;
     virtual ~FilteredInStream() = default;

@@ -1,6 +1,8 @@
 #include "stream/inflator.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "core/messages.h"
 #include "stream/inflator_internal.h"
@@ -120,6 +122,25 @@ void throwInvalidCode(const MessageFormat& message) {
     throwMessage(message);
 }
 
+uint32_t adler32(uint32_t adler, const unsigned char* data, size_t length) {
+    constexpr uint32_t base = 65521;  // the largest prime below 2^16
+    // The most bytes whose sums cannot overflow 32 bits before they are reduced.
+    constexpr size_t run = 5552;
+    uint32_t a = adler & 0xFFFF;
+    uint32_t b = adler >> 16;
+    while (length != 0) {
+        size_t n = length < run ? length : run;
+        length -= n;
+        for (; n != 0; --n) {
+            a += *data++;
+            b += a;
+        }
+        a %= base;
+        b %= base;
+    }
+    return b << 16 | a;
+}
+
 }  // namespace inflator_internal
 
 using namespace inflator_internal;
@@ -128,12 +149,12 @@ void BitReader::inputOverflow() {
     throwMessage(msg::inputOverflow);
 }
 
-Inflator::Inflator(std::unique_ptr<unsigned char[]> input, uint32_t size)
-    : inputBuffer(std::move(input)) {
-    this->input.bitBuffer = 0;
-    this->input.bitsLeft = 0;
-    this->input.cursor = inputBuffer.get();
-    this->input.end = inputBuffer.get() + (inputBuffer ? size : 0);
+Inflator::Inflator(std::unique_ptr<unsigned char[]> compressed, uint32_t size)
+    : inputBuffer(std::move(compressed)) {
+    input.bitBuffer = 0;
+    input.bitsLeft = 0;
+    input.cursor = inputBuffer.get();
+    input.end = inputBuffer.get() + (inputBuffer ? size : 0);
 }
 
 Inflator::~Inflator() = default;
@@ -267,7 +288,8 @@ void Inflator::inflateBlockData(InflatorStream& out, const HuffmanTree& literalL
     out.seek(position);
 }
 
-void Inflator::inflate(InflatorStream& out) {
+void Inflator::inflate(InflatorStream& out, Checksum checksum) {
+    const uint32_t start = out.tell();
     while (!final && out.room() != 0) {
         if (!inBlock) {
             final = input.bit() != 0;
@@ -290,9 +312,94 @@ void Inflator::inflate(InflatorStream& out) {
                 throwMessage(msg::unknownBlockType);
         }
     }
-    // A final block that ends early leaves the rest of the buffer defined.
-    uint32_t position = out.tell();
-    if (position < out.size()) {
-        std::memset(out.getData() + position, 0, out.size() - position);
+    if (checksum == Checksum::verify) {
+        verifyTrailer(out, start);
+    }
+}
+
+void Inflator::verifyTrailer(const InflatorStream& out, uint32_t start) {
+    if (!final) {
+        return;  // the declared size came first: the final block was never reached
+    }
+    const auto* data = reinterpret_cast<const unsigned char*>(out.getData());
+    uint32_t adler = adler32(1, data + start, out.tell() - start);
+    if (inBlock && !decodeRestOfFinalBlock(out, start, adler)) {
+        return;
+    }
+    // The trailer starts at the byte boundary behind the final block.
+    input.alignToByte();
+    if (input.end - input.cursor < 4) {
+        return;
+    }
+    const unsigned char* trailer = input.cursor;
+    const uint32_t expected = static_cast<uint32_t>(trailer[0]) << 24 |
+                              static_cast<uint32_t>(trailer[1]) << 16 |
+                              static_cast<uint32_t>(trailer[2]) << 8 | trailer[3];
+    if (adler != expected) {
+        throwMessage(msg::checksumMismatch, static_cast<unsigned>(adler),
+                     static_cast<unsigned>(expected));
+    }
+}
+
+bool Inflator::decodeRestOfFinalBlock(const InflatorStream& out, uint32_t start,
+                                      uint32_t& adler) {
+    const HuffmanTree& literalLengthTree = blockType == 1 ? fixedLengthTree : lengthTree;
+    const HuffmanTree& distanceCodeTree = blockType == 1 ? fixedDistanceTree : distanceTree;
+    constexpr uint32_t mask = kWindowSize - 1;
+
+    // Byte i of the stream (counted from `start`) stands at window[i & mask]; the bytes not
+    // yet counted into the checksum wait in `pending`.
+    std::unique_ptr<unsigned char[]> window(new unsigned char[kWindowSize]);
+    const auto* data = reinterpret_cast<const unsigned char*>(out.getData()) + start;
+    uint64_t decoded = out.tell() - start;
+    for (uint64_t i = decoded - std::min<uint64_t>(decoded, kWindowSize); i < decoded; ++i) {
+        window[i & mask] = data[i];
+    }
+    unsigned char pending[4096];
+    size_t pendingCount = 0;
+    auto emit = [&](unsigned char byte) {
+        window[decoded++ & mask] = byte;
+        pending[pendingCount++] = byte;
+        if (pendingCount == sizeof pending) {
+            adler = adler32(adler, pending, pendingCount);
+            pendingCount = 0;
+        }
+    };
+
+    // Malformed data here lies behind the declared size, where the block loop never
+    // looks: it leaves the file as the loop decoded it, unchecked, like data that ends.
+    try {
+        BitReader in = input;
+        for (;;) {
+            int symbol = decodeSymbol(in, literalLengthTree, msg::invalidLiteralLengthCode);
+            if (symbol < 256) {
+                emit(static_cast<unsigned char>(symbol));
+                continue;
+            }
+            if (symbol == 256) {
+                input = in;
+                inBlock = false;
+                adler = adler32(adler, pending, pendingCount);
+                return true;
+            }
+            if (symbol > 285) {
+                return false;
+            }
+            uint32_t length = in.readBits(lengthBits[symbol - 257], lengthBase[symbol - 257]);
+            int distanceSymbol = decodeSymbol(in, distanceCodeTree, msg::invalidDistanceCode);
+            if (distanceSymbol > 29) {
+                return false;
+            }
+            uint32_t distance =
+                in.readBits(distanceBits[distanceSymbol], distanceBase[distanceSymbol]);
+            if (distance > decoded) {
+                return false;
+            }
+            for (uint32_t i = 0; i < length; ++i) {
+                emit(window[(decoded - distance) & mask]);
+            }
+        }
+    } catch (const RsString&) {
+        return false;  // the input ended first, or held no code
     }
 }

@@ -4,7 +4,14 @@
 // bit by bit from per-length code counts and a symbol table sorted by code, without lookup
 // tables. The whole stream is decoded in one call into a buffer of the declared size that
 // never grows; decoding ends after the final block or when the buffer is full, whichever
-// comes first. The zlib Adler-32 trailer (RFC 1950) is not checked.
+// comes first.
+//
+// The zlib Adler-32 trailer (RFC 1950) is checked against the decoded bytes whenever the
+// final block ends and four bytes follow it: without the check a damaged file would decode
+// quietly to other bytes. When the buffer fills inside the final block, the rest of that
+// block is decoded to find its end (counted into the checksum, kept nowhere). A stream
+// that ends without a trailer, or whose declared size is reached before its final block,
+// decodes as it always did, unchecked.
 //
 // Format notes (RFC 1951, 3.2):
 //   block header   1 bit BFINAL, then 2 bits BTYPE: 0 stored, 1 fixed codes, 2 dynamic
@@ -132,21 +139,25 @@ struct BitReader {
     [[noreturn]] static void inputOverflow();
 };
 
+// Whether inflate() compares the zlib trailer with the decoded bytes.
+enum class Checksum { verify, ignore };
+
 class Inflator {
   public:
-    // Takes ownership of `input`, the `size` bytes of deflate data behind the two zlib
+    // Takes ownership of `compressed`, the `size` bytes of deflate data behind the two zlib
     // header bytes (null when the input is empty).
-    Inflator(std::unique_ptr<unsigned char[]> input, uint32_t size);
+    Inflator(std::unique_ptr<unsigned char[]> compressed, uint32_t size);
     Inflator(const Inflator&) = delete;
     Inflator& operator=(const Inflator&) = delete;
     virtual ~Inflator();
 
     // Runs the block loop, writing from the position of `out` on. Returns when the final
     // block has been decoded or `out` is full; whatever input is left is ignored. Bytes
-    // behind the decoded data up to the capacity are set to zero, so that every byte of
-    // the buffer is defined; the position is left behind the decoded data.
+    // behind the decoded data keep what the buffer held (zeros, in a new InflatorStream);
+    // the position is left behind the decoded data. Then, unless told to ignore it, checks
+    // the trailer: "compressed data is damaged: checksum %08X, expected %08X".
     // Throws an RsString on malformed input, with `out` partly written.
-    void inflate(InflatorStream& out);
+    void inflate(InflatorStream& out, Checksum checksum = Checksum::verify);
 
   private:
     // A dynamic block's code-length header into lengthTree and distanceTree.
@@ -156,6 +167,12 @@ class Inflator {
     // full (inBlock stays set).
     void inflateBlockData(InflatorStream& out, const HuffmanTree& literalLengthTree,
                           const HuffmanTree& distanceCodeTree);
+    // The trailer check, once the block loop is over and `out` holds the bytes decoded
+    // from `start` on.
+    void verifyTrailer(const InflatorStream& out, uint32_t start);
+    // Decodes the rest of the final block behind a full buffer into a window of the last
+    // 32 KiB, updating `adler`. False when the block does not end in the input.
+    bool decodeRestOfFinalBlock(const InflatorStream& out, uint32_t start, uint32_t& adler);
 
     std::unique_ptr<unsigned char[]> inputBuffer;
     BitReader input;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/messages.h"
@@ -48,6 +49,13 @@ int buildTree(HuffmanTree& tree, const uint8_t* lengths, unsigned n);
 bool isPermittedIncomplete(const HuffmanTree& tree);
 
 [[noreturn]] void throwInvalidCode(const MessageFormat& message);
+
+// The Adler-32 checksum (RFC 1950, 8.2) of `length` more bytes, continuing from `adler`
+// (1 for no bytes yet).
+uint32_t adler32(uint32_t adler, const unsigned char* data, size_t length);
+
+// Back-references reach at most this far (RFC 1951, 3.2.5).
+inline constexpr uint32_t kWindowSize = 32768;
 
 // Decodes one symbol with `tree`, a code that is complete or permitted incomplete: reads
 // one bit at a time until the bits read so far are one of the codes of their length. The

@@ -67,7 +67,9 @@ class RsInStream {
     RsInStream() = default;
     RsInStream(const RsInStream&) = default;
     RsInStream& operator=(const RsInStream&) = default;
-    ~RsInStream() = default;
+    // Virtual, so that a stream held through any class between this one and its own is
+    // destroyed whole.
+    virtual ~RsInStream() = default;
 };
 
 class RsOutStream {
@@ -89,5 +91,5 @@ class RsOutStream {
     RsOutStream() = default;
     RsOutStream(const RsOutStream&) = default;
     RsOutStream& operator=(const RsOutStream&) = default;
-    ~RsOutStream() = default;
+    virtual ~RsOutStream() = default;
 };

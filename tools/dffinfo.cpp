@@ -4,39 +4,51 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "core/allocation.h"
+#include "core/eight_bit_text.h"
 #include "core/messages.h"
 #include "stream/buffer_stream.h"
 #include "stream/file_stream.h"
+#include "tools/dffinfo_format.h"
 #include "tools/dffinfo_inspect.h"
-#include "tools/dffinfo_print.h"
+#include "tools/dffinfo_report.h"
 
 namespace {
 
-const char kUsage[] = "usage: dffinfo [--json] FILE.dff...\n";
+const char kUsage[] = "usage: dffinfo [--json] [--check] FILE.dff...\n";
 
 const char kHelp[] =
-    "usage: dffinfo [--json] FILE.dff...\n"
+    "usage: dffinfo [--json] [--check] FILE.dff...\n"
     "\n"
     "Reads each RenderWare model file and prints what it holds: the tree of its\n"
     "sections with their ids, content sizes and offsets, then the clump's frames,\n"
     "geometries with their materials, bin mesh and skin, atomics and lights.\n"
     "\n"
-    "  --json   print a JSON array with one object per file instead\n"
-    "  --help   print this text\n"
+    "  --json     print a JSON array with one object per file instead\n"
+    "  --check    print, instead of the report, one line for each thing in the\n"
+    "             file that is wrong in the model (\"error\") or legal but known\n"
+    "             to trip readers (\"warning\"); with --json, each object lists\n"
+    "             them too\n"
+    "  --help     print this text\n"
+    "  --version  print the version\n"
     "\n"
     "A file that does not read is reported on standard error as\n"
     "\"dffinfo: FILE: MESSAGE\", and the other files are still read. Its section\n"
-    "tree is printed all the same, as far as the bytes go.\n"
+    "tree is printed all the same, as far as the bytes go. With --check, these lines\n"
+    "and the findings read \"dffinfo: FILE: error: MESSAGE\" or \"... warning: ...\",\n"
+    "on standard error.\n"
     "\n"
     "Names are shown byte for byte. In the text report, bytes outside printable\n"
     "ASCII appear as \\xNN; in JSON each byte is the character of the same number\n"
     "(U+0000 to U+00FF), so encoding a name as Latin-1 gives its bytes back.\n"
     "\n"
-    "Exit status: 0 when every file read, 1 when some did not, 2 for a usage error.\n";
+    "Exit status: 0 when every file read (with --check: and had no error), 1 when\n"
+    "some did not, 2 for a usage error.\n";
 
 // The whole file in memory: the section tree is walked from its bytes, and the readers read
 // the same bytes.
@@ -57,7 +69,9 @@ void loadFile(const char* path, BufferStream& buffer) {
 
 struct Options {
     bool json = false;
+    bool check = false;
     bool help = false;
+    bool version = false;
     std::vector<const char*> files;
 };
 
@@ -72,19 +86,93 @@ bool parseArguments(int argc, const char* const argv[], Options& options, std::o
             optionsEnded = true;
         } else if (std::strcmp(argument, "--json") == 0) {
             options.json = true;
+        } else if (std::strcmp(argument, "--check") == 0) {
+            options.check = true;
         } else if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
             options.help = true;
+        } else if (std::strcmp(argument, "--version") == 0) {
+            options.version = true;
         } else {
-            err << "dffinfo: unknown option '" << argument << "'\n" << kUsage;
+            err << "dffinfo: unknown option '" << escapeControlCharacters(argument) << "'\n" << kUsage;
             return false;
         }
     }
-    if (!options.help && options.files.empty()) {
+    if (!options.help && !options.version && options.files.empty()) {
         err << "dffinfo: no file given\n" << kUsage;
         return false;
     }
     return true;
 }
+
+class Run {
+  public:
+    Run(const Options& chosen, std::ostream& out, std::ostream& messages)
+        : options(chosen), err(messages) {
+        if (options.json) {
+            report = makeJsonReport(out, options.check);
+        } else if (!options.check) {
+            report = makeTextReport(out);
+        }
+    }
+
+    // Whether the file read (and, when checking, had no error).
+    bool file(const char* path) {
+        BufferStream buffer;
+        try {
+            loadFile(path, buffer);
+        } catch (const RsString& message) {
+            return failed(path, message.text());
+        }
+        const DffFileHead head = readFileHead(buffer);
+        if (!isRenderWareStream(head)) {
+            return failed(path, printed("not a RenderWare stream: the first section is of "
+                                        "type 0x%X",
+                                        head.header.id));
+        }
+        if (report) {
+            report->beginFile(path, head);
+        }
+        const DffDescription description = inspectDff(buffer, report.get());
+        if (report) {
+            report->endFile(description);
+        }
+        bool good = description.read;
+        if (!good) {
+            line(path, options.check ? "error: " : "", description.error);
+        }
+        if (options.check) {
+            for (const DffFinding& finding : description.findings) {
+                line(path, finding.error ? "error: " : "warning: ", finding.text);
+                good = good && !finding.error;
+            }
+        }
+        return good;
+    }
+
+    void finish() {
+        if (report) {
+            report->finish();
+        }
+    }
+
+  private:
+    bool failed(const char* path, const std::string& message) {
+        if (report) {
+            report->failedFile(path, message);
+        }
+        line(path, options.check ? "error: " : "", message);
+        return false;
+    }
+
+    void line(const char* path, const char* severity, const std::string& text) {
+        err << "dffinfo: " << escapeControlCharacters(path) << ": " << severity << escapeControlCharacters(text)
+            << "\n";
+    }
+
+    const Options& options;
+    std::ostream& err;
+    std::unique_ptr<DffReport> report;
+};
 
 }  // namespace
 
@@ -97,53 +185,32 @@ int runDffInfo(int argc, const char* const argv[], std::ostream& out, std::ostre
         out << kHelp;
         return 0;
     }
+    if (options.version) {
+        out << "dffinfo " VORLEN_VERSION "\n";
+        return 0;
+    }
 
     int status = 0;
-    if (options.json) {
-        out << "[";
-    }
-    bool printedOne = false;
-    for (const char* path : options.files) {
-        std::string report;
-        bool failed = false;
-        std::string failure;
-        try {
-            BufferStream buffer;
-            loadFile(path, buffer);
-            const DffInspection inspection = inspectDff(buffer);
-            report = options.json ? formatJson(inspection, path) : formatText(inspection, path);
-            failed = !inspection.read;
-            failure = inspection.error;
-        } catch (const RsString& message) {
-            failed = true;
-            failure = message.text();
-            if (options.json) {
-                report = formatJsonFailure(path, failure);
+    const char* current = "";
+    try {
+        Run run(options, out, err);
+        for (const char* path : options.files) {
+            current = path;
+            if (!run.file(path)) {
+                status = 1;
+            }
+            // Each report goes out before the next file's messages; nothing more can reach a
+            // full or closed output, and the caller says so.
+            out.flush();
+            if (!out) {
+                return 1;
             }
         }
-        if (!report.empty()) {
-            if (options.json) {
-                // One element of the array per file, indented as one.
-                out << (printedOne ? ",\n  " : "\n  ");
-                for (char c : report) {
-                    out << c;
-                    if (c == '\n') {
-                        out << "  ";
-                    }
-                }
-            } else {
-                out << (printedOne ? "\n" : "") << report;
-            }
-            printedOne = true;
-        }
-        out.flush();
-        if (failed) {
-            err << "dffinfo: " << path << ": " << failure << "\n";
-            status = 1;
-        }
-    }
-    if (options.json) {
-        out << "\n]\n";
+        run.finish();
+    } catch (const std::bad_alloc&) {
+        // What was printed of this file is cut off where the heap ran out: stop here.
+        err << "dffinfo: " << escapeControlCharacters(current) << ": out of memory\n";
+        return 1;
     }
     return status;
 }

@@ -1,13 +1,18 @@
-// dffinfo: prints what RenderWare model files (.dff) hold, for people and for scripts.
+// dffinfo: prints what RenderWare model files (.dff) hold, for people and for scripts, and
+// checks them for what would trip a reader.
 //
-//   dffinfo [--json] FILE.dff...
+//   dffinfo [--json] [--check] FILE.dff...
 //
-// Each file is read through the section readers and reported in turn (dffinfo_print.h); a
+// Each file is read through the section readers and reported in turn (dffinfo_report.h); a
 // file that does not read is reported on standard error as "dffinfo: FILE: MESSAGE" and the
-// others go on. Exit status: 0 when every file read, 1 when some did not, 2 for a usage error.
+// others go on. With --check, the findings (dffinfo_check.h) go to standard error as
+// "dffinfo: FILE: error: ..." or "... warning: ...", and the text report is left out.
+// Exit status: 0 when every file read (and, with --check, had no error), 1 when some did not,
+// 2 for a usage error.
 #pragma once
 
 #include <ostream>
 
-// The whole program, with its output streams given: main() only passes its own.
+// The whole program, with its output streams given: main() only passes its own, and checks
+// that standard output took everything.
 int runDffInfo(int argc, const char* const argv[], std::ostream& out, std::ostream& err);

@@ -1,51 +1,35 @@
 #include "tools/dffinfo_inspect.h"
 
 #include <cstring>
+#include <new>
 
 #include "core/messages.h"
-#include "rw/frame_section.h"
-#include "rw/geometry_list_section.h"
-#include "rw/section_header.h"
+#include "rw/clump_reading.h"
+#include "rw/section_ids.h"
+#include "tools/dffinfo_check.h"
+#include "tools/dffinfo_format.h"
 
 namespace {
 
-constexpr uint32_t kCameraId = 5;
-constexpr uint32_t kLightId = 18;
-constexpr uint32_t kUvAnimationId = 309;
 // Real streams nest a few levels deep; a file that nests deeper is shown down to here.
 constexpr uint32_t kMaxDepth = 16;
+// A converted clump's geometries sit at this depth: clump, geometry list, geometry.
+constexpr uint32_t kGeometryDepth = 2;
 
-// Sections whose content is a sequence of sections. Inside an extension the plug-ins are
-// leaves, except the UV animation, which wraps its record in a Struct.
-bool isContainer(uint32_t id, uint32_t parentId) {
-    if (parentId == kRwExtensionId) {
-        return id == kUvAnimationId;
-    }
-    switch (id) {
-        case kRwExtensionId:
-        case 6:   // texture
-        case 7:   // material
-        case 8:   // material list
-        case 14:  // frame list
-        case 15:  // geometry
-        case 16:  // clump
-        case kLightId:
-        case 20:  // atomic
-        case 26:  // geometry list
-            return true;
-        default:
-            return false;
-    }
+bool entered(uint32_t id, uint32_t parentId) {
+    const RwSectionKind* kind = rwSectionKind(id);
+    return kind != nullptr && kind->holdsSections && (parentId != kRwExtensionId || kind->plugIn);
 }
 
 class SectionWalk {
   public:
-    SectionWalk(const char* bytes, DffInspection& inspection)
-        : bytes(bytes), inspection(inspection) {}
+    SectionWalk(const char* file, DffDescription& into, DffTreeVisitor* visitor)
+        : bytes(file), description(into), tree(visitor) {}
 
     // Lists the sections between `begin` and `end`, and those inside the containers among
-    // them.
-    void walk(uint32_t begin, uint32_t end, uint32_t depth, uint32_t parentId) {
+    // them. `geometry` is the layout of the geometry whose content or extension this is.
+    void walk(uint32_t begin, uint32_t end, uint32_t depth, uint32_t parentId,
+              DffGeometryLayout* geometry) {
         uint32_t position = begin;
         while (position < end) {
             DffSectionEntry entry;
@@ -54,7 +38,9 @@ class SectionWalk {
             if (end - position < sizeof(RwSectionHeader)) {
                 entry.stray = true;
                 entry.size = end - position;
-                inspection.sections.push_back(entry);
+                error(printed("%u bytes at %u are too few for a section header", entry.size,
+                              position));
+                visit(entry, false);
                 return;
             }
             RwSectionHeader header;
@@ -66,19 +52,42 @@ class SectionWalk {
             const uint64_t declaredEnd = uint64_t{contentBegin} + header.size;
             entry.cut = declaredEnd > end;
             const uint32_t contentEnd = entry.cut ? end : static_cast<uint32_t>(declaredEnd);
-            if (header.id == RwStringSection::kSectionId || header.id == kRwFrameNameId) {
+            if (entry.cut) {
+                error(printed("the %s section 0x%X at %u does not fit in its parent or the file",
+                              rwSectionName(header.id), header.id, position));
+            }
+            if (header.id == kRwStringId || header.id == kRwFrameNameId) {
                 entry.hasText = true;
                 entry.text = textAt(contentBegin, contentEnd);
             }
-            inspection.sections.push_back(entry);
-
-            if (header.id == RwGeometrySection::kSectionId &&
-                parentId == RwGeometryListSection::kSectionId && depth == 2) {
-                inspection.geometryHeads.push_back(geometryHead(contentBegin, contentEnd));
+            if (header.id == kRwStringId && header.size == 0) {
+                warning(
+                    printed("the string section at %u holds no bytes: readers read an "
+                            "empty name as whatever their buffer held",
+                            position));
             }
+
+            DffGeometryLayout* inner = nullptr;
+            if (header.id == kRwGeometryId && parentId == kRwGeometryListId &&
+                depth == kGeometryDepth) {
+                description.layouts.emplace_back();
+                inner = &description.layouts.back();
+            } else if (geometry != nullptr) {
+                notePart(*geometry, header, parentId, position == begin, contentBegin, contentEnd);
+                if (header.id == kRwExtensionId && parentId == kRwGeometryId) {
+                    inner = geometry;
+                }
+            }
+
             // A cut container still shows what it holds, as far as the bytes go.
-            if (isContainer(header.id, parentId) && depth < kMaxDepth) {
-                walk(contentBegin, contentEnd, depth + 1, header.id);
+            const bool children =
+                entered(header.id, parentId) && depth < kMaxDepth && contentBegin < contentEnd;
+            visit(entry, children);
+            if (children) {
+                walk(contentBegin, contentEnd, depth + 1, header.id, inner);
+                if (tree != nullptr) {
+                    tree->endChildren();
+                }
             }
             if (entry.cut) {
                 return;
@@ -88,10 +97,18 @@ class SectionWalk {
     }
 
   private:
+    void visit(const DffSectionEntry& entry, bool children) {
+        if (tree != nullptr) {
+            tree->section(entry, children);
+        }
+    }
+    void error(std::string text) { description.findings.push_back({true, std::move(text)}); }
+    void warning(std::string text) { description.findings.push_back({false, std::move(text)}); }
+
     std::string textAt(uint32_t begin, uint32_t end) const {
         uint32_t length = end - begin;
-        if (length > DffInspection::kPreviewLength) {
-            length = DffInspection::kPreviewLength;
+        if (length > DffSectionEntry::kPreviewLength) {
+            length = DffSectionEntry::kPreviewLength;
         }
         const char* text = bytes + begin;
         const void* zero = std::memchr(text, 0, length);
@@ -101,147 +118,213 @@ class SectionWalk {
         return std::string(text, length);
     }
 
-    // The geometry's content starts with its Struct, which starts with the counts.
-    DffGeometryHead geometryHead(uint32_t begin, uint32_t end) const {
-        DffGeometryHead head;
-        constexpr uint32_t kHeadSize = 16;
-        if (end - begin < sizeof(RwSectionHeader) + kHeadSize) {
-            return head;
+    uint32_t u32At(uint64_t offset) const {
+        uint32_t value;
+        std::memcpy(&value, bytes + offset, sizeof value);
+        return value;
+    }
+
+    // What the readers take from a geometry's Struct and first plug-ins without keeping it.
+    void notePart(DffGeometryLayout& layout, const RwSectionHeader& header, uint32_t parentId,
+                  bool first, uint32_t begin, uint32_t end) {
+        const uint32_t available = end - begin;
+        if (parentId == kRwGeometryId && first && header.id == kRwStructId) {
+            noteStruct(layout, header, begin, available);
+        } else if (parentId == kRwExtensionId && header.id == kRwBinMeshId && !layout.hasBinMesh &&
+                   available >= sizeof(RwBinMeshSection::Head)) {
+            RwBinMeshSection::Head head;
+            std::memcpy(&head, bytes + begin, sizeof head);
+            layout.hasBinMesh = true;
+            layout.binMeshIndexTotal = head.indexCount;
+        } else if (parentId == kRwExtensionId && header.id == kRwSkinId && !layout.hasSkin &&
+                   available >= RwSkinSection::kHeadSize) {
+            noteSkin(layout, header, begin, available);
         }
-        RwSectionHeader structHeader;
-        std::memcpy(&structHeader, bytes + begin, sizeof structHeader);
-        if (structHeader.id != kRwStructId || structHeader.size < kHeadSize) {
-            return head;
+    }
+
+    void noteStruct(DffGeometryLayout& layout, const RwSectionHeader& header, uint32_t begin,
+                    uint32_t available) {
+        RwGeometrySection::StructHead head;
+        if (available < sizeof head) {
+            return;
         }
-        const char* counts = bytes + begin + sizeof structHeader;
-        head.known = true;
-        std::memcpy(&head.formatFlags, counts, 2);
-        head.textureSetCount = static_cast<uint8_t>(counts[2]);
-        head.nativeFlags = static_cast<uint8_t>(counts[3]);
-        std::memcpy(&head.triangleCount, counts + 4, 4);
-        std::memcpy(&head.vertexCount, counts + 8, 4);
-        std::memcpy(&head.morphTargetCount, counts + 12, 4);
-        return head;
+        std::memcpy(&head, bytes + begin, sizeof head);
+        layout.hasHead = true;
+        layout.formatFlags = head.formatFlags;
+        layout.textureSetCount = head.textureSetCount;
+        layout.nativeFlags = head.nativeFlags;
+        layout.triangleCount = head.triangleCount;
+        layout.vertexCount = head.vertexCount;
+        layout.morphTargetCount = head.morphTargetCount;
+        layout.structSize = header.size;
+        if (head.nativeFlags != 0) {
+            return;
+        }
+        // Where the counts put the end: the per-vertex sets and triangles, then each morph
+        // target with its own has-flags. Each step moves on by at least 24 bytes, so a count
+        // that no file could hold ends the walk at the end of the bytes.
+        const uint64_t n = head.vertexCount;
+        uint64_t position = sizeof head;
+        if (RwGeometrySection::storesLighting(header.version)) {
+            position += RwGeometrySection::kLightingSize;
+        }
+        if ((head.formatFlags & RwGeometrySection::kPrelit) != 0) {
+            position += sizeof(ColorRGBA) * n;
+        }
+        position += sizeof(FloatVector<2>) * n * RwGeometrySection::storedTextureSets(head);
+        position += sizeof(MeshFace) * uint64_t{head.triangleCount};
+        uint32_t target = 0;
+        for (; target < head.morphTargetCount; ++target) {
+            RwGeometrySection::MorphTargetHead morph;
+            if (position + sizeof morph > available) {
+                break;
+            }
+            std::memcpy(&morph, bytes + begin + position, sizeof morph);
+            position += sizeof morph;
+            position += sizeof(Vertex) * n * ((morph.hasPositions != 0) + (morph.hasNormals != 0));
+        }
+        layout.structSizeMatches = target == head.morphTargetCount && position == header.size;
+    }
+
+    void noteSkin(DffGeometryLayout& layout, const RwSectionHeader& header, uint32_t begin,
+                  uint32_t available) {
+        layout.hasSkin = true;
+        layout.skinSize = header.size;
+        layout.skinBoneCount = static_cast<uint8_t>(bytes[begin]);
+        layout.skinUsedBoneCount = static_cast<uint8_t>(bytes[begin + 1]);
+        layout.skinMaxWeights = static_cast<uint8_t>(bytes[begin + 2]);
+        if (!layout.hasHead) {
+            return;
+        }
+        // Four indices and four weights per vertex of the geometry, then the matrices: with
+        // the older layout a word before each and no trailer, else the 12-byte trailer of
+        // three counts (bone limit, split meshes, runs). A trailer that counts split meshes
+        // announces more data, whose size is not checked; one whose counts no skin could
+        // have is not a trailer, but what lies there when the skin is not what its counts say.
+        const uint64_t perVertex = (sizeof(VertexBone<unsigned char>) + sizeof(VertexBone<float>)) *
+                                   uint64_t{layout.vertexCount};
+        const uint64_t matrices = RwSkinSection::kHeadSize + layout.skinUsedBoneCount + perVertex;
+        const uint64_t bones = layout.skinBoneCount;
+        if (layout.skinMaxWeights == 0) {
+            layout.skinSizeMatches =
+                header.size == matrices + sizeof(RsDataEntry<StaticVector<float, 16>>) * bones;
+            return;
+        }
+        const uint64_t trailer = matrices + sizeof(StaticVector<float, 16>) * bones;
+        constexpr uint32_t kMostSplitCounts = 0xFFFF;
+        if (trailer + RwSkinSection::kTrailerSize <= available) {
+            const uint32_t boneLimit = u32At(begin + trailer);
+            const uint32_t splitMeshes = u32At(begin + trailer + 4);
+            const uint32_t runs = u32At(begin + trailer + 8);
+            if (splitMeshes != 0 && boneLimit <= RwSkinSection::kMaxBones &&
+                splitMeshes <= kMostSplitCounts && runs <= kMostSplitCounts) {
+                return;
+            }
+        }
+        layout.skinSizeMatches = header.size == trailer + RwSkinSection::kTrailerSize;
     }
 
     const char* bytes;
-    DffInspection& inspection;
+    DffDescription& description;
+    DffTreeVisitor* tree;
 };
+
+// A geometry as the reports show it: counts and flags, the materials, split sizes and skin
+// counts, without its arrays.
+DffGeometry summaryOf(RwGeometrySection& geometry, const DffGeometryLayout& layout) {
+    DffGeometry summary;
+    summary.layout = layout;
+    summary.vertexCount = geometry.positions.getCount();
+    summary.triangleCount = geometry.triangles.getCount();
+    summary.textureSets = geometry.getTextureSetCount();
+    summary.positions = geometry.positions.getCount() != 0;
+    summary.normals = geometry.normals.getCount() != 0;
+    summary.prelitColours = geometry.prelitColours.getCount() != 0;
+    summary.boundingSphere = geometry.boundingSphere;
+    summary.materials = geometry.materialList;
+    summary.strips = geometry.binMesh.strips;
+    for (uint32_t s = 0; s < geometry.binMesh.getCount(); ++s) {
+        const RsMaterialSplit<unsigned int>& split = geometry.binMesh.at(s);
+        summary.splits.push_back({split.materialIndex, split.getCount()});
+    }
+    if (const RwSkinSection* skin = geometry.skin.get()) {
+        summary.skinned = true;
+        summary.skinBones = skin->inverseBoneMatrices.getCount();
+        summary.maxWeightsPerVertex = skin->maxWeightsPerVertex;
+        if (!layout.hasSkin || layout.skinUsedBoneCount != 0) {
+            const uint8_t* used = skin->usedBones.getData();
+            summary.usedBones.assign(used, used + skin->usedBones.getCount());
+        }
+    }
+    if (const RwExtraVertColourSection* colours = geometry.extraVertColour.get()) {
+        summary.extraColours = true;
+        summary.extraColourTag = colours->colourTag;
+        summary.extraColourCount = colours->getCount();
+    }
+    if (const RwBreakableSection* breakable = geometry.breakable.get()) {
+        summary.breakable = true;
+        summary.breakableVertices = breakable->vertices.getCount();
+        summary.breakableTriangles = breakable->faces.getCount();
+        for (uint32_t e = 0; e < breakable->entryNames.getCount(); ++e) {
+            summary.breakableEntries.push_back(breakable->entryNames.at(e).text());
+        }
+    }
+    if (const RwBinaryDataSection<kRwGeometryDataId>* data = geometry.binaryData.get()) {
+        summary.opaqueData = true;
+        summary.opaqueDataSize = data->getCount();
+    }
+    return summary;
+}
 
 }  // namespace
 
-const char* sectionName(uint32_t id) {
-    switch (id) {
-        case 1:
-            return "Struct";
-        case 2:
-            return "string";
-        case 3:
-            return "extension";
-        case kCameraId:
-            return "camera";
-        case 6:
-            return "texture";
-        case 7:
-            return "material";
-        case 8:
-            return "material list";
-        case 14:
-            return "frame list";
-        case 15:
-            return "geometry";
-        case 16:
-            return "clump";
-        case kLightId:
-            return "light";
-        case 20:
-            return "atomic";
-        case 26:
-            return "geometry list";
-        case 0x1F:
-            return "right to render";
-        case 0x116:
-            return "skin";
-        case 0x11E:
-            return "bone hierarchy";
-        case 0x120:
-            return "material effects";
-        case kUvAnimationId:
-            return "UV animation";
-        case 0x50E:
-            return "bin mesh";
-        case 0x253F2F6:
-            return "specular material data";
-        case 0x253F2F8:
-            return "opaque geometry data";
-        case 0x253F2F9:
-            return "extra vertex colours";
-        case 0x253F2FA:
-            return "opaque clump data";
-        case 0x253F2FC:
-            return "reflection material data";
-        case 0x253F2FD:
-            return "breakable geometry data";
-        case kRwFrameNameId:
-            return "frame name";
-        default:
-            return "unknown";
+DffFileHead readFileHead(const BufferStream& file) {
+    DffFileHead head;
+    head.size = file.getCount();
+    head.hasHeader = head.size >= sizeof head.header;
+    if (head.hasHeader) {
+        std::memcpy(&head.header, file.getData(), sizeof head.header);
     }
+    return head;
 }
 
-void readClump(RwSectionInStream& in, RwClumpSection& clump, uint32_t& cameraCount) {
-    clump.readHeader(in);
-    // Older streams count only the atomics: their Struct is 4 bytes.
-    const uint32_t structSize = in.sectionHeader.size;
-    const uint32_t atomicCount = in.readUInt32();
-    uint32_t lightCount = 0;
-    cameraCount = 0;
-    if (structSize >= RwClumpSection::kStructSize) {
-        lightCount = in.readUInt32();
-        cameraCount = in.readUInt32();
-    }
-    if (in.tell() < in.sectionEnd) {
-        in.seekChecked(in.sectionEnd);
-    }
-    clump.readContent(in);
-
-    clump.frameList.readHeader(in);
-    clump.frameList.readContent(in);
-    clump.geometryList.readHeader(in);
-    clump.geometryList.readContent(in);
-
-    in.checkAvailable(atomicCount, kRwMinimumReadSize<RwAtomicSection>);
-    clump.atomics.allocate(atomicCount, nullptr);
-    clump.atomics.read(in);
-    in.checkAvailable(lightCount, RwLight::kSize);
-    clump.lights.allocate(lightCount, nullptr);
-    clump.lights.read(in);
-    // Each camera is a Struct with its frame, then the camera section.
-    in.checkAvailable(cameraCount, 2 * kRwHeaderSize);
-    for (uint32_t i = 0; i < cameraCount; ++i) {
-        in.readSectionHeader(kRwStructId);
-        in.skipChecked(in.sectionHeader.size);
-        in.readSectionHeader(kCameraId);
-        in.skipChecked(in.sectionHeader.size);
-    }
-
-    in.beginSection(kRwExtensionId);
-    in.readExtensions({&clump.binaryData});
+bool isRenderWareStream(const DffFileHead& head) {
+    return !head.hasHeader || rwSectionKind(head.header.id) != nullptr;
 }
 
-DffInspection inspectDff(BufferStream& file, bool fullMaterialEffects) {
-    DffInspection inspection;
-    inspection.fileSize = file.getCount();
+DffDescription inspectDff(BufferStream& file, DffTreeVisitor* tree, bool fullMaterialEffects) {
+    DffDescription description;
+    description.fileSize = file.getCount();
+    SectionWalk(file.getData(), description, tree).walk(0, description.fileSize, 0, 0, nullptr);
+
+    file.seek(0);
+    RwSectionInStream in(file, fullMaterialEffects);
+    in.idsInHex = true;
+    RwClumpSection& clump = description.clump;
     try {
-        SectionWalk(file.getData(), inspection).walk(0, inspection.fileSize, 0, 0);
-        file.seek(0);
-        RwSectionInStream in(file, fullMaterialEffects);
-        readClump(in, inspection.clump, inspection.cameraCount);
-        inspection.read = true;
+        readClump(in, clump, description.cameraCount,
+                  [&](uint32_t index, RwGeometrySection& geometry) {
+                      const DffGeometryLayout layout = index < description.layouts.size()
+                                                           ? description.layouts[index]
+                                                           : DffGeometryLayout{};
+                      checkGeometry(index, geometry, layout, description.findings);
+                      description.geometries.push_back(summaryOf(geometry, layout));
+                  });
+        description.read = true;
     } catch (const RsString& message) {
-        inspection.error = message.text();
+        description.error = message.text();
+    } catch (const std::bad_alloc&) {
+        description.error = "out of memory";
     } catch (...) {
-        inspection.error = msg::unexpectedError.text;
+        description.error = msg::unexpectedError.text;
     }
-    return inspection;
+    // Frames are checked once all of them are in, atomics and lights once the clump is.
+    if (clump.geometryList.loaded) {
+        checkFrames(clump.frameList, description.findings);
+    }
+    if (description.read) {
+        checkClumpIndices(clump, static_cast<uint32_t>(description.geometries.size()),
+                          description.findings);
+    }
+    return description;
 }

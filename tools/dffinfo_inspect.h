@@ -1,22 +1,34 @@
-// What dffinfo learns from one file: the tree of section headers as the bytes lay it out, and
-// the clump as the section readers read it.
+// How dffinfo looks at one file: its first header, the tree of section headers as the bytes
+// lay it out, and the clump as the section readers read it (dffinfo_description.h).
 //
 // The tree is walked from the headers alone, so it shows every section, known or not, and
 // goes as far as the bytes go even when the readers fail: that is what one looks at when a
-// file does not read. Containers (clump, frame list, geometry list, geometry, material list,
-// material, texture, atomic, light, extension and, inside an extension, UV animation) are
-// entered; every other section is a leaf.
+// file does not read. The sections that hold sections (rw/section_ids.h) are entered, except
+// inside an extension, where only plug-ins are.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "rw/clump_section.h"
-#include "rw/section_in_stream.h"
+#include "rw/section_header.h"
 #include "stream/buffer_stream.h"
+#include "tools/dffinfo_description.h"
 
-// One header of the tree, in the order of the file (a parent before its children).
+// The first header of a file, looked at before anything else.
+struct DffFileHead {
+    uint32_t size = 0;
+    bool hasHeader = false;  // the file holds at least one header's 12 bytes
+    RwSectionHeader header{};
+};
+
+DffFileHead readFileHead(const BufferStream& file);
+
+// False when the first section is of a type that RenderWare streams do not use (a model
+// container, an image, a text): nothing in such a file means what the reports would say.
+// Files too short for one header are left to the readers, which say so.
+bool isRenderWareStream(const DffFileHead& head);
+
+// One header of the tree.
 struct DffSectionEntry {
     uint32_t offset = 0;  // of the header
     uint32_t id = 0;
@@ -32,43 +44,27 @@ struct DffSectionEntry {
     // bytes of it.
     bool hasText = false;
     std::string text;
-};
 
-// The counts at the start of a geometry's Struct, as stored.
-struct DffGeometryHead {
-    bool known = false;  // false when the geometry has no readable Struct
-    uint16_t formatFlags = 0;
-    uint8_t textureSetCount = 0;
-    uint8_t nativeFlags = 0;
-    uint32_t triangleCount = 0;
-    uint32_t vertexCount = 0;
-    uint32_t morphTargetCount = 0;
-};
-
-struct DffInspection {
     static constexpr uint32_t kPreviewLength = 64;
-
-    uint32_t fileSize = 0;
-    std::vector<DffSectionEntry> sections;
-    // One per geometry of the clump's geometry list, in order.
-    std::vector<DffGeometryHead> geometryHeads;
-
-    // Whether the clump read; when it did not, `error` holds the message and `clump` what was
-    // read before the failure.
-    bool read = false;
-    std::string error;
-    RwClumpSection clump;
-    uint32_t cameraCount = 0;  // cameras are skipped, only counted
 };
 
-// Walks and reads the whole buffer. Never throws: a failure of the readers ends in `error`.
-DffInspection inspectDff(BufferStream& file, bool fullMaterialEffects = true);
+// Receives the tree as it is walked.
+class DffTreeVisitor {
+  public:
+    // One header, in file order. When `hasChildren`, the entries up to the matching
+    // endChildren() lie in its content.
+    virtual void section(const DffSectionEntry& entry, bool hasChildren) = 0;
+    virtual void endChildren() = 0;
 
-// Reads a clump section, which the stream stands at, with everything in it: the clump's own
-// readContent reads nothing, so its frame list, geometry list, atomics, lights and extension
-// are read here. Cameras are skipped; their count is returned in `cameraCount`. Throws the
-// readers' messages.
-void readClump(RwSectionInStream& in, RwClumpSection& clump, uint32_t& cameraCount);
+  protected:
+    DffTreeVisitor() = default;
+    DffTreeVisitor(const DffTreeVisitor&) = default;
+    DffTreeVisitor& operator=(const DffTreeVisitor&) = default;
+    ~DffTreeVisitor() = default;
+};
 
-// The name of a section id ("clump", "frame list", ...), or "unknown".
-const char* sectionName(uint32_t id);
+// Walks the tree, handing each header to `tree` when one is given, then reads the clump and
+// checks what it reads. Failures of the readers end in the description's `error` ("out of
+// memory" when the heap runs out); what the visitor throws passes through.
+DffDescription inspectDff(BufferStream& file, DffTreeVisitor* tree,
+                          bool fullMaterialEffects = true);

@@ -1,7 +1,81 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <streambuf>
 
+#include "core/messages.h"
 #include "tools/dffinfo.h"
 
+namespace {
+
+// Standard output through the C library, in blocks, keeping the system's reason for the
+// first write that failed: by the time the program ends, errno has long been reused.
+class StandardOutput final : public std::streambuf {
+  public:
+    StandardOutput() { setp(block, block + sizeof block); }
+
+    void fail() {
+        if (!failed) {
+            failed = true;
+            reason = errno;
+        }
+    }
+
+    bool failed = false;
+    int reason = 0;
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (!drain()) {
+            return traits_type::eof();
+        }
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override {
+        if (drain() && std::fflush(stdout) != 0) {
+            fail();
+        }
+        return failed ? -1 : 0;
+    }
+
+  private:
+    // Hands what is in the block to the C library; false once anything failed.
+    bool drain() {
+        const size_t count = static_cast<size_t>(pptr() - pbase());
+        if (!failed && count != 0 && std::fwrite(pbase(), 1, count, stdout) != count) {
+            fail();
+        }
+        setp(block, block + sizeof block);
+        return !failed;
+    }
+
+    char block[1 << 16];
+};
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
-    return runDffInfo(argc, argv, std::cout, std::cerr);
+    StandardOutput output;
+    std::ostream out(&output);
+    const int status = runDffInfo(argc, argv, out, std::cerr);
+    // A full disk or a closed pipe may show only when the buffered rest goes out, or at the
+    // close: a report that was lost must not end in success.
+    out.flush();
+    if (std::fclose(stdout) != 0) {
+        output.fail();
+    }
+    if (!output.failed) {
+        return status;
+    }
+    std::cerr << "dffinfo: standard output: " << msg::printFailed.text;
+    if (output.reason != 0) {
+        std::cerr << " (" << std::strerror(output.reason) << ")";
+    }
+    std::cerr << "\n";
+    return status == 2 ? 2 : 1;
 }

@@ -1,11 +1,13 @@
 // mdl2dff: the command-line converter, for batch work and scripts.
 //
-//   mdl2dff [-o DIR] [-q] FILE.mdl...
+//   mdl2dff [-o DIR] [-q] [--ignore-checksum] FILE.mdl...
 //
 // Converts each file in turn with the same run as the window's "extract" button, writing
-// DIR/NAME.dff (DIR defaults to the current folder, and is made when missing). Each written path goes to standard
-// output unless -q is given; a file that fails prints "mdl2dff: FILE: MESSAGE" on standard
-// error and the run goes on with the next file.
+// DIR/NAME.dff (DIR defaults to the current folder, and is made when missing); a FILE of
+// "-" is standard input. Each written path goes to standard output unless -q is given; a
+// file that fails prints "mdl2dff: FILE: MESSAGE (CAUSE)" on standard error, with the cause
+// when one is known, and the run goes on with the next file. Models that replace each
+// other's file get a warning. A standard output that refuses the paths fails the command.
 #pragma once
 
 #include <cstdio>

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/arrstr.h>
 #include <wx/button.h>
 #include <wx/dirdlg.h>
+#include <wx/filefn.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <deque>
 #include <iterator>
 #include <memory>
@@ -222,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{&vorlenFrame::ID_BUTTON2,   "ID_BUTTON2",   true,  "input file",       {520, 16}, {96, 23},    true},
         ControlCase{&vorlenFrame::ID_BUTTON3,   "ID_BUTTON3",   true,  "output directory", {520, 56}, toolkitSize, false},
         ControlCase{&vorlenFrame::ID_BUTTON4,   "ID_BUTTON4",   true,  "extract",          {112, 96}, toolkitSize, false}),
-    [](const testing::TestParamInfo<ControlCase>& info) { return std::string(info.param.name); });
+    CaseName());
 // clang-format on
 
 TEST_F(MainWindow, ChoosersAreCreatedOnceAndReused) {
@@ -248,7 +251,17 @@ TEST_F(MainWindow, ChoosersAreCreatedOnceAndReused) {
 
     EXPECT_EQ(file->GetName(), "wxFileDialog");
     EXPECT_EQ(file->GetMessage(), "Select file");
-    EXPECT_EQ(file->GetWildcard(), "*.mdl");
+    // Shown as "*.mdl" and matching both cases, as the native chooser of the toolkit's
+    // home platform does: GTK matches each pattern case-sensitively.
+    EXPECT_EQ(file->GetWildcard().BeforeFirst('|'), "*.mdl");
+    const wxArrayString patterns = wxSplit(file->GetWildcard().AfterFirst('|'), ';');
+    auto offered = [&](const char* name) {
+        return std::any_of(patterns.begin(), patterns.end(),
+                           [&](const wxString& pattern) { return wxMatchWild(pattern, name); });
+    };
+    EXPECT_TRUE(offered("hero.mdl"));
+    EXPECT_TRUE(offered("HERO.MDL"));
+    EXPECT_FALSE(offered("hero.dff"));
     EXPECT_EQ(file->GetDirectory(), "");
     EXPECT_EQ(file->GetFilename(), "");
     EXPECT_EQ(file->GetWindowStyleFlag(), wxFD_OPEN);
@@ -392,9 +405,7 @@ INSTANTIATE_TEST_SUITE_P(
                        TransitionCase::Ready,
                        "/home/j\xC3\xB6rg/my models/h\xC3\xA9ros.mdl",
                        "/home/j\xC3\xB6rg/out put"}),
-    [](const testing::TestParamInfo<TransitionCase>& info) {
-        return std::string(info.param.name);
-    });
+    CaseName());
 
 // What a message box showed: the expectation below records it and dismisses the box.
 struct ShownBox {
@@ -406,7 +417,7 @@ struct ShownBox {
 
 class RecordedBox : public wxExpectModalBase<wxMessageDialog, RecordedBox> {
   public:
-    explicit RecordedBox(ShownBox* shown) : shown(shown) {}
+    explicit RecordedBox(ShownBox* record) : shown(record) {}
 
   protected:
     int OnInvoked(wxMessageDialog* dialog) const override {

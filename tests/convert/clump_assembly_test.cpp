@@ -189,7 +189,7 @@ TEST(ClumpAssembly, EveryMaterialGetsATexture) {
     RwMaterialListSection& materials = clump->geometryList.at(0).materialList;
     ASSERT_EQ(materials.getCount(), 3u);
     ASSERT_EQ(materials.instances.getCount(), 3u);
-    const int32_t nameSizes[] = {0, 4, 8};  // text + 1, rounded up to 4; nothing when empty
+    const int32_t nameSizes[] = {4, 4, 8};  // text + 1, rounded up to 4
     for (uint32_t j = 0; j < 3; ++j) {
         EXPECT_EQ(materials.instances.at(j), -1);
         ASSERT_TRUE(materials.at(j).texture.isPresent()) << j;
@@ -230,14 +230,22 @@ TEST(ClumpAssembly, SplitsBecomeTheBinMeshAndTheTriangles) {
     EXPECT_EQ(last.third, 5);
 }
 
-TEST(ClumpAssembly, AModelWithoutNodesStillNamesFrameZero) {
+TEST(ClumpAssembly, AModelWithoutNodesGetsOneIdentityFrame) {
     Model model;
     model.meshes = {meshOn(0)};
     auto clump = clumpOf(model);
-    EXPECT_EQ(clump->frameList.getCount(), 0u);
-    EXPECT_EQ(clump->frameList.getContentSize(), 16);
     ASSERT_EQ(clump->atomics.getCount(), 1u);
-    EXPECT_EQ(clump->atomics.at(0).frameIndex(), 0u);
+    EXPECT_EQ(clump->atomics.at(0).frameIndex(), 0u) << "which now exists";
+    // clang-format off
+    EXPECT_EQ(toHex(written(clump->frameList)), toHex(cat({
+        u32s({14, 84, 0x1803FFFF}),          // frame list
+        u32s({1, 60, 0x1803FFFF, 1}),        // one frame record
+        f32s({1, 0, 0, 0, 1, 0, 0, 0, 1}),   // identity rotation
+        f32s({0, 0, 0}),                     // at the origin
+        u32s({0xFFFFFFFF, 3}),               // a root; flags 3 and 0, as every converted frame
+        u32s({3, 0, 0x1803FFFF}),            // no name, no bone
+    })));
+    // clang-format on
 }
 
 TEST(ClumpAssembly, SkinsWithMoreThan255BonesAreRefused) {

@@ -2,12 +2,18 @@
 #include "convert/extraction.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "mdl/qvr_model_list.h"
 #include "rw/clump_section.h"
+#include "tests/support/hostile_models.h"
 #include "tests/support/model_file_builder.h"
 #include "tests/support/test_support.h"
 
@@ -20,7 +26,38 @@ Model namedModel(const std::string& name, uint32_t vertexFormat = fixture::forma
     return fixture::singleMeshModel(fixture::triangleMesh(vertexFormat), name);
 }
 
+// Every model of a model file converted in memory, one clump after the other, or nothing
+// when reading or converting fails. Clumps beyond the run's bound count as failures.
+std::optional<Bytes> convertInMemory(const Bytes& file, Checksum checksum = Checksum::verify) {
+    try {
+        MemoryInStream in(file);
+        QvrModelList list(in, checksum);
+        MemoryOutStream out;
+        while (auto model = list.nextModel()) {
+            if (clumpBytesFor(*model) > clumpBytesAllowed(list.dataSize())) {
+                return std::nullopt;
+            }
+            RwClumpSection clump(model->nodes(), model->meshes(), model->atomicPairs());
+            clump.write(out);
+        }
+        return out.bytes();
+    } catch (const RsString&) {
+        return std::nullopt;
+    }
+}
+
+// The .dff bytes that a model converts to, made without the extraction run.
+Bytes expectedDff(const Model& model) {
+    return convertInMemory(fixture::buildModelFile(model).bytes).value();
+}
+
 enum class Form { plain, compressed };
+
+// What a run reported, the shared file names as "FILE NAME COUNT same|different".
+struct Report {
+    std::vector<std::string> written;
+    std::vector<std::string> shared;
+};
 
 class Extraction : public testing::TestWithParam<Form> {
   protected:
@@ -32,44 +69,42 @@ class Extraction : public testing::TestWithParam<Form> {
     }
     std::string out() const { return dir.path(); }
 
-    // Runs the extraction; returns the paths reported as written.
-    std::vector<std::string> extract(const std::string& inputPath) {
-        std::vector<std::string> paths;
-        extractModels(inputPath.c_str(), out().c_str(),
-                      [&](const RsString& path) { paths.push_back(path.text()); });
-        return paths;
+    // Runs the extraction, recording what it reports also when it fails.
+    void extract(const std::string& inputPath) {
+        ExtractionOptions options;
+        options.written = [&](const RsString& path) { report.written.push_back(path.text()); };
+        options.sharedName = [&](const SharedFileName& shared) {
+            report.shared.push_back(std::string(shared.fileName.text()) + " " +
+                                    shared.lastName.text() + " " + std::to_string(shared.models) +
+                                    (shared.sameName ? " same" : " different"));
+        };
+        extractModels(inputPath.c_str(), out().c_str(), options);
     }
 
     TempDir dir;
+    Report report;
 };
-
-// The .dff bytes that a model converts to, made without the extraction run.
-Bytes expectedDff(const Model& model) {
-    MemoryInStream file(fixture::buildModelFile(model).bytes);
-    QvrModelList list(file);
-    auto read = list.nextModel();
-    RwClumpSection clump(read->nodes(), read->meshes(), read->atomicPairs());
-    MemoryOutStream out;
-    clump.write(out);
-    return out.bytes();
-}
 
 TEST_P(Extraction, WritesOneFilePerModelInListOrder) {
     std::vector<Model> models = {namedModel("tree"), namedModel("rock", fixture::format::bare),
                                  namedModel("hero", fixture::format::skinnedUv2)};
-    std::string path = input(fixture::buildModelFile(models));
-    EXPECT_EQ(extract(path), (std::vector<std::string>{out() + "/tree.dff", out() + "/rock.dff",
-                                                       out() + "/hero.dff"}));
+    extract(input(fixture::buildModelFile(models)));
+    EXPECT_EQ(report.written, (std::vector<std::string>{out() + "/tree.dff", out() + "/rock.dff",
+                                                        out() + "/hero.dff"}));
     EXPECT_EQ(readFile(out() + "/rock.dff"), expectedDff(models[1]));
     Bytes hero = readFile(out() + "/hero.dff");
     EXPECT_EQ(hero, expectedDff(models[2]));
     EXPECT_EQ(Bytes(hero.begin(), hero.begin() + 4), u32s({16})) << "one clump per file";
+    EXPECT_EQ(folderEntries(out()), (std::vector<std::string>{"hero.dff", "in.mdl", "rock.dff",
+                                                              "tree.dff"}))
+        << "no temporary file is left";
+    EXPECT_TRUE(report.shared.empty());
 }
 
 TEST_P(Extraction, AFileWithoutModelsWritesNothing) {
-    std::string path = input(fixture::buildModelFile(std::vector<Model>{}));
-    EXPECT_TRUE(extract(path).empty());
-    EXPECT_FALSE(fileExists(out() + "/.dff"));
+    extract(input(fixture::buildModelFile(std::vector<Model>{})));
+    EXPECT_TRUE(report.written.empty());
+    EXPECT_EQ(folderEntries(out()), std::vector<std::string>{"in.mdl"});
 }
 
 TEST_P(Extraction, AFailureKeepsTheFilesWrittenBefore) {
@@ -78,39 +113,105 @@ TEST_P(Extraction, AFailureKeepsTheFilesWrittenBefore) {
     // The third model's geometry loses its type tag.
     file.setU32(file.models[2].meshes[0].geometry, 0);
     std::string path = input(file);
-    std::vector<std::string> paths;
-    EXPECT_THROWS_MESSAGE(
-        extractModels(path.c_str(), out().c_str(),
-                      [&](const RsString& written) { paths.push_back(written.text()); }),
-        "not a valide Quelvor geometry");
-    EXPECT_EQ(paths.size(), 2u);
+    EXPECT_THROWS_MESSAGE(extract(path), "not a valide Quelvor geometry");
+    EXPECT_EQ(report.written.size(), 2u);
     EXPECT_TRUE(fileExists(out() + "/one.dff"));
     EXPECT_TRUE(fileExists(out() + "/two.dff"));
     EXPECT_FALSE(fileExists(out() + "/three.dff")) << "its file was never opened";
 }
 
-TEST_P(Extraction, TheLaterOfTwoModelsWithOneNameWins) {
-    std::vector<Model> models = {namedModel("twin"), namedModel("twin", fixture::format::bare)};
-    std::string path = input(fixture::buildModelFile(models));
-    EXPECT_EQ(extract(path).size(), 2u);
-    EXPECT_EQ(readFile(out() + "/twin.dff"), expectedDff(models[1]));
+TEST_P(Extraction, ModelsThatShareAFileNameAreReported) {
+    struct Case {
+        std::vector<std::string> names;
+        std::string fileName;
+        std::vector<std::string> shared;
+    };
+    const Case cases[] = {
+        {{"qh", "qh", "qh"}, "qh.dff", {"qh.dff qh 3 same"}},
+        {{"a/b", "a\\b"}, "a_b.dff", {"a_b.dff a\\b 2 different"}},
+        {{"x", "y"}, "y.dff", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        report = {};
+        // Each of another vertex format, so that they make different files.
+        const uint32_t formats[] = {fixture::format::uv1, fixture::format::bare,
+                                    fixture::format::uv2};
+        std::vector<Model> models;
+        for (size_t i = 0; i < c.names.size(); ++i) {
+            models.push_back(namedModel(c.names[i], formats[i % 3]));
+        }
+        extract(input(fixture::buildModelFile(models)));
+        EXPECT_EQ(report.shared, c.shared);
+        EXPECT_EQ(report.written.size(), c.names.size());
+        EXPECT_EQ(readFile(out() + "/" + c.fileName), expectedDff(models.back()))
+            << "the file holds the last";
+    }
 }
 
-TEST_P(Extraction, NamesStayInsideTheOutputFolder) {
+TEST_P(Extraction, AModelListedAgainIsConvertedOnceAndTheFilesEndAsListed) {
+    // Models 0 and 1 share a file name; 2 cannot be read.
+    fixture::ModelFile file = fixture::buildModelFile(std::vector<Model>{
+        namedModel("qh"), namedModel("qh", fixture::format::bare), namedModel("other")});
+    file.setU32(file.models[2].meshes[0].geometry, 0);
+    const Bytes first = expectedDff(namedModel("qh"));
+    const Bytes second = expectedDff(namedModel("qh", fixture::format::bare));
+    const std::string qh = out() + "/qh.dff";
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> list;
+        size_t writes;
+        const Bytes* holds;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"one model again and again", {0, 0, 0, 0}, 1, &first, false},
+        {"the other model in between", {0, 1, 0}, 3, &first, false},
+        {"the other model last", {0, 1, 0, 1}, 2, &second, false},
+        // The file holds what it held when the failing model came, as if each repeat had
+        // been written at its place.
+        {"a failure after the repeat", {0, 1, 0, 2, 1}, 3, &first, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        report = {};
+        fixture::ModelFile listed = file;
+        listed.relist(c.list);
+        std::string path = input(listed);
+        if (c.fails) {
+            EXPECT_THROWS_MESSAGE(extract(path), "not a valide Quelvor geometry");
+        } else {
+            extract(path);
+        }
+        EXPECT_EQ(report.written.size(), c.writes);
+        EXPECT_EQ(readFile(qh), *c.holds);
+    }
+}
+
+TEST_P(Extraction, NamesStayInsideTheOutputFolderAndOffTheTerminal) {
     struct Case {
         std::string name;
         std::string file;
     };
     const Case cases[] = {
-        {"", ".dff"},         {"../../x", ".._.._x.dff"},
-        {"a/b", "a_b.dff"},   {"a\\b", "a_b.dff"},
-        {"/abs", "_abs.dff"}, {"caf\xc3\xa9 & co", "caf\xc3\xa9 & co.dff"},
+        {"", ".dff"},
+        {"../../x", ".._.._x.dff"},
+        {"a/b", "a_b.dff"},
+        {"a\\b", "a_b.dff"},
+        {"/abs", "_abs.dff"},
+        {"caf\xc3\xa9 & co", "caf\xc3\xa9 & co.dff"},  // UTF-8 as it is
+        {"tab\there\n", "tab_here_.dff"},
+        {"red\x1b[31m", "red_[31m.dff"},
+        {"del\x7f", "del_.dff"},
+        // Not UTF-8: the game's Windows-1252, in UTF-8.
+        {"B\xE4renfell", "B\xC3\xA4renfell.dff"},
+        {"\x80 \x9f", "\xE2\x82\xAC \xC5\xB8.dff"},
     };
     for (const Case& c : cases) {
         Model model;
         model.nodes = {node(c.name)};
-        std::string path = input(fixture::buildModelFile(model));
-        EXPECT_EQ(extract(path), std::vector<std::string>{out() + "/" + c.file}) << c.name;
+        extract(input(fixture::buildModelFile(model)));
+        EXPECT_EQ(report.written.back(), out() + "/" + c.file) << c.name;
         EXPECT_TRUE(fileExists(out() + "/" + c.file)) << c.name;
     }
 }
@@ -118,39 +219,237 @@ TEST_P(Extraction, NamesStayInsideTheOutputFolder) {
 TEST_P(Extraction, AMissingOutputFolderFailsAtTheFirstFile) {
     std::string path = input(fixture::buildModelFile(namedModel("lamp")));
     std::string missing = out() + "/missing";
-    EXPECT_THROWS_MESSAGE(extractModels(path.c_str(), missing.c_str()),
-                          "failed to open file " + missing + "/lamp.dff for binary writing");
+    EXPECT_THROWS_FAILURE(extractModels(path.c_str(), missing.c_str()),
+                          "failed to open file " + missing +
+                              "/lamp.dff for binary writing (No such file or directory)");
 }
 
 TEST_P(Extraction, ASkinOfTooManyBonesIsRefusedBeforeItsFileIsOpened) {
     Model model = namedModel("giant", fixture::format::skinned);
     model.meshes[0].boneMatrices = std::vector<fixture::Matrix>(300, fixture::identityMatrix());
-    std::string path = input(fixture::buildModelFile(model));
-    EXPECT_THROWS_MESSAGE(extract(path),
+    EXPECT_THROWS_MESSAGE(extract(input(fixture::buildModelFile(model))),
                           "mesh 0 has a skin of 300 bones, but a skin can hold at most 255");
     EXPECT_FALSE(fileExists(out() + "/giant.dff"));
 }
 
+TEST_P(Extraction, AMeshNamedByEveryLinkOfAHugeClumpIsRefusedBeforeItIsBuilt) {
+    // 2,000 vertices instanced 2,000 times: about 110 MB of clump from 104 KB of file.
+    fixture::Mesh mesh = fixture::triangleMesh(fixture::format::bare);
+    for (uint32_t i = 3; i < 2000; ++i) {
+        mesh.vertices.push_back(fixture::sampleVertex(i));
+    }
+    fixture::ModelFile file = fixture::buildModelFile(fixture::singleMeshModel(mesh, "many"));
+    fixture::ModelFile few = file;
+    fixture::hostile::repeatFirstMesh(few, 4);
+    fixture::hostile::repeatFirstMesh(file, 2000);
+    MemoryInStream stored(file.bytes);
+    const uint64_t bytes = clumpBytesFor(*QvrModelList(stored).modelAt(file.models[0].header));
+    EXPECT_GT(bytes, 2000u * 2000 * 28) << "every link counts";
+    const uint64_t allowed = clumpBytesAllowed(file.size());
+    EXPECT_EQ(allowed, 32u * 1024 * 1024 + 16 * file.size());
+    EXPECT_THROWS_MESSAGE(extract(input(file)),
+                          "the clump of this model would take " +
+                              std::to_string((bytes + (1 << 20) - 1) >> 20) +
+                              " MB, more than the " + std::to_string(allowed >> 20) +
+                              " MB allowed for this file");
+    EXPECT_FALSE(fileExists(out() + "/many.dff"));
+
+    // A mesh on a few nodes is what models do.
+    extract(input(few));
+    EXPECT_EQ(report.written, std::vector<std::string>{out() + "/many.dff"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, Extraction, testing::Values(Form::plain, Form::compressed),
-                         [](const testing::TestParamInfo<Form>& info) {
-                             return std::string(info.param == Form::plain ? "plain" : "compressed");
+                         [](const testing::TestParamInfo<Form>& row) {
+                             return std::string(row.param == Form::plain ? "plain" : "compressed");
                          });
 
-TEST(Extraction, AMissingInputFileIsReported) {
+TEST(Extraction, InputsThatAreNoModelFileSaySoInTheirCause) {
     TempDir dir;
+    std::string folder = dir.file("folder.mdl");
+    ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
     std::string missing = dir.file("none.mdl");
-    EXPECT_THROWS_MESSAGE(extractModels(missing.c_str(), dir.path().c_str()),
-                          "failed to open file " + missing + " for binary reading");
+    EXPECT_THROWS_FAILURE(
+        extractModels(missing.c_str(), dir.path().c_str()),
+        "failed to open file " + missing + " for binary reading (No such file or directory)");
+    EXPECT_THROWS_FAILURE(extractModels(folder.c_str(), dir.path().c_str()),
+                          "failed to open file " + folder + " for binary reading (Is a directory)");
+
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"empty", {}, "failed reading 4 Byte from file (file is empty)"},
+        {"too short", textBytes("QM"), "failed reading 4 Byte from file (not a model file)"},
+        {"text", textBytes(std::string(40, 'x')),
+         "offset out of stream: no offset 2021161080 in stream of size 40 (not a model file)"},
+        // Compressed, by its signature: the message says enough.
+        {"bad zlib header", cat({textBytes("ZRVQ"), u32s({8}), fromHex("78 9d 0000")}),
+         "not deflated data"},
+    };
+    for (const Case& c : cases) {
+        std::string path = dir.file(std::string(c.name) + ".mdl");
+        writeFile(path, c.bytes);
+        EXPECT_THROWS_FAILURE(extractModels(path.c_str(), dir.path().c_str()), c.failure)
+            << c.name;
+    }
+}
+
+// Runs `action` with a limit on the size of the files the process writes; a write past it
+// fails (EFBIG) instead of ending the process.
+void withFileSizeLimit(rlim_t bytes, const std::function<void()>& action) {
+    rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = bytes;
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    action();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+}
+
+TEST(Extraction, AFailedWriteLeavesTheOldFileAndNoPartOfTheNew) {
+    TempDir dir;
+    const Model model = fixture::singleMeshModel(
+        fixture::gridMesh(fixture::format::uv2, 40, 40), "big");
+    std::string path = dir.file("in.mdl");
+    writeFile(path, fixture::buildModelFile(model).compressed());
+    const std::string old = dir.file("big.dff");
+    const Bytes oldBytes = textBytes("the file of an earlier run");
+    writeFile(old, oldBytes);
+
+    // A disk that is full after 16 KB of the new file.
+    withFileSizeLimit(16384, [&] {
+        const std::string failure =
+            thrownFailure([&] { extractModels(path.c_str(), dir.path().c_str()); });
+        EXPECT_EQ(failure.rfind("failed writing ", 0), 0u) << failure;
+        EXPECT_NE(failure.find(" Byte to file (" + old + ": File too large)"), std::string::npos)
+            << failure;
+    });
+    EXPECT_EQ(readFile(old), oldBytes);
+    EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"big.dff", "in.mdl"}));
+
+    extractModels(path.c_str(), dir.path().c_str());
+    EXPECT_EQ(readFile(old), expectedDff(model));
+}
+
+TEST(Extraction, ALinkAtTheOutputNameIsReplacedNotFollowed) {
+    TempDir dir;
+    const std::string out = dir.file("out");
+    ASSERT_EQ(mkdir(out.c_str(), 0777), 0);
+    const std::string victim = dir.file("victim");
+    writeFile(victim, textBytes("outside the output folder"));
+    ASSERT_EQ(symlink(victim.c_str(), (out + "/lamp.dff").c_str()), 0);
+    ASSERT_EQ(symlink(dir.file("nowhere").c_str(), (out + "/dangling.dff").c_str()), 0);
+
+    std::string path = dir.file("in.mdl");
+    std::vector<Model> models = {namedModel("lamp"), namedModel("dangling")};
+    writeFile(path, fixture::buildModelFile(models).bytes);
+    extractModels(path.c_str(), out.c_str());
+
+    EXPECT_EQ(readFile(victim), textBytes("outside the output folder"));
+    EXPECT_FALSE(fileExists(dir.file("nowhere")));
+    for (const char* name : {"/lamp.dff", "/dangling.dff"}) {
+        struct stat status;
+        ASSERT_EQ(lstat((out + name).c_str(), &status), 0);
+        EXPECT_TRUE(S_ISREG(status.st_mode)) << name;
+    }
+    EXPECT_EQ(readFile(out + "/lamp.dff"), expectedDff(models[0]));
+}
+
+TEST(Extraction, AnEmptyOutputFolderIsTheCurrentFolder) {
+    EXPECT_STREQ(outputPathFor("", RsString("x")).text(), "x.dff");
+    EXPECT_STREQ(outputPathFor(nullptr, RsString("x")).text(), "x.dff");
+
+    TempDir dir;
+    writeFile(dir.file("in.mdl"), fixture::buildModelFile(namedModel("here")).bytes);
+    char* previous = getcwd(nullptr, 0);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    std::vector<std::string> written;
+    ExtractionOptions options;
+    options.written = [&](const RsString& path) { written.push_back(path.text()); };
+    extractModels("in.mdl", "", options);
+    EXPECT_EQ(chdir(previous), 0);
+    std::free(previous);
+    EXPECT_EQ(written, std::vector<std::string>{"here.dff"});
+    EXPECT_TRUE(fileExists(dir.file("here.dff")));
 }
 
 TEST(Extraction, OutputPathsJoinFolderNameAndExtension) {
     EXPECT_STREQ(outputPathFor("/out", RsString("x")).text(), "/out/x.dff");
-    EXPECT_STREQ(outputPathFor("", RsString("x")).text(), "/x.dff");
     EXPECT_STREQ(outputPathFor("a/b", RsString("c/d\\e")).text(), "a/b/c_d_e.dff")
         << "only the name is changed";
+    EXPECT_STREQ(outputFileNameFor(RsString("c/d")).text(), "c_d.dff");
     std::string longName(300, 'n');
     EXPECT_EQ(std::string(outputPathFor("/o", RsString(longName.c_str())).text()),
               "/o/" + longName + ".dff");
+}
+
+// Damaged compressed files: the zlib trailer tells them, unless the caller says to ignore it.
+TEST(Extraction, DamagedCompressedDataFailsUnlessTheChecksumIsIgnored) {
+    const Model model = namedModel("dented");
+    const Bytes good = fixture::buildModelFile(model).compressed();
+    const uint32_t dataStart = 10;  // signature, size, zlib header
+    const uint32_t trailer = static_cast<uint32_t>(good.size() - 4);
+    ASSERT_TRUE(convertInMemory(good).has_value());
+
+    Bytes trailerFlipped = good;
+    trailerFlipped[trailer + 3] ^= 0x01;
+    const std::string trailerFailure = thrownMessage([&] {
+        MemoryInStream in(trailerFlipped);
+        QvrModelList list(in);
+    });
+    EXPECT_EQ(trailerFailure.rfind("compressed data is damaged: checksum ", 0), 0u);
+    EXPECT_EQ(trailerFailure.substr(trailerFailure.size() - 19, 10), ", expected");
+    // Ignored, the same data converts as it is.
+    EXPECT_EQ(convertInMemory(trailerFlipped, Checksum::ignore), convertInMemory(good));
+
+    // A flipped bit somewhere in the data.
+    Bytes dataFlipped = good;
+    dataFlipped[(dataStart + trailer) / 2] ^= 0x10;
+    EXPECT_FALSE(convertInMemory(dataFlipped).has_value());
+}
+
+// The converter's promise on damaged compressed files: every single flipped bit of the
+// deflate data fails the conversion or changes nothing of its result.
+TEST(Extraction, NoSingleFlippedBitConvertsToOtherBytes) {
+    Model skinned;
+    fixture::Node root = node("hips", {node("spine", {node("head")}), node("leg")});
+    root.skeleton = std::vector<fixture::Bone>{{0, 0, 0}, {1, 2, 1}, {-1, 0, 2}, {3, 1, 3}};
+    skinned.nodes = {root};
+    fixture::Mesh mesh = fixture::gridMesh(fixture::format::skinnedUv2, 3, 2);
+    mesh.boneMatrices = std::vector<fixture::Matrix>(4, fixture::identityMatrix());
+    mesh.node = 1;
+    skinned.meshes = {mesh, fixture::triangleMesh(fixture::format::bare)};
+    const Bytes good =
+        fixture::buildModelFile(std::vector<Model>{skinned, namedModel("prop")}).compressed();
+    const std::optional<Bytes> converted = convertInMemory(good);
+    ASSERT_TRUE(converted.has_value());
+
+    const size_t dataStart = 10;
+    const size_t dataEnd = good.size() - 4;
+    unsigned changed = 0;
+    unsigned unchanged = 0;
+    for (size_t bit = dataStart * 8; bit < dataEnd * 8; ++bit) {
+        Bytes flipped = good;
+        flipped[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
+        const std::optional<Bytes> result = convertInMemory(flipped);
+        if (result && *result != *converted) {
+            ++changed;
+            ADD_FAILURE() << "bit " << bit % 8 << " of byte " << bit / 8 << " of " << good.size()
+                          << " converts to other bytes";
+        } else if (result) {
+            ++unchanged;
+        }
+    }
+    EXPECT_EQ(changed, 0u);
+    // Bits that change nothing: the padding behind the final block, and the odd extra bit
+    // of a distance into data that repeats.
+    RecordProperty("flipped", static_cast<int>((dataEnd - dataStart) * 8));
+    RecordProperty("unchanged", static_cast<int>(unchanged));
 }
 
 }  // namespace

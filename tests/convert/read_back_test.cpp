@@ -9,12 +9,12 @@
 
 #include "convert/extraction.h"
 #include "mdl/qvr_model_list.h"
+#include "rw/clump_reading.h"
 #include "rw/clump_section.h"
 #include "rw/section_in_stream.h"
 #include "stream/buffer_stream.h"
 #include "tests/support/model_file_builder.h"
 #include "tests/support/test_support.h"
-#include "tools/dffinfo_inspect.h"
 
 namespace {
 

@@ -33,8 +33,9 @@ TEST(SampleModel, IsWhatItsGeneratorMakes) {
 TEST(SampleModel, ConvertsToOneFigure) {
     TempDir out;
     std::vector<std::string> written;
-    extractModels(samplePath.c_str(), out.path().c_str(),
-                  [&](const RsString& path) { written.push_back(path.text()); });
+    ExtractionOptions options;
+    options.written = [&](const RsString& path) { written.push_back(path.text()); };
+    extractModels(samplePath.c_str(), out.path().c_str(), options);
     EXPECT_EQ(written, std::vector<std::string>{out.file("figure.dff")});
     const Bytes dff = readFile(out.file("figure.dff"));
     ASSERT_GE(dff.size(), 12u);

@@ -91,8 +91,8 @@ TEST_P(RsStringFormat, BuildsTheWholeText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, RsStringFormat, testing::ValuesIn(formatCases),
-                         [](const testing::TestParamInfo<FormatCase>& info) {
-                             std::string name = info.param.name;
+                         [](const testing::TestParamInfo<FormatCase>& row) {
+                             std::string name = row.param.name;
                              for (char& c : name) {
                                  if (!std::isalnum(static_cast<unsigned char>(c))) {
                                      c = '_';

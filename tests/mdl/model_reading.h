@@ -15,6 +15,11 @@ inline const char* formName(Form form) {
     return form == Form::plain ? "plain" : "compressed";
 }
 
+// Names the cases of a test over both forms "plain" and "compressed".
+inline std::string formCaseName(const testing::TestParamInfo<Form>& form) {
+    return formName(form.param);
+}
+
 // The file as it is stored in the given form.
 inline Bytes stored(const fixture::ModelFile& file, Form form) {
     return form == Form::plain ? file.bytes : file.compressed();

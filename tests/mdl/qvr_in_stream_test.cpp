@@ -1,12 +1,15 @@
 #include "mdl/qvr_in_stream.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "stream/file_stream.h"
+#include "tests/support/hostile_models.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -168,6 +171,44 @@ TEST(QvrInStreams, ADeclaredSizeLargerThanTheDataIsFilledWithZeros) {
     QvrInStream stream(*file.stream);
     EXPECT_EQ(stream.size(), 20u);
     EXPECT_EQ(readAll(stream), cat({textBytes("EFGH"), Bytes(12, 0)}));
+}
+
+// Resident memory of this process, in bytes.
+uint64_t residentBytes() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    unsigned long pages = 0;
+    unsigned long resident = 0;
+    if (statm == nullptr || std::fscanf(statm, "%lu %lu", &pages, &resident) != 2) {
+        resident = 0;
+    }
+    if (statm != nullptr) {
+        std::fclose(statm);
+    }
+    return static_cast<uint64_t>(resident) * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+TEST(QvrInStreams, ADeclaredSizeThatTheDataNeverFillsCostsNoMemory) {
+    if (!fileExists("/proc/self/statm")) {
+        GTEST_SKIP() << "no /proc to read this process's memory from";
+    }
+    TempDir dir;
+    ModelFile file(dir, fixture::hostile::unfilledDeclaredSize());
+    ASSERT_EQ(file.stream->size(), 16u);
+    const uint64_t before = residentBytes();
+    std::unique_ptr<QvrInStream> stream;
+    const std::string failure = thrownMessage([&] {
+        stream = std::make_unique<QvrInStream>(*file.stream);
+        throw RsString("built");
+    });
+    if (failure == "failed to alocate Array with 2147483647 elements") {
+        GTEST_SKIP() << "this machine does not give 2 GiB of address space";
+    }
+    ASSERT_EQ(failure, "built");
+    const uint64_t grown = residentBytes() - before;
+    EXPECT_EQ(stream->size(), fixture::hostile::largestDeclaredSize);
+    stream->seekChecked(fixture::hostile::largestDeclaredSize - 4);
+    EXPECT_EQ(stream->readUInt32(), 0u) << "the bytes the data never wrote are zero";
+    EXPECT_LT(grown, uint64_t{64} << 20) << "of 2 GiB declared, none written";
 }
 
 TEST(QvrInStreams, DataEndingBeforeTheFinalBlockOverflows) {

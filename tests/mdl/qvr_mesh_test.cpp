@@ -117,9 +117,9 @@ INSTANTIATE_TEST_SUITE_P(Mesh, VertexFormats,
                                          FormatCase{0x1F5E, 52, true, false, true},
                                          FormatCase{0x3256, 40, true, true, false},
                                          FormatCase{0x205E, 32, true, false, false}),
-                         [](const testing::TestParamInfo<FormatCase>& info) {
+                         [](const testing::TestParamInfo<FormatCase>& row) {
                              char name[16];
-                             std::snprintf(name, sizeof name, "format%X", info.param.format);
+                             std::snprintf(name, sizeof name, "format%X", row.param.format);
                              return std::string(name);
                          });
 
@@ -191,8 +191,9 @@ TEST(Mesh, FacesAreNumberedAcrossSplitsUpToTheTriangleCount) {
         {"exact", 9, three, nullptr},
         {"rounded down", 11, three, nullptr},
         {"one short", 6, {}, "Array index out of bounds: no index 2 in Array with 2 elements"},
-        // No split writes the fourth face: it is zero, not what the heap held.
-        {"one spare", 12, cat({three, face(0, 0, 0, 0)}), nullptr},
+        // No split writes a fourth face: there is none.
+        {"one spare", 12, three, nullptr},
+        {"the largest count", 0xFFFFFFFF, three, nullptr},
     };
     for (const FaceCase& c : cases) {
         SCOPED_TRACE(c.name);

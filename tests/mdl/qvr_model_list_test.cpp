@@ -45,9 +45,7 @@ TEST_P(ModelLists, YieldTheModelsInChainOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ModelLists, testing::Values(Form::plain, Form::compressed),
-                         [](const testing::TestParamInfo<Form>& info) {
-                             return std::string(formName(info.param));
-                         });
+                         formCaseName);
 
 TEST(ModelLists, AHeadOfThirtyTwoHoldsNoModel) {
     ModelFile file = fixture::buildModelFile(std::vector<Model>{});

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/mdl/model_reading.h"
+#include "tests/support/hostile_models.h"
 
 namespace {
 
@@ -49,13 +50,11 @@ TEST_P(Models, HangEachMeshOnItsNode) {
     EXPECT_EQ(materials.at(0).textureName.getCount(), 0u) << "an empty name stays empty";
     EXPECT_EQ(materials.at(1).colour.green, 6);
     EXPECT_EQ(textureOf(materials.at(1)), std::string("wood", 5)) << "with one zero byte";
-    EXPECT_EQ(read->meshes()[0].boneMatrices.getCount(), 0u);
+    EXPECT_EQ(read->meshes()[0].boneMatrices->getCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, Models, testing::Values(Form::plain, Form::compressed),
-                         [](const testing::TestParamInfo<Form>& info) {
-                             return std::string(formName(info.param));
-                         });
+                         formCaseName);
 
 TEST(Models, WithoutMeshesHaveOnlyNodes) {
     Model model;
@@ -137,7 +136,7 @@ TEST(Models, BoneMatricesAreKeptAsStored) {
     mesh.boneMatrices = std::vector<fixture::Matrix>{fixture::identityMatrix(), odd};
     ModelFile file = fixture::buildModelFile(fixture::singleMeshModel(mesh));
     auto read = readModel(file.bytes);
-    const auto& matrices = read->meshes()[0].boneMatrices;
+    const auto& matrices = *read->meshes()[0].boneMatrices;
     ASSERT_EQ(matrices.getCount(), 2u);
     for (int k = 0; k < 16; ++k) {
         EXPECT_EQ(matrices.at(1).values[k], odd[k]) << k;
@@ -147,7 +146,7 @@ TEST(Models, BoneMatricesAreKeptAsStored) {
     ModelFile broken = file;
     // The matrices' offset is sought even when there are none.
     broken.setU32(at.boneMatrixBlock + fixture::BoneMatrixBlockField::count, 0);
-    EXPECT_EQ(readModel(broken.bytes)->meshes()[0].boneMatrices.getCount(), 0u);
+    EXPECT_EQ(readModel(broken.bytes)->meshes()[0].boneMatrices->getCount(), 0u);
     broken.setU32(at.boneMatrixBlock + fixture::BoneMatrixBlockField::matrices, 1u << 30);
     EXPECT_EQ(readFailure(broken.bytes),
               "offset out of stream: no offset 1073741824 in stream of "
@@ -221,6 +220,23 @@ TEST(Models, BonesOnUnknownNodesGoToNodeZeroAndLaterBonesWin) {
     EXPECT_EQ(read->nodes()[1].boneId, 22);
     EXPECT_EQ(read->nodes()[2].boneId, -1);
     EXPECT_EQ(read->nodeIndexByOffset().at(999999), 0);
+}
+
+TEST(Models, LinksThatNameOneMeshShareOneReadingOfIt) {
+    fixture::Mesh mesh = meshOn(0, fixture::format::skinned);
+    mesh.boneMatrices = std::vector<fixture::Matrix>(3, fixture::identityMatrix());
+    ModelFile file = fixture::buildModelFile(fixture::singleMeshModel(mesh));
+    fixture::hostile::repeatFirstMesh(file, 4);
+    auto read = readModel(file.bytes);
+    ASSERT_EQ(read->meshes().size(), 4u) << "one entry per link, as ever";
+    for (const QvrMeshEntry& entry : read->meshes()) {
+        EXPECT_EQ(entry.mesh, read->meshes()[0].mesh);
+        EXPECT_EQ(entry.materials, read->meshes()[0].materials);
+        EXPECT_EQ(entry.boneMatrices, read->meshes()[0].boneMatrices);
+    }
+    EXPECT_EQ(read->meshes()[0].boneMatrices->getCount(), 3u);
+    EXPECT_EQ(read->atomicPairs(),
+              (std::vector<std::pair<uint32_t, uint32_t>>{{0, 0}, {0, 1}, {0, 2}, {0, 3}}));
 }
 
 TEST(Models, MeshListsThatNeverEndAreRefused) {

@@ -56,9 +56,7 @@ TEST_P(NodeTrees, AreReadDepthFirstWithTheirParents) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, NodeTrees, testing::Values(Form::plain, Form::compressed),
-                         [](const testing::TestParamInfo<Form>& info) {
-                             return std::string(formName(info.param));
-                         });
+                         formCaseName);
 
 TEST(Nodes, KeepThreeColumnsOfTheMatrixAndTheFileFlags) {
     fixture::Node root = node("root");

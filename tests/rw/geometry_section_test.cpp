@@ -86,9 +86,7 @@ const FlagsCase kFlagsCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(RwGeometrySection, GeometryFlags, ::testing::ValuesIn(kFlagsCases),
-                         [](const ::testing::TestParamInfo<FlagsCase>& info) {
-                             return info.param.name;
-                         });
+                         CaseName());
 
 // ---- Layout
 

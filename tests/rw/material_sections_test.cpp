@@ -38,17 +38,19 @@ TEST_P(StringSectionBytes, PadsTheTextWithAtLeastOneZeroToAMultipleOf4) {
 INSTANTIATE_TEST_SUITE_P(
     RwStringSection, StringSectionBytes,
     ::testing::Values(
-        StringCase{"Empty", RwStringSection(""), Bytes{}},
-        StringCase{"Null", RwStringSection(nullptr), Bytes{}},
+        // Readers would read a 0-byte name as garbage: the empty text has four zeros.
+        StringCase{"Empty", RwStringSection(""), fromHex("00000000")},
+        StringCase{"Null", RwStringSection(nullptr), fromHex("00000000")},
+        StringCase{"Default", RwStringSection(), fromHex("00000000")},
+        StringCase{"OnlyAZero", RwStringSection("\0\0\0\0\0", 5), fromHex("00000000")},
         StringCase{"OneCharacter", RwStringSection("a"), fromHex("61 000000")},
         StringCase{"ThreeCharacters", RwStringSection("abc"), fromHex("616263 00")},
         StringCase{"FourCharacters", RwStringSection("wood"), fromHex("776f6f64 00000000")},
         StringCase{"FiveCharacters", RwStringSection("woods"), fromHex("776f6f6473 000000")},
         // Characters stored with their terminator, as material texture names are.
         StringCase{"StoredWithTerminator", RwStringSection("abc\0", 4), fromHex("616263 00")},
-        StringCase{"CutAtFirstZero", RwStringSection("ab\0cd", 5), fromHex("6162 0000")},
-        StringCase{"ZeroFilled", RwStringSection::zeroFilled(4), fromHex("00000000")}),
-    [](const ::testing::TestParamInfo<StringCase>& info) { return info.param.name; });
+        StringCase{"CutAtFirstZero", RwStringSection("ab\0cd", 5), fromHex("6162 0000")}),
+    CaseName());
 
 TEST(RwStringSection, AssignPadsLikeConstruction) {
     RwStringSection section("first name");
@@ -76,7 +78,8 @@ TEST(RwTextureSection, NamedTextureUsesLinearMipMappedWrappedModes) {
                                        header(3, 0),                         // no plug-ins
                                    }));
     RwTextureSection unnamed("");
-    EXPECT_EQ(unnamed.getSize(), 68) << "an empty name has a name section without bytes";
+    EXPECT_BYTES(written(unnamed.name), cat({header(2, 4), u32s({0})}))
+        << "an empty name is four zero bytes, like the mask name";
 }
 
 // The 64 bytes of a material without texture or plug-ins.
@@ -126,10 +129,10 @@ TEST_P(MaterialBytes, WritesStructTextureAndEmptyExtension) {
 INSTANTIATE_TEST_SUITE_P(
     RwMaterialSection, MaterialBytes,
     ::testing::Values(MaterialCase{"WithoutTexture", nullptr, {}},
-                      MaterialCase{"EmptyTextureName", "", {}},
+                      MaterialCase{"EmptyTextureName", "", fromHex("00000000")},
                       MaterialCase{"ThreeCharacterName", "abc", fromHex("616263 00")},
                       MaterialCase{"FourCharacterName", "wood", fromHex("776f6f64 00000000")}),
-    [](const ::testing::TestParamInfo<MaterialCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST(RwMaterialSection, NeverWritesItsRightToRender) {
     RwMaterialSection material;
@@ -311,9 +314,7 @@ const EffectsCase kEffectsCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(RwMaterialEffectsSection, MaterialEffectsBytes,
                          ::testing::ValuesIn(kEffectsCases),
-                         [](const ::testing::TestParamInfo<EffectsCase>& info) {
-                             return info.param.name;
-                         });
+                         CaseName());
 
 TEST(RwUVAnimationSection, WritesAStructWithTheRecord) {
     RwUVAnimationSection animation;

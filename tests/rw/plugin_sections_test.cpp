@@ -93,9 +93,7 @@ const BinMeshCase kBinMeshCases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(RwBinMeshSection, BinMeshBytes, ::testing::ValuesIn(kBinMeshCases),
-                         [](const ::testing::TestParamInfo<BinMeshCase>& info) {
-                             return info.param.name;
-                         });
+                         CaseName());
 
 TEST(RwBinMeshSection, TwoListExampleIs64Bytes) {
     RwBinMeshSection binMesh;
@@ -147,30 +145,80 @@ TEST(RwSkinSection, WritesHeadArraysAndTrailer) {
 
 TEST(RwSkinSection, WithoutBonesWritesNoMatrices) {
     RwSkinSection skin = skinWithBones({Bones{{2, 0, 0, 0}}});
-    skin.boneWeights.allocate(1, nullptr);
+    const VertexBone<float> weight{{1, 0, 0, 0}};
+    skin.boneWeights.allocate(1, &weight);
     skin.complete();
     // clang-format off
     EXPECT_BYTES(written(skin), cat({
-        header(278, 37),
-        fromHex("00 01 04 00"),   // no bones, one used bone, 4 weights
-        fromHex("02"),            // the used bone
+        header(278, 36),
+        fromHex("00 00 04 00"),   // no bones, so no used bone either, 4 weights
         fromHex("02000000"),      // bone indices
-        f32s({0, 0, 0, 0}),       // weights
+        f32s({1, 0, 0, 0}),       // weights
         u32s({0, 0, 0}),          // trailer, right behind
     }));
     // clang-format on
 }
 
-TEST(RwSkinSection, CompleteListsTheBonesBeforeEachVertexsFirstZero) {
-    RwSkinSection skin =
-        skinWithBones({Bones{{0, 3, 0, 0}}, Bones{{2, 2, 1, 0}}, Bones{{5, 0, 7, 0}}});
+struct UsedBonesCase {
+    const char* name;
+    std::vector<Bones> bones;
+    std::vector<VertexBone<float>> weights;
+    uint32_t boneCount;
+    Bytes usedBones;
+};
+
+void PrintTo(const UsedBonesCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class UsedBones : public ::testing::TestWithParam<UsedBonesCase> {};
+
+TEST_P(UsedBones, AreTheBonesThatCarryWeight) {
+    const UsedBonesCase& row = GetParam();
+    RwSkinSection skin;
+    skin.boneIndices.allocate(static_cast<uint32_t>(row.bones.size()), row.bones.data());
+    skin.boneWeights.allocate(static_cast<uint32_t>(row.weights.size()), row.weights.data());
+    skin.inverseBoneMatrices.allocate(row.boneCount, nullptr);
     skin.complete();
     EXPECT_EQ(skin.maxWeightsPerVertex, 4);
-    ASSERT_EQ(skin.usedBones.getCount(), 3u);
-    EXPECT_EQ(skin.usedBones.at(0), 1);
-    EXPECT_EQ(skin.usedBones.at(1), 2);
-    EXPECT_EQ(skin.usedBones.at(2), 5);
+    EXPECT_EQ(toHex(dataBytes(skin.usedBones)), toHex(row.usedBones));
+    // The count byte follows the list; readers take 0 for the older layout.
+    EXPECT_EQ(written(skin).at(12 + 1), row.usedBones.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    RwSkinSection, UsedBones,
+    ::testing::Values(
+        // Once the walk stopped at each vertex's first 0 and gave 1, 2, 5: bone 0 and the 7
+        // behind a 0 carry weight too.
+        UsedBonesCase{"BonesBehindAZero",
+                      {Bones{{0, 3, 0, 0}}, Bones{{2, 2, 1, 0}}, Bones{{5, 0, 7, 0}}},
+                      {{{0.25f, 0.75f, 0, 0}}, {{0.5f, 0.25f, 0.25f, 0}}, {{0.5f, 0, 0.5f, 0}}},
+                      8,
+                      fromHex("00 01 02 03 05 07")},
+        UsedBonesCase{"UnweightedSlotsAreNotUses",
+                      {Bones{{0, 3, 0, 0}}, Bones{{2, 2, 1, 0}}, Bones{{5, 0, 7, 0}}},
+                      {{{0, 1, 0, 0}}, {{0, 1, 0, 0}}, {{1, 0, 0, 0}}},
+                      8,
+                      fromHex("02 03 05")},
+        // Vertices that lead with the root bone at weight 0 once gave an empty list.
+        UsedBonesCase{"LeadingRootBoneWithoutWeight",
+                      {Bones{{0, 0, 2, 1}}, Bones{{0, 0, 0, 1}}},
+                      {{{0, 0, 0.5f, 0.5f}}, {{0, 0, 0, 1}}},
+                      3,
+                      fromHex("01 02")},
+        UsedBonesCase{"NoWeightAtAllIsBoneZero",
+                      {Bones{{0, 0, 0, 0}}, Bones{{4, 0, 0, 0}}},
+                      {{{0, 0, 0, 0}}, {{0, 0, 0, 0}}},
+                      5,
+                      fromHex("00")},
+        UsedBonesCase{"IndicesPastTheBonesNameNoBone",
+                      {Bones{{1, 9, 0, 0}}},
+                      {{{0.5f, 0.5f, 0, 0}}},
+                      2,
+                      fromHex("01")},
+        UsedBonesCase{"NoBonesNoList", {Bones{{1, 0, 0, 0}}}, {{{1, 0, 0, 0}}}, 0, Bytes{}}),
+    CaseName());
 
 TEST(RwSkinSection, CompleteKeepsWhatIsAlreadySet) {
     RwSkinSection skin = skinWithBones({Bones{{3, 0, 0, 0}}});

@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                                header(286, 12), u32s({0x100, 5, 0}),     // bone hierarchy first
                                header(0x253F2FE, 4), textBytes("root"),  // then the name
                            })}),
-    [](const ::testing::TestParamInfo<FrameExtensionCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST(AtomicSection, WritesIndicesFlagsAndOnlyItsOwnRightToRender) {
     RwAtomicSection atomic;

@@ -16,7 +16,7 @@ namespace {
 // A sized section whose content is `bytes` bytes of 0xAB; it counts its size computations.
 class ByteRunSection final : public RwSizedSection<0x1234u> {
   public:
-    explicit ByteRunSection(int32_t length = 0) : length(length) {}
+    explicit ByteRunSection(int32_t bytes = 0) : length(bytes) {}
 
     int32_t computeContentSize() override {
         ++computations;

@@ -160,7 +160,7 @@ TEST(ReadExtensions, WhatALoadLeavesUnreadIsSkipped) {
 }
 
 // Claims sections of id 0x77 by entering the Struct inside them, and leaves it open.
-class StructEnteringPlugIn : public RwOptional {
+class StructEnteringPlugIn final : public RwOptional {
   public:
     bool tryRead(RwSectionInStream& in) override {
         if (in.sectionHeader.id != 0x77) {

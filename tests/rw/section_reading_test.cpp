@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextureModeCase{"Addressing13Becomes11", fromHex("02 13 0000"), 2, 0x11, 0},
                       TextureModeCase{"Addressing22Stays", fromHex("02 22 0000"), 2, 0x22, 0},
                       TextureModeCase{"MipLevels3Become1", fromHex("01 00 0300"), 1, 0x00, 1}),
-    [](const ::testing::TestParamInfo<TextureModeCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST(TextureSection, NameWhoseSizeIsNotAMultipleOf4Fails) {
     const Bytes bytes = textureBytes(fromHex("06 11 0100"), cat({textBytes("wood"), Bytes(2, 0)}));
@@ -104,6 +104,20 @@ TEST(TextureSection, NameWhoseSizeIsNotAMultipleOf4Fails) {
     RwTexture texture;
     EXPECT_THROWS_MESSAGE(texture.read(in), "6 is incorect size for RWString");
     EXPECT_FALSE(texture.isPresent());
+}
+
+TEST(TextureSection, AnEmptyNameReadsTheSameInEitherFormAndKeepsItsBytes) {
+    // Ours and every other writer's four zeros, and the 0-byte form of older files.
+    for (const Bytes& name : {Bytes(4, 0), Bytes{}}) {
+        const Bytes bytes = textureBytes(fromHex("06 11 0100"), name);
+        MemoryInStream source(bytes);
+        RwSectionInStream in(source);
+        RwTexture texture;
+        texture.read(in);
+        const RwStringSection& read = texture->name;
+        EXPECT_TRUE(read.getCount() == 0 || read.getData()[0] == '\0') << "the empty text";
+        EXPECT_EQ(dataBytes(read), name);
+    }
 }
 
 // ---- Material plug-ins
@@ -215,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          u32s({3, 2, 0, 0, 0, 1, 0, 0}), "wrong type"},
                       EffectsFailureCase{"SecondEffectNotNone", true, u32s({5, 5, 2}),
                                          "wrong type"}),
-    [](const ::testing::TestParamInfo<EffectsFailureCase>& info) { return info.param.name; });
+    CaseName());
 
 // ---- Frame plug-ins
 
@@ -260,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SetCountCase{"ByteZeroAndFlag80GivesTwo", 0xA2, 0, 2},
                       SetCountCase{"ByteZeroWithoutFlagsGivesNone", 0x22, 0, 0},
                       SetCountCase{"ByteWinsOverTheFlags", 0x22, 2, 2}),
-    [](const ::testing::TestParamInfo<SetCountCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST(GeometrySection, MoreThanTwoTextureSetsFail) {
     RwGeometrySection geometry;
@@ -303,9 +317,7 @@ INSTANTIATE_TEST_SUITE_P(GeometrySection, GeometryStamp,
                                            StampCase{"Version3400", 0x1000FFFF, false},
                                            StampCase{"Version3302", 0x0C02FFFF, true},
                                            StampCase{"OldFormVersion310", 0x00000310, true}),
-                         [](const ::testing::TestParamInfo<StampCase>& info) {
-                             return info.param.name;
-                         });
+                         CaseName());
 
 TEST(GeometrySection, MorphTargetsAfterTheFirstAreSkipped) {
     const Bytes data = cat({
@@ -388,7 +400,8 @@ TEST(SkinSection, OlderLayoutHasAWordBeforeEveryMatrixAndNoTrailer) {
     readPlugins({&skin}, sized(278, content));
     ASSERT_TRUE(skin.isPresent());
     EXPECT_EQ(skin->maxWeightsPerVertex, 4u);
-    EXPECT_EQ(dataBytes(skin->usedBones), fromHex("01 03")) << "index 2 comes after a 0";
+    // The bones that carry weight: 1, and 0 in the second vertex; 3 and 2 are past the bones.
+    EXPECT_EQ(dataBytes(skin->usedBones), fromHex("00 01"));
     ASSERT_EQ(skin->inverseBoneMatrices.getCount(), 2u);
     EXPECT_EQ(dataBytes(skin->inverseBoneMatrices), cat({Bytes(64, 1), Bytes(64, 2)}));
 }

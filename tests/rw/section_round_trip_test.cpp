@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextureCase{"ThreeCharacters", "abc", 0, 0x00, 0},
                       TextureCase{"FourCharacters", "abcd", 2, 0x22, 1},
                       TextureCase{"LongName", "a_texture_name_of_31_characters", 6, 0x42, 0}),
-    [](const ::testing::TestParamInfo<TextureCase>& info) { return info.param.name; });
+    CaseName());
 
 // ---- Materials and their plug-ins
 
@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                          }
                      }},
         MaterialCase{"Everything", [](RwMaterialSection& m) { m = fullMaterial(); }}),
-    [](const ::testing::TestParamInfo<MaterialCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST(MaterialListSection, RoundTripsSharedSlots) {
     RwMaterialListSection original;
@@ -433,7 +433,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        return geometry;
                                    }},
                       GeometryCase{"EveryPlugIn", [] { return fullGeometry(); }}),
-    [](const ::testing::TestParamInfo<GeometryCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST(GeometryListSection, GeometriesWhoseExtensionEndsWithTheBinMeshAllRead) {
     // The bin mesh is the last plug-in of each extension and ends with its geometry: leaving

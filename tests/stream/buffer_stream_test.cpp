@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "tests/support/test_support.h"
@@ -66,6 +68,23 @@ TEST(BufferStreams, ResizeStartsOver) {
     EXPECT_EQ(buffer.tell(), 0u);
     buffer.resize(0);
     EXPECT_EQ(buffer.getData(), nullptr);
+}
+
+// The decoder's buffer comes from the system zeroed: what the data never writes reads as 0,
+// also after the buffer has been used and sized again.
+TEST(BufferStreams, AnInflatorBufferIsZeroWhereNothingWasWritten) {
+    InflatorStream buffer(4096);
+    EXPECT_EQ(std::count(buffer.getData(), buffer.getData() + 4096, 0), 4096);
+    buffer.write("abcd", 4);
+    buffer.resize(8);
+    EXPECT_EQ(buffer.tell(), 0u);
+    EXPECT_EQ(std::count(buffer.getData(), buffer.getData() + 8, 0), 8);
+    MemoryInStream count(u32s({3}));
+    buffer.readCountHeader(count);
+    EXPECT_EQ(buffer.size(), 3u);
+    EXPECT_EQ(std::count(buffer.getData(), buffer.getData() + 3, 0), 3);
+    EXPECT_THROWS_MESSAGE(InflatorStream tooLarge(0x80000000u),
+                          "failed to alocate Array with 2147483648 elements");
 }
 
 TEST(BufferStreams, ReadDataFillsTheWholeBlock) {

@@ -42,6 +42,17 @@ TEST(FileStreams, OpenFailuresNameThePathKindAndMode) {
     std::string longPath = dir.file(std::string(300, 'x') + "/a.dff");
     EXPECT_THROWS_MESSAGE(RsFileOutStream out(longPath.c_str()),
                           "failed to open file " + longPath + " for binary writing");
+
+    // The system's reason goes with the message, for the command line to show.
+    EXPECT_THROWS_FAILURE(RsFileInStream in(missing.c_str()),
+                          "failed to open file " + missing +
+                              " for binary reading (No such file or directory)");
+    EXPECT_THROWS_FAILURE(RsFileInStream in(dir.path().c_str()),
+                          "failed to open file " + dir.path() +
+                              " for binary reading (Is a directory)");
+    EXPECT_THROWS_FAILURE(RsFileOutStream out(longPath.c_str()),
+                          "failed to open file " + longPath +
+                              " for binary writing (File name too long)");
 }
 
 TEST(FileStreams, WrittenBytesReadBack) {
@@ -92,7 +103,8 @@ TEST(FileStreams, CloseReportsBytesTheSystemRefused) {
     if (fileExists("/dev/full")) {
         RsFileOutStream full("/dev/full");
         full.write("abc", 3);
-        EXPECT_THROWS_MESSAGE(full.close(), "failed writing 3 Byte to file");
+        EXPECT_THROWS_FAILURE(full.close(),
+                              "failed writing 3 Byte to file (No space left on device)");
     }
 }
 

@@ -14,8 +14,9 @@ namespace {
 
 using namespace inflator_internal;
 
-// Inflates raw deflate data into a fresh buffer of `size` bytes and returns all of it.
-Bytes inflateRaw(const Bytes& deflate, uint32_t size) {
+// Inflates raw deflate data into a fresh buffer of `size` bytes and returns all of it. The
+// rows that test decoding end in placeholder trailers: only the checksum rows check them.
+Bytes inflateRaw(const Bytes& deflate, uint32_t size, Checksum checksum = Checksum::ignore) {
     std::unique_ptr<unsigned char[]> input;
     if (!deflate.empty()) {
         input.reset(new unsigned char[deflate.size()]);
@@ -23,7 +24,7 @@ Bytes inflateRaw(const Bytes& deflate, uint32_t size) {
     }
     Inflator inflator(std::move(input), static_cast<uint32_t>(deflate.size()));
     InflatorStream out(size);
-    inflator.inflate(out);
+    inflator.inflate(out, checksum);
     const unsigned char* data = reinterpret_cast<const unsigned char*>(out.getData());
     return Bytes(data, data + size);
 }
@@ -64,8 +65,8 @@ class BitWriter {
     unsigned used = 0;
 };
 
-// Four bytes that stand where the zlib trailer would: the decoder never looks at them,
-// but they keep the last bits of the data clear of the input's last byte.
+// Four bytes that stand where the zlib trailer would: these rows do not check it, but it
+// keeps the last bits of the data clear of the input's last byte.
 const Bytes trailer = fromHex("00000000");
 
 // A Huffman code given by its code lengths, with its canonical codes (RFC 1951, 3.2.2).
@@ -274,7 +275,7 @@ const Row knownAnswers[] = {
             fromHex("01"          // BFINAL 1, BTYPE 00, rest of the byte skipped
                     "0500 faff"   // LEN 5, NLEN ~5
                     "68656c6c6f"  // "hello"
-                    "062c0215"),  // Adler-32 trailer, never examined
+                    "062c0215"),  // Adler-32 trailer
             5, hello),
     decodes("StoredBlockEndingAtInputEnd", fromHex("01 0500 faff 68656c6c6f"), 5, hello),
     fails("EmptyStoredBlockWithOnlyItsHeaderLeft",
@@ -335,7 +336,59 @@ const Row knownAnswers[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(KnownAnswers, InflatorRows, testing::ValuesIn(knownAnswers),
-                         [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
+                         CaseName());
+
+// ---------------------------------------------------------------------------------------
+// The zlib trailer: the Adler-32 of the decoded bytes, most significant byte first, at the
+// byte boundary behind the final block. Adler-32 of "a" is 00620062, of eleven "a"s
+// 190d042c, of "hello" 062c0215 (zlib's adler32).
+
+class ChecksumRows : public testing::TestWithParam<Row> {};
+
+TEST_P(ChecksumRows, DecodeOrFailAsStated) {
+    const Row& row = GetParam();
+    if (row.message == nullptr) {
+        EXPECT_EQ(toHex(inflateRaw(row.input, row.size, Checksum::verify)), toHex(row.output));
+    } else {
+        EXPECT_THROWS_MESSAGE(inflateRaw(row.input, row.size, Checksum::verify), row.message);
+    }
+}
+
+const Row checksumRows[] = {
+    decodes("FinalBlockEndsBeforeTheDeclaredSize", fromHex("4b 04 00  00620062"), 2,
+            fromHex("61 00")),
+    // The decoder reads on to the end-of-block code to find the trailer.
+    decodes("FinalBlockEndsAtTheDeclaredSize", fromHex("4b 04 00  00620062"), 1, fromHex("61")),
+    fails("WrongTrailer", fromHex("4b 04 00  00620063"), 1,
+          "compressed data is damaged: checksum 00620062, expected 00620063"),
+    decodes("StoredFinalBlock", fromHex("01 0500 faff 68656c6c6f  062c0215"), 5, hello),
+    fails("StoredFinalBlockWithAWrongTrailer", fromHex("01 0500 faff 68656c6c6f  062c0205"), 5,
+          "compressed data is damaged: checksum 062C0215, expected 062C0205"),
+    // The rest of the final block counts, though the buffer does not keep it.
+    decodes("RestOfTheFinalBlockBehindTheDeclaredSize", fromHex("4b 44 00 00  190d042c"), 1,
+            fromHex("61")),
+    fails("RestOfTheFinalBlockIsChecked", fromHex("4b 44 00 00  00620062"), 1,
+          "compressed data is damaged: checksum 190D042C, expected 00620062"),
+
+    // Unchecked, as ever: no trailer, or the declared size reached before the final block.
+    decodes("NoTrailer", fromHex("4b 04 00 00"), 2, fromHex("61 00")),
+    decodes("ThreeBytesOfTrailer", fromHex("4b 04 00  006200"), 2, fromHex("61 00")),
+    decodes("TheRestEndsBeforeTheTrailer", fromHex("4b 44 00"), 1, fromHex("61")),
+    decodes("DeclaredSizeReachedBeforeTheFinalBlock",
+            fromHex("00 0100 feff 41"  // BFINAL 0 stored block "A"
+                    "4b 04 00"         // BFINAL 1 fixed: 'a', end of block
+                    "00000000"),       // what "Aa" would have, 00e500a3, it is not
+            1, fromHex("41")),
+    fails("TheFinalBlockAfterOthersIsChecked", fromHex("00 0100 feff 41  4b 04 00  00000000"), 2,
+          "compressed data is damaged: checksum 00E500A3, expected 00000000"),
+};
+
+INSTANTIATE_TEST_SUITE_P(Trailer, ChecksumRows, testing::ValuesIn(checksumRows),
+                         CaseName());
+
+TEST(Checksum, IgnoredItDecodesDamagedData) {
+    EXPECT_EQ(inflateRaw(fromHex("4b 04 00  00620063"), 1, Checksum::ignore), fromHex("61"));
+}
 
 // ---------------------------------------------------------------------------------------
 // Dynamic blocks: code-length data, well-formed and malformed.
@@ -492,6 +545,6 @@ const Row codeLengthRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(CodeLengths, InflatorRows, testing::ValuesIn(codeLengthRows),
-                         [](const testing::TestParamInfo<Row>& info) { return info.param.name; });
+                         CaseName());
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "stream/inflator.h"
+#include "stream/inflator_internal.h"
 #include "tests/stream/inflator_test_data.h"
 #include "tests/support/test_support.h"
 
@@ -137,10 +138,28 @@ TEST_P(InflatorAgainstZlib, InflatesToZlibsBytes) {
 INSTANTIATE_TEST_SUITE_P(ShapesAndSettings, InflatorAgainstZlib,
                          testing::Combine(testing::Range<size_t>(0, std::size(shapes)),
                                           testing::Range<size_t>(0, std::size(settings))),
-                         [](const testing::TestParamInfo<std::tuple<size_t, size_t>>& info) {
-                             return std::string(shapes[std::get<0>(info.param)].name) +
-                                    settings[std::get<1>(info.param)].name;
+                         [](const testing::TestParamInfo<std::tuple<size_t, size_t>>& row) {
+                             return std::string(shapes[std::get<0>(row.param)].name) +
+                                    settings[std::get<1>(row.param)].name;
                          });
+
+TEST(InflatorAgainstZlibLarge, Adler32IsZlibs) {
+    // All bytes 0xFF make the sums largest: each run must be reduced before it overflows.
+    const Bytes largest(200000, 0xFF);
+    const Bytes random = data::random(70000);
+    for (const Bytes* input : {&largest, &random}) {
+        for (size_t length : {size_t{0}, size_t{1}, size_t{5551}, size_t{5552}, size_t{5553},
+                              size_t{65537}, input->size()}) {
+            EXPECT_EQ(inflator_internal::adler32(1, input->data(), length),
+                      ::adler32(1, input->data(), static_cast<uInt>(length)))
+                << length;
+        }
+        // Continued from a checksum so far, as the decoder does behind a full buffer.
+        const uint32_t half = inflator_internal::adler32(1, input->data(), 33333);
+        EXPECT_EQ(inflator_internal::adler32(half, input->data() + 33333, input->size() - 33333),
+                  ::adler32(1, input->data(), static_cast<uInt>(input->size())));
+    }
+}
 
 TEST(InflatorAgainstZlibLarge, AFewMegabytesOfModelData) {
     Bytes input = data::modelLike(3 << 20, 11);

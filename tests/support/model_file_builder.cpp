@@ -228,6 +228,21 @@ void ModelFile::truncate(uint32_t newSize) {
     }
 }
 
+void ModelFile::relist(const std::vector<uint32_t>& modelIndices) {
+    constexpr uint32_t listHead = 32;
+    const uint32_t first = size();
+    const auto count = static_cast<uint32_t>(modelIndices.size());
+    Bytes entries(uint64_t{ListEntryField::size} * count, filler);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t at = i * ListEntryField::size;
+        putU32(entries, at + ListEntryField::next,
+               i + 1 < count ? first + at + ListEntryField::size : listHead);
+        putU32(entries, at + ListEntryField::modelHeader, models.at(modelIndices[i]).header);
+    }
+    append(entries);
+    setU32(listHead, count == 0 ? listHead : first);
+}
+
 Bytes ModelFile::compressed() const {
     return compressModelData(bytes, size());
 }

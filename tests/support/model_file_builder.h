@@ -198,6 +198,10 @@ class ModelFile {
     uint32_t append(const Bytes& more);
     void truncate(uint32_t newSize);
 
+    // Points the model list at new list entries, appended, that name the file's models in
+    // the order given by their indices; a model may be named any number of times.
+    void relist(const std::vector<uint32_t>& modelIndices);
+
     // The bytes wrapped as a compressed file that declares their exact size, or another.
     Bytes compressed() const;
     Bytes compressed(uint32_t declaredSize) const;

@@ -4,6 +4,8 @@
 if(NOT TARGET vorlen_model_fixture)
   find_package(ZLIB REQUIRED)
   add_library(vorlen_model_fixture STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/hostile_models.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/hostile_models.h
     ${CMAKE_CURRENT_LIST_DIR}/model_file_builder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/model_file_builder.h
   )

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <stdexcept>
 
 #include "core/messages.h"
+#include "core/rs_failure.h"
 #include "core/serializable.h"
 
 Bytes fromHex(const std::string& hex) {
@@ -178,9 +180,29 @@ bool fileExists(const std::string& path) {
     return stat(path.c_str(), &status) == 0;
 }
 
-std::string thrownMessage(const std::function<void()>& action) {
+std::vector<std::string> folderEntries(const std::string& path) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(path.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name != "." && name != "..") {
+                names.push_back(name);
+            }
+        }
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+namespace {
+
+std::string thrownText(const std::function<void()>& action, bool withCause) {
     try {
         action();
+    } catch (const RsFailure& failure) {
+        const std::string text = failure.text();
+        return withCause ? text + " (" + failure.cause().text() + ")" : text;
     } catch (const RsString& message) {
         return message.text();
     } catch (...) {
@@ -189,6 +211,16 @@ std::string thrownMessage(const std::function<void()>& action) {
     }
     ADD_FAILURE() << "threw nothing";
     return "<nothing thrown>";
+}
+
+}  // namespace
+
+std::string thrownMessage(const std::function<void()>& action) {
+    return thrownText(action, false);
+}
+
+std::string thrownFailure(const std::function<void()>& action) {
+    return thrownText(action, true);
 }
 
 void PrintTo(const RsString& text, std::ostream* out) {

@@ -78,6 +78,8 @@ class TempDir {
 void writeFile(const std::string& path, const Bytes& bytes);
 Bytes readFile(const std::string& path);
 bool fileExists(const std::string& path);
+// The names in a folder, sorted, without "." and "..": hidden files show up too.
+std::vector<std::string> folderEntries(const std::string& path);
 
 // Runs `action` and returns the text of the RsString it throws; fails the test when it
 // throws nothing or something else.
@@ -86,4 +88,19 @@ std::string thrownMessage(const std::function<void()>& action);
 #define EXPECT_THROWS_MESSAGE(statement, expected) \
     EXPECT_EQ(thrownMessage([&] { statement; }), std::string(expected))
 
+// "MESSAGE (CAUSE)" of the RsFailure that `action` throws, "MESSAGE" of any other RsString,
+// as the command line shows them.
+std::string thrownFailure(const std::function<void()>& action);
+
+#define EXPECT_THROWS_FAILURE(statement, expected) \
+    EXPECT_EQ(thrownFailure([&] { statement; }), std::string(expected))
+
 void PrintTo(const RsString& text, std::ostream* out);
+
+// The name generator of table-driven tests: each case is called after its row's `name`.
+struct CaseName {
+    template <typename Row>
+    std::string operator()(const testing::TestParamInfo<Row>& row) const {
+        return row.param.name;
+    }
+};

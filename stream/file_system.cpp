@@ -1,0 +1,260 @@
+// The file operations of each platform: the POSIX system calls, or the Windows API with
+// the paths taken from the system's 8-bit code page, as the rest of the system holds them.
+#include "stream/file_system.h"
+
+#include <cerrno>
+
+#ifdef _WIN32
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <string>
+
+namespace fileSystem {
+
+namespace {
+
+// The path in UTF-16, as the wide Windows functions take it; empty when it cannot be read
+// in the code page.
+std::wstring widened(const char* path) {
+    const int length = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
+    if (length <= 0) {
+        return std::wstring();
+    }
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path, -1, &wide[0], length);
+    wide.resize(static_cast<size_t>(length - 1));
+    return wide;
+}
+
+// errno for the error of the last Windows call.
+int errnoOf(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return EEXIST;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+            return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return EACCES;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return ENAMETOOLONG;
+        case ERROR_WRITE_PROTECT:
+            return EROFS;
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY:
+            return ENOMEM;
+        default:
+            return EIO;
+    }
+}
+
+bool failWithLastError() {
+    errno = errnoOf(GetLastError());
+    return false;
+}
+
+void describe(const struct _stat64& info, FileStatus& status) {
+    status.regular = (info.st_mode & _S_IFMT) == _S_IFREG;
+    status.size = status.regular && info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
+}
+
+}  // namespace
+
+bool isSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+std::FILE* openForReading(const char* path, bool binary) {
+    const std::wstring wide = widened(path);
+    struct _stat64 info;
+    if (!wide.empty() && _wstat64(wide.c_str(), &info) == 0 &&
+        (info.st_mode & _S_IFMT) == _S_IFDIR) {
+        errno = EISDIR;
+        return nullptr;
+    }
+    return _wfopen(wide.c_str(), binary ? L"rb" : L"r");
+}
+
+std::FILE* createNew(const char* path) {
+    const std::wstring wide = widened(path);
+    // CREATE_NEW fails on anything at the path, a link included.
+    HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        failWithLastError();
+        return nullptr;
+    }
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    std::FILE* file = descriptor < 0 ? nullptr : _fdopen(descriptor, "wb");
+    if (file == nullptr) {
+        const int error = errno;
+        if (descriptor < 0) {
+            CloseHandle(handle);
+        } else {
+            _close(descriptor);
+        }
+        _wunlink(wide.c_str());
+        errno = error;
+    }
+    return file;
+}
+
+bool status(std::FILE* file, FileStatus& status) {
+    struct _stat64 info;
+    if (_fstat64(_fileno(file), &info) != 0) {
+        return false;
+    }
+    describe(info, status);
+    return true;
+}
+
+bool status(const char* path, FileStatus& status) {
+    struct _stat64 info;
+    if (_wstat64(widened(path).c_str(), &info) != 0) {
+        return false;
+    }
+    describe(info, status);
+    return true;
+}
+
+bool makeFolder(const char* path) {
+    return _wmkdir(widened(path).c_str()) == 0;
+}
+
+bool flushToDisk(std::FILE* file) {
+    if (std::fflush(file) != 0) {
+        return false;
+    }
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    return FlushFileBuffers(handle) != 0 || failWithLastError();
+}
+
+bool replace(const char* from, const char* to) {
+    return MoveFileExW(widened(from).c_str(), widened(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0 ||
+           failWithLastError();
+}
+
+bool remove(const char* path) {
+    return _wunlink(widened(path).c_str()) == 0;
+}
+
+}  // namespace fileSystem
+
+#else  // POSIX
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fileSystem {
+
+namespace {
+
+void describe(const struct stat& info, FileStatus& status) {
+    status.regular = S_ISREG(info.st_mode);
+    status.size = status.regular && info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
+}
+
+// A C stream over a descriptor; the descriptor is closed when that fails.
+std::FILE* streamOver(int descriptor, const char* mode) {
+    std::FILE* file = fdopen(descriptor, mode);
+    if (file == nullptr) {
+        int error = errno;
+        close(descriptor);
+        errno = error;
+    }
+    return file;
+}
+
+}  // namespace
+
+bool isSeparator(char c) {
+    return c == '/';
+}
+
+std::FILE* openForReading(const char* path, bool binary) {
+    int descriptor = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    struct stat info;
+    int error = 0;
+    if (fstat(descriptor, &info) != 0) {
+        error = errno;
+    } else if (S_ISDIR(info.st_mode)) {
+        error = EISDIR;
+    }
+    if (error != 0) {
+        close(descriptor);
+        errno = error;
+        return nullptr;
+    }
+    return streamOver(descriptor, binary ? "rb" : "r");
+}
+
+std::FILE* createNew(const char* path) {
+    // O_EXCL fails on anything at the path, links that lead nowhere included; O_NOFOLLOW
+    // says the same for systems that would otherwise look through a link first.
+    int descriptor =
+        open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    std::FILE* file = streamOver(descriptor, "wb");
+    if (file == nullptr) {
+        int error = errno;
+        unlink(path);
+        errno = error;
+    }
+    return file;
+}
+
+bool status(std::FILE* file, FileStatus& status) {
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0) {
+        return false;
+    }
+    describe(info, status);
+    return true;
+}
+
+bool status(const char* path, FileStatus& status) {
+    struct stat info;
+    if (stat(path, &info) != 0) {
+        return false;
+    }
+    describe(info, status);
+    return true;
+}
+
+bool makeFolder(const char* path) {
+    return mkdir(path, 0777) == 0;
+}
+
+bool flushToDisk(std::FILE* file) {
+    return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+}
+
+bool replace(const char* from, const char* to) {
+    return std::rename(from, to) == 0;
+}
+
+bool remove(const char* path) {
+    return unlink(path) == 0;
+}
+
+}  // namespace fileSystem
+
+#endif

@@ -1,0 +1,57 @@
+// The platform's file operations, in one place: every other part of the system opens,
+// creates, renames, removes and examines files only through these, so that a platform
+// needs its own branch here and nowhere else.
+//
+// They wrap the C runtime and the system calls and report failures the way those do: a
+// null handle or false, with errno saying why. The stream classes turn that into messages.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace fileSystem {
+
+// File names on this platform are UTF-8 (Linux and the other Unix systems), rather than
+// text in an 8-bit code page (Windows).
+#ifdef _WIN32
+inline constexpr bool namesAreUtf8 = false;
+#else
+inline constexpr bool namesAreUtf8 = true;
+#endif
+
+// True for the characters that separate the folders of a path.
+bool isSeparator(char c);
+
+struct FileStatus {
+    bool regular = false;  // a regular file: it can be read in place and has a size
+    uint64_t size = 0;     // of a regular file
+};
+
+// Opens an existing file for reading, following links as a user expects of the file they
+// name. A folder is refused (EISDIR), as a folder is no file to read.
+std::FILE* openForReading(const char* path, bool binary);
+
+// Creates a new file for writing in binary mode. Fails (EEXIST) when anything at all is at
+// the path, a link included, so no other file can be reached through it.
+std::FILE* createNew(const char* path);
+
+// What is behind an open handle, or behind a path (following links); false when nothing
+// can be found there.
+bool status(std::FILE* file, FileStatus& status);
+bool status(const char* path, FileStatus& status);
+
+// Creates one folder; its parent must exist.
+bool makeFolder(const char* path);
+
+// Writes what the C library buffers and what the system holds of the file to the disk, so
+// that a file put in place afterwards is complete even if the machine stops.
+bool flushToDisk(std::FILE* file);
+
+// Renames `from` to `to` in one step, replacing whatever `to` was (a link is replaced, not
+// followed).
+bool replace(const char* from, const char* to);
+
+// Removes a file (a link itself, not its target).
+bool remove(const char* path);
+
+}  // namespace fileSystem

@@ -1,0 +1,106 @@
+#include "rw/clump_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "rw/clump_section.h"
+#include "tests/rw/section_bytes.h"
+#include "tests/rw/section_fixtures.h"
+
+namespace {
+
+Bytes sized(uint32_t id, const Bytes& content) {
+    return cat({header(id, static_cast<uint32_t>(content.size())), content});
+}
+
+TEST(ReadClump, ReadsAFullClumpBackToTheSameBytes) {
+    RwClumpSection original = fullClump();
+    const Bytes bytes = written(original);
+    MemoryInStream source(bytes);
+    RwSectionInStream in(source);
+    RwClumpSection clump;
+    uint32_t cameras = 7;
+    readClump(in, clump, cameras);
+    EXPECT_EQ(in.tell(), bytes.size());
+    EXPECT_EQ(cameras, 0u);
+    EXPECT_BYTES(written(clump), bytes);
+
+    ASSERT_EQ(clump.frameList.getCount(), 2u);
+    EXPECT_EQ(clump.frameList.at(1).animation->nodeId, 1);
+    ASSERT_EQ(clump.geometryList.getCount(), 1u);
+    EXPECT_TRUE(clump.geometryList.at(0).skin.isPresent());
+    ASSERT_EQ(clump.atomics.getCount(), 1u);
+    EXPECT_EQ(clump.atomics.at(0).frameIndex(), 1u);
+    EXPECT_EQ(clump.atomics.at(0).rightToRender->record.pluginId, 0x116u);
+    ASSERT_EQ(clump.lights.getCount(), 1u);
+    EXPECT_EQ(clump.lights.at(0).frameIndex, 1u);
+    EXPECT_EQ(clump.binaryData->getCount(), 2u);
+}
+
+TEST(ReadClump, AVisitorGetsEachGeometryAndNoneIsKept) {
+    RwClumpSection original = fullClump();
+    original.geometryList.allocate(3, nullptr);
+    for (uint32_t i = 0; i < 3; ++i) {
+        original.geometryList.at(i) = fullGeometry(3 + i);
+    }
+    const Bytes bytes = written(original);
+    MemoryInStream source(bytes);
+    RwSectionInStream in(source);
+    RwClumpSection clump;
+    uint32_t cameras = 0;
+    std::vector<uint32_t> vertexCounts;
+    readClump(in, clump, cameras, [&](uint32_t index, RwGeometrySection& geometry) {
+        EXPECT_EQ(index, vertexCounts.size());
+        vertexCounts.push_back(geometry.positions.getCount());
+        EXPECT_BYTES(written(geometry), written(original.geometryList.at(index)));
+    });
+    EXPECT_EQ(vertexCounts, (std::vector<uint32_t>{3, 4, 5}));
+    EXPECT_EQ(clump.geometryList.getCount(), 0u);
+    EXPECT_EQ(clump.atomics.getCount(), 1u) << "what follows the geometries is read";
+    EXPECT_EQ(in.tell(), bytes.size());
+}
+
+TEST(ReadClump, ReadsOlderClumpStructsAndSkipsCameras) {
+    const Bytes lists = cat({sized(14, sized(1, u32s({0}))), sized(26, sized(1, u32s({0})))});
+    uint32_t cameras = 0;
+    {
+        // A Struct with the atomic count alone.
+        MemoryInStream source(sized(16, cat({sized(1, u32s({0})), lists, sized(3, {})})));
+        RwSectionInStream in(source);
+        RwClumpSection clump;
+        readClump(in, clump, cameras);
+        EXPECT_EQ(cameras, 0u);
+    }
+    // One camera: its Struct with the frame, then the camera section.
+    MemoryInStream source(sized(16, cat({
+                                        sized(1, u32s({0, 0, 1})),
+                                        lists,
+                                        sized(1, u32s({0})),
+                                        sized(5, Bytes(8, 0)),
+                                        sized(3, sized(0x253F2FA, u32s({7}))),
+                                    })));
+    RwSectionInStream in(source);
+    RwClumpSection clump;
+    readClump(in, clump, cameras);
+    EXPECT_EQ(cameras, 1u);
+    EXPECT_TRUE(clump.binaryData.isPresent());
+}
+
+TEST(ReadClump, HeaderMessagesCanGiveIdsInHex) {
+    const Bytes texDictionary = cat({header(0x16, 4), u32s({0})});
+    for (bool hex : {false, true}) {
+        MemoryInStream source(texDictionary);
+        RwSectionInStream in(source);
+        in.idsInHex = hex;
+        RwClumpSection clump;
+        uint32_t cameras = 0;
+        EXPECT_THROWS_MESSAGE(readClump(in, clump, cameras),
+                              hex ? "expected header of type 0x10 at position 0, but got 0x16 "
+                                    "instead"
+                                  : "expected header of type 16 at position 0, but got 22 "
+                                    "instead");
+    }
+}
+
+}  // namespace

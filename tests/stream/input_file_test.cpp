@@ -1,0 +1,86 @@
+// Input files of every kind: regular files in place, pipes and devices read whole.
+#include "stream/input_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+Bytes readAll(RsInStream& in) {
+    Bytes bytes(in.size());
+    if (!bytes.empty()) {
+        in.read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    }
+    return bytes;
+}
+
+Bytes pattern(size_t size) {
+    Bytes bytes(size);
+    for (size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<uint8_t>(i * 7 + i / 251);
+    }
+    return bytes;
+}
+
+TEST(InputFile, ARegularFileIsReadInPlaceWithItsSize) {
+    TempDir dir;
+    const std::string path = dir.file("in.mdl");
+    const Bytes stored = pattern(1000);
+    writeFile(path, stored);
+    RsInputFile in(path.c_str());
+    EXPECT_EQ(in.size(), 1000u);
+    in.seekChecked(990);
+    char tail[10];
+    in.read(tail, 10);
+    EXPECT_EQ(Bytes(tail, tail + 10), Bytes(stored.end() - 10, stored.end()));
+}
+
+TEST(InputFile, APipeIsReadWholeFirst) {
+    // More than a pipe holds at once, so the writer and the reader take turns.
+    const Bytes sent = pattern(300000);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::thread writer([&] {
+        size_t done = 0;
+        while (done < sent.size()) {
+            ssize_t n = ::write(ends[1], sent.data() + done, sent.size() - done);
+            if (n <= 0) {
+                break;
+            }
+            done += static_cast<size_t>(n);
+        }
+        close(ends[1]);
+    });
+    std::FILE* readEnd = fdopen(ends[0], "rb");
+    ASSERT_NE(readEnd, nullptr);
+    {
+        RsInputFile in(readEnd);
+        writer.join();
+        EXPECT_EQ(in.size(), sent.size());
+        EXPECT_EQ(readAll(in), sent);
+        char more;
+        EXPECT_THROWS_MESSAGE(in.read(&more, 1), "failed reading 1 Byte from file");
+    }
+    std::fclose(readEnd);  // an adopted stream stays open
+}
+
+TEST(InputFile, FailuresSayWhy) {
+    TempDir dir;
+    EXPECT_THROWS_FAILURE(RsInputFile in(dir.path().c_str()),
+                          "failed to open file " + dir.path() +
+                              " for binary reading (Is a directory)");
+    const std::string path = dir.file("in.bin");
+    writeFile(path, pattern(10));
+    RsFileInStream file(path.c_str());
+    std::vector<unsigned char> bytes;
+    EXPECT_THROWS_MESSAGE(file.readToEnd(bytes, 9), "input is larger than 9 bytes");
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+// Helpers for the dffinfo tests: files in memory, the reports of their bytes, and runs of the
+// whole program.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rw/clump_section.h"
+#include "stream/buffer_stream.h"
+#include "tests/rw/section_bytes.h"
+#include "tools/dffinfo_description.h"
+#include "tools/dffinfo_inspect.h"
+
+// A small clump: a root frame with a child, one textured geometry, one atomic.
+RwClumpSection smallClump();
+
+std::unique_ptr<BufferStream> bufferOf(const Bytes& bytes);
+DffDescription inspectBytes(const Bytes& bytes, DffTreeVisitor* tree = nullptr);
+
+// The report of one file of these bytes, named `name`, as the program prints it.
+std::string textReport(const Bytes& bytes, const std::string& name);
+std::string jsonReport(const Bytes& bytes, const std::string& name, bool findings = false);
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// runDffInfo with these arguments behind the program's name.
+ToolRun runTool(std::vector<std::string> arguments);

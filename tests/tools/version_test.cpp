@@ -1,0 +1,49 @@
+// What the built programs say to --version: their name and the project's version, alone on
+// standard output, whatever else is on the command line.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+struct VersionCase {
+    std::string name;
+    std::string command;  // the program and its arguments, run in an empty folder
+    std::string expected;
+};
+
+class Version : public testing::TestWithParam<VersionCase> {};
+
+TEST_P(Version, IsTheOnlyOutputAndNothingElseHappens) {
+    TempDir dir;
+    const std::string command = "cd '" + dir.path() + "' && " + GetParam().command +
+                                " >stdout 2>stderr";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const Bytes out = readFile(dir.file("stdout"));
+    EXPECT_EQ(std::string(out.begin(), out.end()), GetParam().expected);
+    EXPECT_TRUE(readFile(dir.file("stderr")).empty());
+    EXPECT_FALSE(fileExists(dir.file("out"))) << "no output folder was made";
+}
+
+const std::string mdl2dff = MDL2DFF_PATH;
+const std::string dffinfo = DFFINFO_PATH;
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, Version,
+    testing::Values(
+        VersionCase{"Mdl2dff", mdl2dff + " --version", "mdl2dff " VORLEN_VERSION "\n"},
+        // Asked for beside work, the version is all the program does, as with --help.
+        VersionCase{"Mdl2dffWithFiles", mdl2dff + " -o out --version missing.mdl",
+                    "mdl2dff " VORLEN_VERSION "\n"},
+        VersionCase{"Dffinfo", dffinfo + " --version", "dffinfo " VORLEN_VERSION "\n"},
+        VersionCase{"DffinfoWithFiles", dffinfo + " --json missing.dff --version",
+                    "dffinfo " VORLEN_VERSION "\n"}),
+    CaseName());
+
+}  // namespace

@@ -1,0 +1,39 @@
+// The words and number forms that dffinfo's findings and both reports share.
+//
+// Names in the files are 8-bit bytes in no particular code page, so they are kept byte for
+// byte rather than guessed at: quotedText() shows printable ASCII as it is and every other
+// byte as \xNN. Paths come from the user's own system and are shown as they are, except that
+// control characters become \xNN, so that no name can send escapes to a terminal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// printf into a string.
+std::string printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// "1 vertex", "2 vertices".
+std::string counted(uint64_t count, const char* one, const char* many);
+
+// A float for people: at most 6 significant digits.
+std::string number(float value);
+
+// "name" with the escapes described above.
+std::string quotedText(const std::string& bytes);
+
+// The library version a header stamp stands for, as "3.6.0.3 build 0xffff", or the stamp in
+// hex when it is in the old unpacked form.
+std::string describeStamp(uint32_t stamp);
+// The same version as RenderWare numbers it (3.6.0.3 is 0x36003), from either form.
+uint32_t libraryVersion(uint32_t stamp);
+
+// The names of the geometry format flags that are set, in bit order; bits without a name are
+// given in hex.
+std::vector<std::string> formatFlagNames(uint16_t flags);
+
+// "bump map", "environment map", ... for a material effect type.
+const char* effectName(uint32_t type);
+
+// The parts joined by ", ".
+std::string joined(const std::vector<std::string>& parts);
