@@ -131,19 +131,33 @@ ensure_gtest() {
   mv "$prefix.part" "$prefix"
 }
 
+# nlohmann-json is headers only, but the cross build must not look into the machine's own
+# /usr/include: a copy of Debian's headers and CMake files gets a prefix of its own.
+ensure_json() {
+  local prefix=$1
+  [ -f "$prefix/share/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" ] && return 0
+  rm -rf "$prefix.part"
+  mkdir -p "$prefix.part/include" "$prefix.part/share/cmake"
+  cp -r /usr/include/nlohmann "$prefix.part/include/"
+  cp -r /usr/share/cmake/nlohmann_json "$prefix.part/share/cmake/"
+  rm -rf "$prefix"
+  mv "$prefix.part" "$prefix"
+}
+
 wx_version=$(dpkg-query -W -f='${Version}' libwxgtk3.2-dev 2>/dev/null | sed 's/+.*//; s/-.*//')
 wx_prefix=$cache/wx-${wx_version:-3.2}-msw
 gtest_version=$(dpkg-query -W -f='${Version}' googletest 2>/dev/null | sed 's/-.*//')
 gtest_prefix=$cache/googletest-${gtest_version:-1}-mingw
 ensure_wx "$wx_prefix"
 ensure_gtest "$gtest_prefix"
+json_version=$(dpkg-query -W -f='${Version}' nlohmann-json3-dev 2>/dev/null | sed 's/-.*//')
+json_prefix=$cache/nlohmann-json-${json_version:-3}
+ensure_json "$json_prefix"
 
 tests=OFF
 [ "$run_tests" = 1 ] && tests=ON
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-  -DVORLEN_WINDOWS_DEPS="$wx_prefix;$gtest_prefix" \
+vorlen_configure "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+  -DVORLEN_WINDOWS_DEPS="$wx_prefix;$gtest_prefix;$json_prefix" \
   -DwxWidgets_CONFIG_EXECUTABLE="$wx_prefix/bin/wx-config" \
-  -DCMAKE_BUILD_TYPE=Release -DVORLEN_TESTS=$tests -DVORLEN_BENCH=OFF \
-  ${VORLEN_CMAKE_OPTIONS:-} >"$build.configure.log" 2>&1 \
-  || { cat "$build.configure.log" >&2; exit 1; }
-cmake --build "$build" -j "$jobs"
+  -DCMAKE_BUILD_TYPE=Release -DVORLEN_WERROR=${VORLEN_WERROR:-OFF} -DVORLEN_TESTS=$tests
+vorlen_build "$build" "vorlen for Windows"

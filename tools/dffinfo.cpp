@@ -1,7 +1,5 @@
 #include "tools/dffinfo.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -13,7 +11,7 @@
 #include "core/eight_bit_text.h"
 #include "core/messages.h"
 #include "stream/buffer_stream.h"
-#include "stream/file_stream.h"
+#include "stream/input_file.h"
 #include "tools/dffinfo_format.h"
 #include "tools/dffinfo_inspect.h"
 #include "tools/dffinfo_report.h"
@@ -53,17 +51,10 @@ const char kHelp[] =
 // The whole file in memory: the section tree is walked from its bytes, and the readers read
 // the same bytes.
 void loadFile(const char* path, BufferStream& buffer) {
-    RsFileInStream file(path);
-    struct stat status;
-    if (stat(path, &status) != 0) {
-        throwMessage(msg::openFailed, path, fileKindWords.at(RsFileStream::binary).text(),
-                     accessModeWords.at(RsFileStream::reading).text());
-    }
+    RsInputFile file(path);
     // Larger files cannot be held; the buffer refuses them with the allocation message.
-    const uint64_t size = static_cast<uint64_t>(status.st_size);
-    const uint32_t capacity = size > kMaxArrayBytes ? UINT32_MAX : static_cast<uint32_t>(size);
-    file.setSize(capacity);
-    buffer.resize(capacity);
+    const uint32_t size = file.size();
+    buffer.resize(size > kMaxArrayBytes ? UINT32_MAX : size);
     buffer.readData(file);
 }
 
