@@ -1,5 +1,12 @@
 #include "tests/support/test_support.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#include <psapi.h>
+#else
+#include <sys/resource.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -153,6 +160,35 @@ TempDir::~TempDir() {
     // Links inside are removed, never followed.
     std::error_code error;
     fs::remove_all(nativePath(root), error);
+}
+
+long peakResidentKilobytes() {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return static_cast<long>(counters.PeakWorkingSetSize / 1024);
+#else
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+#endif
+}
+
+void makeFolder(const std::string& path) {
+    if (!fs::create_directory(nativePath(path))) {
+        throw std::runtime_error("cannot make the folder " + path);
+    }
+}
+
+CurrentFolder::CurrentFolder(const std::string& path)
+    : previous(fs::current_path().u8string()) {
+    fs::current_path(nativePath(path));
+}
+
+CurrentFolder::~CurrentFolder() {
+    std::error_code error;
+    fs::current_path(nativePath(previous), error);
 }
 
 void writeFile(const std::string& path, const Bytes& bytes) {
