@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds vorlen for 64-bit Windows on Debian, with MinGW-w64, into build-windows/, and packs
-# vorlen-VERSION-win64.zip there. With --test it also builds the tests and runs them under
-# Wine on a virtual display.
+# vorlen-VERSION-win64.zip there. With --test it also builds the tests and checks the build
+# under Wine on a virtual display (tests/windows/check_windows.sh), against the programs of
+# the Linux Release build in LINUX_BUILD (default build/, made as test.sh makes it).
 #
-#   scripts/windows.sh [--test]
+#   scripts/windows.sh [--test [LINUX_BUILD]]
 #
 # wxWidgets for Windows is built once from Debian's own source package and kept, with a
 # GoogleTest built from Debian's googletest sources, in ${XDG_CACHE_HOME:-~/.cache}/vorlen;
@@ -13,10 +14,11 @@ cd "$(dirname "$0")/.."
 source scripts/common.sh
 
 run_tests=0
+linux=build
 case "${1:-}" in
   "") ;;
-  --test) run_tests=1 ;;
-  *) echo "usage: scripts/windows.sh [--test]" >&2; exit 2 ;;
+  --test) run_tests=1; linux=${2:-build} ;;
+  *) echo "usage: scripts/windows.sh [--test [LINUX_BUILD]]" >&2; exit 2 ;;
 esac
 
 vorlen_ensure_packages "${VORLEN_WINDOWS_PACKAGES[@]}"
@@ -161,3 +163,25 @@ vorlen_configure "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
   -DwxWidgets_CONFIG_EXECUTABLE="$wx_prefix/bin/wx-config" \
   -DCMAKE_BUILD_TYPE=Release -DVORLEN_WERROR=${VORLEN_WERROR:-OFF} -DVORLEN_TESTS=$tests
 vorlen_build "$build" "vorlen for Windows"
+
+# The zip: the three programs, stripped, with the README and the licence, in a folder of
+# their own.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+name=vorlen-$version-win64
+stage=$build/zip/$name
+rm -rf "$build/zip" "$build/$name.zip"
+mkdir -p "$stage"
+for program in app/vorlen tools/mdl2dff tools/dffinfo; do
+  $triplet-strip -o "$stage/$(basename "$program").exe" "$build/$program.exe"
+done
+cp README.md "$stage/README.md"
+cp LICENSE "$stage/LICENSE.txt"
+(cd "$build/zip" && cmake -E tar cf "../$name.zip" --format=zip --mtime=2026-01-01 "$name")
+vorlen_say "packed $build/$name.zip"
+
+if [ "$run_tests" = 1 ]; then
+  vorlen_configure "$linux" "${VORLEN_RELEASE_OPTIONS[@]}"
+  vorlen_build "$linux" "the Linux programs to compare with" mdl2dff dffinfo write_fixture_models
+  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+    tests/windows/check_windows.sh "$build" "$linux"
+fi

@@ -6,7 +6,9 @@
 
 #ifdef _WIN32
 
+// shellapi.h needs the declarations of windows.h before it.
 #include <windows.h>
+
 #include <shellapi.h>
 
 namespace {

@@ -10,6 +10,7 @@
 #include "core/allocation.h"
 #include "core/eight_bit_text.h"
 #include "core/messages.h"
+#include "core/rs_failure.h"
 #include "stream/buffer_stream.h"
 #include "stream/input_file.h"
 #include "tools/dffinfo_format.h"
@@ -111,6 +112,8 @@ class Run {
         BufferStream buffer;
         try {
             loadFile(path, buffer);
+        } catch (const RsFailure& failure) {
+            return failed(path, failure.text(), failure.cause().text());
         } catch (const RsString& message) {
             return failed(path, message.text());
         }
@@ -147,11 +150,14 @@ class Run {
     }
 
   private:
-    bool failed(const char* path, const std::string& message) {
+    // The system's reason, when known, follows the message as the command line gives it:
+    // "MESSAGE (No such file or directory)".
+    bool failed(const char* path, const std::string& message, const std::string& cause = "") {
         if (report) {
-            report->failedFile(path, message);
+            report->failedFile(path, message, cause);
         }
-        line(path, options.check ? "error: " : "", message);
+        line(path, options.check ? "error: " : "",
+             cause.empty() ? message : message + " (" + cause + ")");
         return false;
     }
 

@@ -496,8 +496,9 @@ TEST_F(Extract, AMessageWithoutTextStillShowsTheBox) {
 TEST_F(Extract, PathsReachTheFileSystemUnchanged) {
     // "&" marks mnemonics in labels and accents leave ASCII: neither may change a path.
     std::string folder = dir.file("R&D \xC3\xA9t\xC3\xA9");
-    ASSERT_EQ(system(("mkdir '" + folder + "'").c_str()), 0);
-    std::string input = modelFile("h\xC3\xA9ros & co.mdl", {"caf\xC3\xA9"});
+    makeFolder(folder);
+    // The model's name is in the game's code page, Windows-1252.
+    std::string input = modelFile("h\xC3\xA9ros & co.mdl", {"caf\xE9"});
     ShownBox shown = extract(input, folder);
     EXPECT_EQ(shown.count, 0) << shown.message.utf8_string();
     EXPECT_TRUE(fileExists(folder + "/caf\xC3\xA9.dff"));
