@@ -83,7 +83,8 @@ fetch_wx_source() {
 
 # Builds and installs wxWidgets for Windows into $1, unless the same build is there.
 ensure_wx() {
-  local prefix=$1 stamp="${wx_options[*]}"
+  # The stamp names what the cached build holds; a change to it rebuilds.
+  local prefix=$1 stamp="licence ${wx_options[*]}"
   if [ -f "$prefix/.vorlen-stamp" ] && [ "$(cat "$prefix/.vorlen-stamp")" = "$stamp" ]; then
     return 0
   fi
@@ -106,6 +107,9 @@ ensure_wx() {
     echo "error: building wxWidgets failed (logs in $work)" >&2
     return 1
   }
+  # Its licence travels with the programs that link it statically.
+  mkdir -p "$prefix.part/share/doc/wxwidgets"
+  cp "$source/docs/licence.txt" "$source/docs/lgpl.txt" "$prefix.part/share/doc/wxwidgets/"
   # wx-config names its prefix; it moves with the folder.
   sed -i "s|$prefix.part|$prefix|g" "$prefix.part/bin/wx-config"
   echo "$stamp" >"$prefix.part/.vorlen-stamp"
@@ -164,8 +168,8 @@ vorlen_configure "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DVORLEN_WERROR=${VORLEN_WERROR:-OFF} -DVORLEN_TESTS=$tests
 vorlen_build "$build" "vorlen for Windows"
 
-# The zip: the three programs, stripped, with the README and the licence, in a folder of
-# their own.
+# The zip: the three programs, stripped, with the README, the licence and the notices of the
+# libraries linked into them, in a folder of their own.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 name=vorlen-$version-win64
 stage=$build/zip/$name
@@ -176,6 +180,23 @@ for program in app/vorlen tools/mdl2dff tools/dffinfo; do
 done
 cp README.md "$stage/README.md"
 cp LICENSE "$stage/LICENSE.txt"
+{
+  echo "The programs of vorlen for Windows contain, linked statically:"
+  echo "  - wxWidgets $wx_version (vorlen.exe), under the wxWindows Library Licence;"
+  echo "  - the MinGW-w64 runtime and winpthreads, and the runtime libraries of GCC"
+  echo "    (libgcc, libstdc++), under the licences listed below."
+  echo "Their licence texts follow, as Debian ships them."
+  rule=$(printf '=%.0s' $(seq 78))
+  while read -r label notice; do
+    printf '\n%s\n%s\n%s\n\n' "$rule" "${label//_/ }" "$rule"
+    cat "$notice"
+  done <<NOTICES
+wxWidgets:_the_wxWindows_Library_Licence $wx_prefix/share/doc/wxwidgets/licence.txt
+wxWidgets:_the_GNU_Library_General_Public_Licence_it_refers_to $wx_prefix/share/doc/wxwidgets/lgpl.txt
+MinGW-w64_runtime_and_winpthreads /usr/share/doc/mingw-w64-x86-64-dev/copyright
+GCC_runtime_libraries /usr/share/doc/gcc-mingw-w64-base/copyright
+NOTICES
+} | sed 's/$/\r/' >"$stage/THIRD-PARTY-NOTICES.txt"
 (cd "$build/zip" && cmake -E tar cf "../$name.zip" --format=zip --mtime=2026-01-01 "$name")
 vorlen_say "packed $build/$name.zip"
 
