@@ -35,7 +35,7 @@ RsFileStream::RsFileStream(const char* path, Mode mode, Kind kind) : file(nullpt
     }
     errno = 0;
     file = mode == reading ? fileSystem::openForReading(path, kind == binary)
-                           : std::fopen(path, modeText);
+                           : fileSystem::openForWriting(path, modeText);
     if (file == nullptr) {
         throwOpenFailure(errno, path, mode, kind);
     }

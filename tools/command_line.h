@@ -1,23 +1,35 @@
-// What the command-line programs share around their own work: the start and end of the
-// process, how texts reach the terminal, how a failure is told, and whether standard output
-// took what was printed.
+// What the command-line programs share around their own work: what they need of the
+// platform (their arguments, the terminal), the start and end of the process, how texts
+// reach the terminal, how a failure is told, and whether standard output took what was
+// printed.
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+// The arguments after the program's name. On Windows they come from the wide command line,
+// in UTF-8: the narrow argv holds only what the ANSI code page can, and a path with other
+// characters would arrive with question marks in it. Elsewhere they are argv as it is.
+std::vector<std::string> commandLineArguments(int argc, char** argv);
+
+// Sets up the terminal for the program's output and tells whether it shows UTF-8. On
+// Windows the console is switched to UTF-8 for the program's lifetime (and back at exit),
+// since the program's paths and names are UTF-8; elsewhere the locale's character set says.
+bool prepareTerminal();
+
 // The work of a program: its arguments (without the program name), its output streams, and
 // whether messages should be shown as UTF-8 (see shownText). Returns the exit status.
 using CommandRun = int (*)(const std::vector<std::string>& arguments, std::FILE* out,
                            std::FILE* err, bool utf8Terminal);
 
-// The whole of main(): takes the locale's encoding, keeps a file size limit (ulimit -f) from
+// The whole of main(): prepares the terminal, keeps a file size limit (ulimit -f) from
 // ending the process in the middle of a write, which would leave its temporary file behind
-// (ignored, the write fails and is cleaned up), runs the program, and closes standard output,
-// whose last lines are only known to have arrived then. A close that fails is said as
-// "PROGRAM: standard output: failed to print text to file (REASON)" and makes the status
-// `failureStatus`, unless the status already is that (the run has said what went wrong).
+// (ignored, the write fails and is cleaned up), runs the program with its arguments, and
+// closes standard output, whose last lines are only known to have arrived then. A close that
+// fails is said as "PROGRAM: standard output: failed to print text to file (REASON)" and
+// makes the status `failureStatus`, unless the status already is that (the run has said what
+// went wrong).
 int runCommand(const char* program, int argc, char** argv, CommandRun run, int failureStatus);
 
 // A text of the system (a message, a name, a path: 8-bit bytes) ready for a terminal: on a

@@ -2,9 +2,11 @@
 #include "convert/extraction.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <optional>
@@ -199,7 +201,12 @@ TEST_P(Extraction, NamesStayInsideTheOutputFolderAndOffTheTerminal) {
         {"a/b", "a_b.dff"},
         {"a\\b", "a_b.dff"},
         {"/abs", "_abs.dff"},
+#ifdef _WIN32
+        // Every name is the game's Windows-1252 there.
+        {"caf\xc3\xa9 & co", "caf\xc3\x83\xc2\xa9 & co.dff"},
+#else
         {"caf\xc3\xa9 & co", "caf\xc3\xa9 & co.dff"},  // UTF-8 as it is
+#endif
         {"tab\there\n", "tab_here_.dff"},
         {"red\x1b[31m", "red_[31m.dff"},
         {"del\x7f", "del_.dff"},
@@ -267,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, Extraction, testing::Values(Form::plain, Form::c
 TEST(Extraction, InputsThatAreNoModelFileSaySoInTheirCause) {
     TempDir dir;
     std::string folder = dir.file("folder.mdl");
-    ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+    makeFolder(folder);
     std::string missing = dir.file("none.mdl");
     EXPECT_THROWS_FAILURE(
         extractModels(missing.c_str(), dir.path().c_str()),
@@ -296,6 +303,10 @@ TEST(Extraction, InputsThatAreNoModelFileSaySoInTheirCause) {
             << c.name;
     }
 }
+
+#ifndef _WIN32
+// Neither file size limits nor symbolic links that anyone may make exist on Windows; the
+// code that writes the file is the same there.
 
 // Runs `action` with a limit on the size of the files the process writes; a write past it
 // fails (EFBIG) instead of ending the process.
@@ -359,6 +370,7 @@ TEST(Extraction, ALinkAtTheOutputNameIsReplacedNotFollowed) {
     }
     EXPECT_EQ(readFile(out + "/lamp.dff"), expectedDff(models[0]));
 }
+#endif
 
 TEST(Extraction, AnEmptyOutputFolderIsTheCurrentFolder) {
     EXPECT_STREQ(outputPathFor("", RsString("x")).text(), "x.dff");
@@ -366,14 +378,13 @@ TEST(Extraction, AnEmptyOutputFolderIsTheCurrentFolder) {
 
     TempDir dir;
     writeFile(dir.file("in.mdl"), fixture::buildModelFile(namedModel("here")).bytes);
-    char* previous = getcwd(nullptr, 0);
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
     std::vector<std::string> written;
-    ExtractionOptions options;
-    options.written = [&](const RsString& path) { written.push_back(path.text()); };
-    extractModels("in.mdl", "", options);
-    EXPECT_EQ(chdir(previous), 0);
-    std::free(previous);
+    {
+        CurrentFolder here(dir.path());
+        ExtractionOptions options;
+        options.written = [&](const RsString& path) { written.push_back(path.text()); };
+        extractModels("in.mdl", "", options);
+    }
     EXPECT_EQ(written, std::vector<std::string>{"here.dff"});
     EXPECT_TRUE(fileExists(dir.file("here.dff")));
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <ostream>
@@ -76,36 +75,29 @@ class TempDir {
     std::string root;
 };
 
+// The most memory this process has had resident so far, in kilobytes.
+long peakResidentKilobytes();
+
+// Makes one folder; its parent must exist.
+void makeFolder(const std::string& path);
+
+// Makes `path` the current folder for its lifetime, and the previous one again after.
+class CurrentFolder {
+  public:
+    explicit CurrentFolder(const std::string& path);
+    ~CurrentFolder();
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+  private:
+    std::string previous;
+};
+
 void writeFile(const std::string& path, const Bytes& bytes);
 Bytes readFile(const std::string& path);
 bool fileExists(const std::string& path);
 // The names in a folder, sorted, without "." and "..": hidden files show up too.
 std::vector<std::string> folderEntries(const std::string& path);
-
-// Everything written to a C stream, read back when the run is over.
-class CapturedStream {
-  public:
-    CapturedStream();
-    ~CapturedStream();
-    CapturedStream(const CapturedStream&) = delete;
-    CapturedStream& operator=(const CapturedStream&) = delete;
-    std::FILE* stream() const { return file; }
-    std::string text() const;
-
-  private:
-    std::FILE* file;
-};
-
-// How a command ended and what it said.
-struct CommandOutcome {
-    int status;  // the exit status, or 128 + the signal that ended it
-    std::string out;
-    std::string err;
-};
-
-// Runs a shell script in `folder`, with the environment of the test; what the script does
-// not redirect itself is captured.
-CommandOutcome runScript(const std::string& folder, const std::string& script);
 
 // Runs `action` and returns the text of the RsString it throws; fails the test when it
 // throws nothing or something else.

@@ -10,6 +10,7 @@
 #include "tests/render/clump_fixtures.h"
 #include "tests/rw/section_bytes.h"
 #include "tests/support/test_support.h"
+#include "tests/tools/command_runs.h"
 #include "tests/tools/png_reading.h"
 #include "tools/contact_sheet.h"
 

@@ -1,12 +1,12 @@
 // mdl2dff --preview: a picture beside each model file, and a picture that fails its model.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
 #include "tests/support/model_file_builder.h"
 #include "tests/support/test_support.h"
+#include "tests/tools/command_runs.h"
 #include "tests/tools/png_reading.h"
 #include "tools/mdl2dff_command.h"
 #include "tools/model_preview.h"
@@ -56,7 +56,7 @@ TEST_F(Mdl2dffPreview, WritesAPictureBesideEachModel) {
 
 TEST_F(Mdl2dffPreview, APictureThatCannotBeWrittenFailsItsModel) {
     const std::string in = modelFile({"tree", "rock"});
-    ASSERT_EQ(mkdir(dir.file("tree.png").c_str(), 0777), 0);
+    makeFolder(dir.file("tree.png"));
     const CommandOutcome result = run({"--preview", "-o", dir.path(), in});
     EXPECT_EQ(result.status, kMdl2dffFailure);
     EXPECT_EQ(result.err, "mdl2dff: " + in + ": failed to rename the written file to " +

@@ -11,6 +11,7 @@
 
 #include "tests/support/model_file_builder.h"
 #include "tests/support/test_support.h"
+#include "tests/tools/command_runs.h"
 #include "tools/mdl2dff_command.h"
 
 namespace {
