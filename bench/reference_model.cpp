@@ -128,4 +128,3 @@ fixture::Model referenceModel(uint32_t tenths) {
     }
     return model;
 }
-

@@ -46,7 +46,8 @@ class ConvertedModel {
         dffPath = folder + "/reference.dff";
         const Bytes bytes = fixture::buildModelFile(referenceModel(10)).compressed();
         std::ofstream(modelPath, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
         try {
             extractModels(modelPath.c_str(), folder.c_str());
         } catch (const RsString& failure) {

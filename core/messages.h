@@ -162,8 +162,7 @@ inline constexpr MessageFormat pictureSizeOutOfRange{
     "a picture of %u pixels is not between %u and %u", 80};
 inline constexpr MessageFormat noOffscreenContext{"failed to create an off-screen OpenGL context",
                                                   0};
-inline constexpr MessageFormat shadersFailed{"failed to build the shaders of the picture: %s",
-                                             256};
+inline constexpr MessageFormat shadersFailed{"failed to build the shaders of the picture: %s", 256};
 inline constexpr MessageFormat framebufferIncomplete{
     "the off-screen framebuffer is incomplete (status 0x%X)", 64};
 inline constexpr MessageFormat drawingFailed{"OpenGL failed while drawing (error 0x%X)", 64};

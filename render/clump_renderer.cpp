@@ -267,10 +267,10 @@ class ClumpRenderer::Context {
     }
 
     void prepareFramebuffer(uint32_t size);
-    // Every atomic's mesh, in the mode and colour set; with `cull`, without the triangles that
-    // cover no sample (sample_cull.h).
+    // Every atomic's mesh, in the mode and colour set; when `culled`, without the triangles
+    // that cover no sample (sample_cull.h).
     void drawMeshes(const ClumpScene& scene, const ViewCamera& camera, const MeshBuffers& buffers,
-                    uint32_t size, bool cull);
+                    uint32_t size, bool culled);
     void drawBones(const ClumpScene& scene, const ViewCamera& camera, uint32_t size);
     void setColour(const RenderColour& colour) {
         glUniform3f(baseColour, colour.red, colour.green, colour.blue);

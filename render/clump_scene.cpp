@@ -72,8 +72,9 @@ class MeshBuilder {
                 add(face.material, face.first, face.second, face.third);
             }
         }
-        const bool finiteNormals = std::all_of(mesh.normals.begin(), mesh.normals.end(),
-                                               [](const Vertex& n) { return Vector3::of(n).isFinite(); });
+        const bool finiteNormals =
+            std::all_of(mesh.normals.begin(), mesh.normals.end(),
+                        [](const Vertex& n) { return Vector3::of(n).isFinite(); });
         if (!finiteNormals) {
             mesh.normals.clear();
         }
@@ -199,7 +200,8 @@ ClumpScene::ClumpScene(const RwClumpSection& clump, bool withBones) {
         elements += meshes[mesh].positions.size() + meshes[mesh].indices.size() / 3;
         if (elements > kMaxSceneElements) {
             constexpr uint64_t million = 1000000;
-            throwMessage(msg::sceneTooLarge, static_cast<unsigned>((elements + million - 1) / million),
+            throwMessage(msg::sceneTooLarge,
+                         static_cast<unsigned>((elements + million - 1) / million),
                          static_cast<unsigned>(kMaxSceneElements / million));
         }
         atomics.push_back({mesh, world});

@@ -11,7 +11,6 @@ FrameHierarchy::FrameHierarchy(const RwFrameListSection& frames) {
         const Transform local = Transform::of(frame);
         const bool placed = frame.parent >= 0 && static_cast<uint32_t>(frame.parent) < i;
         parents.push_back(placed ? frame.parent : -1);
-        worlds.push_back(placed ? worlds[static_cast<uint32_t>(frame.parent)].after(local)
-                                : local);
+        worlds.push_back(placed ? worlds[static_cast<uint32_t>(frame.parent)].after(local) : local);
     }
 }

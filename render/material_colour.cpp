@@ -32,12 +32,24 @@ RenderColour fromHsv(float hue, float saturation, float value) {
     float g = 0.0f;
     float b = 0.0f;
     switch (static_cast<int>(sector) % 6) {
-        case 0: r = chroma, g = second; break;
-        case 1: r = second, g = chroma; break;
-        case 2: g = chroma, b = second; break;
-        case 3: g = second, b = chroma; break;
-        case 4: r = second, b = chroma; break;
-        default: r = chroma, b = second; break;
+        case 0:
+            r = chroma, g = second;
+            break;
+        case 1:
+            r = second, g = chroma;
+            break;
+        case 2:
+            g = chroma, b = second;
+            break;
+        case 3:
+            g = second, b = chroma;
+            break;
+        case 4:
+            r = second, b = chroma;
+            break;
+        default:
+            r = chroma, b = second;
+            break;
     }
     return {r + base, g + base, b + base};
 }

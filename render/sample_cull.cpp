@@ -30,7 +30,8 @@ bool SampleCull::mayCover(double minX, double minY, double maxX, double maxY) co
     for (const auto& [x, y] : positions) {
         // A sample of this position lies in the box when some whole pixel number puts it
         // between both pairs of bounds.
-        if (std::ceil(minX - x) <= std::floor(maxX - x) && std::ceil(minY - y) <= std::floor(maxY - y)) {
+        if (std::ceil(minX - x) <= std::floor(maxX - x) &&
+            std::ceil(minY - y) <= std::floor(maxY - y)) {
             return true;
         }
     }

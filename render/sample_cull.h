@@ -25,8 +25,8 @@ class SampleCull {
 
     // Appends to `kept` the triangles of `indices` (three per triangle, into `window`, the
     // window coordinates of the vertices) that may cover a sample.
-    void keep(const std::vector<uint32_t>& indices, const std::vector<std::array<double, 2>>& window,
-              std::vector<uint32_t>& kept) const;
+    void keep(const std::vector<uint32_t>& indices,
+              const std::vector<std::array<double, 2>>& window, std::vector<uint32_t>& kept) const;
 
   private:
     std::vector<std::array<float, 2>> positions;

@@ -67,7 +67,5 @@ struct Transform {
     // The map of normals: the cofactors of the linear part, which is its inverse transposed
     // times its determinant. Normals are normalised after it, and lit from either side, so
     // the factor does not matter, and unlike the inverse it exists for every matrix.
-    Transform normals() const {
-        return {cross(up, at), cross(at, right), cross(right, up), {}};
-    }
+    Transform normals() const { return {cross(up, at), cross(at, right), cross(right, up), {}}; }
 };

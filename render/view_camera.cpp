@@ -13,12 +13,18 @@ struct Direction {
 
 Direction directionOf(RenderView view) {
     switch (view) {
-        case RenderView::front: return {{0, 0, 1}, {0, 1, 0}};
-        case RenderView::back: return {{0, 0, -1}, {0, 1, 0}};
-        case RenderView::left: return {{-1, 0, 0}, {0, 1, 0}};
-        case RenderView::right: return {{1, 0, 0}, {0, 1, 0}};
-        case RenderView::top: return {{0, 1, 0}, {0, 0, -1}};
-        case RenderView::iso: break;
+        case RenderView::front:
+            return {{0, 0, 1}, {0, 1, 0}};
+        case RenderView::back:
+            return {{0, 0, -1}, {0, 1, 0}};
+        case RenderView::left:
+            return {{-1, 0, 0}, {0, 1, 0}};
+        case RenderView::right:
+            return {{1, 0, 0}, {0, 1, 0}};
+        case RenderView::top:
+            return {{0, 1, 0}, {0, 0, -1}};
+        case RenderView::iso:
+            break;
     }
     const double third = 1.0 / std::sqrt(3.0);
     return {{third, third, third}, {0, 1, 0}};
@@ -55,7 +61,8 @@ void ViewCamera::clipFromEye(float matrix[16]) const {
 Transform ViewCamera::windowFrom(const Transform& world, uint32_t size) const {
     const double scale = size / (2.0 * halfWidth);
     const double half = size / 2.0;
-    const Transform toWindow{{scale, 0, 0}, {0, scale, 0}, {0, 0, -0.5 / halfDepth}, {half, half, 0.5}};
+    const Transform toWindow{
+        {scale, 0, 0}, {0, scale, 0}, {0, 0, -0.5 / halfDepth}, {half, half, 0.5}};
     return toWindow.after(eyeFrom(world));
 }
 

@@ -50,17 +50,17 @@ class MeshBuilder {
 
     // An axis-aligned box from `low` to `high`, each face with its own normal.
     void box(uint16_t material, Point low, Point high) {
-        const Point corners[8] = {{low.x, low.y, low.z},    {high.x, low.y, low.z},
-                                  {low.x, high.y, low.z},   {high.x, high.y, low.z},
-                                  {low.x, low.y, high.z},   {high.x, low.y, high.z},
-                                  {low.x, high.y, high.z},  {high.x, high.y, high.z}};
+        const Point corners[8] = {{low.x, low.y, low.z},   {high.x, low.y, low.z},
+                                  {low.x, high.y, low.z},  {high.x, high.y, low.z},
+                                  {low.x, low.y, high.z},  {high.x, low.y, high.z},
+                                  {low.x, high.y, high.z}, {high.x, high.y, high.z}};
         struct Face {
             int corners[4];
             Point normal;
         };
-        const Face faces[6] = {{{4, 5, 7, 6}, {0, 0, 1}},  {{1, 0, 2, 3}, {0, 0, -1}},
-                               {{5, 1, 3, 7}, {1, 0, 0}},  {{0, 4, 6, 2}, {-1, 0, 0}},
-                               {{6, 7, 3, 2}, {0, 1, 0}},  {{0, 1, 5, 4}, {0, -1, 0}}};
+        const Face faces[6] = {{{4, 5, 7, 6}, {0, 0, 1}}, {{1, 0, 2, 3}, {0, 0, -1}},
+                               {{5, 1, 3, 7}, {1, 0, 0}}, {{0, 4, 6, 2}, {-1, 0, 0}},
+                               {{6, 7, 3, 2}, {0, 1, 0}}, {{0, 1, 5, 4}, {0, -1, 0}}};
         for (const Face& face : faces) {
             uint16_t v[4];
             for (int i = 0; i < 4; ++i) {
@@ -85,14 +85,14 @@ class MeshBuilder {
             const float dr = after.first - before.first;
             const float dy = after.second - before.second;
             for (int s = 0; s <= segments; ++s) {
-                const float angle = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+                const float angle =
+                    2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
                 const float c = std::cos(angle);
                 const float sn = std::sin(angle);
                 const float r = profile[i].first;
-                rows.push_back(vertex({x + r * c, profile[i].second, z + r * sn},
-                                      {dy * c, -dr, dy * sn},
-                                      static_cast<float>(s) / static_cast<float>(segments),
-                                      static_cast<float>(i)));
+                rows.push_back(vertex(
+                    {x + r * c, profile[i].second, z + r * sn}, {dy * c, -dr, dy * sn},
+                    static_cast<float>(s) / static_cast<float>(segments), static_cast<float>(i)));
             }
         }
         const int across = segments + 1;
@@ -124,8 +124,7 @@ fixture::Model modelOf(const std::string& name, fixture::Mesh mesh) {
 
 fixture::Model crate() {
     MeshBuilder b({Material{{255, 255, 255, 255}, "crate_side"},
-                   Material{{255, 255, 255, 255}, "crate_lid"},
-                   Material{{70, 62, 55, 255}, ""}});
+                   Material{{255, 255, 255, 255}, "crate_lid"}, Material{{70, 62, 55, 255}, ""}});
     b.box(0, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.9f, 0.5f});
     b.box(1, {-0.52f, 0.9f, -0.52f}, {0.52f, 1.0f, 0.52f});
     // Iron bands around the sides.
@@ -135,11 +134,17 @@ fixture::Model crate() {
 }
 
 fixture::Model barrel() {
-    MeshBuilder b({Material{{255, 255, 255, 255}, "barrel_staves"},
-                   Material{{80, 80, 90, 255}, ""}});
+    MeshBuilder b(
+        {Material{{255, 255, 255, 255}, "barrel_staves"}, Material{{80, 80, 90, 255}, ""}});
     b.lathe(0, 0,
-            {{0.38f, 0.0f}, {0.43f, 0.12f}, {0.46f, 0.22f}, {0.48f, 0.5f}, {0.46f, 0.78f},
-             {0.43f, 0.88f}, {0.38f, 1.0f}, {0.0f, 1.0f}},
+            {{0.38f, 0.0f},
+             {0.43f, 0.12f},
+             {0.46f, 0.22f},
+             {0.48f, 0.5f},
+             {0.46f, 0.78f},
+             {0.43f, 0.88f},
+             {0.38f, 1.0f},
+             {0.0f, 1.0f}},
             {0, 1, 0, 0, 0, 1, 0});
     return modelOf("barrel", b.done({0, 0.5f, 0}, 0.7f));
 }
@@ -155,8 +160,7 @@ fixture::Model lamp() {
 }
 
 fixture::Model tree() {
-    MeshBuilder b({Material{{255, 255, 255, 255}, "bark"},
-                   Material{{90, 150, 80, 255}, ""},
+    MeshBuilder b({Material{{255, 255, 255, 255}, "bark"}, Material{{90, 150, 80, 255}, ""},
                    Material{{70, 125, 65, 255}, ""}});
     b.lathe(0, 0, {{0.14f, 0.0f}, {0.1f, 0.8f}}, {0}, 10);
     b.lathe(0, 0, {{0.0f, 0.5f}, {0.8f, 0.6f}, {0.0f, 1.5f}}, {1, 1}, 16);

@@ -14,9 +14,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const char* path = argv[argc - 1];
-    const Bytes bytes =
-        (gallery ? fixture::buildModelFile(galleryModels()) : fixture::buildModelFile(sampleFigure()))
-            .compressed();
+    const Bytes bytes = (gallery ? fixture::buildModelFile(galleryModels())
+                                 : fixture::buildModelFile(sampleFigure()))
+                            .compressed();
     std::FILE* out = std::fopen(path, "wb");
     if (out == nullptr || std::fwrite(bytes.data(), bytes.size(), 1, out) != 1 ||
         std::fclose(out) != 0) {

@@ -111,7 +111,8 @@ std::string currentFailure(bool utf8Terminal, const char* emptyMessage) {
     try {
         throw;
     } catch (const RsFailure& failure) {
-        std::string text = shownText(failure.isEmpty() ? emptyMessage : failure.text(), utf8Terminal);
+        std::string text =
+            shownText(failure.isEmpty() ? emptyMessage : failure.text(), utf8Terminal);
         if (!failure.cause().isEmpty()) {
             text += " (" + shownText(failure.cause().text(), utf8Terminal) + ")";
         }

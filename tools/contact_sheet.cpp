@@ -30,7 +30,7 @@ ColorRGBA canvasFor(ColorRGBA background) {
 ColorRGBA inkFor(ColorRGBA canvas) {
     const unsigned luma = (299u * canvas.red + 587u * canvas.green + 114u * canvas.blue) / 1000u;
     return canvas.alpha == 0 || luma >= 128 ? ColorRGBA{0x2B, 0x2E, 0x33, 0xFF}
-                                             : ColorRGBA{0xEC, 0xEE, 0xF0, 0xFF};
+                                            : ColorRGBA{0xEC, 0xEE, 0xF0, 0xFF};
 }
 
 void fill(RgbaImage& image, uint32_t left, uint32_t top, uint32_t size, ColorRGBA colour) {

@@ -68,7 +68,8 @@ struct Options {
 
 // A whole decimal number from `low` to `high`, nothing else.
 bool parseNumber(const std::string& text, uint32_t low, uint32_t high, uint32_t& value) {
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) {
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
         return false;
     }
     const unsigned long number = std::strtoul(text.c_str(), nullptr, 10);
@@ -272,10 +273,9 @@ class Command {
             tiles += count;
         }
         const uint32_t size = options.render.size;
-        const SheetLayout layout(tiles,
-                                 options.columns != 0 ? options.columns
-                                                      : SheetLayout::squareColumns(tiles, size),
-                                 size);
+        const SheetLayout layout(
+            tiles, options.columns != 0 ? options.columns : SheetLayout::squareColumns(tiles, size),
+            size);
         int status = kDffrenderSuccess;
         try {
             ContactSheet sheet(options.output.c_str(), layout, options.render.background);

@@ -40,7 +40,7 @@ class LabelFont {
     // and inside words too long for a line; when the lines run out, the last ends in an
     // ellipsis.
     std::vector<std::u32string> wrapped(const std::u32string& text, uint32_t maxWidth,
-                                         uint32_t maxLines);
+                                        uint32_t maxLines);
     // One line of text, its left end at `left` and the top of its line at `top`, blended over
     // what the image holds there; what falls outside the image is left out.
     void draw(RgbaImage& image, int32_t left, int32_t top, const std::u32string& text,

@@ -38,8 +38,8 @@ RsString previewPathFor(const RsString& modelPath) {
     std::string path = modelPath.text();
     constexpr char kModelExtension[] = ".dff";
     const size_t extension = sizeof kModelExtension - 1;
-    if (path.size() >= extension && path.compare(path.size() - extension, extension,
-                                                 kModelExtension) == 0) {
+    if (path.size() >= extension &&
+        path.compare(path.size() - extension, extension, kModelExtension) == 0) {
         path.resize(path.size() - extension);
     }
     return RsString((path + ".png").c_str());

@@ -39,6 +39,17 @@ TEST(EightBitText, ReadsWindows1252) {
     EXPECT_EQ(windows1252ToUtf8(nullptr), "");
 }
 
+TEST(EightBitText, DecodesUtf8IntoCodePoints) {
+    EXPECT_EQ(utf8CodePoints("B\xC3\xA4r \xE2\x82\xAC\xF0\x9F\x98\x80"),
+              U"B\u00E4r \u20AC\U0001F600");
+    // Each byte that starts nothing well-formed stands for one replacement character, and
+    // what follows it is read afresh.
+    EXPECT_EQ(utf8CodePoints("a\xFF\xC3"
+                             "b\xE2\x82"),
+              U"a\uFFFD\uFFFDb\uFFFD\uFFFD");
+    EXPECT_EQ(utf8CodePoints(std::string("x\0y", 3)), U"x") << "up to the first zero";
+}
+
 TEST(EightBitText, KeepsUtf8AndFallsBackOtherwise) {
     EXPECT_EQ(displayableUtf8("/models/caf\xC3\xA9.mdl"), "/models/caf\xC3\xA9.mdl");
     EXPECT_EQ(displayableUtf8("caf\xE9"), "caf\xC3\xA9");

@@ -20,8 +20,8 @@ RwGeometrySection triangleGeometry(const std::vector<Vertex>& corners, ColorRGBA
     split.allocate(count / 3 * 3, nullptr);
     for (uint32_t t = 0; t < count / 3; ++t) {
         const auto first = static_cast<uint16_t>(3 * t);
-        geometry.triangles.at(t) = MeshFace{static_cast<uint16_t>(first + 1), first, 0,
-                                            static_cast<uint16_t>(first + 2)};
+        geometry.triangles.at(t) =
+            MeshFace{static_cast<uint16_t>(first + 1), first, 0, static_cast<uint16_t>(first + 2)};
         for (uint32_t k = 0; k < 3; ++k) {
             split.at(3 * t + k) = 3 * t + k;
         }

@@ -49,12 +49,13 @@ bool near(ColorRGBA a, ColorRGBA b, int tolerance = 2) {
 }
 
 std::string describe(ColorRGBA c) {
-    return std::to_string(c.red) + "," + std::to_string(c.green) + "," +
-           std::to_string(c.blue) + "," + std::to_string(c.alpha);
+    return std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue) +
+           "," + std::to_string(c.alpha);
 }
 
 // Pixels that are not the background.
-std::vector<bool> coverage(const RgbaImage& image, ColorRGBA background = RenderOptions{}.background) {
+std::vector<bool> coverage(const RgbaImage& image,
+                           ColorRGBA background = RenderOptions{}.background) {
     std::vector<bool> covered(size_t{image.width} * image.height);
     for (uint32_t y = 0; y < image.height; ++y) {
         for (uint32_t x = 0; x < image.width; ++x) {
@@ -74,7 +75,8 @@ size_t count(const std::vector<bool>& mask) {
 
 // The pixel that a world point falls in, by the camera the picture was drawn with.
 struct Projection {
-    Projection(const RwClumpSection& clump, RenderView view, uint32_t pictureSize, bool bones = false)
+    Projection(const RwClumpSection& clump, RenderView view, uint32_t pictureSize,
+               bool bones = false)
         : camera(ClumpScene(clump, bones).bounds, view), size(pictureSize) {}
 
     Vector3 operator()(const Vector3& world) const { return camera.pixel(world, size); }
@@ -207,9 +209,10 @@ TEST(Colours, AreTheMaterialsTimesThePrelitColours) {
         ColorRGBA prelit;  // opaque white: none
         ColorRGBA expected;
     };
-    for (const Case& c : {Case{"material", kRed, kWhite, kRed},
-                          Case{"prelit", kWhite, {40, 220, 90, 255}, {40, 220, 90, 255}},
-                          Case{"both", {255, 128, 0, 255}, {128, 255, 255, 255}, {128, 128, 0, 255}}}) {
+    for (const Case& c :
+         {Case{"material", kRed, kWhite, kRed},
+          Case{"prelit", kWhite, {40, 220, 90, 255}, {40, 220, 90, 255}},
+          Case{"both", {255, 128, 0, 255}, {128, 255, 255, 255}, {128, 128, 0, 255}}}) {
         SCOPED_TRACE(c.name);
         RwGeometrySection geometry = triangleGeometry(kFacingTriangle, c.material);
         if (!c.prelit.isOpaqueWhite()) {
@@ -229,8 +232,8 @@ TEST(Colours, TexturedMaterialsGetTheColourOfTheirTexturesName) {
     material.texture.emplace("door");
     const RenderColour expected = materialColour(&material);
     const auto channel = [](float c) { return static_cast<uint8_t>(std::lround(c * 255)); };
-    EXPECT_TRUE(near(actual, {channel(expected.red), channel(expected.green),
-                              channel(expected.blue), 255}))
+    EXPECT_TRUE(
+        near(actual, {channel(expected.red), channel(expected.green), channel(expected.blue), 255}))
         << describe(actual);
 }
 
@@ -314,8 +317,8 @@ size_t differencesInside(const std::vector<bool>& a, const std::vector<bool>& b,
     for (uint32_t y = 1; y + 1 < size; ++y) {
         for (uint32_t x = 1; x + 1 < size; ++x) {
             const size_t i = size_t{y} * size + x;
-            const bool edge = a[i] != a[i - 1] || a[i] != a[i + 1] || a[i] != a[i - size] ||
-                              a[i] != a[i + size];
+            const bool edge =
+                a[i] != a[i - 1] || a[i] != a[i + 1] || a[i] != a[i - size] || a[i] != a[i + size];
             differences += !edge && a[i] != b[i];
         }
     }
@@ -324,7 +327,8 @@ size_t differencesInside(const std::vector<bool>& a, const std::vector<bool>& b,
 
 TEST(Views, OppositeSidesShowMirroredOutlines) {
     std::vector<Vertex> corners = box(0, 0, 0, 2, 0.5f, 0.5f);
-    for (const auto& part : {box(-0.75f, 1, 0.5f, 0.5f, 1.5f, 0.5f), box(0.6f, -0.6f, -0.8f, 0.3f, 0.7f, 1.2f)}) {
+    for (const auto& part :
+         {box(-0.75f, 1, 0.5f, 0.5f, 1.5f, 0.5f), box(0.6f, -0.6f, -0.8f, 0.3f, 0.7f, 1.2f)}) {
         corners.insert(corners.end(), part.begin(), part.end());
     }
     const RwClumpSection clump = singleGeometryClump(triangleGeometry(corners, kWhite));
@@ -412,8 +416,8 @@ TEST(DenseMeshes, LoseNoSampleToTheTrianglesLeftOut) {
     const float step = 2.0f / cells;
     for (uint32_t row = 0; row < cells; ++row) {
         for (uint32_t column = 0; column < cells; ++column) {
-            const std::vector<Vertex> cell = squareFacingZ(-1 + (column + 0.5f) * step,
-                                                           -1 + (row + 0.5f) * step, 0, step);
+            const std::vector<Vertex> cell =
+                squareFacingZ(-1 + (column + 0.5f) * step, -1 + (row + 0.5f) * step, 0, step);
             corners.insert(corners.end(), cell.begin(), cell.end());
         }
     }
@@ -425,7 +429,8 @@ TEST(DenseMeshes, LoseNoSampleToTheTrianglesLeftOut) {
     size_t checked = 0;
     for (uint32_t y = static_cast<uint32_t>(low.y) + 2; y + 2 < high.y; ++y) {
         for (uint32_t x = static_cast<uint32_t>(low.x) + 2; x + 2 < high.x; ++x) {
-            ASSERT_TRUE(near(image.at(x, y), kRed)) << x << "," << y << ": " << describe(image.at(x, y));
+            ASSERT_TRUE(near(image.at(x, y), kRed))
+                << x << "," << y << ": " << describe(image.at(x, y));
             ++checked;
         }
     }
@@ -474,9 +479,9 @@ TEST(ClumpRenderer, RefusesSizesOutsideItsBounds) {
     for (const uint32_t size : {ClumpRenderer::kMinSize - 1, ClumpRenderer::kMaxSize + 1}) {
         RenderOptions options;
         options.size = size;
-        EXPECT_THROWS_MESSAGE(renderer().render(RwClumpSection{}, options),
-                              "a picture of " + std::to_string(size) +
-                                  " pixels is not between 16 and 4096");
+        EXPECT_THROWS_MESSAGE(
+            renderer().render(RwClumpSection{}, options),
+            "a picture of " + std::to_string(size) + " pixels is not between 16 and 4096");
     }
 }
 

@@ -38,8 +38,8 @@ TEST(FrameHierarchy, PlacesEachFrameAfterItsParents) {
     NodeData turned = translatedFrame(0, 2, 0, 0);
     turned.matrix[0][0] = 0, turned.matrix[0][2] = -1;
     turned.matrix[2][0] = 1, turned.matrix[2][2] = 0;
-    const FrameHierarchy frames(frameList({translatedFrame(10, 0, 0), turned,
-                                           translatedFrame(3, 0, 0, 1)}));
+    const FrameHierarchy frames(
+        frameList({translatedFrame(10, 0, 0), turned, translatedFrame(3, 0, 0, 1)}));
     ASSERT_EQ(frames.count(), 3u);
     expectNear(frames.world(0).position, {10, 0, 0});
     expectNear(frames.world(1).position, {10, 2, 0});
@@ -120,7 +120,8 @@ TEST(ClumpScene, ColoursEachSlotByItsMaterial) {
                           std::to_string(c.blue));
     }
     const std::string none = "184,184,184";  // kNoMaterialColour
-    EXPECT_EQ(colours, (std::vector<std::string>{"255,0,0", "0,0,255", "255,0,0", none, none, none}));
+    EXPECT_EQ(colours,
+              (std::vector<std::string>{"255,0,0", "0,0,255", "255,0,0", none, none, none}));
     // A vertex is copied again only when the material it is drawn in changes: material 0, 1,
     // 0 again, then none for the last three slots.
     EXPECT_EQ(mesh.positions.size(), 12u);
@@ -174,17 +175,21 @@ INSTANTIATE_TEST_SUITE_P(
                        }
                    },
                    {0, 1, 2}},
-        DamageCase{"NoPositions", [](RwClumpSection& c) { geometryOf(c).positions.allocate(0, nullptr); },
+        DamageCase{"NoPositions",
+                   [](RwClumpSection& c) { geometryOf(c).positions.allocate(0, nullptr); },
                    {}},
-        DamageCase{"NoGeometry", [](RwClumpSection& c) { c.geometryList.allocate(0, nullptr); },
-                   {}},
+        DamageCase{
+            "NoGeometry", [](RwClumpSection& c) { c.geometryList.allocate(0, nullptr); }, {}},
         DamageCase{"GeometryIndexPastTheList",
-                   [](RwClumpSection& c) { c.atomics.at(0).geometryIndex() = 1; }, {}},
+                   [](RwClumpSection& c) { c.atomics.at(0).geometryIndex() = 1; },
+                   {}},
         // Without frames the geometry lies where its positions say.
-        DamageCase{"NoFrames", [](RwClumpSection& c) { c.frameList.frames.allocate(0, nullptr); },
+        DamageCase{"NoFrames",
+                   [](RwClumpSection& c) { c.frameList.frames.allocate(0, nullptr); },
                    {0, 1, 2, 3, 4, 5}},
         DamageCase{"FrameNotFinite",
-                   [](RwClumpSection& c) { c.frameList.frames.at(0).matrix[1][1] = kNaN; }, {}},
+                   [](RwClumpSection& c) { c.frameList.frames.at(0).matrix[1][1] = kNaN; },
+                   {}},
         DamageCase{"NoAtomics", [](RwClumpSection& c) { c.atomics.allocate(0, nullptr); }, {}}),
     CaseName());
 
@@ -197,9 +202,9 @@ TEST(ClumpScene, UsesNormalsAndPrelitColoursOnlyWhenEveryVertexHasOne) {
         bool expectNormals;
         uint8_t expectRed;  // of a vertex: white material, times a prelit red of 40
     };
-    for (const Case& c : {Case{"all", 3, true, 3, true, 40},
-                          Case{"too few", 2, true, 2, false, 255},
-                          Case{"not finite", 3, false, 0, false, 255}}) {
+    for (const Case& c :
+         {Case{"all", 3, true, 3, true, 40}, Case{"too few", 2, true, 2, false, 255},
+          Case{"not finite", 3, false, 0, false, 255}}) {
         SCOPED_TRACE(c.name);
         RwGeometrySection geometry = triangleGeometry(kTriangle, {255, 255, 255, 255});
         geometry.normals.allocate(c.normals, nullptr);
@@ -289,7 +294,8 @@ TEST(MaterialColour, IsTheMaterialsOwnWithoutATexture) {
 }
 
 TEST(MaterialColour, TexturesGetMutedColoursThatTheirNamesKeep) {
-    EXPECT_TRUE(same(colourOfTexture("body"), colourOfTexture("BODY"))) << "texture look-ups ignore case";
+    EXPECT_TRUE(same(colourOfTexture("body"), colourOfTexture("BODY")))
+        << "texture look-ups ignore case";
     RwMaterialSection tinted;
     tinted.colour = {255, 0, 255, 255};
     tinted.texture.emplace("body");

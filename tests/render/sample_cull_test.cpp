@@ -35,8 +35,8 @@ TEST(SampleCull, KeepsWhatHoldsASampleAndNothingElseIsLeftOut) {
 
 TEST(SampleCull, KeepsWholeTriangles) {
     // Two triangles: one around the sample at (0.375, 0.125), one between the samples.
-    const std::vector<std::array<double, 2>> window = {
-        {0.3, 0.1}, {0.45, 0.1}, {0.3, 0.2}, {0.45, 0.5}, {0.55, 0.5}, {0.5, 0.6}};
+    const std::vector<std::array<double, 2>> window = {{0.3, 0.1},  {0.45, 0.1}, {0.3, 0.2},
+                                                       {0.45, 0.5}, {0.55, 0.5}, {0.5, 0.6}};
     std::vector<uint32_t> kept = {9, 9, 9};
     kFour.keep({3, 4, 5, 0, 1, 2}, window, kept);
     EXPECT_EQ(kept, (std::vector<uint32_t>{9, 9, 9, 0, 1, 2}));

@@ -1,6 +1,4 @@
 // dffrender: arguments, pictures and sheets as files, what goes wrong and what it leaves.
-#include "tools/dffrender_command.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include "tests/tools/command_runs.h"
 #include "tests/tools/png_reading.h"
 #include "tools/contact_sheet.h"
+#include "tools/dffrender_command.h"
 
 namespace {
 
@@ -50,7 +49,8 @@ class Dffrender : public testing::Test {
     }
     std::string brokenFile(const std::string& name) {
         // A clump whose Struct is followed by a header of type 0, not the frame list.
-        writeFile(dir.file(name), cat({header(16, 36), header(1, 12), u32s({1, 0, 0}), header(0, 0)}));
+        writeFile(dir.file(name),
+                  cat({header(16, 36), header(1, 12), u32s({1, 0, 0}), header(0, 0)}));
         return dir.file(name);
     }
 
@@ -71,15 +71,19 @@ TEST_F(Dffrender, RefusesBadArguments) {
         {{"a.dff"}, "no output file: -o OUT.png"},
         {{"a.dff", "b.dff", "-o", "x.png"}, "one FILE.dff at a time; --sheet draws several"},
         {{"a.dff", "-o"}, "-o needs a file"},
-        {{"a.dff", "-o", "x.png", "--size", "15"}, "--size needs a number of pixels from 16 to 4096"},
-        {{"a.dff", "-o", "x.png", "--size=4097"}, "--size needs a number of pixels from 16 to 4096"},
-        {{"a.dff", "-o", "x.png", "--size", "2e3"}, "--size needs a number of pixels from 16 to 4096"},
+        {{"a.dff", "-o", "x.png", "--size", "15"},
+         "--size needs a number of pixels from 16 to 4096"},
+        {{"a.dff", "-o", "x.png", "--size=4097"},
+         "--size needs a number of pixels from 16 to 4096"},
+        {{"a.dff", "-o", "x.png", "--size", "2e3"},
+         "--size needs a number of pixels from 16 to 4096"},
         {{"a.dff", "-o", "x.png", "--size"}, "--size needs a number of pixels from 16 to 4096"},
         {{"a.dff", "-o", "x.png", "--view", "below"},
          "--view needs one of front, back, left, right, top, iso"},
         {{"a.dff", "-o", "x.png", "--background", "12345G"},
          "--background needs RRGGBB or transparent"},
-        {{"a.dff", "-o", "x.png", "--background", "FFF"}, "--background needs RRGGBB or transparent"},
+        {{"a.dff", "-o", "x.png", "--background", "FFF"},
+         "--background needs RRGGBB or transparent"},
         {{"a.dff", "-o", "x.png", "--columns", "2"}, "--columns is for --sheet"},
         {{"--sheet", "a.dff", "-o", "x.png", "--columns", "0"},
          "--columns needs a number of pictures from 1 up"},
@@ -126,8 +130,9 @@ TEST_F(Dffrender, WritesThePictureOfTheFile) {
     EXPECT_EQ(clear.image.at(0, 0).alpha, 0);
     EXPECT_EQ(clear.image.at(256, 256).alpha, 255);
 
-    ASSERT_EQ(run({model, "-o", dir.file("blue.png"), "--background", "#0000ff", "--size", "16"}).status,
-              kDffrenderSuccess);
+    ASSERT_EQ(
+        run({model, "-o", dir.file("blue.png"), "--background", "#0000ff", "--size", "16"}).status,
+        kDffrenderSuccess);
     EXPECT_EQ(readPng(dir.file("blue.png")).image.at(0, 0).blue, 255);
 }
 
@@ -224,8 +229,9 @@ TEST_F(Dffrender, ASheetPlacesTheTilesInOrderAndSurvivesABrokenFile) {
 }
 
 TEST_F(Dffrender, ASheetHasATileForEachClumpOfAFile) {
-    const CommandOutcome result = run({"--sheet", "-o", dir.file("sheet.png"), "--size", "32",
-                                       modelFile("two.dff", kRed, 2), modelFile("one.dff", kGreen)});
+    const CommandOutcome result =
+        run({"--sheet", "-o", dir.file("sheet.png"), "--size", "32", modelFile("two.dff", kRed, 2),
+             modelFile("one.dff", kGreen)});
     EXPECT_EQ(result.status, kDffrenderSuccess) << result.err;
     const PngFile png = readPng(dir.file("sheet.png"));
     // Three tiles, as square as can be: two columns of two rows.
@@ -237,7 +243,8 @@ TEST_F(Dffrender, ASheetHasATileForEachClumpOfAFile) {
 }
 
 TEST_F(Dffrender, ASheetWithoutAFontHasNoLabels) {
-    writeFile(dir.file("fonts.conf"), textBytes("<?xml version=\"1.0\"?><fontconfig></fontconfig>"));
+    writeFile(dir.file("fonts.conf"),
+              textBytes("<?xml version=\"1.0\"?><fontconfig></fontconfig>"));
     modelFile("red.dff", kRed);
     const CommandOutcome result =
         program("--sheet -o sheet.png red.dff", "FONTCONFIG_FILE=\"$PWD/fonts.conf\"");

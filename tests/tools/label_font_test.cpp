@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/eight_bit_text.h"
 #include "tests/support/test_support.h"
 #include "tools/contact_sheet.h"
 
@@ -53,7 +52,8 @@ TEST_F(LabelFontTest, BreaksTextIntoLinesAtSpaces) {
     EXPECT_EQ(joined, text) << "every word, in order, split only at spaces";
 
     // A word wider than a line is split inside; text beyond the last line ends in an ellipsis.
-    const std::vector<std::u32string> narrow = font.wrapped(U"abcdefghijklmnop qrs", font.width(U"abcde"), 2);
+    const std::vector<std::u32string> narrow =
+        font.wrapped(U"abcdefghijklmnop qrs", font.width(U"abcde"), 2);
     ASSERT_EQ(narrow.size(), 2u);
     EXPECT_EQ(narrow[0], U"abcde");
     EXPECT_EQ(narrow[1].back(), kEllipsis.front());
@@ -81,14 +81,13 @@ TEST(SheetLabel, IsTheFileNameAsAPictureShowsIt) {
         uint32_t clumps;
         std::string label;
     };
-    for (const Case& c : {Case{"models/cars/taxi.dff", 0, 1, "taxi.dff"},
-                          Case{"taxi.dff", 1, 3, "taxi.dff #2"},
-                          Case{"dir/B\xE4r.dff", 0, 1, "B\xC3\xA4r.dff"},  // Windows-1252
-                          Case{"dir/B\xC3\xA4r.dff", 0, 1, "B\xC3\xA4r.dff"},
-                          Case{"bell\x07.dff", 0, 1, "bell\\x07.dff"}}) {
+    for (const Case& c :
+         {Case{"models/cars/taxi.dff", 0, 1, "taxi.dff"}, Case{"taxi.dff", 1, 3, "taxi.dff #2"},
+          Case{"dir/B\xE4r.dff", 0, 1, "B\xC3\xA4r.dff"},  // Windows-1252
+          Case{"dir/B\xC3\xA4r.dff", 0, 1, "B\xC3\xA4r.dff"},
+          Case{"bell\x07.dff", 0, 1, "bell\\x07.dff"}}) {
         EXPECT_EQ(sheetLabel(c.path, c.clump, c.clumps), c.label) << c.path;
     }
-    EXPECT_EQ(utf8CodePoints("B\xC3\xA4r\xFF"), U"B\u00E4r\uFFFD");
 }
 
 }  // namespace
