@@ -1,6 +1,5 @@
 #include "tools/model_preview.h"
 
-#include <cstring>
 #include <string>
 
 #include "render/clump_renderer.h"
