@@ -21,9 +21,9 @@
 #include <cstdint>
 
 #include "core/container.h"
+#include "core/rs_stream.h"
 #include "rw/section_header.h"
 #include "rw/section_in_stream.h"
-#include "stream/rs_stream.h"
 
 // The fewest bytes that a section of class T takes in a stream, for readers that size an array
 // of sections from a count in the file: its header, unless the class says more.

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "core/data_container.h"
-#include "stream/rs_stream.h"
+#include "core/rs_stream.h"
 
 class BufferStream : public DataContainer<char>, public RsInStream, public RsOutStream {
   public:

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/rs_stream.h"
 #include "core/strings.h"
 #include "stream/file_system.h"
-#include "stream/rs_stream.h"
 
 // Looked up by the mode and kind numbers of RsFileStream; built at program start.
 extern const StringArray accessModeWords;  // "reading", "writing"
