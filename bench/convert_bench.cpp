@@ -49,7 +49,7 @@
 
 #include "convert/extraction.h"
 #include "core/rs_string.h"
-#include "tests/support/model_file_builder.h"
+#include "fixtures/model_file_builder.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "convert/extraction.h"
-#include "tests/support/hostile_models.h"
+#include "fixtures/hostile_models.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/support/hostile_models.h"
+#include "fixtures/hostile_models.h"
 
 namespace {
 

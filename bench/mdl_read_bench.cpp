@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
+#include "fixtures/model_file_builder.h"
 #include "mdl/qvr_model_list.h"
 #include "stream/buffer_stream.h"
-#include "tests/support/model_file_builder.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/support/model_file_builder.h"
+#include "fixtures/model_file_builder.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <wx/arrstr.h>
 #include <wx/button.h>
 #include <wx/dirdlg.h>
-#include <wx/filefn.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
@@ -22,7 +22,7 @@
 
 #include "app/display_text.h"
 #include "app/path_chooser.h"
-#include "tests/support/model_file_builder.h"
+#include "fixtures/model_file_builder.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/model_file_builder.h"
 #include "mdl/qvr_model.h"
 #include "mdl/qvr_model_list.h"
 #include "rw/clump_section.h"
-#include "tests/support/model_file_builder.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/hostile_models.h"
+#include "fixtures/model_file_builder.h"
 #include "mdl/qvr_model_list.h"
 #include "rw/clump_section.h"
-#include "tests/support/hostile_models.h"
-#include "tests/support/model_file_builder.h"
 #include "tests/support/test_support.h"
 
 namespace {

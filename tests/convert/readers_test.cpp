@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "convert/extraction.h"
+#include "fixtures/model_file_builder.h"
 #include "rw/clump_reading.h"
 #include "rw/clump_section.h"
 #include "rw/section_in_stream.h"
 #include "samples/sample_model.h"
-#include "tests/support/model_file_builder.h"
 #include "tests/support/test_support.h"
 
 namespace {

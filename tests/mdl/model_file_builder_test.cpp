@@ -1,6 +1,6 @@
 // The builder is the reference every reader test leans on, so its bytes are checked here
 // against layouts written out by hand.
-#include "tests/support/model_file_builder.h"
+#include "fixtures/model_file_builder.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

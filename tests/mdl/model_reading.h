@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/model_file_builder.h"
 #include "mdl/qvr_model.h"
-#include "tests/support/model_file_builder.h"
 #include "tests/support/test_support.h"
 
 enum class Form { plain, compressed };

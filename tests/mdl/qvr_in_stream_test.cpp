@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "fixtures/hostile_models.h"
 #include "stream/file_stream.h"
-#include "tests/support/hostile_models.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures/hostile_models.h"
 #include "tests/mdl/model_reading.h"
-#include "tests/support/hostile_models.h"
 
 namespace {
 

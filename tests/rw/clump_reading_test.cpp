@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "fixtures/rw_sections.h"
 #include "rw/clump_section.h"
 #include "tests/rw/section_bytes.h"
-#include "tests/rw/section_fixtures.h"
 
 namespace {
 

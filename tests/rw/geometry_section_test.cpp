@@ -5,7 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "tests/rw/section_fixtures.h"
+#include "fixtures/rw_sections.h"
+#include "tests/rw/section_bytes.h"
 
 namespace {
 

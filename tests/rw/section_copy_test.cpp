@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "fixtures/rw_sections.h"
 #include "rw/animation_section.h"
 #include "rw/atomic_section.h"
 #include "rw/bin_mesh_section.h"
@@ -27,7 +28,7 @@
 #include "rw/string_section.h"
 #include "rw/texture_section.h"
 #include "rw/uv_animation_section.h"
-#include "tests/rw/section_fixtures.h"
+#include "tests/rw/section_bytes.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "fixtures/rw_sections.h"
 #include "rw/animation_section.h"
 #include "rw/atomic_section.h"
 #include "rw/bin_mesh_section.h"
@@ -21,7 +22,6 @@
 #include "rw/material_section.h"
 #include "rw/texture_section.h"
 #include "tests/rw/section_bytes.h"
-#include "tests/rw/section_fixtures.h"
 #include "tests/rw/section_reading.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "convert/extraction.h"
+#include "fixtures/model_file_builder.h"
+#include "fixtures/rw_sections.h"
 #include "rw/clump_section.h"
 #include "samples/sample_model.h"
-#include "tests/rw/section_fixtures.h"
-#include "tests/support/model_file_builder.h"
 #include "tests/tools/dffinfo_support.h"
 
 namespace {

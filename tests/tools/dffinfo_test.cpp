@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/eight_bit_text.h"
+#include "fixtures/rw_sections.h"
 #include "rw/clump_section.h"
-#include "tests/rw/section_fixtures.h"
 #include "tests/tools/dffinfo_support.h"
 #include "tools/dffinfo_format.h"
 #include "tools/dffinfo_inspect.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/model_file_builder.h"
+#include "fixtures/model_file_builder.h"
 #include "tests/support/test_support.h"
 #include "tools/mdl2dff_command.h"
 
