@@ -160,10 +160,9 @@ void RwGeometrySection::readContent(RwSectionInStream& in) {
 }
 
 void RwGeometrySection::RwSkin::readSection(RwSectionInStream& in) {
-    uint8_t skinHead[RwSkinSection::kHeadSize];
-    in.read(skinHead, sizeof skinHead);
-    // bone count, used-bone count, maximum weights per vertex, padding
-    emplace(vertexCount, skinHead[0], skinHead[1], skinHead[2], in);
+    RwSkinSection::Head head;
+    in.read(&head, sizeof head);
+    emplace(vertexCount, head.boneCount, head.usedBoneCount, head.maxWeightsPerVertex, in);
 }
 
 void RwGeometrySection::RwExtraVertColour::readSection(RwSectionInStream& in) {

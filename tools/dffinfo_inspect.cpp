@@ -118,12 +118,6 @@ class SectionWalk {
         return std::string(text, length);
     }
 
-    uint32_t u32At(uint64_t offset) const {
-        uint32_t value;
-        std::memcpy(&value, bytes + offset, sizeof value);
-        return value;
-    }
-
     // What the readers take from a geometry's Struct and first plug-ins without keeping it.
     void notePart(DffGeometryLayout& layout, const RwSectionHeader& header, uint32_t parentId,
                   bool first, uint32_t begin, uint32_t end) {
@@ -137,7 +131,7 @@ class SectionWalk {
             layout.hasBinMesh = true;
             layout.binMeshIndexTotal = head.indexCount;
         } else if (parentId == kRwExtensionId && header.id == kRwSkinId && !layout.hasSkin &&
-                   available >= RwSkinSection::kHeadSize) {
+                   available >= sizeof(RwSkinSection::Head)) {
             noteSkin(layout, header, begin, available);
         }
     }
@@ -188,11 +182,13 @@ class SectionWalk {
 
     void noteSkin(DffGeometryLayout& layout, const RwSectionHeader& header, uint32_t begin,
                   uint32_t available) {
+        RwSkinSection::Head head;
+        std::memcpy(&head, bytes + begin, sizeof head);
         layout.hasSkin = true;
         layout.skinSize = header.size;
-        layout.skinBoneCount = static_cast<uint8_t>(bytes[begin]);
-        layout.skinUsedBoneCount = static_cast<uint8_t>(bytes[begin + 1]);
-        layout.skinMaxWeights = static_cast<uint8_t>(bytes[begin + 2]);
+        layout.skinBoneCount = head.boneCount;
+        layout.skinUsedBoneCount = head.usedBoneCount;
+        layout.skinMaxWeights = head.maxWeightsPerVertex;
         if (!layout.hasHead) {
             return;
         }
@@ -203,7 +199,7 @@ class SectionWalk {
         // have is not a trailer, but what lies there when the skin is not what its counts say.
         const uint64_t perVertex = (sizeof(VertexBone<unsigned char>) + sizeof(VertexBone<float>)) *
                                    uint64_t{layout.vertexCount};
-        const uint64_t matrices = RwSkinSection::kHeadSize + layout.skinUsedBoneCount + perVertex;
+        const uint64_t matrices = sizeof head + layout.skinUsedBoneCount + perVertex;
         const uint64_t bones = layout.skinBoneCount;
         if (layout.skinMaxWeights == 0) {
             layout.skinSizeMatches =
@@ -212,16 +208,15 @@ class SectionWalk {
         }
         const uint64_t trailer = matrices + sizeof(StaticVector<float, 16>) * bones;
         constexpr uint32_t kMostSplitCounts = 0xFFFF;
-        if (trailer + RwSkinSection::kTrailerSize <= available) {
-            const uint32_t boneLimit = u32At(begin + trailer);
-            const uint32_t splitMeshes = u32At(begin + trailer + 4);
-            const uint32_t runs = u32At(begin + trailer + 8);
-            if (splitMeshes != 0 && boneLimit <= RwSkinSection::kMaxBones &&
-                splitMeshes <= kMostSplitCounts && runs <= kMostSplitCounts) {
+        RwSkinSection::Trailer split;
+        if (trailer + sizeof split <= available) {
+            std::memcpy(&split, bytes + begin + trailer, sizeof split);
+            if (split.meshCount != 0 && split.boneLimit <= RwSkinSection::kMaxBones &&
+                split.meshCount <= kMostSplitCounts && split.runCount <= kMostSplitCounts) {
                 return;
             }
         }
-        layout.skinSizeMatches = header.size == trailer + RwSkinSection::kTrailerSize;
+        layout.skinSizeMatches = header.size == trailer + sizeof split;
     }
 
     const char* bytes;
