@@ -35,9 +35,7 @@ void readClump(RwSectionInStream& in, RwClumpSection& clump, uint32_t& cameraCou
         counts.cameraCount = in.readUInt32();
     }
     cameraCount = counts.cameraCount;
-    if (in.tell() < in.sectionEnd) {
-        in.seekChecked(in.sectionEnd);
-    }
+    in.skipToSectionEnd();
     clump.readContent(in);
 
     clump.frameList.readHeader(in);
@@ -52,10 +50,8 @@ void readClump(RwSectionInStream& in, RwClumpSection& clump, uint32_t& cameraCou
     clump.lights.read(in);
     in.checkAvailable(cameraCount, 2 * kRwHeaderSize);
     for (uint32_t i = 0; i < cameraCount; ++i) {
-        in.readSectionHeader(kRwStructId);
-        in.skipChecked(in.sectionHeader.size);
-        in.readSectionHeader(kRwCameraId);
-        in.skipChecked(in.sectionHeader.size);
+        in.skipSection(kRwStructId);
+        in.skipSection(kRwCameraId);
     }
 
     in.beginSection(kRwExtensionId);

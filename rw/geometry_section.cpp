@@ -132,9 +132,7 @@ void RwGeometrySection::readContent(RwSectionInStream& in) {
         readPart(in, normals, head.vertexCount);
     }
     // Further morph targets are not kept, but the material list only follows them.
-    if (in.tell() < in.sectionEnd) {
-        in.seekChecked(in.sectionEnd);
-    }
+    in.skipToSectionEnd();
 
     if (!materialList.loaded) {
         materialList.readHeader(in);
@@ -144,8 +142,7 @@ void RwGeometrySection::readContent(RwSectionInStream& in) {
     if (native) {
         // Platform data that only its own platform reads: skip the extension whole, so that
         // whatever follows the geometry is read from its start.
-        in.readSectionHeader(kRwExtensionId);
-        in.skipChecked(in.sectionHeader.size);
+        in.skipSection(kRwExtensionId);
         return;
     }
     in.beginSection(kRwExtensionId);

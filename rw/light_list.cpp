@@ -36,8 +36,7 @@ void RwLightList::read(RwSectionInStream& in) {
         in.beginSection(kRwStructId);
         in.read(&light.record, sizeof light.record);
         // A light's plug-ins are not kept.
-        in.readSectionHeader(kRwExtensionId);
-        in.skipChecked(in.sectionHeader.size);
+        in.skipSection(kRwExtensionId);
         light.loaded = true;
     }
 }

@@ -58,13 +58,22 @@ void RwSectionInStream::beginSection(uint32_t id) {
 }
 
 void RwSectionInStream::endSection() {
-    if (tell() < sectionEnd) {
-        seekChecked(sectionEnd);
-    }
+    skipToSectionEnd();
     if (!sectionEnds.empty()) {
         sectionEnd = sectionEnds.back();
         sectionEnds.pop_back();
     }
+}
+
+void RwSectionInStream::skipToSectionEnd() {
+    if (tell() < sectionEnd) {
+        seekChecked(sectionEnd);
+    }
+}
+
+void RwSectionInStream::skipSection(uint32_t id) {
+    readSectionHeader(id);
+    skipChecked(sectionHeader.size);
 }
 
 void RwSectionInStream::readExtensions(const PtrArray<RwOptional>& plugins) {
