@@ -14,6 +14,12 @@ uint32_t textLength(const char* text) {
 
 }  // namespace
 
+uint32_t lengthUpToZero(const char* characters, uint32_t size) {
+    const void* zero = size != 0 ? std::memchr(characters, 0, size) : nullptr;
+    return zero != nullptr ? static_cast<uint32_t>(static_cast<const char*>(zero) - characters)
+                           : size;
+}
+
 void SizedString::assign(const char* text) {
     allocate(textLength(text), text);
 }

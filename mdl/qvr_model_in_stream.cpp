@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "core/strings.h"
+
 void QvrModelInStream::readMaterials(uint32_t tableOffset, RsMaterialList& materials) {
     // The table's place is checked even when there is nothing to read there.
     seekChecked(tableOffset);
@@ -16,9 +18,7 @@ void QvrModelInStream::readMaterials(uint32_t tableOffset, RsMaterialList& mater
         read(name, sizeof name);
         RsMaterial& material = materials.at(i);
         material.colour = record.colour();
-        const void* end = std::memchr(name, 0, sizeof name);
-        uint32_t length =
-            end ? static_cast<uint32_t>(static_cast<const char*>(end) - name) : sizeof name;
+        const uint32_t length = lengthUpToZero(name, sizeof name);
         if (length != 0) {
             // The name with one zero byte, which a full 32-character field does not store.
             char terminated[QvrMaterial::textureNameSize + 1];

@@ -1,11 +1,7 @@
 #include "mdl/qvr_node.h"
 
-#include <cstring>
-
 uint32_t QvrNode::Record::nameLength() const {
-    const void* end = std::memchr(bytes + nameField, 0, nameSize);
-    return end ? static_cast<uint32_t>(static_cast<const uint8_t*>(end) - (bytes + nameField))
-               : nameSize;
+    return lengthUpToZero(nameCharacters(), nameSize);
 }
 
 QvrNode QvrNode::fromRecord(const Record& record, int32_t parent) {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/messages.h"
+#include "core/strings.h"
 #include "rw/clump_reading.h"
 #include "rw/section_ids.h"
 #include "tools/dffinfo_check.h"
@@ -111,11 +112,7 @@ class SectionWalk {
             length = DffSectionEntry::kPreviewLength;
         }
         const char* text = bytes + begin;
-        const void* zero = std::memchr(text, 0, length);
-        if (zero != nullptr) {
-            length = static_cast<uint32_t>(static_cast<const char*>(zero) - text);
-        }
-        return std::string(text, length);
+        return std::string(text, lengthUpToZero(text, length));
     }
 
     // What the readers take from a geometry's Struct and first plug-ins without keeping it.

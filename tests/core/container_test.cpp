@@ -218,6 +218,14 @@ TEST(Strings, SizedStringsHoldTheCharactersWithoutAZero) {
     EXPECT_EQ(out.bytes(), textBytes("abc"));
 }
 
+TEST(Strings, TextsInFieldsEndAtTheirFirstZeroOrWithTheField) {
+    EXPECT_EQ(lengthUpToZero("ab\0cd", 5), 2u);
+    EXPECT_EQ(lengthUpToZero("\0abc", 4), 0u);
+    EXPECT_EQ(lengthUpToZero("abcd", 4), 4u) << "a full field has no terminator";
+    EXPECT_EQ(lengthUpToZero("abc", 0), 0u);
+    EXPECT_EQ(lengthUpToZero(nullptr, 0), 0u);
+}
+
 TEST(MaterialSplits, SerialiseWithTheirMaterialIndex) {
     RsMaterialSplitList<unsigned short> list;
     list.resize(2);
