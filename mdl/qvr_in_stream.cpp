@@ -3,19 +3,15 @@
 #include <utility>
 
 #include "core/allocation.h"
+#include "mdl/byte_record.h"
 #include "stream/inflator.h"
 
 namespace {
 
-uint32_t littleEndian32(const unsigned char bytes[4]) {
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
 uint32_t readWord(RsInStream& in) {
-    unsigned char bytes[4];
+    uint8_t bytes[4];
     in.read(bytes, sizeof bytes);
-    return littleEndian32(bytes);
+    return le::u32(bytes);
 }
 
 // RFC 1950, 2.2: the check bits make CMF*256 + FLG a multiple of 31; method 8 is deflate,
@@ -27,8 +23,7 @@ bool isZlibHeader(unsigned cmf, unsigned flg) {
 
 }  // namespace
 
-const uint32_t qvrCompressedSignature =
-    littleEndian32(reinterpret_cast<const unsigned char*>("ZRVQ"));
+const uint32_t qvrCompressedSignature = le::u32(reinterpret_cast<const uint8_t*>("ZRVQ"));
 
 QvrInStream::QvrInStream(RsInStream& file, Checksum checksum) : FilteredInStream(file) {
     signature = readWord(file);
