@@ -125,7 +125,7 @@ RwBreakableSection populated() {
     return *fullGeometry().breakable;
 }
 template <>
-RwBinaryDataSection<0x253F2F8u> populated() {
+RwBinaryDataSection<kRwGeometryDataId> populated() {
     return *fullGeometry().binaryData;
 }
 template <>
@@ -143,7 +143,7 @@ using SectionTypes =
                      RwFrameExtensionSection, RwFrameListSection, RwAtomicSection, RwAtomicList,
                      RwLightList, RwGeometrySection, RwGeometryListSection, RwBinMeshSection,
                      RwSkinSection, RwExtraVertColourSection, RwBreakableSection,
-                     RwBinaryDataSection<0x253F2F8u>, RwClumpSection>;
+                     RwBinaryDataSection<kRwGeometryDataId>, RwClumpSection>;
 TYPED_TEST_SUITE(EverySection, SectionTypes);
 
 TYPED_TEST(EverySection, SizeIsTheBytesWrittenAndWritingAgainRepeatsThem) {

@@ -337,9 +337,9 @@ TEST(LightList, RoundTripsFramesAndRecords) {
 }
 
 TEST(ClumpOpaqueData, RoundTrips) {
-    RwOptionalBinaryDataSection<0x253F2FAu> original;
+    RwOptionalBinaryDataSection<kRwClumpDataId> original;
     original.emplace("\x01\x00\x02", 3u);
-    RwOptionalBinaryDataSection<0x253F2FAu> copy;
+    RwOptionalBinaryDataSection<kRwClumpDataId> copy;
     expectPluginRoundTrip(original, copy);
     EXPECT_EQ(bytesOf(*copy), std::string("\x01\x00\x02", 3));
 }
@@ -539,9 +539,9 @@ TEST(BreakableSection, RoundTripsHeaderMeshAndEntries) {
 }
 
 TEST(GeometryOpaqueData, RoundTrips) {
-    RwOptionalBinaryDataSection<0x253F2F8u> original;
+    RwOptionalBinaryDataSection<kRwGeometryDataId> original;
     original.emplace("opaque", 6u);
-    RwOptionalBinaryDataSection<0x253F2F8u> copy;
+    RwOptionalBinaryDataSection<kRwGeometryDataId> copy;
     expectPluginRoundTrip(original, copy);
     EXPECT_EQ(bytesOf(*copy), "opaque");
 }
