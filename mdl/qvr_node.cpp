@@ -12,7 +12,7 @@ QvrNode QvrNode::fromRecord(const Record& record, int32_t parent) {
         }
     }
     node.parent = parent;
-    // Frames from a model file never carry the default's high flags.
+    // Orthonormal, and not marked as an identity (NodeData).
     node.flagsLow = 3;
     node.flagsHigh = 0;
     node.name = SizedString(record.nameCharacters(), record.nameLength());
