@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/inflator_payloads.h"
 #include "mdl/qvr_in_stream.h"
 #include "stream/file_stream.h"
 #include "stream/inflator.h"
-#include "tests/stream/inflator_test_data.h"
 
 // ---------------------------------------------------------------------------------------
 // Heap accounting: every operator new of the process goes through here, so that the peak

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/stream/inflator_test_data.h"
+#include "fixtures/inflator_payloads.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "fixtures/inflator_payloads.h"
 #include "stream/inflator.h"
 #include "stream/inflator_internal.h"
-#include "tests/stream/inflator_test_data.h"
 #include "tests/support/test_support.h"
 
 namespace {
