@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/rw_sections.h"
 #include "rw/clump_section.h"
 #include "tests/tools/dffinfo_support.h"
 
