@@ -11,19 +11,32 @@
 
 namespace {
 
-// The full clump with the material list shapes and effects that it leaves out: a slot that
-// shares an earlier material, and a dual texture with a UV transform.
-RwClumpSection sharedMaterialsClump() {
+// The full clump with a second geometry, the small clump's, on an atomic of its own. Its
+// material list has what the full one leaves out: a slot that shares an earlier material,
+// and a dual texture with a UV transform.
+RwClumpSection twoGeometriesClump() {
     RwClumpSection clump = fullClump();
-    RwMaterialListSection& materials = clump.geometryList.at(0).materialList;
+    const RwGeometrySection full = clump.geometryList.at(0);
+    clump.geometryList.allocate(2, nullptr);
+    clump.geometryList.at(0) = full;
+    RwGeometrySection& second = clump.geometryList.at(1);
+    second = smallClump().geometryList.at(0);
+
+    RwMaterialListSection& materials = second.materialList;
+    const RwMaterialSection textured = materials.at(0);
     materials.allocate(2, nullptr);
-    materials.at(0) = fullMaterial();
+    materials.at(0) = textured;
     const int slots[3] = {-1, 0, -1};
     materials.instances.allocate(3, slots);
     RwMaterialEffectsSection& dual = materials.at(1).materialEffects.emplace();
     dual.firstEffect.type = RwMaterialEffect::kDualTexture;
     dual.firstEffect.texture.emplace("detail");
     dual.secondEffect.type = RwMaterialEffect::kUvTransform;
+
+    const RwAtomicSection atomic = clump.atomics.at(0);
+    clump.atomics.allocate(2, nullptr);
+    clump.atomics.at(0) = atomic;
+    clump.atomics.at(1).geometryIndex() = 1;
     return clump;
 }
 
@@ -46,7 +59,7 @@ int main(int argc, char* argv[]) {
         writeSeed(directory, "empty", RwClumpSection());
         writeSeed(directory, "small", smallClump());
         writeSeed(directory, "full", fullClump());
-        writeSeed(directory, "shared-materials", sharedMaterialsClump());
+        writeSeed(directory, "two-geometries", twoGeometriesClump());
     } catch (const RsString& message) {
         std::fprintf(stderr, "dff_seeds: %s\n", message.text());
         return 1;
