@@ -10,10 +10,6 @@
 
 namespace {
 
-Bytes sized(uint32_t id, const Bytes& content) {
-    return cat({header(id, static_cast<uint32_t>(content.size())), content});
-}
-
 TEST(ReadClump, ReadsAFullClumpBackToTheSameBytes) {
     RwClumpSection original = fullClump();
     const Bytes bytes = written(original);

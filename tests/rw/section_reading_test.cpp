@@ -17,10 +17,6 @@
 
 namespace {
 
-Bytes sized(uint32_t id, const Bytes& content) {
-    return cat({header(id, static_cast<uint32_t>(content.size())), content});
-}
-
 // A material without texture whose extension holds `plugIns`.
 Bytes materialBytes(const Bytes& plugIns) {
     return sized(7, cat({
