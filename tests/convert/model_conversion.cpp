@@ -1,0 +1,31 @@
+#include "tests/convert/model_conversion.h"
+
+#include "convert/extraction.h"
+#include "mdl/qvr_model_list.h"
+#include "rw/clump_section.h"
+
+fixture::Model namedModel(const std::string& name, uint32_t vertexFormat) {
+    return fixture::singleMeshModel(fixture::triangleMesh(vertexFormat), name);
+}
+
+std::optional<Bytes> convertInMemory(const Bytes& file, Checksum checksum) {
+    try {
+        MemoryInStream in(file);
+        QvrModelList list(in, checksum);
+        MemoryOutStream out;
+        while (auto model = list.nextModel()) {
+            if (clumpBytesFor(*model) > clumpBytesAllowed(list.dataSize())) {
+                return std::nullopt;
+            }
+            RwClumpSection clump(model->nodes(), model->meshes(), model->atomicPairs());
+            clump.write(out);
+        }
+        return out.bytes();
+    } catch (const RsString&) {
+        return std::nullopt;
+    }
+}
+
+Bytes expectedDff(const fixture::Model& model) {
+    return convertInMemory(fixture::buildModelFile(model).bytes).value();
+}
