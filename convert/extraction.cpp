@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr uint64_t mebibyte = 1 << 20;
+constexpr uint64_t kMebibyte = 1 << 20;
 
 // A real clump holds about 1.1 times the model data it comes from, and a mesh that a model
 // hangs on a few nodes counts once per link. Sixteen times all the data of the file leaves
@@ -27,11 +27,11 @@ constexpr uint64_t mebibyte = 1 << 20;
 // instance small meshes many times working. Beyond that a model is mostly mesh links naming
 // the same mesh over and over, a few bytes each, while every link costs a whole geometry
 // in memory and on disk.
-constexpr uint64_t clumpAllowanceBase = 32 * mebibyte;
-constexpr uint64_t clumpAllowancePerDataByte = 16;
+constexpr uint64_t kClumpAllowanceBase = 32 * kMebibyte;
+constexpr uint64_t kClumpAllowancePerDataByte = 16;
 
 uint32_t mebibytesRoundedUp(uint64_t bytes) {
-    return static_cast<uint32_t>((bytes + mebibyte - 1) / mebibyte);
+    return static_cast<uint32_t>((bytes + kMebibyte - 1) / kMebibyte);
 }
 
 // Fails with "the clump of this model would take %u MB, more than the %u MB allowed for
@@ -41,7 +41,7 @@ void requireReasonableClump(const QvrModel& model, uint32_t dataSize) {
     const uint64_t allowed = clumpBytesAllowed(dataSize);
     if (bytes > allowed) {
         throwMessage(msg::clumpTooLarge, mebibytesRoundedUp(bytes),
-                     static_cast<unsigned>(allowed / mebibyte));
+                     static_cast<unsigned>(allowed / kMebibyte));
     }
 }
 
@@ -172,7 +172,7 @@ class Run {
 
 RsString outputFileNameFor(const RsString& modelName) {
     std::string name = modelName.text();
-    if (fileSystem::namesAreUtf8 && !isValidUtf8(name.c_str())) {
+    if (fileSystem::kNamesAreUtf8 && !isValidUtf8(name.c_str())) {
         name = windows1252ToUtf8(name.c_str());
     }
     for (char& c : name) {
@@ -236,7 +236,7 @@ uint64_t clumpBytesFor(const QvrModel& model) {
 }
 
 uint64_t clumpBytesAllowed(uint32_t dataSize) {
-    return clumpAllowanceBase + clumpAllowancePerDataByte * dataSize;
+    return kClumpAllowanceBase + kClumpAllowancePerDataByte * dataSize;
 }
 
 void extractModels(const char* inputPath, const char* outputDirectory,

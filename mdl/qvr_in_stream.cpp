@@ -23,11 +23,11 @@ bool isZlibHeader(unsigned cmf, unsigned flg) {
 
 }  // namespace
 
-const uint32_t qvrCompressedSignature = le::u32(reinterpret_cast<const uint8_t*>("ZRVQ"));
+const uint32_t kQvrCompressedSignature = le::u32(reinterpret_cast<const uint8_t*>("ZRVQ"));
 
 QvrInStream::QvrInStream(RsInStream& file, Checksum checksum) : FilteredInStream(file) {
     signature = readWord(file);
-    if (signature != qvrCompressedSignature) {
+    if (signature != kQvrCompressedSignature) {
         return;
     }
     compressed = true;
@@ -40,7 +40,7 @@ bool QvrInStream::startsCompressed(RsInStream& file) {
     }
     const uint32_t position = file.tell();
     file.seek(0);
-    const bool isCompressed = readWord(file) == qvrCompressedSignature;
+    const bool isCompressed = readWord(file) == kQvrCompressedSignature;
     file.seek(position);
     return isCompressed;
 }

@@ -23,7 +23,7 @@
 
 // The signature of a compressed model file, "ZRVQ" read as a little-endian word; built at
 // program start.
-extern const uint32_t qvrCompressedSignature;
+extern const uint32_t kQvrCompressedSignature;
 
 class QvrInStream : public FilteredInStream {
   public:

@@ -7,10 +7,10 @@
 namespace {
 
 struct ModelHeader : ByteRecord<32> {
-    static constexpr uint32_t meshListHeadField = 20;
+    static constexpr uint32_t kMeshListHeadField = 20;
 
     uint32_t rootNode() const { return u32(0); }
-    uint32_t meshListHead() const { return u32(meshListHeadField); }
+    uint32_t meshListHead() const { return u32(kMeshListHeadField); }
 };
 
 struct MeshLink : ByteRecord<28> {
@@ -34,7 +34,7 @@ static_assert(isByteRecord<ModelHeader> && isByteRecord<MeshLink> && isByteRecor
               isByteRecord<BoneMatrixBlock>);
 
 // Bones without an id of their own get this plus their position in the skeleton.
-constexpr uint32_t madeUpBoneIdBase = 100000;
+constexpr uint32_t kMadeUpBoneIdBase = 100000;
 
 }  // namespace
 
@@ -44,7 +44,7 @@ QvrModel::QvrModel(QvrModelInStream& stream, uint32_t headerOffset) {
     readNode(stream, header.rootNode(), -1);
     // The list is circular: its last link names the head field itself. The header was
     // read whole, so its offset + 20 does not overflow.
-    readMeshes(stream, header.meshListHead(), headerOffset + ModelHeader::meshListHeadField);
+    readMeshes(stream, header.meshListHead(), headerOffset + ModelHeader::kMeshListHeadField);
 }
 
 void QvrModel::readNode(QvrModelInStream& stream, uint32_t offset, int32_t parent) {
@@ -78,8 +78,8 @@ void QvrModel::readNode(QvrModelInStream& stream, uint32_t offset, int32_t paren
             throwMessage(msg::nodeTreeLoop, static_cast<unsigned>(next.offset));
         }
         open.push_back(next.offset);
-        if (nodes_.size() >= maxNodes) {
-            throwMessage(msg::tooManyNodes, static_cast<unsigned>(maxNodes));
+        if (nodes_.size() >= kMaxNodes) {
+            throwMessage(msg::tooManyNodes, static_cast<unsigned>(kMaxNodes));
         }
 
         stream.seekChecked(next.offset);
@@ -95,7 +95,7 @@ void QvrModel::readNode(QvrModelInStream& stream, uint32_t offset, int32_t paren
         nodeIndexByOffset_[next.offset] = index;
         const QvrNode& added = nodes_.back();
         if (name_.isEmpty() && added.name.getCount() != 0) {
-            char text[QvrNode::Record::nameSize + 1];
+            char text[QvrNode::Record::kNameSize + 1];
             std::memcpy(text, added.name.getData(), added.name.getCount());
             text[added.name.getCount()] = '\0';
             name_ = text;
@@ -119,8 +119,8 @@ int32_t QvrModel::readSkeleton(QvrModelInStream& stream, QvrNode node, uint32_t 
     DataArray<QvrAnimationData> bones;
     stream.readArray(bones, skeleton.boneCount());
     // A skeleton inside a shared subtree is read once per link.
-    if (bones.getCount() > maxSkeletonBones - skeletonBonesRead) {
-        throwMessage(msg::tooManyBones, static_cast<unsigned>(maxSkeletonBones));
+    if (bones.getCount() > kMaxSkeletonBones - skeletonBonesRead) {
+        throwMessage(msg::tooManyBones, static_cast<unsigned>(kMaxSkeletonBones));
     }
     skeletonBonesRead += bones.getCount();
 
@@ -130,7 +130,7 @@ int32_t QvrModel::readSkeleton(QvrModelInStream& stream, QvrNode node, uint32_t 
     for (uint32_t i = 0; i < count; ++i) {
         const QvrAnimationData& bone = bones.at(i);
         // Stored ids are signed 16-bit: 0x8000 is the id -32768, kept as its 32-bit pattern.
-        uint32_t id = bone.boneId() == -1 ? madeUpBoneIdBase + i
+        uint32_t id = bone.boneId() == -1 ? kMadeUpBoneIdBase + i
                                           : static_cast<uint32_t>(int32_t{bone.boneId()});
         node.hierarchy.at(i) = StaticVector<unsigned int, 3>{{id, i, bone.flags()}};
         boneNodes_.at(i) = NumericVector<unsigned int, 2>{{id, bone.nodeOffset()}};
@@ -184,7 +184,8 @@ QvrMeshEntry QvrModel::readMesh(QvrModelInStream& stream, uint32_t meshHeaderOff
     const uint32_t materialCount = header.materialCount();
     QvrModelInStream::requireAllocatable<RsMaterial>(materialCount);
     stream.seekChecked(header.materialTable());
-    stream.requireBytes(static_cast<uint64_t>(materialCount) * QvrModelInStream::QvrMaterial::size);
+    stream.requireBytes(static_cast<uint64_t>(materialCount) *
+                        QvrModelInStream::QvrMaterial::kSize);
     auto materials = std::make_shared<RsMaterialList>(materialCount);
     stream.readMaterials(header.materialTable(), *materials);
     entry.materials = std::move(materials);

@@ -64,8 +64,8 @@ class QvrModel {
 
     // Bounds on what a model may unfold to (see msg::tooManyNodes): the 100,000-node
     // chains of stress tests fit many times over.
-    static constexpr uint32_t maxNodes = 1000000;
-    static constexpr uint32_t maxSkeletonBones = 1000000;
+    static constexpr uint32_t kMaxNodes = 1000000;
+    static constexpr uint32_t kMaxSkeletonBones = 1000000;
 
     // Reads the model whose header is at `headerOffset`. The stream's position afterwards
     // is unspecified.

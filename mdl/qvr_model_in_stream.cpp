@@ -13,7 +13,7 @@ void QvrModelInStream::readMaterials(uint32_t tableOffset, RsMaterialList& mater
     readArray(records, materials.getCount());
     for (uint32_t i = 0; i < records.getCount(); ++i) {
         const QvrMaterial& record = records.at(i);
-        char name[QvrMaterial::textureNameSize];
+        char name[QvrMaterial::kTextureNameSize];
         seekChecked(record.textureNameOffset());
         read(name, sizeof name);
         RsMaterial& material = materials.at(i);
@@ -21,7 +21,7 @@ void QvrModelInStream::readMaterials(uint32_t tableOffset, RsMaterialList& mater
         const uint32_t length = lengthUpToZero(name, sizeof name);
         if (length != 0) {
             // The name with one zero byte, which a full 32-character field does not store.
-            char terminated[QvrMaterial::textureNameSize + 1];
+            char terminated[QvrMaterial::kTextureNameSize + 1];
             std::memcpy(terminated, name, length);
             terminated[length] = '\0';
             material.textureName = SerializableString(terminated, length + 1);

@@ -21,7 +21,7 @@
 
 class QvrModelList {
   public:
-    static constexpr uint32_t listHead = 32;
+    static constexpr uint32_t kListHead = 32;
 
     // Opens the model file stream over `file` (inflating a compressed file) and walks the
     // list. A plain file must stay open as long as the list exists.

@@ -1,7 +1,7 @@
 #include "mdl/qvr_node.h"
 
 uint32_t QvrNode::Record::nameLength() const {
-    return lengthUpToZero(nameCharacters(), nameSize);
+    return lengthUpToZero(nameCharacters(), kNameSize);
 }
 
 QvrNode QvrNode::fromRecord(const Record& record, int32_t parent) {

@@ -5,8 +5,8 @@
 
 #include "core/rs_failure.h"
 
-const StringArray accessModeWords("reading", "writing");
-const StringArray fileKindWords("text", "binary");
+const StringArray kAccessModeWords("reading", "writing");
+const StringArray kFileKindWords("text", "binary");
 
 namespace {
 
@@ -44,7 +44,7 @@ RsFileStream::RsFileStream(const char* path, Mode mode, Kind kind) : file(nullpt
 
 void RsFileStream::throwOpenFailure(int error, const char* path, Mode mode, Kind kind) {
     throwSystemFailure(error, nullptr, msg::openFailed, path ? path : "",
-                       fileKindWords.at(kind).text(), accessModeWords.at(mode).text());
+                       kFileKindWords.at(kind).text(), kAccessModeWords.at(mode).text());
 }
 
 RsFileStream::~RsFileStream() {

@@ -14,8 +14,8 @@
 #include "stream/file_system.h"
 
 // Looked up by the mode and kind numbers of RsFileStream; built at program start.
-extern const StringArray accessModeWords;  // "reading", "writing"
-extern const StringArray fileKindWords;    // "text", "binary"
+extern const StringArray kAccessModeWords;  // "reading", "writing"
+extern const StringArray kFileKindWords;    // "text", "binary"
 
 class RsFileStream {
   public:

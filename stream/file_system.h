@@ -14,9 +14,9 @@ namespace fileSystem {
 // File names on this platform are UTF-8 (Linux and the other Unix systems), rather than
 // text in an 8-bit code page (Windows).
 #ifdef _WIN32
-inline constexpr bool namesAreUtf8 = false;
+inline constexpr bool kNamesAreUtf8 = false;
 #else
-inline constexpr bool namesAreUtf8 = true;
+inline constexpr bool kNamesAreUtf8 = true;
 #endif
 
 // True for the characters that separate the folders of a path.

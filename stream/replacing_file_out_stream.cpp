@@ -44,14 +44,14 @@ std::string temporaryNameFor(const std::string& path) {
     return path.substr(0, nameStart) + "." + path.substr(nameStart) + "." + randomSuffix();
 }
 
-constexpr int attempts = 100;
+constexpr int kAttempts = 100;
 
 }  // namespace
 
 RsReplacingFileOutStream::RsReplacingFileOutStream(const char* path) : target(path) {
     const std::string targetPath = target.text();
     int error = EEXIST;
-    for (int attempt = 0; attempt < attempts && file == nullptr && error == EEXIST; ++attempt) {
+    for (int attempt = 0; attempt < kAttempts && file == nullptr && error == EEXIST; ++attempt) {
         const std::string name = temporaryNameFor(targetPath);
         errno = 0;
         file = fileSystem::createNew(name.c_str());

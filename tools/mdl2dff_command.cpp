@@ -15,7 +15,7 @@
 
 namespace {
 
-const char usage[] =
+const char kUsage[] =
     "usage: mdl2dff [-o DIR] [-q] [--ignore-checksum] FILE.mdl...\n"
     "Converts every model of each Quelvor model file into DIR/NAME.dff.\n"
     "A FILE of - is standard input.\n"
@@ -28,7 +28,7 @@ const char usage[] =
     "\n"
     "Exit status: 0 when every file converted, 1 when any failed, 2 for bad arguments.\n";
 
-const char standardInputName[] = "standard input";
+const char kStandardInputName[] = "standard input";
 
 struct Options {
     std::string outputDirectory = ".";
@@ -173,7 +173,7 @@ class Printer {
 // Converts one input; false when it failed (the failure printed).
 bool convert(const std::string& file, const Options& options, Printer& printer) {
     const bool standardInput = file == "-";
-    const std::string shownFile = standardInput ? standardInputName : printer.shown(file.c_str());
+    const std::string shownFile = standardInput ? kStandardInputName : printer.shown(file.c_str());
     ExtractionOptions extraction;
     extraction.checksum = options.checksum;
     if (!options.quiet) {
@@ -209,12 +209,12 @@ int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::F
     Options options;
     std::string problem;
     if (!parse(arguments, options, problem)) {
-        std::fprintf(err, "mdl2dff: %s\n%s", problem.c_str(), usage);
+        std::fprintf(err, "mdl2dff: %s\n%s", problem.c_str(), kUsage);
         return kMdl2dffUsageError;
     }
     Printer printer(out, err, utf8Terminal);
     if (options.help) {
-        std::fputs(usage, out);
+        std::fputs(kUsage, out);
         return printer.outputReached() ? kMdl2dffSuccess : kMdl2dffFailure;
     }
     if (options.version) {

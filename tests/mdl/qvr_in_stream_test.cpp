@@ -60,7 +60,7 @@ Bytes someText(size_t lines) {
 }
 
 TEST(QvrInStreams, TheSignatureValueIsZrvqReadLittleEndian) {
-    EXPECT_EQ(qvrCompressedSignature, 0x5156525Au);
+    EXPECT_EQ(kQvrCompressedSignature, 0x5156525Au);
 }
 
 TEST(QvrInStreams, APlainFileIsReadThroughTheFile) {
@@ -90,7 +90,7 @@ TEST(QvrInStreams, ACompressedFileIsReadFromItsInflatedBuffer) {
     EXPECT_EQ(file.stream->tell(), 10 + zlib.size() - 2) << "the whole file was read at once";
     stream.checkSignature(0x31525651u, "mdl");
     EXPECT_EQ(stream.tell(), 4u) << "checkSignature reads nothing";
-    EXPECT_THROWS_MESSAGE(stream.checkSignature(qvrCompressedSignature, "mdl"),
+    EXPECT_THROWS_MESSAGE(stream.checkSignature(kQvrCompressedSignature, "mdl"),
                           "not a valide Quelvor mdl format");
     EXPECT_EQ(readAll(stream), Bytes(content.begin() + 4, content.end()));
     stream.seekChecked(0);

@@ -23,10 +23,10 @@ struct OpenFile {
 };
 
 TEST(FileStreams, WordTablesAreBuiltAtStart) {
-    EXPECT_STREQ(accessModeWords.at(0).text(), "reading");
-    EXPECT_STREQ(accessModeWords.at(1).text(), "writing");
-    EXPECT_STREQ(fileKindWords.at(0).text(), "text");
-    EXPECT_STREQ(fileKindWords.at(1).text(), "binary");
+    EXPECT_STREQ(kAccessModeWords.at(0).text(), "reading");
+    EXPECT_STREQ(kAccessModeWords.at(1).text(), "writing");
+    EXPECT_STREQ(kFileKindWords.at(0).text(), "text");
+    EXPECT_STREQ(kFileKindWords.at(1).text(), "binary");
 }
 
 TEST(FileStreams, OpenFailuresNameThePathKindAndMode) {
