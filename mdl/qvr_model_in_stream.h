@@ -40,7 +40,7 @@ class QvrModelInStream : public QvrInStream {
     static constexpr uint32_t kReadPiece = 1u << 20;
 
     // Builds the stream over the open input file (see QvrInStream).
-    explicit QvrModelInStream(RsInStream& file, Checksum checksum = Checksum::verify)
+    explicit QvrModelInStream(RsInStream& file, Checksum checksum = Checksum::kVerify)
         : QvrInStream(file, checksum) {}
     ~QvrModelInStream() override = default;
 

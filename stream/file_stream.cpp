@@ -28,14 +28,14 @@ std::map<std::FILE*, unsigned>& ownerTable() {
 RsFileStream::RsFileStream(const char* path, Mode mode, Kind kind) : file(nullptr) {
     // The kind character of a text file is the zero character, which ends the mode text.
     char modeText[3];
-    int length = std::snprintf(modeText, sizeof modeText, "%c%c", mode == writing ? 'w' : 'r',
-                               kind == binary ? 'b' : '\0');
+    int length = std::snprintf(modeText, sizeof modeText, "%c%c", mode == kWriting ? 'w' : 'r',
+                               kind == kBinary ? 'b' : '\0');
     if (length <= 0) {
         throwMessage(msg::failedToBuildString);
     }
     errno = 0;
-    file = mode == reading ? fileSystem::openForReading(path, kind == binary)
-                           : std::fopen(path, modeText);
+    file = mode == kReading ? fileSystem::openForReading(path, kind == kBinary)
+                            : std::fopen(path, modeText);
     if (file == nullptr) {
         throwOpenFailure(errno, path, mode, kind);
     }
@@ -120,7 +120,7 @@ uint32_t RsFileInStream::tell() const {
     return static_cast<uint32_t>(std::ftell(file));
 }
 
-RsFileOutStream::RsFileOutStream(const char* path, Kind kind) : RsFileStream(path, writing, kind) {
+RsFileOutStream::RsFileOutStream(const char* path, Kind kind) : RsFileStream(path, kWriting, kind) {
     // Section trees are written as many small records; a larger buffer keeps that to a
     // few system calls per megabyte.
     std::setvbuf(file, nullptr, _IOFBF, 1 << 16);

@@ -312,7 +312,7 @@ void Inflator::inflate(InflatorStream& out, Checksum checksum) {
                 throwMessage(msg::unknownBlockType);
         }
     }
-    if (checksum == Checksum::verify) {
+    if (checksum == Checksum::kVerify) {
         verifyTrailer(out, start);
     }
 }

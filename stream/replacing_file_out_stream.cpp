@@ -61,8 +61,8 @@ RsReplacingFileOutStream::RsReplacingFileOutStream(const char* path) : target(pa
         }
     }
     if (file == nullptr) {
-        RsFileStream::throwOpenFailure(error, target.text(), RsFileStream::writing,
-                                       RsFileStream::binary);
+        RsFileStream::throwOpenFailure(error, target.text(), RsFileStream::kWriting,
+                                       RsFileStream::kBinary);
     }
     // Section trees are written as many small records; a larger buffer keeps that to a
     // few system calls per megabyte.

@@ -56,8 +56,8 @@ void loadFile(const char* path, BufferStream& buffer) {
     RsFileInStream file(path);
     struct stat status;
     if (stat(path, &status) != 0) {
-        throwMessage(msg::openFailed, path, kFileKindWords.at(RsFileStream::binary).text(),
-                     kAccessModeWords.at(RsFileStream::reading).text());
+        throwMessage(msg::openFailed, path, kFileKindWords.at(RsFileStream::kBinary).text(),
+                     kAccessModeWords.at(RsFileStream::kReading).text());
     }
     // Larger files cannot be held; the buffer refuses them with the allocation message.
     const uint64_t size = static_cast<uint64_t>(status.st_size);

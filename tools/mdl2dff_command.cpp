@@ -35,7 +35,7 @@ struct Options {
     bool quiet = false;
     bool help = false;
     bool version = false;
-    Checksum checksum = Checksum::verify;
+    Checksum checksum = Checksum::kVerify;
     std::vector<std::string> files;
 };
 
@@ -55,7 +55,7 @@ bool parse(const std::vector<std::string>& arguments, Options& options, std::str
         } else if (argument == "-q") {
             options.quiet = true;
         } else if (argument == "--ignore-checksum") {
-            options.checksum = Checksum::ignore;
+            options.checksum = Checksum::kIgnore;
         } else if (argument == "-o" || argument.compare(0, 2, "-o") == 0) {
             const bool separate = argument == "-o";
             if (separate && i + 1 == arguments.size()) {

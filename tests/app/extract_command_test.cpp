@@ -43,10 +43,10 @@ class Extract : public MainWindow {
     // Chooses the two paths (UTF-8) and presses "extract"; a message box may come up.
     ShownBox extract(const std::string& input, const std::string& output) {
         script->answers = {wxString::FromUTF8(input), wxString::FromUTF8(output)};
-        EXPECT_TRUE(press(Button::InputFile));
-        EXPECT_TRUE(press(Button::OutputDirectory));
+        EXPECT_TRUE(press(Button::kInputFile));
+        EXPECT_TRUE(press(Button::kOutputDirectory));
         ShownBox shown;
-        wxTEST_DIALOG(EXPECT_TRUE(press(Button::Extract)), RecordedBox(&shown).Optional());
+        wxTEST_DIALOG(EXPECT_TRUE(press(Button::kExtract)), RecordedBox(&shown).Optional());
         EXPECT_EQ(view(), emptyState()) << "every run ends in the Empty state";
         return shown;
     }

@@ -46,17 +46,17 @@ class ScriptedChooser : public PathChooser {
     }
 };
 
-enum class Button { New, InputFile, OutputDirectory, Extract };
+enum class Button { kNew, kInputFile, kOutputDirectory, kExtract };
 
 inline wxWindowID idOf(Button button) {
     switch (button) {
-        case Button::New:
+        case Button::kNew:
             return vorlenFrame::ID_BUTTON1;
-        case Button::InputFile:
+        case Button::kInputFile:
             return vorlenFrame::ID_BUTTON2;
-        case Button::OutputDirectory:
+        case Button::kOutputDirectory:
             return vorlenFrame::ID_BUTTON3;
-        case Button::Extract:
+        case Button::kExtract:
             return vorlenFrame::ID_BUTTON4;
     }
     return wxID_NONE;

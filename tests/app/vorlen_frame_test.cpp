@@ -109,12 +109,12 @@ TEST_F(MainWindow, ChoosersAreCreatedOnceAndReused) {
     frame->Show();
     wxTheApp->SetTopWindow(frame.get());
     script->answers = {"/models/a.mdl", std::nullopt, "/models/b.mdl", "/out", "/out2"};
-    ASSERT_TRUE(press(Button::InputFile));
-    ASSERT_TRUE(press(Button::New));
-    ASSERT_TRUE(press(Button::InputFile));
-    ASSERT_TRUE(press(Button::InputFile));
-    ASSERT_TRUE(press(Button::OutputDirectory));
-    ASSERT_TRUE(press(Button::OutputDirectory));
+    ASSERT_TRUE(press(Button::kInputFile));
+    ASSERT_TRUE(press(Button::kNew));
+    ASSERT_TRUE(press(Button::kInputFile));
+    ASSERT_TRUE(press(Button::kInputFile));
+    ASSERT_TRUE(press(Button::kOutputDirectory));
+    ASSERT_TRUE(press(Button::kOutputDirectory));
 
     ASSERT_EQ(script->askedWith.size(), 5u);
     auto* file = dynamic_cast<const wxFileDialog*>(script->askedWith[0]);
@@ -162,7 +162,7 @@ struct TransitionCase {
     const char* name;
     std::vector<Step> steps;
     // The expected view after the last step, from the texts of the two fields (UTF-8).
-    enum { Empty, InputChosen, Ready } state;
+    enum { kEmpty, kInputChosen, kReady } state;
     const char* input;
     const char* output;
 };
@@ -174,12 +174,12 @@ TEST_P(MainWindowTransition, EndsInTheExpectedState) {
     const TransitionCase& row = GetParam();
     for (size_t i = 0; i < row.steps.size(); ++i) {
         const Step& step = row.steps[i];
-        if (step.button == Button::InputFile || step.button == Button::OutputDirectory) {
+        if (step.button == Button::kInputFile || step.button == Button::kOutputDirectory) {
             script->answers.push_back(
                 step.answer ? std::optional<wxString>(wxString::FromUTF8(*step.answer))
                             : std::nullopt);
         }
-        if (step.button == Button::Extract) {
+        if (step.button == Button::kExtract) {
             // The paths of the table name no real files: the run fails and says so.
             wxTEST_DIALOG(ASSERT_TRUE(press(step.button)),
                           wxExpectModal<wxMessageDialog>(wxID_OK).Optional());
@@ -194,13 +194,13 @@ TEST_P(MainWindowTransition, EndsInTheExpectedState) {
     wxString input = wxString::FromUTF8(row.input);
     wxString output = wxString::FromUTF8(row.output);
     switch (row.state) {
-        case TransitionCase::Empty:
+        case TransitionCase::kEmpty:
             EXPECT_EQ(view(), emptyState());
             break;
-        case TransitionCase::InputChosen:
+        case TransitionCase::kInputChosen:
             EXPECT_EQ(view(), inputChosen(input));
             break;
-        case TransitionCase::Ready:
+        case TransitionCase::kReady:
             EXPECT_EQ(view(), ready(input, output));
             break;
     }
@@ -212,73 +212,77 @@ const char* const outputPath = "/home/modder/out";
 INSTANTIATE_TEST_SUITE_P(
     States, MainWindowTransition,
     testing::Values(
-        TransitionCase{"Start", {}, TransitionCase::Empty, "", ""},
+        TransitionCase{"Start", {}, TransitionCase::kEmpty, "", ""},
         TransitionCase{"InputFileConfirmed",
-                       {{Button::InputFile, inputPath}},
-                       TransitionCase::InputChosen,
+                       {{Button::kInputFile, inputPath}},
+                       TransitionCase::kInputChosen,
                        inputPath,
                        ""},
-        TransitionCase{
-            "InputFileCancelled", {{Button::InputFile, cancelled}}, TransitionCase::Empty, "", ""},
+        TransitionCase{"InputFileCancelled",
+                       {{Button::kInputFile, cancelled}},
+                       TransitionCase::kEmpty,
+                       "",
+                       ""},
         TransitionCase{"OutputDirectoryConfirmed",
-                       {{Button::InputFile, inputPath}, {Button::OutputDirectory, outputPath}},
-                       TransitionCase::Ready,
+                       {{Button::kInputFile, inputPath}, {Button::kOutputDirectory, outputPath}},
+                       TransitionCase::kReady,
                        inputPath,
                        outputPath},
         TransitionCase{"OutputDirectoryCancelled",
-                       {{Button::InputFile, inputPath}, {Button::OutputDirectory, cancelled}},
-                       TransitionCase::InputChosen,
+                       {{Button::kInputFile, inputPath}, {Button::kOutputDirectory, cancelled}},
+                       TransitionCase::kInputChosen,
                        inputPath,
                        ""},
         TransitionCase{"SecondOutputDirectoryReplacesTheFirst",
-                       {{Button::InputFile, inputPath},
-                        {Button::OutputDirectory, "/first"},
-                        {Button::OutputDirectory, outputPath}},
-                       TransitionCase::Ready,
+                       {{Button::kInputFile, inputPath},
+                        {Button::kOutputDirectory, "/first"},
+                        {Button::kOutputDirectory, outputPath}},
+                       TransitionCase::kReady,
                        inputPath,
                        outputPath},
         TransitionCase{"CancelledSecondOutputDirectoryKeepsTheFirst",
-                       {{Button::InputFile, inputPath},
-                        {Button::OutputDirectory, outputPath},
-                        {Button::OutputDirectory, cancelled}},
-                       TransitionCase::Ready,
+                       {{Button::kInputFile, inputPath},
+                        {Button::kOutputDirectory, outputPath},
+                        {Button::kOutputDirectory, cancelled}},
+                       TransitionCase::kReady,
                        inputPath,
                        outputPath},
         TransitionCase{"NewFromInputChosen",
-                       {{Button::InputFile, inputPath}, {Button::New}},
-                       TransitionCase::Empty,
+                       {{Button::kInputFile, inputPath}, {Button::kNew}},
+                       TransitionCase::kEmpty,
+                       "",
+                       ""},
+        TransitionCase{"NewFromReady",
+                       {{Button::kInputFile, inputPath},
+                        {Button::kOutputDirectory, outputPath},
+                        {Button::kNew}},
+                       TransitionCase::kEmpty,
                        "",
                        ""},
         TransitionCase{
-            "NewFromReady",
-            {{Button::InputFile, inputPath}, {Button::OutputDirectory, outputPath}, {Button::New}},
-            TransitionCase::Empty,
-            "",
-            ""},
-        TransitionCase{
             "InputFileAgainAfterNew",
-            {{Button::InputFile, "/first.mdl"}, {Button::New}, {Button::InputFile, inputPath}},
-            TransitionCase::InputChosen,
+            {{Button::kInputFile, "/first.mdl"}, {Button::kNew}, {Button::kInputFile, inputPath}},
+            TransitionCase::kInputChosen,
             inputPath,
             ""},
         TransitionCase{"ExtractFromReady",
-                       {{Button::InputFile, inputPath},
-                        {Button::OutputDirectory, outputPath},
-                        {Button::Extract}},
-                       TransitionCase::Empty,
+                       {{Button::kInputFile, inputPath},
+                        {Button::kOutputDirectory, outputPath},
+                        {Button::kExtract}},
+                       TransitionCase::kEmpty,
                        "",
                        ""},
         // "&" marks a mnemonic in labels; in a field it is only a character.
-        TransitionCase{
-            "PathsWithAmpersandsAreKeptAsChosen",
-            {{Button::InputFile, "/home/me/R&D/a&&b.mdl"}, {Button::OutputDirectory, "/tmp/&out&"}},
-            TransitionCase::Ready,
-            "/home/me/R&D/a&&b.mdl",
-            "/tmp/&out&"},
+        TransitionCase{"PathsWithAmpersandsAreKeptAsChosen",
+                       {{Button::kInputFile, "/home/me/R&D/a&&b.mdl"},
+                        {Button::kOutputDirectory, "/tmp/&out&"}},
+                       TransitionCase::kReady,
+                       "/home/me/R&D/a&&b.mdl",
+                       "/tmp/&out&"},
         TransitionCase{"PathsWithSpacesAndAccentsAreKeptAsChosen",
-                       {{Button::InputFile, "/home/j\xC3\xB6rg/my models/h\xC3\xA9ros.mdl"},
-                        {Button::OutputDirectory, "/home/j\xC3\xB6rg/out put"}},
-                       TransitionCase::Ready,
+                       {{Button::kInputFile, "/home/j\xC3\xB6rg/my models/h\xC3\xA9ros.mdl"},
+                        {Button::kOutputDirectory, "/home/j\xC3\xB6rg/out put"}},
+                       TransitionCase::kReady,
                        "/home/j\xC3\xB6rg/my models/h\xC3\xA9ros.mdl",
                        "/home/j\xC3\xB6rg/out put"}),
     CaseName());

@@ -32,7 +32,7 @@ TEST(Extraction, DamagedCompressedDataFailsUnlessTheChecksumIsIgnored) {
     EXPECT_EQ(trailerFailure.rfind("compressed data is damaged: checksum ", 0), 0u);
     EXPECT_EQ(trailerFailure.substr(trailerFailure.size() - 19, 10), ", expected");
     // Ignored, the same data converts as it is.
-    EXPECT_EQ(convertInMemory(trailerFlipped, Checksum::ignore), convertInMemory(good));
+    EXPECT_EQ(convertInMemory(trailerFlipped, Checksum::kIgnore), convertInMemory(good));
 
     // A flipped bit somewhere in the data.
     Bytes dataFlipped = good;

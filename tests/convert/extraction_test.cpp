@@ -18,7 +18,7 @@ namespace {
 using fixture::Model;
 using fixture::node;
 
-enum class Form { plain, compressed };
+enum class Form { kPlain, kCompressed };
 
 // What a run reported, the shared file names as "FILE NAME COUNT same|different".
 struct Report {
@@ -31,7 +31,7 @@ class Extraction : public testing::TestWithParam<Form> {
     // Writes the model file and returns its path.
     std::string input(const fixture::ModelFile& file) {
         std::string path = dir.file("in.mdl");
-        writeFile(path, GetParam() == Form::plain ? file.bytes : file.compressed());
+        writeFile(path, GetParam() == Form::kPlain ? file.bytes : file.compressed());
         return path;
     }
     std::string out() const { return dir.path(); }
@@ -226,9 +226,9 @@ TEST_P(Extraction, AMeshNamedByEveryLinkOfAHugeClumpIsRefusedBeforeItIsBuilt) {
     EXPECT_EQ(report.written, std::vector<std::string>{out() + "/many.dff"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, Extraction, testing::Values(Form::plain, Form::compressed),
+INSTANTIATE_TEST_SUITE_P(Forms, Extraction, testing::Values(Form::kPlain, Form::kCompressed),
                          [](const testing::TestParamInfo<Form>& row) {
-                             return std::string(row.param == Form::plain ? "plain" : "compressed");
+                             return std::string(row.param == Form::kPlain ? "plain" : "compressed");
                          });
 
 TEST(Extraction, InputsThatAreNoModelFileSaySoInTheirCause) {

@@ -14,7 +14,7 @@ fixture::Model namedModel(const std::string& name, uint32_t vertexFormat = fixtu
 
 // Every model of a model file converted in memory, one clump after the other, or nothing
 // when reading or converting fails. Clumps beyond the run's bound count as failures.
-std::optional<Bytes> convertInMemory(const Bytes& file, Checksum checksum = Checksum::verify);
+std::optional<Bytes> convertInMemory(const Bytes& file, Checksum checksum = Checksum::kVerify);
 
 // The .dff bytes that a model converts to, made without the extraction run.
 Bytes expectedDff(const fixture::Model& model);

@@ -24,7 +24,7 @@ struct ReadMesh {
     uint32_t endPosition = 0;
 };
 
-ReadMesh readMesh(const fixture::ModelFile& file, Form form = Form::plain) {
+ReadMesh readMesh(const fixture::ModelFile& file, Form form = Form::kPlain) {
     MemoryInStream in(stored(file, form));
     QvrModelInStream stream(in);
     stream.seekChecked(file.models.at(0).meshes.at(0).geometry);
@@ -34,7 +34,7 @@ ReadMesh readMesh(const fixture::ModelFile& file, Form form = Form::plain) {
     return result;
 }
 
-std::string meshFailure(const fixture::ModelFile& file, Form form = Form::plain) {
+std::string meshFailure(const fixture::ModelFile& file, Form form = Form::kPlain) {
     return thrownMessage([&] { readMesh(file, form); });
 }
 
@@ -292,7 +292,7 @@ TEST(Mesh, ShortDataFailsWithTheMessageOfTheReadThatRunsOut) {
         } else {
             std::snprintf(compressed, sizeof compressed, c.compressed, cut, start);
         }
-        EXPECT_EQ(meshFailure(file, Form::compressed), compressed);
+        EXPECT_EQ(meshFailure(file, Form::kCompressed), compressed);
     }
 }
 
@@ -325,7 +325,7 @@ TEST(Mesh, CountsBeyondTheDataFailBeforeTakingMemory) {
     // vertex data is read in 64 KiB pieces of whole records: the first piece runs out.
     file.setU32(geometry + fixture::GeometryField::vertexCount, 170000000);
     EXPECT_EQ(meshFailure(file), "failed reading 65536 Byte from file");
-    EXPECT_EQ(meshFailure(file, Form::compressed),
+    EXPECT_EQ(meshFailure(file, Form::kCompressed),
               "going outside of buffer, unable to copy 65536 bytes from " +
                   std::to_string(file.size()) + " bytes position " +
                   std::to_string(file.models[0].meshes[0].vertices));

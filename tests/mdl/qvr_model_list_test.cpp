@@ -44,7 +44,7 @@ TEST_P(ModelLists, YieldTheModelsInChainOrder) {
               (std::vector<std::string>{"three", "one", "two"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ModelLists, testing::Values(Form::plain, Form::compressed),
+INSTANTIATE_TEST_SUITE_P(Forms, ModelLists, testing::Values(Form::kPlain, Form::kCompressed),
                          formCaseName);
 
 TEST(ModelLists, AHeadOfThirtyTwoHoldsNoModel) {
@@ -129,7 +129,7 @@ TEST(ModelLists, EntriesOutsideTheDataFail) {
 TEST(ModelLists, ReadModelFilesFromDisk) {
     TempDir folder;
     ModelFile file = fixture::buildModelFile({named("disk"), named("copy")});
-    for (Form form : {Form::plain, Form::compressed}) {
+    for (Form form : {Form::kPlain, Form::kCompressed}) {
         SCOPED_TRACE(formName(form));
         const std::string path = folder.file(std::string(formName(form)) + ".mdl");
         writeFile(path, stored(file, form));

@@ -53,7 +53,7 @@ TEST_P(Models, HangEachMeshOnItsNode) {
     EXPECT_EQ(read->meshes()[0].boneMatrices->getCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, Models, testing::Values(Form::plain, Form::compressed),
+INSTANTIATE_TEST_SUITE_P(Forms, Models, testing::Values(Form::kPlain, Form::kCompressed),
                          formCaseName);
 
 TEST(Models, WithoutMeshesHaveOnlyNodes) {

@@ -55,7 +55,7 @@ TEST_P(NodeTrees, AreReadDepthFirstWithTheirParents) {
                   {nodes[0], 0}, {nodes[1], 1}, {nodes[2], 2}, {nodes[3], 3}, {nodes[4], 4}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, NodeTrees, testing::Values(Form::plain, Form::compressed),
+INSTANTIATE_TEST_SUITE_P(Forms, NodeTrees, testing::Values(Form::kPlain, Form::kCompressed),
                          formCaseName);
 
 TEST(Nodes, KeepThreeColumnsOfTheMatrixAndTheFileFlags) {

@@ -34,7 +34,7 @@ TEST(FileStreams, OpenFailuresNameThePathKindAndMode) {
     std::string missing = dir.file("missing.mdl");
     EXPECT_THROWS_MESSAGE(RsFileInStream in(missing.c_str()),
                           "failed to open file " + missing + " for binary reading");
-    EXPECT_THROWS_MESSAGE(RsFileInStream in(missing.c_str(), RsFileStream::text),
+    EXPECT_THROWS_MESSAGE(RsFileInStream in(missing.c_str(), RsFileStream::kText),
                           "failed to open file " + missing + " for text reading");
     std::string noFolder = dir.file("no/such/folder/out.dff");
     EXPECT_THROWS_MESSAGE(RsFileOutStream out(noFolder.c_str()),

@@ -14,7 +14,7 @@
 
 // Inflates raw deflate data into a fresh buffer of `size` bytes and returns all of it. The
 // rows that test decoding end in placeholder trailers: only the checksum rows check them.
-Bytes inflateRaw(const Bytes& deflate, uint32_t size, Checksum checksum = Checksum::ignore);
+Bytes inflateRaw(const Bytes& deflate, uint32_t size, Checksum checksum = Checksum::kIgnore);
 
 struct Row {
     const char* name;

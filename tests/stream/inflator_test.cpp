@@ -191,9 +191,9 @@ class ChecksumRows : public testing::TestWithParam<Row> {};
 TEST_P(ChecksumRows, DecodeOrFailAsStated) {
     const Row& row = GetParam();
     if (row.message == nullptr) {
-        EXPECT_EQ(toHex(inflateRaw(row.input, row.size, Checksum::verify)), toHex(row.output));
+        EXPECT_EQ(toHex(inflateRaw(row.input, row.size, Checksum::kVerify)), toHex(row.output));
     } else {
-        EXPECT_THROWS_MESSAGE(inflateRaw(row.input, row.size, Checksum::verify), row.message);
+        EXPECT_THROWS_MESSAGE(inflateRaw(row.input, row.size, Checksum::kVerify), row.message);
     }
 }
 
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Trailer, ChecksumRows, testing::ValuesIn(checksumRows),
                          CaseName());
 
 TEST(Checksum, IgnoredItDecodesDamagedData) {
-    EXPECT_EQ(inflateRaw(fromHex("4b 04 00  00620063"), 1, Checksum::ignore), fromHex("61"));
+    EXPECT_EQ(inflateRaw(fromHex("4b 04 00  00620063"), 1, Checksum::kIgnore), fromHex("61"));
 }
 
 }  // namespace
