@@ -114,7 +114,7 @@ struct Payload {
 const Payload& payload() {
     static const Payload made = [] {
         Payload p;
-        p.data = inflator_test_data::modelLike(kPayloadSize);
+        p.data = fixture::payload::modelLike(kPayloadSize);
         uLongf size = compressBound(static_cast<uLong>(p.data.size()));
         p.zlib.resize(size);
         if (compress2(p.zlib.data(), &size, p.data.data(), static_cast<uLong>(p.data.size()),

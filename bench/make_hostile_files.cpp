@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     bool ok = write(folder + "/unfilled-2g.mdl", unfilledDeclaredSize());
     ok &= write(folder + "/lying-triangles.mdl", lyingTriangleCount().bytes);
     ok &= write(folder + "/lying-triangles-12.mdl",
-                lyingTriangleCount(largestTriangleCount, 12).bytes);
+                lyingTriangleCount(kLargestTriangleCount, 12).bytes);
     ok &= write(folder + "/mesh-links-300k.mdl", repeatedMeshLinks(300 * 1024).bytes);
     ok &= write(folder + "/model-offsets-1m.mdl", repeatedModelOffsets(1024 * 1024).bytes);
     return ok ? 0 : 1;

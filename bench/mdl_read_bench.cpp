@@ -16,7 +16,7 @@ namespace {
 void BM_ReadDenseModel(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const Bytes bytes =
-        fixture::buildModelFile(fixture::denseModel(16, fixture::format::skinnedUv2)).bytes;
+        fixture::buildModelFile(fixture::denseModel(16, fixture::format::kSkinnedUv2)).bytes;
     const auto size = static_cast<uint32_t>(bytes.size());
     BufferStream file(size);
     std::memcpy(file.getData(), bytes.data(), size);

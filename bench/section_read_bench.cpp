@@ -23,7 +23,7 @@ double seconds(Clock::time_point from, Clock::time_point to) {
 
 void BM_ReadGeometry(benchmark::State& state) {
     // Every per-vertex array filled, every plug-in present.
-    RwGeometrySection source = fullGeometry(static_cast<uint32_t>(state.range(0)));
+    RwGeometrySection source = fixture::fullGeometry(static_cast<uint32_t>(state.range(0)));
     const uint32_t size = static_cast<uint32_t>(source.getSize());
     BufferStream bytes(size);
     source.write(bytes);

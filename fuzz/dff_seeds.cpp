@@ -15,12 +15,12 @@ namespace {
 // material list has what the full one leaves out: a slot that shares an earlier material,
 // and a dual texture with a UV transform.
 RwClumpSection twoGeometriesClump() {
-    RwClumpSection clump = fullClump();
+    RwClumpSection clump = fixture::fullClump();
     const RwGeometrySection full = clump.geometryList.at(0);
     clump.geometryList.allocate(2, nullptr);
     clump.geometryList.at(0) = full;
     RwGeometrySection& second = clump.geometryList.at(1);
-    second = smallClump().geometryList.at(0);
+    second = fixture::smallClump().geometryList.at(0);
 
     RwMaterialListSection& materials = second.materialList;
     const RwMaterialSection textured = materials.at(0);
@@ -57,8 +57,8 @@ int main(int argc, char* argv[]) {
     const std::string directory = argv[1];
     try {
         writeSeed(directory, "empty", RwClumpSection());
-        writeSeed(directory, "small", smallClump());
-        writeSeed(directory, "full", fullClump());
+        writeSeed(directory, "small", fixture::smallClump());
+        writeSeed(directory, "full", fixture::fullClump());
         writeSeed(directory, "two-geometries", twoGeometriesClump());
     } catch (const RsString& message) {
         std::fprintf(stderr, "dff_seeds: %s\n", message.text());

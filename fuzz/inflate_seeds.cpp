@@ -14,7 +14,7 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-namespace data = inflator_test_data;
+namespace data = fixture::payload;
 
 std::string folder;
 unsigned written = 0;

@@ -47,10 +47,10 @@ TEST(Extraction, NoSingleFlippedBitConvertsToOtherBytes) {
     fixture::Node root = node("hips", {node("spine", {node("head")}), node("leg")});
     root.skeleton = std::vector<fixture::Bone>{{0, 0, 0}, {1, 2, 1}, {-1, 0, 2}, {3, 1, 3}};
     skinned.nodes = {root};
-    fixture::Mesh mesh = fixture::gridMesh(fixture::format::skinnedUv2, 3, 2);
+    fixture::Mesh mesh = fixture::gridMesh(fixture::format::kSkinnedUv2, 3, 2);
     mesh.boneMatrices = std::vector<fixture::Matrix>(4, fixture::identityMatrix());
     mesh.node = 1;
-    skinned.meshes = {mesh, fixture::triangleMesh(fixture::format::bare)};
+    skinned.meshes = {mesh, fixture::triangleMesh(fixture::format::kBare)};
     const Bytes good =
         fixture::buildModelFile(std::vector<Model>{skinned, namedModel("prop")}).compressed();
     const std::optional<Bytes> converted = convertInMemory(good);

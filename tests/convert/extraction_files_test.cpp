@@ -37,7 +37,7 @@ void withFileSizeLimit(rlim_t bytes, const std::function<void()>& action) {
 TEST(Extraction, AFailedWriteLeavesTheOldFileAndNoPartOfTheNew) {
     TempDir dir;
     const Model model =
-        fixture::singleMeshModel(fixture::gridMesh(fixture::format::uv2, 40, 40), "big");
+        fixture::singleMeshModel(fixture::gridMesh(fixture::format::kUv2, 40, 40), "big");
     std::string path = dir.file("in.mdl");
     writeFile(path, fixture::buildModelFile(model).compressed());
     const std::string old = dir.file("big.dff");

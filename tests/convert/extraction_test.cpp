@@ -53,8 +53,8 @@ class Extraction : public testing::TestWithParam<Form> {
 };
 
 TEST_P(Extraction, WritesOneFilePerModelInListOrder) {
-    std::vector<Model> models = {namedModel("tree"), namedModel("rock", fixture::format::bare),
-                                 namedModel("hero", fixture::format::skinnedUv2)};
+    std::vector<Model> models = {namedModel("tree"), namedModel("rock", fixture::format::kBare),
+                                 namedModel("hero", fixture::format::kSkinnedUv2)};
     extract(input(fixture::buildModelFile(models)));
     EXPECT_EQ(report.written, (std::vector<std::string>{out() + "/tree.dff", out() + "/rock.dff",
                                                         out() + "/hero.dff"}));
@@ -102,8 +102,8 @@ TEST_P(Extraction, ModelsThatShareAFileNameAreReported) {
         SCOPED_TRACE(c.fileName);
         report = {};
         // Each of another vertex format, so that they make different files.
-        const uint32_t formats[] = {fixture::format::uv1, fixture::format::bare,
-                                    fixture::format::uv2};
+        const uint32_t formats[] = {fixture::format::kUv1, fixture::format::kBare,
+                                    fixture::format::kUv2};
         std::vector<Model> models;
         for (size_t i = 0; i < c.names.size(); ++i) {
             models.push_back(namedModel(c.names[i], formats[i % 3]));
@@ -119,10 +119,10 @@ TEST_P(Extraction, ModelsThatShareAFileNameAreReported) {
 TEST_P(Extraction, AModelListedAgainIsConvertedOnceAndTheFilesEndAsListed) {
     // Models 0 and 1 share a file name; 2 cannot be read.
     fixture::ModelFile file = fixture::buildModelFile(std::vector<Model>{
-        namedModel("qh"), namedModel("qh", fixture::format::bare), namedModel("other")});
+        namedModel("qh"), namedModel("qh", fixture::format::kBare), namedModel("other")});
     file.setU32(file.models[2].meshes[0].geometry, 0);
     const Bytes first = expectedDff(namedModel("qh"));
-    const Bytes second = expectedDff(namedModel("qh", fixture::format::bare));
+    const Bytes second = expectedDff(namedModel("qh", fixture::format::kBare));
     const std::string qh = out() + "/qh.dff";
     struct Case {
         const char* name;
@@ -192,7 +192,7 @@ TEST_P(Extraction, AMissingOutputFolderFailsAtTheFirstFile) {
 }
 
 TEST_P(Extraction, ASkinOfTooManyBonesIsRefusedBeforeItsFileIsOpened) {
-    Model model = namedModel("giant", fixture::format::skinned);
+    Model model = namedModel("giant", fixture::format::kSkinned);
     model.meshes[0].boneMatrices = std::vector<fixture::Matrix>(300, fixture::identityMatrix());
     EXPECT_THROWS_MESSAGE(extract(input(fixture::buildModelFile(model))),
                           "mesh 0 has a skin of 300 bones, but a skin can hold at most 255");
@@ -201,7 +201,7 @@ TEST_P(Extraction, ASkinOfTooManyBonesIsRefusedBeforeItsFileIsOpened) {
 
 TEST_P(Extraction, AMeshNamedByEveryLinkOfAHugeClumpIsRefusedBeforeItIsBuilt) {
     // 2,000 vertices instanced 2,000 times: about 110 MB of clump from 104 KB of file.
-    fixture::Mesh mesh = fixture::triangleMesh(fixture::format::bare);
+    fixture::Mesh mesh = fixture::triangleMesh(fixture::format::kBare);
     for (uint32_t i = 3; i < 2000; ++i) {
         mesh.vertices.push_back(fixture::sampleVertex(i));
     }

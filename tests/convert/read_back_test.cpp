@@ -36,12 +36,12 @@ Model richModel() {
     fixture::Node root = node("body", {node("arm", {node("hand")}), node("")});
     root.skeleton = std::vector<Bone>{{0, 1, 0}, {-1, 2, 1}, {7, 0, 2}};
     model.nodes = {root};
-    fixture::Mesh skinned = fixture::gridMesh(fixture::format::skinnedUv2, 3, 2);
+    fixture::Mesh skinned = fixture::gridMesh(fixture::format::kSkinnedUv2, 3, 2);
     skinned.materials = {Material{{10, 20, 30, 40}, "skin"}, Material{{255, 255, 255, 255}, ""}};
     skinned.boneMatrices = std::vector<fixture::Matrix>{fixture::identityMatrix(),
                                                         fixture::translationMatrix(1, 2, 3)};
     skinned.node = 0;
-    fixture::Mesh plain = fixture::triangleMesh(fixture::format::uv1);
+    fixture::Mesh plain = fixture::triangleMesh(fixture::format::kUv1);
     plain.node = 2;
     model.meshes = {skinned, plain};
     return model;

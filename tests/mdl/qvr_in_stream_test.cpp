@@ -205,8 +205,8 @@ TEST(QvrInStreams, ADeclaredSizeThatTheDataNeverFillsCostsNoMemory) {
     }
     ASSERT_EQ(failure, "built");
     const uint64_t grown = residentBytes() - before;
-    EXPECT_EQ(stream->size(), fixture::hostile::largestDeclaredSize);
-    stream->seekChecked(fixture::hostile::largestDeclaredSize - 4);
+    EXPECT_EQ(stream->size(), fixture::hostile::kLargestDeclaredSize);
+    stream->seekChecked(fixture::hostile::kLargestDeclaredSize - 4);
     EXPECT_EQ(stream->readUInt32(), 0u) << "the bytes the data never wrote are zero";
     EXPECT_LT(grown, uint64_t{64} << 20) << "of 2 GiB declared, none written";
 }

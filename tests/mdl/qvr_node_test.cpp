@@ -103,7 +103,7 @@ TEST(Nodes, ARecordReachedTwiceIsReadTwice) {
     ModelFile file =
         fixture::buildModelFile(modelOf({node("root", {node("A", {node("C")}), node("B")})}));
     const auto& at = file.models[0].nodes;
-    file.setU32(at[3] + NodeField::child, at[2]);  // B's child is C as well
+    file.setU32(at[3] + NodeField::kChild, at[2]);  // B's child is C as well
     auto model = readModel(file.bytes);
     EXPECT_EQ(namesOf(*model), (std::vector<std::string>{"root", "A", "C", "B", "C"}));
     EXPECT_EQ(parentsOf(*model), (std::vector<int32_t>{-1, 0, 1, 0, 3}));
@@ -114,16 +114,16 @@ TEST(Nodes, LinksBackToANodeBeingReadAreRefused) {
     struct Case {
         const char* name;
         uint32_t from;   // node index whose link is changed
-        uint32_t field;  // NodeField::child or sibling
+        uint32_t field;  // NodeField::kChild or sibling
         uint32_t to;     // node index the link then names
     };
     // root { A { C }, B }
     const Case cases[] = {
-        {"child is itself", 2, NodeField::child, 2},
-        {"sibling is itself", 1, NodeField::sibling, 1},
-        {"child is the root", 2, NodeField::child, 0},
-        {"sibling is an earlier sibling", 3, NodeField::sibling, 1},
-        {"child of a sibling is the sibling before it", 3, NodeField::child, 1},
+        {"child is itself", 2, NodeField::kChild, 2},
+        {"sibling is itself", 1, NodeField::kSibling, 1},
+        {"child is the root", 2, NodeField::kChild, 0},
+        {"sibling is an earlier sibling", 3, NodeField::kSibling, 1},
+        {"child of a sibling is the sibling before it", 3, NodeField::kChild, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,8 +150,8 @@ TEST(Nodes, LongChainsAreReadWithoutRecursion) {
     // The same records as one chain of children, each the parent of the next.
     const auto& at = file.models[0].nodes;
     for (uint32_t i = 0; i < length; ++i) {
-        file.setU32(at[i] + NodeField::sibling, 0);
-        file.setU32(at[i] + NodeField::child, i + 1 < length ? at[i + 1] : 0);
+        file.setU32(at[i] + NodeField::kSibling, 0);
+        file.setU32(at[i] + NodeField::kChild, i + 1 < length ? at[i + 1] : 0);
     }
     auto deep = readModel(file.bytes);
     ASSERT_EQ(deep->nodes().size(), length);
@@ -168,10 +168,10 @@ ModelFile doublingChain(uint32_t depth) {
     ModelFile file = fixture::buildModelFile(modelOf(std::vector<fixture::Node>(depth)));
     const auto& at = file.models[0].nodes;
     for (uint32_t i = 0; i + 1 < depth; ++i) {
-        file.setU32(at[i] + NodeField::sibling, at[i + 1]);
-        file.setU32(at[i] + NodeField::child, at[i + 1]);
+        file.setU32(at[i] + NodeField::kSibling, at[i + 1]);
+        file.setU32(at[i] + NodeField::kChild, at[i + 1]);
     }
-    file.setU32(at[depth - 1] + NodeField::sibling, 0);
+    file.setU32(at[depth - 1] + NodeField::kSibling, 0);
     return file;
 }
 
@@ -187,7 +187,7 @@ TEST(Nodes, SharedSkeletonsUnfoldOnlyUpToTheBoneBound) {
     const uint32_t bones = file.append(Bytes(300 * 8, 0xFF));  // 300 bones with id -1
     const uint32_t skeleton = file.append(u32s({300, 0, 0, bones, 0}));
     for (uint32_t at : file.models[0].nodes) {
-        file.setU32(at + NodeField::skeleton, skeleton);
+        file.setU32(at + NodeField::kSkeleton, skeleton);
     }
     EXPECT_EQ(readFailure(file.bytes), "more than 1000000 skeleton bones in one model");
 }
@@ -245,23 +245,23 @@ TEST(Skeletons, OffsetsOutsideTheDataFailWithTheSeekMessage) {
     const std::string tail = " in stream of size " + std::to_string(size);
 
     ModelFile broken = file;
-    broken.setU32(file.models[0].nodes[0] + NodeField::skeleton, size + 1);
+    broken.setU32(file.models[0].nodes[0] + NodeField::kSkeleton, size + 1);
     EXPECT_EQ(readFailure(broken.bytes),
               "offset out of stream: no offset " + std::to_string(size + 1) + tail);
 
     broken = file;
     const uint32_t block = file.models[0].skeletons[0];
-    broken.setU32(block + fixture::SkeletonField::bones, size + 8);
-    broken.setU32(block + fixture::SkeletonField::boneCount, 0);  // sought even for no bone
+    broken.setU32(block + fixture::SkeletonField::kBones, size + 8);
+    broken.setU32(block + fixture::SkeletonField::kBoneCount, 0);  // sought even for no bone
     EXPECT_EQ(readFailure(broken.bytes),
               "offset out of stream: no offset " + std::to_string(size + 8) + tail);
 
     broken = file;
-    broken.setU32(block + fixture::SkeletonField::boneCount, 2);
+    broken.setU32(block + fixture::SkeletonField::kBoneCount, 2);
     EXPECT_EQ(readFailure(broken.bytes), "failed reading 16 Byte from file");
 
     broken = file;
-    broken.setU32(file.models[0].nodes[0] + NodeField::sibling, size - 100);
+    broken.setU32(file.models[0].nodes[0] + NodeField::kSibling, size - 100);
     EXPECT_EQ(readFailure(broken.bytes), "failed reading 192 Byte from file");
 }
 

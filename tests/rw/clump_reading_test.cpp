@@ -11,7 +11,7 @@
 namespace {
 
 TEST(ReadClump, ReadsAFullClumpBackToTheSameBytes) {
-    RwClumpSection original = fullClump();
+    RwClumpSection original = fixture::fullClump();
     const Bytes bytes = written(original);
     MemoryInStream source(bytes);
     RwSectionInStream in(source);
@@ -35,10 +35,10 @@ TEST(ReadClump, ReadsAFullClumpBackToTheSameBytes) {
 }
 
 TEST(ReadClump, AVisitorGetsEachGeometryAndNoneIsKept) {
-    RwClumpSection original = fullClump();
+    RwClumpSection original = fixture::fullClump();
     original.geometryList.allocate(3, nullptr);
     for (uint32_t i = 0; i < 3; ++i) {
-        original.geometryList.at(i) = fullGeometry(3 + i);
+        original.geometryList.at(i) = fixture::fullGeometry(3 + i);
     }
     const Bytes bytes = written(original);
     MemoryInStream source(bytes);

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        geometry.binMesh.strips = true;
                                        return geometry;
                                    }},
-                      GeometryCase{"EveryPlugIn", [] { return fullGeometry(); }}),
+                      GeometryCase{"EveryPlugIn", [] { return fixture::fullGeometry(); }}),
     CaseName());
 
 TEST(GeometryListSection, GeometriesWhoseExtensionEndsWithTheBinMeshAllRead) {
@@ -112,7 +112,7 @@ TEST(GeometryListSection, GeometriesWhoseExtensionEndsWithTheBinMeshAllRead) {
     RwGeometryListSection original;
     original.allocate(3, nullptr);
     original.at(1) = oneSetWithNormals();
-    original.at(2) = fullGeometry(2);
+    original.at(2) = fixture::fullGeometry(2);
 
     RwGeometryListSection copy;
     expectRoundTrip(original, copy);
@@ -144,7 +144,7 @@ TEST(BinMeshSection, RoundTripsSplitsAndTheStripsFlag) {
 }
 
 TEST(SkinSection, RoundTripsThroughTheGeometrysHolder) {
-    RwGeometrySection geometry = fullGeometry(4);
+    RwGeometrySection geometry = fixture::fullGeometry(4);
     RwGeometrySection::RwSkin copy;
     copy.vertexCount = 4;
     expectPluginRoundTrip(geometry.skin, copy);

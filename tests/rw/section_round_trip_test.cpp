@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                              record.bytes[i] = static_cast<uint8_t>(200 + i);
                          }
                      }},
-        MaterialCase{"Everything", [](RwMaterialSection& m) { m = fullMaterial(); }}),
+        MaterialCase{"Everything", [](RwMaterialSection& m) { m = fixture::fullMaterial(); }}),
     CaseName());
 
 TEST(MaterialListSection, RoundTripsSharedSlots) {

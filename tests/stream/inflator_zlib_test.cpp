@@ -13,7 +13,7 @@
 
 namespace {
 
-namespace data = inflator_test_data;
+namespace data = fixture::payload;
 
 // A zlib stream of `input` (header, deflate data, Adler-32 trailer). With `flushEvery`, a
 // sync flush after each such many bytes puts byte-aligned empty stored blocks in between.

@@ -81,13 +81,13 @@ void PrintTo(const CheckCase& row, std::ostream* out) {
 class Check : public ::testing::TestWithParam<CheckCase> {};
 
 TEST(Check, FindsNothingInAClumpOfEveryPart) {
-    RwClumpSection clump = fullClump();
+    RwClumpSection clump = fixture::fullClump();
     EXPECT_EQ(findingsOf(written(clump)), std::vector<std::string>{});
 }
 
 TEST_P(Check, FindsWhatIsWrong) {
     const CheckCase& row = GetParam();
-    RwClumpSection clump = fullClump();
+    RwClumpSection clump = fixture::fullClump();
     if (row.change) {
         row.change(clump);
     }
@@ -283,14 +283,14 @@ Model everyFormat() {
     root.skeleton = std::vector<Bone>{{0, 0, 0}, {1, 0, 1}, {2, 0, 2}, {3, 0, 3}};
     model.nodes = {root};
     int32_t frame = 0;
-    for (uint32_t format : {fixture::format::bare, fixture::format::uv1, fixture::format::uv2,
-                            fixture::format::skinned, fixture::format::skinnedUv2}) {
+    for (uint32_t format : {fixture::format::kBare, fixture::format::kUv1, fixture::format::kUv2,
+                            fixture::format::kSkinned, fixture::format::kSkinnedUv2}) {
         fixture::Mesh mesh = fixture::triangleMesh(format);
         mesh.boneMatrices = std::vector<fixture::Matrix>(4, fixture::identityMatrix());
         mesh.node = frame++ % 4;
         model.meshes.push_back(mesh);
     }
-    fixture::Mesh grid = fixture::gridMesh(fixture::format::skinnedUv2, 30, 20);
+    fixture::Mesh grid = fixture::gridMesh(fixture::format::kSkinnedUv2, 30, 20);
     grid.boneMatrices = std::vector<fixture::Matrix>(4, fixture::translationMatrix(1, 2, 3));
     model.meshes.push_back(grid);
     return model;
@@ -298,7 +298,7 @@ Model everyFormat() {
 
 // Every vertex leads with the root bone at weight 0 once its slots are reversed.
 Model leadingRootBone() {
-    fixture::Mesh mesh = fixture::triangleMesh(fixture::format::skinned);
+    fixture::Mesh mesh = fixture::triangleMesh(fixture::format::kSkinned);
     for (fixture::Vertex& vertex : mesh.vertices) {
         vertex.bones = {2, 1, 0, 0};
         vertex.weights = {0.75f, 0.25f, 0, 0};
@@ -318,7 +318,7 @@ Model untextured() {
 
 Model withoutNodes() {
     Model model;
-    model.meshes = {fixture::triangleMesh(), fixture::triangleMesh(fixture::format::uv2)};
+    model.meshes = {fixture::triangleMesh(), fixture::triangleMesh(fixture::format::kUv2)};
     return model;
 }
 
@@ -355,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertedCase{"LeadingRootBone", leadingRootBone(), {}},
         ConvertedCase{"Untextured", untextured(), {}},
         ConvertedCase{"WithoutNodes", withoutNodes(), {}},
-        ConvertedCase{"DenseSkinned", fixture::denseModel(3, fixture::format::skinned), {}},
+        ConvertedCase{"DenseSkinned", fixture::denseModel(3, fixture::format::kSkinned), {}},
         ConvertedCase{"SeveralTopLevelNodes",
                       severalTopLevelNodes(),
                       {"warning: more than one root frame (0, 1): readers attach only frame 0's "

@@ -63,9 +63,9 @@ class Mdl2dff : public testing::Test {
     // A model that converts to about 20 KB.
     std::string largerModelFile(const std::string& file, const std::string& name) {
         std::string path = dir.file(file);
-        writeFile(path, fixture::buildModelFile(fixture::singleMeshModel(
-                                                    fixture::gridMesh(fixture::format::uv1, 20, 20),
-                                                    name))
+        writeFile(path, fixture::buildModelFile(
+                            fixture::singleMeshModel(
+                                fixture::gridMesh(fixture::format::kUv1, 20, 20), name))
                             .compressed());
         return path;
     }
