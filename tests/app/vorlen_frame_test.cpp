@@ -48,7 +48,7 @@ TEST(vorlenFrame, ControlIdsAreAllocatedInOrder) {
 }
 
 // wxDefaultSize: the control takes the size the toolkit gives its label.
-const wxSize toolkitSize(wxDefaultCoord, wxDefaultCoord);
+const wxSize kToolkitSize(wxDefaultCoord, wxDefaultCoord);
 
 struct ControlCase {
     const wxWindowID* id;
@@ -76,7 +76,7 @@ TEST_P(MainWindowControl, HasItsPlaceLabelAndInitialState) {
         wxButton* button = dynamic_cast<wxButton*>(window);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->GetLabel(), expected.label);
-        if (expected.size == toolkitSize) {
+        if (expected.size == kToolkitSize) {
             EXPECT_EQ(button->GetSize(), button->GetBestSize());
         } else {
             EXPECT_EQ(button->GetSize(), expected.size);
@@ -97,10 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
         //          id                          window name     button label               position   size         enabled
         ControlCase{&vorlenFrame::ID_TEXTCTRL1, "ID_TEXTCTRL1", false, "",                 {24, 16},  {480, 21},   false},
         ControlCase{&vorlenFrame::ID_TEXTCTRL2, "ID_TEXTCTRL2", false, "",                 {24, 56},  {480, 21},   false},
-        ControlCase{&vorlenFrame::ID_BUTTON1,   "ID_BUTTON1",   true,  "new",              {24, 96},  toolkitSize, false},
+        ControlCase{&vorlenFrame::ID_BUTTON1,   "ID_BUTTON1",   true,  "new",              {24, 96},  kToolkitSize, false},
         ControlCase{&vorlenFrame::ID_BUTTON2,   "ID_BUTTON2",   true,  "input file",       {520, 16}, {96, 23},    true},
-        ControlCase{&vorlenFrame::ID_BUTTON3,   "ID_BUTTON3",   true,  "output directory", {520, 56}, toolkitSize, false},
-        ControlCase{&vorlenFrame::ID_BUTTON4,   "ID_BUTTON4",   true,  "extract",          {112, 96}, toolkitSize, false}),
+        ControlCase{&vorlenFrame::ID_BUTTON3,   "ID_BUTTON3",   true,  "output directory", {520, 56}, kToolkitSize, false},
+        ControlCase{&vorlenFrame::ID_BUTTON4,   "ID_BUTTON4",   true,  "extract",          {112, 96}, kToolkitSize, false}),
     CaseName());
 // clang-format on
 
@@ -156,7 +156,7 @@ struct Step {
     std::optional<std::string> answer = std::nullopt;  // UTF-8
 };
 
-const std::optional<std::string> cancelled = std::nullopt;
+const std::optional<std::string> kCancelled = std::nullopt;
 
 struct TransitionCase {
     const char* name;
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                        inputPath,
                        ""},
         TransitionCase{"InputFileCancelled",
-                       {{Button::kInputFile, cancelled}},
+                       {{Button::kInputFile, kCancelled}},
                        TransitionCase::kEmpty,
                        "",
                        ""},
@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                        inputPath,
                        outputPath},
         TransitionCase{"OutputDirectoryCancelled",
-                       {{Button::kInputFile, inputPath}, {Button::kOutputDirectory, cancelled}},
+                       {{Button::kInputFile, inputPath}, {Button::kOutputDirectory, kCancelled}},
                        TransitionCase::kInputChosen,
                        inputPath,
                        ""},
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
         TransitionCase{"CancelledSecondOutputDirectoryKeepsTheFirst",
                        {{Button::kInputFile, inputPath},
                         {Button::kOutputDirectory, outputPath},
-                        {Button::kOutputDirectory, cancelled}},
+                        {Button::kOutputDirectory, kCancelled}},
                        TransitionCase::kReady,
                        inputPath,
                        outputPath},

@@ -64,7 +64,7 @@ struct FormatCase {
 };
 
 // Each message with its arguments, and one of each argument shape.
-const FormatCase formatCases[] = {
+const FormatCase kFormatCases[] = {
     {"one number", [] { return RsString::format(msg::readFailed.text, 64, 4u); },
      "failed reading 4 Byte from file"},
     {"two numbers", [] { return RsString::format(msg::offsetOutOfStream.text, 80, 37u, 36u); },
@@ -90,7 +90,7 @@ TEST_P(RsStringFormat, BuildsTheWholeText) {
     EXPECT_STREQ(GetParam().build().text(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Messages, RsStringFormat, testing::ValuesIn(formatCases),
+INSTANTIATE_TEST_SUITE_P(Messages, RsStringFormat, testing::ValuesIn(kFormatCases),
                          [](const testing::TestParamInfo<FormatCase>& row) {
                              std::string name = row.param.name;
                              for (char& c : name) {

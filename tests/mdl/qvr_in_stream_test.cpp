@@ -26,7 +26,7 @@ struct ModelFile {
     std::unique_ptr<RsFileInStream> stream;
 };
 
-const Bytes signature = textBytes("ZRVQ");
+const Bytes kSignature = textBytes("ZRVQ");
 
 // zlib's own stream of `data`: header 78 9c, deflate data, Adler-32 trailer.
 Bytes zlibStream(const Bytes& data) {
@@ -39,7 +39,7 @@ Bytes zlibStream(const Bytes& data) {
 
 // A compressed model file: signature, declared size, then the zlib stream as given.
 Bytes compressedFile(uint32_t declaredSize, const Bytes& zlib) {
-    return cat({signature, u32s({declaredSize}), zlib});
+    return cat({kSignature, u32s({declaredSize}), zlib});
 }
 
 Bytes readAll(RsInStream& in) {
@@ -242,8 +242,8 @@ TEST(QvrInStreams, ShortFilesFailWithTheFileReadError) {
     const Case cases[] = {
         {{}, "failed reading 4 Byte from file"},
         {textBytes("ZRV"), "failed reading 4 Byte from file"},
-        {cat({signature, fromHex("0400")}), "failed reading 4 Byte from file"},
-        {cat({signature, u32s({4}), fromHex("78")}), "failed reading 2 Byte from file"},
+        {cat({kSignature, fromHex("0400")}), "failed reading 4 Byte from file"},
+        {cat({kSignature, u32s({4}), fromHex("78")}), "failed reading 2 Byte from file"},
     };
     for (const Case& c : cases) {
         TempDir dir;

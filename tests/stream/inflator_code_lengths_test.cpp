@@ -48,7 +48,7 @@ class BitWriter {
 
 // Four bytes that stand where the zlib trailer would: these rows do not check it, but it
 // keeps the last bits of the data clear of the input's last byte.
-const Bytes trailer = fromHex("00000000");
+const Bytes kTrailer = fromHex("00000000");
 
 // A Huffman code given by its code lengths, with its canonical codes (RFC 1951, 3.2.2).
 struct Code {
@@ -103,14 +103,14 @@ std::vector<LengthSymbol> asSymbols(const std::vector<uint8_t>& lengths) {
 }
 
 // A complete code-length code for all 19 symbols: 0..12 in 4 bits, 13..18 in 5.
-const Code anyLengthCode({4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5});
+const Code kAnyLengthCode({4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5});
 
 // The header of a final dynamic block: the literal/length and distance counts as stated
 // (the fields hold them minus 257 and 1), all 19 code-length code lengths, then the code
 // lengths as a sequence of code-length symbols.
 BitWriter dynamicHeader(unsigned literalLengthCount, unsigned distanceCount,
                         const std::vector<LengthSymbol>& sequence,
-                        const Code& lengthCode = anyLengthCode) {
+                        const Code& lengthCode = kAnyLengthCode) {
     static const unsigned extraBits[3] = {2, 3, 7};
     BitWriter out;
     out.bits(1, 1).bits(2, 2);  // BFINAL, BTYPE 2
@@ -140,7 +140,7 @@ std::vector<uint8_t> join(const std::vector<uint8_t>& a, const std::vector<uint8
 Bytes dynamicBlock(unsigned literalLengthCount, unsigned distanceCount,
                    const std::vector<LengthSymbol>& sequence, const Code& literals,
                    const Code& distances, const std::vector<unsigned>& data,
-                   const Code& lengthCode = anyLengthCode) {
+                   const Code& lengthCode = kAnyLengthCode) {
     BitWriter out = dynamicHeader(literalLengthCount, distanceCount, sequence, lengthCode);
     for (size_t i = 0; i < data.size(); ++i) {
         literals.put(out, data[i]);
@@ -148,7 +148,7 @@ Bytes dynamicBlock(unsigned literalLengthCount, unsigned distanceCount,
             distances.put(out, data[++i]);
         }
     }
-    return out.finish(trailer);
+    return out.finish(kTrailer);
 }
 
 // The same with every code length sent as its own symbol.
@@ -161,22 +161,22 @@ Bytes dynamicBlock(const Code& literals, const Code& distances, const std::vecto
 
 // A header that fails before any code length is read: the code-length code as given.
 Bytes headerOnly(unsigned literalLengthCount, unsigned distanceCount,
-                 const Code& lengthCode = anyLengthCode) {
-    return dynamicHeader(literalLengthCount, distanceCount, {}, lengthCode).finish(trailer);
+                 const Code& lengthCode = kAnyLengthCode) {
+    return dynamicHeader(literalLengthCount, distanceCount, {}, lengthCode).finish(kTrailer);
 }
 
 // 'a' in 1 bit, end of block and 257 (length 3) in 2.
-const Code literalsA(lengthsOf(258, {{'a', 1}, {256, 2}, {257, 2}}));
+const Code kLiteralsA(lengthsOf(258, {{'a', 1}, {256, 2}, {257, 2}}));
 // One code of length 1, for distance symbol 0 (distance 1).
-const Code oneDistance(lengthsOf(1, {{0, 1}}));
-const Code twoDistances(lengthsOf(2, {{0, 1}, {1, 1}}));
-const Code noDistance(lengthsOf(1, {}));
+const Code kOneDistance(lengthsOf(1, {{0, 1}}));
+const Code kTwoDistances(lengthsOf(2, {{0, 1}, {1, 1}}));
+const Code kNoDistance(lengthsOf(1, {}));
 // 'a', then length 3 at distance 1, then the end of the block: "aaaa".
-const std::vector<unsigned> aaaa = {'a', 257, 0, 256};
+const std::vector<unsigned> kAaaa = {'a', 257, 0, 256};
 
 // Code lengths of 'a' (1 bit) and end of block (1 bit) in runs of zeros, with the longest
 // repeat 18 (127 extra bits: 138 zeros), and no distance code.
-const std::vector<LengthSymbol> zeroRuns = {
+const std::vector<LengthSymbol> kZeroRuns = {
     {18, 97 - 11},   // 0..96
     {1},             // 'a'
     {18, 138 - 11},  // 98..235
@@ -184,13 +184,13 @@ const std::vector<LengthSymbol> zeroRuns = {
     {1},             // 256, end of block
     {0},             // the one distance length
 };
-const Code literalsAEnd(lengthsOf(257, {{'a', 1}, {256, 1}}));
+const Code kLiteralsAEnd(lengthsOf(257, {{'a', 1}, {256, 1}}));
 // A single code of length 1: the end of block.
-const Code onlyEnd(lengthsOf(257, {{256, 1}}));
+const Code kOnlyEnd(lengthsOf(257, {{256, 1}}));
 
 // A repeat of 16 runs from the literal/length lengths into the distance lengths.
-const Code threeDistances(lengthsOf(3, {{0, 2}, {1, 2}, {2, 1}}));
-const std::vector<LengthSymbol> repeatAcross = {
+const Code kThreeDistances(lengthsOf(3, {{0, 2}, {1, 2}, {2, 1}}));
+const std::vector<LengthSymbol> kRepeatAcross = {
     {18, 97 - 11},   // 0..96
     {1},             // 'a'
     {18, 138 - 11},  // 98..235
@@ -202,22 +202,22 @@ const std::vector<LengthSymbol> repeatAcross = {
 
 // The lengths 0..256 of literalsAEnd, then `tail`.
 std::vector<LengthSymbol> zeroRunsThen(std::vector<LengthSymbol> tail) {
-    std::vector<LengthSymbol> sequence(zeroRuns.begin(), zeroRuns.end() - 1);
+    std::vector<LengthSymbol> sequence(kZeroRuns.begin(), kZeroRuns.end() - 1);
     sequence.insert(sequence.end(), tail.begin(), tail.end());
     return sequence;
 }
 
-const Row codeLengthRows[] = {
+const Row kCodeLengthRows[] = {
     // Accepted, as by zlib and puff.
-    decodes("DistanceCodeOfASingleOneBitCode", dynamicBlock(literalsA, oneDistance, aaaa), 6,
+    decodes("DistanceCodeOfASingleOneBitCode", dynamicBlock(kLiteralsA, kOneDistance, kAaaa), 6,
             fromHex("61616161 0000")),
     decodes("NoDistanceCodeInABlockOfLiterals",
-            dynamicBlock(257, 1, zeroRuns, literalsAEnd, noDistance, {'a', 'a', 256}), 3,
+            dynamicBlock(257, 1, kZeroRuns, kLiteralsAEnd, kNoDistance, {'a', 'a', 256}), 3,
             fromHex("6161 00")),
     decodes("RepeatFromLiteralLengthsIntoDistances",
-            dynamicBlock(258, 3, repeatAcross, literalsA, threeDistances, aaaa), 4,
+            dynamicBlock(258, 3, kRepeatAcross, kLiteralsA, kThreeDistances, kAaaa), 4,
             fromHex("61616161")),
-    decodes("LiteralLengthCodeOfOnlyTheEndOfBlock", dynamicBlock(onlyEnd, noDistance, {256}), 2,
+    decodes("LiteralLengthCodeOfOnlyTheEndOfBlock", dynamicBlock(kOnlyEnd, kNoDistance, {256}), 2,
             fromHex("0000")),
 
     // Header counts beyond RFC 1951's 286 literal/length and 30 distance codes.
@@ -239,52 +239,53 @@ const Row codeLengthRows[] = {
 
     // Repeats with nothing to repeat, or running past HLIT + HDIST lengths.
     fails("RepeatOfThePreviousLengthAtTheStart",
-          dynamicBlock(257, 1, {{16, 0}}, literalsAEnd, noDistance, {}), 8,
+          dynamicBlock(257, 1, {{16, 0}}, kLiteralsAEnd, kNoDistance, {}), 8,
           "invalid bit length repeat"),
     fails("Repeat16PastTheLengths",
-          dynamicBlock(257, 1, zeroRunsThen({{16, 0}}), literalsAEnd, noDistance, {}), 8,
+          dynamicBlock(257, 1, zeroRunsThen({{16, 0}}), kLiteralsAEnd, kNoDistance, {}), 8,
           "invalid bit length repeat"),
     fails("Repeat17PastTheLengths",
-          dynamicBlock(257, 1, zeroRunsThen({{17, 0}}), literalsAEnd, noDistance, {}), 8,
+          dynamicBlock(257, 1, zeroRunsThen({{17, 0}}), kLiteralsAEnd, kNoDistance, {}), 8,
           "invalid bit length repeat"),
     fails("Repeat18PastTheLengths",
-          dynamicBlock(257, 1, {{18, 127}, {18, 127}}, literalsAEnd, noDistance, {}), 8,
+          dynamicBlock(257, 1, {{18, 127}, {18, 127}}, kLiteralsAEnd, kNoDistance, {}), 8,
           "invalid bit length repeat"),
 
     // Code sets other than complete ones and the two permitted incomplete ones.
     fails("LiteralLengthsOversubscribed",
-          dynamicBlock(Code(lengthsOf(257, {{'a', 1}, {'b', 1}, {256, 1}})), oneDistance, {}), 8,
+          dynamicBlock(Code(lengthsOf(257, {{'a', 1}, {'b', 1}, {256, 1}})), kOneDistance, {}), 8,
           "invalid literal/lengths set"),
     fails("LiteralLengthsIncomplete",
-          dynamicBlock(Code(lengthsOf(257, {{'a', 2}, {256, 2}})), oneDistance, {}), 8,
+          dynamicBlock(Code(lengthsOf(257, {{'a', 2}, {256, 2}})), kOneDistance, {}), 8,
           "invalid literal/lengths set"),
     fails("LiteralLengthsOfOneCodeOfTwoBits",
-          dynamicBlock(Code(lengthsOf(257, {{256, 2}})), oneDistance, {}), 8,
+          dynamicBlock(Code(lengthsOf(257, {{256, 2}})), kOneDistance, {}), 8,
           "invalid literal/lengths set"),
     fails("DistancesOversubscribed",
-          dynamicBlock(literalsA, Code(lengthsOf(3, {{0, 1}, {1, 1}, {2, 1}})), aaaa), 8,
+          dynamicBlock(kLiteralsA, Code(lengthsOf(3, {{0, 1}, {1, 1}, {2, 1}})), kAaaa), 8,
           "invalid distances set"),
     fails("DistancesIncomplete",
-          dynamicBlock(literalsA, Code(lengthsOf(2, {{0, 2}, {1, 2}})), aaaa), 8,
+          dynamicBlock(kLiteralsA, Code(lengthsOf(2, {{0, 2}, {1, 2}})), kAaaa), 8,
           "invalid distances set"),
 
     // Bit sequences that are no code of a permitted incomplete code.
-    fails("TheUnusedBitOfASingleDistanceCode",
-          dynamicBlock(258, 1, asSymbols(join(literalsA.lengths, oneDistance.lengths)), literalsA,
-                       twoDistances,  // distance symbol 1 written as 1, which oneDistance lacks
-                       {'a', 257, 1}),
-          8, "invalid distance code"),
-    fails("AMatchWithoutDistanceCodes", dynamicBlock(literalsA, noDistance, {'a', 257}), 8,
+    fails(
+        "TheUnusedBitOfASingleDistanceCode",
+        dynamicBlock(258, 1, asSymbols(join(kLiteralsA.lengths, kOneDistance.lengths)), kLiteralsA,
+                     kTwoDistances,  // distance symbol 1 written as 1, which oneDistance lacks
+                     {'a', 257, 1}),
+        8, "invalid distance code"),
+    fails("AMatchWithoutDistanceCodes", dynamicBlock(kLiteralsA, kNoDistance, {'a', 257}), 8,
           "invalid distance code"),
     fails("TheUnusedBitOfASingleLiteralLengthCode",
-          dynamicBlock(257, 1, asSymbols(join(onlyEnd.lengths, noDistance.lengths)),
-                       literalsAEnd,  // end of block written as 1, which onlyEnd lacks
-                       noDistance, {256}),
+          dynamicBlock(257, 1, asSymbols(join(kOnlyEnd.lengths, kNoDistance.lengths)),
+                       kLiteralsAEnd,  // end of block written as 1, which onlyEnd lacks
+                       kNoDistance, {256}),
           8, "invalid literal/length code"),
-    fails("NoLiteralLengthCodes", dynamicBlock(Code(lengthsOf(257, {})), oneDistance, {}), 8,
+    fails("NoLiteralLengthCodes", dynamicBlock(Code(lengthsOf(257, {})), kOneDistance, {}), 8,
           "invalid literal/length code"),
 };
 
-INSTANTIATE_TEST_SUITE_P(CodeLengths, InflatorRows, testing::ValuesIn(codeLengthRows), CaseName());
+INSTANTIATE_TEST_SUITE_P(CodeLengths, InflatorRows, testing::ValuesIn(kCodeLengthRows), CaseName());
 
 }  // namespace

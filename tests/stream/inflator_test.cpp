@@ -107,20 +107,20 @@ TEST_P(InflatorRows, DecodeOrFailAsStated) {
     }
 }
 
-const Bytes hello = textBytes("hello");
+const Bytes kHello = textBytes("hello");
 
 // Fixed-code blocks (RFC 1951, 3.2.6). In the comments a code is written as its symbol:
 // 'a' (8 bits 10010001), 256 end of block (7 bits 0000000), 257.. lengths (7 bits from
 // 0000001), distance symbols (5 bits). The first three bits are BFINAL 1, BTYPE 01.
-const Row knownAnswers[] = {
+const Row kKnownAnswers[] = {
     // Stored blocks (RFC 1951, 3.2.4).
     decodes("StoredBlockWithTrailer",
             fromHex("01"          // BFINAL 1, BTYPE 00, rest of the byte skipped
                     "0500 faff"   // LEN 5, NLEN ~5
                     "68656c6c6f"  // "hello"
                     "062c0215"),  // Adler-32 trailer
-            5, hello),
-    decodes("StoredBlockEndingAtInputEnd", fromHex("01 0500 faff 68656c6c6f"), 5, hello),
+            5, kHello),
+    decodes("StoredBlockEndingAtInputEnd", fromHex("01 0500 faff 68656c6c6f"), 5, kHello),
     fails("EmptyStoredBlockWithOnlyItsHeaderLeft",
           fromHex("01 0000 ffff"),  // 4 bytes left behind the block header: too few
           8, "uncompressed block header mising"),
@@ -178,8 +178,7 @@ const Row knownAnswers[] = {
     fails("BlockType3NotFinal", fromHex("06 00000000"), 8, "unknown block type"),
 };
 
-INSTANTIATE_TEST_SUITE_P(KnownAnswers, InflatorRows, testing::ValuesIn(knownAnswers),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(KnownAnswers, InflatorRows, testing::ValuesIn(kKnownAnswers), CaseName());
 
 // ---------------------------------------------------------------------------------------
 // The zlib trailer: the Adler-32 of the decoded bytes, most significant byte first, at the
@@ -197,14 +196,14 @@ TEST_P(ChecksumRows, DecodeOrFailAsStated) {
     }
 }
 
-const Row checksumRows[] = {
+const Row kChecksumRows[] = {
     decodes("FinalBlockEndsBeforeTheDeclaredSize", fromHex("4b 04 00  00620062"), 2,
             fromHex("61 00")),
     // The decoder reads on to the end-of-block code to find the trailer.
     decodes("FinalBlockEndsAtTheDeclaredSize", fromHex("4b 04 00  00620062"), 1, fromHex("61")),
     fails("WrongTrailer", fromHex("4b 04 00  00620063"), 1,
           "compressed data is damaged: checksum 00620062, expected 00620063"),
-    decodes("StoredFinalBlock", fromHex("01 0500 faff 68656c6c6f  062c0215"), 5, hello),
+    decodes("StoredFinalBlock", fromHex("01 0500 faff 68656c6c6f  062c0215"), 5, kHello),
     fails("StoredFinalBlockWithAWrongTrailer", fromHex("01 0500 faff 68656c6c6f  062c0205"), 5,
           "compressed data is damaged: checksum 062C0215, expected 062C0205"),
     // The rest of the final block counts, though the buffer does not keep it.
@@ -226,8 +225,7 @@ const Row checksumRows[] = {
           "compressed data is damaged: checksum 00E500A3, expected 00000000"),
 };
 
-INSTANTIATE_TEST_SUITE_P(Trailer, ChecksumRows, testing::ValuesIn(checksumRows),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Trailer, ChecksumRows, testing::ValuesIn(kChecksumRows), CaseName());
 
 TEST(Checksum, IgnoredItDecodesDamagedData) {
     EXPECT_EQ(inflateRaw(fromHex("4b 04 00  00620063"), 1, Checksum::kIgnore), fromHex("61"));

@@ -98,13 +98,13 @@ TEST_P(Check, FindsWhatIsWrong) {
     EXPECT_EQ(findingsOf(bytes), row.findings);
 }
 
-const auto nothing = [](RwClumpSection&) {};
+const auto kNothing = [](RwClumpSection&) {};
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, Check,
     ::testing::Values(
         CheckCase{"SectionPastItsParent",
-                  nothing,
+                  kNothing,
                   [](Bytes& bytes) { setWord(bytes, kRwFrameNameId, 4, 3 + 4); },
                   {"error: the frame name section 0x253F2FE at 244 does not fit in its parent "
                    "or the file"}},
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"error: geometry 0: the bin mesh holds 6 indices, but the geometry's 1 "
                    "triangle make 3"}},
         CheckCase{"MorphTargetsOfOtherCounts",
-                  nothing,
+                  kNothing,
                   [](Bytes& bytes) { setWord(bytes, kRwGeometryId, 12 + 12 + 12, 2); },
                   {"error: geometry 0: its Struct's 180 bytes are not what its counts make (3 "
                    "vertices, 1 triangle, 2 morph targets)"}}),
@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"warning: geometry 0: 1 inverse bone matrix is not finite (the first: bone "
              "1)"}},
         CheckCase{"BinMeshTotalOtherThanItsSplits",
-                  nothing,
+                  kNothing,
                   [](Bytes& bytes) { setWord(bytes, kRwBinMeshId, 12 + 8, 4); },
                   {"warning: geometry 0: the bin mesh gives its index total as 4, but its splits "
                    "hold 3"}},
