@@ -41,7 +41,7 @@ void BM_ReadDenseModel(benchmark::State& state) {
         readSeconds += seconds;
         copySeconds += std::chrono::duration<double>(copied - read).count();
         vertices = 0;
-        for (const QvrMeshEntry& entry : model->meshes()) {
+        for (const QvrMeshEntry& entry : model->getMeshes()) {
             vertices += entry.mesh->vertexCount();
         }
     }

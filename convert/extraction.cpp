@@ -130,11 +130,11 @@ class Run {
 
     Converted convert(uint32_t offset) {
         std::shared_ptr<QvrModel> model = models.modelAt(offset);
-        RsString name(model->name());
+        RsString name(model->getName());
         requireReasonableClump(*model, models.dataSize());
         // The clump copies what it takes, so the model can go before anything is written.
-        auto clump =
-            std::make_unique<RwClumpSection>(model->nodes(), model->meshes(), model->atomicPairs());
+        auto clump = std::make_unique<RwClumpSection>(model->getNodes(), model->getMeshes(),
+                                                      model->getAtomicPairs());
         model.reset();
         const RsString path = outputPathFor(folder, name);
         RsReplacingFileOutStream output(path.text());
@@ -203,7 +203,7 @@ uint64_t clumpBytesFor(const QvrModel& model) {
     constexpr uint64_t perMaterial = 128;  // material, texture and their strings
 
     uint64_t bytes = 0;
-    for (const QvrNode& node : model.nodes()) {
+    for (const QvrNode& node : model.getNodes()) {
         bytes += perFrame;
         if (node.name.getCount() != 0) {
             bytes += perName + node.name.getCount();
@@ -212,7 +212,7 @@ uint64_t clumpBytesFor(const QvrModel& model) {
             bytes += perBone + 12 * static_cast<uint64_t>(node.hierarchy.getCount());
         }
     }
-    for (const QvrMeshEntry& entry : model.meshes()) {
+    for (const QvrMeshEntry& entry : model.getMeshes()) {
         const QvrMesh& mesh = *entry.mesh;
         const uint64_t vertices = mesh.vertexCount();
         bytes += perGeometry;

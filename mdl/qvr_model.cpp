@@ -78,7 +78,7 @@ void QvrModel::readNode(QvrModelInStream& stream, uint32_t offset, int32_t paren
             throwMessage(msg::nodeTreeLoop, static_cast<unsigned>(next.offset));
         }
         open.push_back(next.offset);
-        if (nodes_.size() >= kMaxNodes) {
+        if (nodes.size() >= kMaxNodes) {
             throwMessage(msg::tooManyNodes, static_cast<unsigned>(kMaxNodes));
         }
 
@@ -89,16 +89,16 @@ void QvrModel::readNode(QvrModelInStream& stream, uint32_t offset, int32_t paren
         if (record.skeleton() != 0) {
             index = readSkeleton(stream, std::move(node), record.skeleton());
         } else {
-            index = static_cast<int32_t>(nodes_.size());
-            nodes_.push_back(std::move(node));
+            index = static_cast<int32_t>(nodes.size());
+            nodes.push_back(std::move(node));
         }
-        nodeIndexByOffset_[next.offset] = index;
-        const QvrNode& added = nodes_.back();
-        if (name_.isEmpty() && added.name.getCount() != 0) {
+        nodeIndexByOffset[next.offset] = index;
+        const QvrNode& added = nodes.back();
+        if (name.isEmpty() && added.name.getCount() != 0) {
             char text[QvrNode::Record::kNameSize + 1];
             std::memcpy(text, added.name.getData(), added.name.getCount());
             text[added.name.getCount()] = '\0';
-            name_ = text;
+            name = text;
         }
 
         // Popped in reverse: the child's subtree first, then the next sibling.
@@ -125,7 +125,7 @@ int32_t QvrModel::readSkeleton(QvrModelInStream& stream, QvrNode node, uint32_t 
     skeletonBonesRead += bones.getCount();
 
     const uint32_t count = bones.getCount();
-    boneNodes_.resize(count);
+    boneNodes.resize(count);
     node.hierarchy.resize(count);
     for (uint32_t i = 0; i < count; ++i) {
         const QvrAnimationData& bone = bones.at(i);
@@ -133,10 +133,10 @@ int32_t QvrModel::readSkeleton(QvrModelInStream& stream, QvrNode node, uint32_t 
         uint32_t id = bone.boneId() == -1 ? kMadeUpBoneIdBase + i
                                           : static_cast<uint32_t>(int32_t{bone.boneId()});
         node.hierarchy.at(i) = StaticVector<unsigned int, 3>{{id, i, bone.flags()}};
-        boneNodes_.at(i) = NumericVector<unsigned int, 2>{{id, bone.nodeOffset()}};
+        boneNodes.at(i) = NumericVector<unsigned int, 2>{{id, bone.nodeOffset()}};
     }
-    int32_t index = static_cast<int32_t>(nodes_.size());
-    nodes_.push_back(std::move(node));
+    int32_t index = static_cast<int32_t>(nodes.size());
+    nodes.push_back(std::move(node));
     return index;
 }
 
@@ -165,8 +165,8 @@ void QvrModel::readMeshes(QvrModelInStream& stream, uint32_t head, uint32_t end)
             skinned = entry.mesh->isSkinned();
         }
         uint32_t nodeIndex = static_cast<uint32_t>(nodeIndexAt(meshLink.node()));
-        atomicPairs_.emplace_back(nodeIndex, static_cast<uint32_t>(meshes_.size()));
-        meshes_.push_back(std::move(entry));
+        atomicPairs.emplace_back(nodeIndex, static_cast<uint32_t>(meshes.size()));
+        meshes.push_back(std::move(entry));
     }
     if (skinned) {
         assignBoneIds();
@@ -203,11 +203,11 @@ QvrMeshEntry QvrModel::readMesh(QvrModelInStream& stream, uint32_t meshHeaderOff
 }
 
 void QvrModel::assignBoneIds() {
-    for (uint32_t i = 0; i < boneNodes_.getCount(); ++i) {
-        const NumericVector<unsigned int, 2>& bone = boneNodes_.at(i);
-        // Every index in the map names a node: boneNodes_ is only filled by a skeleton,
+    for (uint32_t i = 0; i < boneNodes.getCount(); ++i) {
+        const NumericVector<unsigned int, 2>& bone = boneNodes.at(i);
+        // Every index in the map names a node: boneNodes is only filled by a skeleton,
         // whose node was appended, and offsets that name no node map to node 0.
         uint32_t index = static_cast<uint32_t>(nodeIndexAt(bone.values[1]));
-        nodes_[index].boneId = static_cast<int32_t>(bone.values[0]);
+        nodes[index].boneId = static_cast<int32_t>(bone.values[0]);
     }
 }

@@ -29,7 +29,8 @@ std::shared_ptr<QvrModel> readOnlyModel(const Bytes& bytes) {
 
 std::unique_ptr<RwClumpSection> clumpOf(const Model& model) {
     auto read = readOnlyModel(fixture::buildModelFile(model).bytes);
-    return std::make_unique<RwClumpSection>(read->nodes(), read->meshes(), read->atomicPairs());
+    return std::make_unique<RwClumpSection>(read->getNodes(), read->getMeshes(),
+                                            read->getAtomicPairs());
 }
 
 // The bytes a content writes, checked against the size it reports.
@@ -257,11 +258,11 @@ TEST(ClumpAssembly, SkinsWithMoreThan255BonesAreRefused) {
             std::vector<fixture::Matrix>(bones, fixture::identityMatrix());
         auto read = readOnlyModel(fixture::buildModelFile(model).bytes);
         if (bones == 255) {
-            RwClumpSection clump(read->nodes(), read->meshes(), read->atomicPairs());
+            RwClumpSection clump(read->getNodes(), read->getMeshes(), read->getAtomicPairs());
             EXPECT_EQ(clump.geometryList.at(1).skin->inverseBoneMatrices.getCount(), 255u);
         } else {
             EXPECT_THROWS_MESSAGE(
-                RwClumpSection(read->nodes(), read->meshes(), read->atomicPairs()),
+                RwClumpSection(read->getNodes(), read->getMeshes(), read->getAtomicPairs()),
                 "mesh 1 has a skin of 256 bones, but a skin can hold at most 255");
         }
     }

@@ -17,7 +17,7 @@ std::optional<Bytes> convertInMemory(const Bytes& file, Checksum checksum) {
             if (clumpBytesFor(*model) > clumpBytesAllowed(list.dataSize())) {
                 return std::nullopt;
             }
-            RwClumpSection clump(model->nodes(), model->meshes(), model->atomicPairs());
+            RwClumpSection clump(model->getNodes(), model->getMeshes(), model->getAtomicPairs());
             clump.write(out);
         }
         return out.bytes();

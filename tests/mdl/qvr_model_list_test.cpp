@@ -22,7 +22,7 @@ Model named(const std::string& name) {
 std::vector<std::string> modelNames(const Bytes& bytes) {
     std::vector<std::string> names;
     for (const auto& model : readModels(bytes)) {
-        names.push_back(model->name().text());
+        names.push_back(model->getName().text());
     }
     return names;
 }
@@ -139,8 +139,8 @@ TEST(ModelLists, ReadModelFilesFromDisk) {
         auto first = list.nextModel();
         auto second = list.nextModel();
         ASSERT_TRUE(first && second);
-        EXPECT_STREQ(first->name().text(), "disk");
-        EXPECT_STREQ(second->name().text(), "copy");
+        EXPECT_STREQ(first->getName().text(), "disk");
+        EXPECT_STREQ(second->getName().text(), "copy");
         EXPECT_EQ(list.nextModel(), nullptr);
     }
 }

@@ -39,18 +39,18 @@ TEST_P(Models, HangEachMeshOnItsNode) {
     ModelFile file = fixture::buildModelFile(model);
     auto read = readModel(stored(file, GetParam()));
 
-    ASSERT_EQ(read->meshes().size(), 3u);
-    EXPECT_EQ(read->atomicPairs(),
+    ASSERT_EQ(read->getMeshes().size(), 3u);
+    EXPECT_EQ(read->getAtomicPairs(),
               (std::vector<std::pair<uint32_t, uint32_t>>{{2, 0}, {2, 1}, {0, 2}}));
-    EXPECT_EQ(read->meshes()[1].mesh->texCoords1.getCount(), 0u) << "the second mesh is bare";
-    const RsMaterialList& materials = *read->meshes()[1].materials;
+    EXPECT_EQ(read->getMeshes()[1].mesh->texCoords1.getCount(), 0u) << "the second mesh is bare";
+    const RsMaterialList& materials = *read->getMeshes()[1].materials;
     ASSERT_EQ(materials.getCount(), 2u);
     EXPECT_EQ(materials.at(0).colour.red, 1);
     EXPECT_EQ(materials.at(0).colour.alpha, 4);
     EXPECT_EQ(materials.at(0).textureName.getCount(), 0u) << "an empty name stays empty";
     EXPECT_EQ(materials.at(1).colour.green, 6);
     EXPECT_EQ(textureOf(materials.at(1)), std::string("wood", 5)) << "with one zero byte";
-    EXPECT_EQ(read->meshes()[0].boneMatrices->getCount(), 0u);
+    EXPECT_EQ(read->getMeshes()[0].boneMatrices->getCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, Models, testing::Values(Form::kPlain, Form::kCompressed),
@@ -63,9 +63,9 @@ TEST(Models, WithoutMeshesHaveOnlyNodes) {
     EXPECT_EQ(file.u32(file.models[0].header + fixture::ModelHeaderField::kMeshListHead),
               file.models[0].header + 20);
     auto read = readModel(file.bytes);
-    EXPECT_EQ(read->nodes().size(), 1u);
-    EXPECT_TRUE(read->meshes().empty());
-    EXPECT_TRUE(read->atomicPairs().empty());
+    EXPECT_EQ(read->getNodes().size(), 1u);
+    EXPECT_TRUE(read->getMeshes().empty());
+    EXPECT_TRUE(read->getAtomicPairs().empty());
 }
 
 TEST(Models, AMeshOnAnUnknownNodeHangsOnNodeZero) {
@@ -75,12 +75,12 @@ TEST(Models, AMeshOnAnUnknownNodeHangsOnNodeZero) {
     ModelFile file = fixture::buildModelFile(model);
     file.setU32(file.models[0].meshes[1].link + MeshLinkField::kNode, 12345);
     auto read = readModel(file.bytes);
-    EXPECT_EQ(read->atomicPairs(), (std::vector<std::pair<uint32_t, uint32_t>>{{1, 0}, {0, 1}}));
-    EXPECT_EQ(read->nodeIndexByOffset().at(12345), 0) << "entered into the map";
+    EXPECT_EQ(read->getAtomicPairs(), (std::vector<std::pair<uint32_t, uint32_t>>{{1, 0}, {0, 1}}));
+    EXPECT_EQ(read->getNodeIndexByOffset().at(12345), 0) << "entered into the map";
 
     Model empty;  // no nodes at all: the meshes still name node 0
     empty.meshes = {meshOn(-1)};
-    EXPECT_EQ(readModel(fixture::buildModelFile(empty).bytes)->atomicPairs(),
+    EXPECT_EQ(readModel(fixture::buildModelFile(empty).bytes)->getAtomicPairs(),
               (std::vector<std::pair<uint32_t, uint32_t>>{{0, 0}}));
 }
 
@@ -91,7 +91,7 @@ TEST(Models, TextureNamesAreTheTextBeforeTheFirstZero) {
     const uint32_t secondName = file.models[0].meshes[0].textureNames[1];
     file.setU8(secondName + 3, 'z');  // behind the terminator: not part of the name
     auto read = readModel(file.bytes);
-    const RsMaterialList& materials = *read->meshes()[0].materials;
+    const RsMaterialList& materials = *read->getMeshes()[0].materials;
     EXPECT_EQ(textureOf(materials.at(0)), std::string(32, 't') + '\0');
     EXPECT_EQ(textureOf(materials.at(1)), std::string("ab", 3));
 }
@@ -110,7 +110,7 @@ TEST(Models, MaterialTablesAndNamesMustLieInTheData) {
     // No material: nothing is read, but the table's place is still checked.
     broken = file;
     broken.setU32(at.header + MeshHeaderField::kMaterialCount, 0);
-    EXPECT_EQ(readModel(broken.bytes)->meshes()[0].materials->getCount(), 0u);
+    EXPECT_EQ(readModel(broken.bytes)->getMeshes()[0].materials->getCount(), 0u);
     broken.setU32(at.header + MeshHeaderField::kMaterialTable, file.size() + 1);
     EXPECT_EQ(readFailure(broken.bytes), "offset out of stream: no offset " +
                                              std::to_string(file.size() + 1) +
@@ -136,7 +136,7 @@ TEST(Models, BoneMatricesAreKeptAsStored) {
     mesh.boneMatrices = std::vector<fixture::Matrix>{fixture::identityMatrix(), odd};
     ModelFile file = fixture::buildModelFile(fixture::singleMeshModel(mesh));
     auto read = readModel(file.bytes);
-    const auto& matrices = *read->meshes()[0].boneMatrices;
+    const auto& matrices = *read->getMeshes()[0].boneMatrices;
     ASSERT_EQ(matrices.getCount(), 2u);
     for (int k = 0; k < 16; ++k) {
         EXPECT_EQ(matrices.at(1).values[k], odd[k]) << k;
@@ -146,7 +146,7 @@ TEST(Models, BoneMatricesAreKeptAsStored) {
     ModelFile broken = file;
     // The matrices' offset is sought even when there are none.
     broken.setU32(at.boneMatrixBlock + fixture::BoneMatrixBlockField::kCount, 0);
-    EXPECT_EQ(readModel(broken.bytes)->meshes()[0].boneMatrices->getCount(), 0u);
+    EXPECT_EQ(readModel(broken.bytes)->getMeshes()[0].boneMatrices->getCount(), 0u);
     broken.setU32(at.boneMatrixBlock + fixture::BoneMatrixBlockField::kMatrices, 1u << 30);
     EXPECT_EQ(readFailure(broken.bytes),
               "offset out of stream: no offset 1073741824 in stream of "
@@ -197,9 +197,9 @@ TEST(Models, BoneIdsNeedAMeshWithBothBoneMatricesAndSkin) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto read = readModel(fixture::buildModelFile(skeletonModel(c.meshes)).bytes);
-        ASSERT_EQ(read->nodes().size(), 3u);
+        ASSERT_EQ(read->getNodes().size(), 3u);
         for (int32_t i = 0; i < 3; ++i) {
-            EXPECT_EQ(read->nodes()[i].boneId, c.skinned ? 10 + i : -1) << i;
+            EXPECT_EQ(read->getNodes()[i].boneId, c.skinned ? 10 + i : -1) << i;
         }
     }
 
@@ -207,7 +207,7 @@ TEST(Models, BoneIdsNeedAMeshWithBothBoneMatricesAndSkin) {
     Model plain;
     plain.nodes = {node("root")};
     plain.meshes = {mesh(true, 2)};
-    EXPECT_EQ(readModel(fixture::buildModelFile(plain).bytes)->nodes()[0].boneId, -1);
+    EXPECT_EQ(readModel(fixture::buildModelFile(plain).bytes)->getNodes()[0].boneId, -1);
 }
 
 TEST(Models, BonesOnUnknownNodesGoToNodeZeroAndLaterBonesWin) {
@@ -217,10 +217,10 @@ TEST(Models, BonesOnUnknownNodesGoToNodeZeroAndLaterBonesWin) {
     const uint32_t secondBone = file.models[0].bones[0] + fixture::BoneField::kSize;
     file.setU32(secondBone + fixture::BoneField::kNode, 999999);
     auto read = readModel(file.bytes);
-    EXPECT_EQ(read->nodes()[0].boneId, 21);
-    EXPECT_EQ(read->nodes()[1].boneId, 22);
-    EXPECT_EQ(read->nodes()[2].boneId, -1);
-    EXPECT_EQ(read->nodeIndexByOffset().at(999999), 0);
+    EXPECT_EQ(read->getNodes()[0].boneId, 21);
+    EXPECT_EQ(read->getNodes()[1].boneId, 22);
+    EXPECT_EQ(read->getNodes()[2].boneId, -1);
+    EXPECT_EQ(read->getNodeIndexByOffset().at(999999), 0);
 }
 
 TEST(Models, LinksThatNameOneMeshShareOneReadingOfIt) {
@@ -229,14 +229,14 @@ TEST(Models, LinksThatNameOneMeshShareOneReadingOfIt) {
     ModelFile file = fixture::buildModelFile(fixture::singleMeshModel(mesh));
     fixture::hostile::repeatFirstMesh(file, 4);
     auto read = readModel(file.bytes);
-    ASSERT_EQ(read->meshes().size(), 4u) << "one entry per link, as ever";
-    for (const QvrMeshEntry& entry : read->meshes()) {
-        EXPECT_EQ(entry.mesh, read->meshes()[0].mesh);
-        EXPECT_EQ(entry.materials, read->meshes()[0].materials);
-        EXPECT_EQ(entry.boneMatrices, read->meshes()[0].boneMatrices);
+    ASSERT_EQ(read->getMeshes().size(), 4u) << "one entry per link, as ever";
+    for (const QvrMeshEntry& entry : read->getMeshes()) {
+        EXPECT_EQ(entry.mesh, read->getMeshes()[0].mesh);
+        EXPECT_EQ(entry.materials, read->getMeshes()[0].materials);
+        EXPECT_EQ(entry.boneMatrices, read->getMeshes()[0].boneMatrices);
     }
-    EXPECT_EQ(read->meshes()[0].boneMatrices->getCount(), 3u);
-    EXPECT_EQ(read->atomicPairs(),
+    EXPECT_EQ(read->getMeshes()[0].boneMatrices->getCount(), 3u);
+    EXPECT_EQ(read->getAtomicPairs(),
               (std::vector<std::pair<uint32_t, uint32_t>>{{0, 0}, {0, 1}, {0, 2}, {0, 3}}));
 }
 
@@ -255,8 +255,8 @@ TEST(Models, MeshListsThatNeverEndAreRefused) {
     file.setU32(file.models[0].meshes[2].link + MeshLinkField::kMeshHeader,
                 file.models[0].meshes[0].header);
     auto read = readModel(file.bytes);
-    ASSERT_EQ(read->meshes().size(), 3u);
-    EXPECT_EQ(read->meshes()[2].mesh->vertexCount(), 3u);
+    ASSERT_EQ(read->getMeshes().size(), 3u);
+    EXPECT_EQ(read->getMeshes()[2].mesh->vertexCount(), 3u);
 }
 
 TEST(Models, HeadersAndLinksOutsideTheDataFail) {

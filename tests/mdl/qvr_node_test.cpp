@@ -19,7 +19,7 @@ std::string nameOf(const QvrNode& n) {
 
 std::vector<std::string> namesOf(const QvrModel& model) {
     std::vector<std::string> names;
-    for (const QvrNode& n : model.nodes()) {
+    for (const QvrNode& n : model.getNodes()) {
         names.push_back(nameOf(n));
     }
     return names;
@@ -27,7 +27,7 @@ std::vector<std::string> namesOf(const QvrModel& model) {
 
 std::vector<int32_t> parentsOf(const QvrModel& model) {
     std::vector<int32_t> parents;
-    for (const QvrNode& n : model.nodes()) {
+    for (const QvrNode& n : model.getNodes()) {
         parents.push_back(n.parent);
     }
     return parents;
@@ -48,9 +48,9 @@ TEST_P(NodeTrees, AreReadDepthFirstWithTheirParents) {
     auto model = readModel(stored(file, GetParam()));
     EXPECT_EQ(namesOf(*model), (std::vector<std::string>{"root", "A", "C", "B", "D"}));
     EXPECT_EQ(parentsOf(*model), (std::vector<int32_t>{-1, 0, 1, 0, -1}));
-    EXPECT_STREQ(model->name().text(), "root");
+    EXPECT_STREQ(model->getName().text(), "root");
     const auto& nodes = file.models[0].nodes;
-    EXPECT_EQ(model->nodeIndexByOffset(),
+    EXPECT_EQ(model->getNodeIndexByOffset(),
               (std::map<uint32_t, int32_t>{
                   {nodes[0], 0}, {nodes[1], 1}, {nodes[2], 2}, {nodes[3], 3}, {nodes[4], 4}}));
 }
@@ -64,7 +64,7 @@ TEST(Nodes, KeepThreeColumnsOfTheMatrixAndTheFileFlags) {
         root.matrix[k] = static_cast<float>(k + 1);
     }
     auto model = readModel(fixture::buildModelFile(modelOf({root})).bytes);
-    const QvrNode& n = model->nodes().at(0);
+    const QvrNode& n = model->getNodes().at(0);
     const float expected[4][3] = {{1, 2, 3}, {5, 6, 7}, {9, 10, 11}, {13, 14, 15}};
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 3; ++column) {
@@ -92,9 +92,9 @@ TEST(Nodes, TheModelIsNamedAfterTheFirstNamedNode) {
     };
     for (const Case& c : cases) {
         auto model = readModel(fixture::buildModelFile(modelOf(c.nodes)).bytes);
-        EXPECT_EQ(model->name().text(), c.name);
-        if (!model->nodes().empty()) {
-            EXPECT_EQ(nameOf(model->nodes().at(0)), c.nodes.at(0).name);
+        EXPECT_EQ(model->getName().text(), c.name);
+        if (!model->getNodes().empty()) {
+            EXPECT_EQ(nameOf(model->getNodes().at(0)), c.nodes.at(0).name);
         }
     }
 }
@@ -107,7 +107,7 @@ TEST(Nodes, ARecordReachedTwiceIsReadTwice) {
     auto model = readModel(file.bytes);
     EXPECT_EQ(namesOf(*model), (std::vector<std::string>{"root", "A", "C", "B", "C"}));
     EXPECT_EQ(parentsOf(*model), (std::vector<int32_t>{-1, 0, 1, 0, 3}));
-    EXPECT_EQ(model->nodeIndexByOffset().at(at[2]), 4) << "the map keeps the later read";
+    EXPECT_EQ(model->getNodeIndexByOffset().at(at[2]), 4) << "the map keeps the later read";
 }
 
 TEST(Nodes, LinksBackToANodeBeingReadAreRefused) {
@@ -144,8 +144,8 @@ TEST(Nodes, LongChainsAreReadWithoutRecursion) {
 
     const auto start = std::chrono::steady_clock::now();
     auto flat = readModel(file.bytes);
-    ASSERT_EQ(flat->nodes().size(), length);
-    EXPECT_EQ(flat->nodes().back().parent, -1);
+    ASSERT_EQ(flat->getNodes().size(), length);
+    EXPECT_EQ(flat->getNodes().back().parent, -1);
 
     // The same records as one chain of children, each the parent of the next.
     const auto& at = file.models[0].nodes;
@@ -154,9 +154,9 @@ TEST(Nodes, LongChainsAreReadWithoutRecursion) {
         file.setU32(at[i] + NodeField::kChild, i + 1 < length ? at[i + 1] : 0);
     }
     auto deep = readModel(file.bytes);
-    ASSERT_EQ(deep->nodes().size(), length);
-    EXPECT_EQ(deep->nodes().back().parent, static_cast<int32_t>(length - 2));
-    EXPECT_STREQ(deep->name().text(), "first");
+    ASSERT_EQ(deep->getNodes().size(), length);
+    EXPECT_EQ(deep->getNodes().back().parent, static_cast<int32_t>(length - 2));
+    EXPECT_STREQ(deep->getName().text(), "first");
     const auto elapsed = std::chrono::steady_clock::now() - start;
     // Linear work takes milliseconds here; quadratic work would take minutes.
     EXPECT_LT(elapsed, std::chrono::seconds(20));
@@ -177,7 +177,7 @@ ModelFile doublingChain(uint32_t depth) {
 
 TEST(Nodes, SharedSubtreesUnfoldOnlyUpToTheNodeBound) {
     auto model = readModel(doublingChain(10).bytes);
-    EXPECT_EQ(model->nodes().size(), 1023u) << "sharing itself is allowed";
+    EXPECT_EQ(model->getNodes().size(), 1023u) << "sharing itself is allowed";
     EXPECT_EQ(readFailure(doublingChain(40).bytes), "more than 1000000 nodes in one model");
 }
 
@@ -198,7 +198,7 @@ TEST(Skeletons, ListTheirBonesOnTheNodeThatCarriesThem) {
         {5, 0x0001, 1}, {static_cast<int16_t>(0x8000), 0xFFFF, 2}, {0, 0, 0}, {-1, 7, 4}};
     ModelFile file = fixture::buildModelFile(modelOf({root}));
     auto model = readModel(file.bytes);
-    const auto& hierarchy = model->nodes().at(0).hierarchy;
+    const auto& hierarchy = model->getNodes().at(0).hierarchy;
     ASSERT_EQ(hierarchy.getCount(), 4u);
     const uint32_t expected[4][3] = {
         {5, 0, 1}, {0xFFFF8000u, 1, 0xFFFF}, {0, 2, 0}, {100003, 3, 7}};  // -1 at 3: 100000 + 3
@@ -208,13 +208,13 @@ TEST(Skeletons, ListTheirBonesOnTheNodeThatCarriesThem) {
         }
     }
     const auto& at = file.models[0].nodes;
-    const auto& boneNodes = model->boneNodes();
+    const auto& boneNodes = model->getBoneNodes();
     ASSERT_EQ(boneNodes.getCount(), 4u);
     EXPECT_EQ(boneNodes.at(1).values[0], 0xFFFF8000u);
     EXPECT_EQ(boneNodes.at(1).values[1], at[2]);
     EXPECT_EQ(boneNodes.at(3).values[1], at[4]);
     for (uint32_t i = 1; i < 5; ++i) {
-        EXPECT_EQ(model->nodes().at(i).hierarchy.getCount(), 0u);
+        EXPECT_EQ(model->getNodes().at(i).hierarchy.getCount(), 0u);
     }
     EXPECT_EQ(namesOf(*model), (std::vector<std::string>{"root", "a", "b", "c", "d"}));
 }
@@ -228,13 +228,13 @@ TEST(Skeletons, TheLastOneReadDecidesTheBoneNodes) {
     second.skeleton = std::vector<Bone>{{9, 0, 1}};
 
     auto model = readModel(fixture::buildModelFile(modelOf({first, second})).bytes);
-    ASSERT_EQ(model->boneNodes().getCount(), 1u);
-    EXPECT_EQ(model->boneNodes().at(0).values[0], 9u);
-    EXPECT_EQ(model->nodes().at(0).hierarchy.getCount(), 2u) << "each keeps its own hierarchy";
+    ASSERT_EQ(model->getBoneNodes().getCount(), 1u);
+    EXPECT_EQ(model->getBoneNodes().at(0).values[0], 9u);
+    EXPECT_EQ(model->getNodes().at(0).hierarchy.getCount(), 2u) << "each keeps its own hierarchy";
 
     model = readModel(fixture::buildModelFile(modelOf({first, empty})).bytes);
-    EXPECT_EQ(model->boneNodes().getCount(), 0u);
-    EXPECT_EQ(model->nodes().at(1).hierarchy.getCount(), 0u);
+    EXPECT_EQ(model->getBoneNodes().getCount(), 0u);
+    EXPECT_EQ(model->getNodes().at(1).hierarchy.getCount(), 0u);
 }
 
 TEST(Skeletons, OffsetsOutsideTheDataFailWithTheSeekMessage) {
