@@ -91,7 +91,7 @@ void vorlenFrame::OnExtractButton(wxCommandEvent& /*event*/) {
     } catch (const RsString& message) {
         showFailure(displayText(message.text()));
     } catch (...) {
-        showFailure(displayText(msg::unexpectedError.text));
+        showFailure(displayText(msg::kUnexpectedError.text));
     }
     // Every run ends here, after success as after a reported failure: the user starts over
     // with a new input file.

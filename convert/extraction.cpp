@@ -40,7 +40,7 @@ void requireReasonableClump(const QvrModel& model, uint32_t dataSize) {
     const uint64_t bytes = clumpBytesFor(model);
     const uint64_t allowed = clumpBytesAllowed(dataSize);
     if (bytes > allowed) {
-        throwMessage(msg::clumpTooLarge, mebibytesRoundedUp(bytes),
+        throwMessage(msg::kClumpTooLarge, mebibytesRoundedUp(bytes),
                      static_cast<unsigned>(allowed / kMebibyte));
     }
 }
@@ -55,10 +55,10 @@ void openModelList(std::optional<QvrModelList>& models, RsInStream& input, Check
         throw;
     } catch (const RsString& message) {
         if (input.size() == 0) {
-            throw RsFailure(message, RsString(msg::emptyFile.text));
+            throw RsFailure(message, RsString(msg::kEmptyFile.text));
         }
         if (!compressed) {
-            throw RsFailure(message, RsString(msg::notAModelFile.text));
+            throw RsFailure(message, RsString(msg::kNotAModelFile.text));
         }
         throw;
     }

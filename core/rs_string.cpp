@@ -23,8 +23,8 @@ char* RsString::allocateText(uint32_t length) {
         }
         buildingAllocationMessage = true;
         try {
-            RsString message = RsString::format(msg::stringAllocationFailed.text,
-                                                msg::stringAllocationFailed.initialSize,
+            RsString message = RsString::format(msg::kStringAllocationFailed.text,
+                                                msg::kStringAllocationFailed.initialSize,
                                                 static_cast<unsigned>(length));
             buildingAllocationMessage = false;
             throw message;
@@ -88,7 +88,7 @@ uint32_t RsString::length() const noexcept {
 
 RsString RsString::fromFormatted(int length, const char* text) {
     if (length <= 0) {
-        throw RsString(msg::failedToBuildString.text);
+        throw RsString(msg::kFailedToBuildString.text);
     }
     return RsString(text);
 }

@@ -31,7 +31,7 @@ void SerializableString::assign(const char* text) {
 uint32_t FourCCString::roundedCount(uint32_t count) {
     uint64_t rounded = (static_cast<uint64_t>(count) + 3) & ~uint64_t{3};
     if (rounded > UINT32_MAX) {
-        throwMessage(msg::arrayAllocationFailed, static_cast<unsigned>(count));
+        throwMessage(msg::kArrayAllocationFailed, static_cast<unsigned>(count));
     }
     return static_cast<uint32_t>(rounded);
 }

@@ -54,7 +54,7 @@ void QvrInStream::inflateFile(RsInStream& file, Checksum checksum) {
     unsigned char header[2];
     file.read(header, sizeof header);
     if (!isZlibHeader(header[0], header[1])) {
-        throwMessage(msg::notDeflated);
+        throwMessage(msg::kNotDeflated);
     }
 
     // Everything behind the header, in one read; a size set below the position read so
@@ -66,7 +66,7 @@ void QvrInStream::inflateFile(RsInStream& file, Checksum checksum) {
     if (remaining != 0) {
         input.reset(allocateArray<unsigned char>(remaining));
         if (!input) {
-            throwMessage(msg::inflatorBufferAllocationFailed, static_cast<unsigned>(remaining));
+            throwMessage(msg::kInflatorBufferAllocationFailed, static_cast<unsigned>(remaining));
         }
         file.read(input.get(), remaining);
     }
@@ -81,6 +81,6 @@ void QvrInStream::inflateFile(RsInStream& file, Checksum checksum) {
 
 void QvrInStream::checkSignature(uint32_t expected, const char* formatName) {
     if (signature != expected) {
-        throwMessage(msg::notValidQuelvorFormat, formatName);
+        throwMessage(msg::kNotValidQuelvorFormat, formatName);
     }
 }

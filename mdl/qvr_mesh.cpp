@@ -49,7 +49,7 @@ QvrMesh::QvrMesh(QvrModelInStream& stream) {
     uint8_t head[kHeadSize];
     stream.read(head, sizeof head);
     if (le::u32(head + kTagField) != kGeometryTag) {
-        throwMessage(msg::notValidGeometry);
+        throwMessage(msg::kNotValidGeometry);
     }
     uint32_t splitCount = le::u32(head + kSplitCountField);
     triangleCount = le::u32(head + kIndexTotalField) / 3;
@@ -122,7 +122,7 @@ void QvrMesh::readVertices(QvrModelInStream& stream, uint32_t vertexCount, Verte
 
     std::unique_ptr<uint8_t[]> piece(allocateArray<uint8_t>(pieceBytes));
     if (!piece) {
-        throwMessage(msg::arrayAllocationFailed, static_cast<unsigned>(pieceBytes));
+        throwMessage(msg::kArrayAllocationFailed, static_cast<unsigned>(pieceBytes));
     }
     for (uint32_t first = 0; first < vertexCount; first += recordsPerPiece) {
         uint32_t count = std::min(recordsPerPiece, vertexCount - first);

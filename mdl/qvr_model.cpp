@@ -75,11 +75,11 @@ void QvrModel::readNode(QvrModelInStream& stream, uint32_t offset, int32_t paren
             open.pop_back();
         }
         if (!openOffsets.insert(next.offset).second) {
-            throwMessage(msg::nodeTreeLoop, static_cast<unsigned>(next.offset));
+            throwMessage(msg::kNodeTreeLoop, static_cast<unsigned>(next.offset));
         }
         open.push_back(next.offset);
         if (nodes.size() >= kMaxNodes) {
-            throwMessage(msg::tooManyNodes, static_cast<unsigned>(kMaxNodes));
+            throwMessage(msg::kTooManyNodes, static_cast<unsigned>(kMaxNodes));
         }
 
         stream.seekChecked(next.offset);
@@ -120,7 +120,7 @@ int32_t QvrModel::readSkeleton(QvrModelInStream& stream, QvrNode node, uint32_t 
     stream.readArray(bones, skeleton.boneCount());
     // A skeleton inside a shared subtree is read once per link.
     if (bones.getCount() > kMaxSkeletonBones - skeletonBonesRead) {
-        throwMessage(msg::tooManyBones, static_cast<unsigned>(kMaxSkeletonBones));
+        throwMessage(msg::kTooManyBones, static_cast<unsigned>(kMaxSkeletonBones));
     }
     skeletonBonesRead += bones.getCount();
 
@@ -148,7 +148,7 @@ void QvrModel::readMeshes(QvrModelInStream& stream, uint32_t head, uint32_t end)
     bool skinned = false;
     for (uint32_t link = head; link != end;) {
         if (!visited.insert(link).second) {
-            throwMessage(msg::meshListLoop, static_cast<unsigned>(link));
+            throwMessage(msg::kMeshListLoop, static_cast<unsigned>(link));
         }
         stream.seekChecked(link);
         auto meshLink = stream.readRecord<MeshLink>();

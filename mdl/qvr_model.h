@@ -62,7 +62,7 @@ class QvrModel {
         uint32_t nodeOffset() const { return u32(4); }
     };
 
-    // Bounds on what a model may unfold to (see msg::tooManyNodes): the 100,000-node
+    // Bounds on what a model may unfold to (see msg::kTooManyNodes): the 100,000-node
     // chains of stress tests fit many times over.
     static constexpr uint32_t kMaxNodes = 1000000;
     static constexpr uint32_t kMaxSkeletonBones = 1000000;

@@ -52,10 +52,10 @@ void QvrModelInStream::requireBytes(uint64_t bytes, uint32_t piece) {
     seekChecked(static_cast<uint32_t>(position + failingStart));
     std::unique_ptr<uint8_t[]> scratch(allocateArray<uint8_t>(count));
     if (!scratch) {
-        throwMessage(msg::arrayAllocationFailed, static_cast<unsigned>(count));
+        throwMessage(msg::kArrayAllocationFailed, static_cast<unsigned>(count));
     }
     read(scratch.get(), count);
     // The inner stream delivered bytes beyond the size it reports: refuse them all the same.
     uint64_t end = std::min<uint64_t>(position + bytes, UINT32_MAX);
-    throwMessage(msg::offsetOutOfStream, static_cast<unsigned>(end), static_cast<unsigned>(total));
+    throwMessage(msg::kOffsetOutOfStream, static_cast<unsigned>(end), static_cast<unsigned>(total));
 }

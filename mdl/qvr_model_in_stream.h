@@ -81,7 +81,7 @@ class QvrModelInStream : public QvrInStream {
     template <typename T>
     static void requireAllocatable(uint64_t count) {
         if (count > kMaxArrayBytes / sizeof(T)) {
-            throwMessage(msg::arrayAllocationFailed, static_cast<unsigned>(count));
+            throwMessage(msg::kArrayAllocationFailed, static_cast<unsigned>(count));
         }
     }
 };

@@ -23,7 +23,7 @@ QvrModelList::QvrModelList(RsInStream& file, Checksum checksum) : stream(file, c
     std::unordered_set<uint32_t> visited;
     while (link != kListHead) {
         if (!visited.insert(link).second) {
-            throwMessage(msg::modelListLoop, static_cast<unsigned>(link));
+            throwMessage(msg::kModelListLoop, static_cast<unsigned>(link));
         }
         stream.seekChecked(link);
         auto entry = stream.readRecord<ListEntry>();

@@ -107,7 +107,7 @@ void RwGeometrySection::readContent(RwSectionInStream& in) {
         in.skipChecked(kLightingSize);
     }
     if (head.textureSetCount > kMaxTextureSets) {
-        throwMessage(msg::tooManyUvMaps);
+        throwMessage(msg::kTooManyUvMaps);
     }
 
     const bool native = head.nativeFlags != 0;

@@ -82,7 +82,7 @@ constexpr uint32_t kHighestOverallType = 6;
 void readEffect(RwSectionInStream& in, RwMaterialEffect& effect, uint32_t type) {
     effect.type = type;
     if (in.readUInt32() != type) {
-        throwMessage(msg::wrongType);
+        throwMessage(msg::kWrongType);
     }
     switch (type) {
         case RwMaterialEffect::kBumpMap: {
@@ -129,7 +129,7 @@ void readShortEnvironmentMap(RwSectionInStream& in, RwMaterialEffect& effect) {
     effect.frameBufferAlpha = false;
     RwMaterialEffect::ShortEnvironmentMapHead head{in.readUInt32(), 0.0f, 0};
     if (head.type != RwMaterialEffect::kEnvironmentMap) {
-        throwMessage(msg::wrongType);
+        throwMessage(msg::kWrongType);
     }
     readBehindFirstWord(in, head);
     effect.coefficient = head.coefficient;
@@ -143,13 +143,13 @@ void readShortEnvironmentMap(RwSectionInStream& in, RwMaterialEffect& effect) {
 void RwMaterialEffects::load(RwSectionInStream& in) {
     const uint32_t overallType = in.readUInt32();
     if (overallType > kHighestOverallType) {
-        throwMessage(msg::unknownEffectType, static_cast<unsigned>(overallType));
+        throwMessage(msg::kUnknownEffectType, static_cast<unsigned>(overallType));
     }
     // Built aside: a section whose reading fails is not kept.
     RwMaterialEffectsSection section;
     if (!in.fullMaterialEffects) {
         if (overallType != RwMaterialEffect::kEnvironmentMap) {
-            throwMessage(msg::unsupportedEffectType, static_cast<unsigned>(overallType));
+            throwMessage(msg::kUnsupportedEffectType, static_cast<unsigned>(overallType));
         }
         readShortEnvironmentMap(in, section.firstEffect);
     } else if (overallType == RwMaterialEffect::kNone) {

@@ -47,7 +47,7 @@ int32_t RwSkinSection::computeContentSize() {
     // more than the bones themselves.)
     for (uint32_t countToStore : {inverseBoneMatrices.getCount(), usedBones.getCount()}) {
         if (countToStore > kMaxBones) {
-            throwMessage(msg::tooManySkinBones, static_cast<unsigned>(countToStore));
+            throwMessage(msg::kTooManySkinBones, static_cast<unsigned>(countToStore));
         }
     }
     return addDataSizes(kHeadSize + kTrailerSize,

@@ -21,7 +21,7 @@ void RwStringSection::assign(const char* characters, uint32_t length) {
     // swapped in, so that the source may be this string's own bytes.
     const uint64_t padded = (uint64_t{textLength} + 4) & ~uint64_t{3};
     if (padded > kMaxArrayBytes) {
-        throwMessage(msg::arrayAllocationFailed, static_cast<unsigned>(textLength));
+        throwMessage(msg::kArrayAllocationFailed, static_cast<unsigned>(textLength));
     }
     FourCCString built;
     built.allocate(static_cast<uint32_t>(padded), nullptr);

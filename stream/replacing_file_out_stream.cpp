@@ -103,11 +103,11 @@ void RsReplacingFileOutStream::commit() {
     unflushed = 0;
     errno = 0;
     if (!fileSystem::replace(temporary.text(), target.text())) {
-        throwSystemFailure(errno, nullptr, msg::renameFailed, target.text());
+        throwSystemFailure(errno, nullptr, msg::kRenameFailed, target.text());
     }
     committed = true;
 }
 
 void RsReplacingFileOutStream::failWriting(int error, uint32_t count) {
-    throwSystemFailure(error, target.text(), msg::writeFailed, static_cast<unsigned>(count));
+    throwSystemFailure(error, target.text(), msg::kWriteFailed, static_cast<unsigned>(count));
 }

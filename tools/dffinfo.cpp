@@ -56,7 +56,7 @@ void loadFile(const char* path, BufferStream& buffer) {
     RsFileInStream file(path);
     struct stat status;
     if (stat(path, &status) != 0) {
-        throwMessage(msg::openFailed, path, kFileKindWords.at(RsFileStream::kBinary).text(),
+        throwMessage(msg::kOpenFailed, path, kFileKindWords.at(RsFileStream::kBinary).text(),
                      kAccessModeWords.at(RsFileStream::kReading).text());
     }
     // Larger files cannot be held; the buffer refuses them with the allocation message.

@@ -308,7 +308,7 @@ DffDescription inspectDff(BufferStream& file, DffTreeVisitor* tree, bool fullMat
     } catch (const std::bad_alloc&) {
         description.error = "out of memory";
     } catch (...) {
-        description.error = msg::unexpectedError.text;
+        description.error = msg::kUnexpectedError.text;
     }
     // Frames are checked once all of them are in, atomics and lights once the clump is.
     if (clump.geometryList.loaded) {

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     // The last of standard output is only known to have arrived once it is closed.
     errno = 0;
     if (std::fclose(stdout) != 0 && status != kMdl2dffFailure) {
-        std::fprintf(stderr, "mdl2dff: standard output: %s (%s)\n", msg::printFailed.text,
+        std::fprintf(stderr, "mdl2dff: standard output: %s (%s)\n", msg::kPrintFailed.text,
                      std::strerror(errno));
         status = kMdl2dffFailure;
     }

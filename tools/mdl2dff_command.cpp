@@ -139,13 +139,12 @@ class Printer {
         const std::string fileName = shown(shared.fileName.text());
         const RsString text =
             shared.sameName
-                ? RsString::format(msg::modelsShareName.text, msg::modelsShareName.initialSize,
+                ? RsString::format(msg::kModelsShareName.text, msg::kModelsShareName.initialSize,
                                    static_cast<unsigned>(shared.models), name.c_str(),
                                    fileName.c_str())
-                : RsString::format(msg::modelsShareFileName.text,
-                                   msg::modelsShareFileName.initialSize,
-                                   static_cast<unsigned>(shared.models), fileName.c_str(),
-                                   name.c_str());
+                : RsString::format(
+                      msg::kModelsShareFileName.text, msg::kModelsShareFileName.initialSize,
+                      static_cast<unsigned>(shared.models), fileName.c_str(), name.c_str());
         problem(file, text.text());
     }
 
@@ -158,7 +157,7 @@ class Printer {
         if (outError == 0) {
             return true;
         }
-        std::fprintf(err, "mdl2dff: standard output: %s (%s)\n", msg::printFailed.text,
+        std::fprintf(err, "mdl2dff: standard output: %s (%s)\n", msg::kPrintFailed.text,
                      std::strerror(outError));
         return false;
     }
@@ -195,9 +194,9 @@ bool convert(const std::string& file, const Options& options, Printer& printer) 
     } catch (const RsString& message) {
         printer.failure(shownFile, message, nullptr);
     } catch (const std::bad_alloc&) {
-        printer.problem(shownFile, msg::outOfMemory.text);
+        printer.problem(shownFile, msg::kOutOfMemory.text);
     } catch (...) {
-        printer.problem(shownFile, msg::unexpectedError.text);
+        printer.problem(shownFile, msg::kUnexpectedError.text);
     }
     return false;
 }
