@@ -17,7 +17,7 @@ using fixture::node;
 
 // Damaged compressed files: the zlib trailer tells them, unless the caller says to ignore it.
 TEST(Extraction, DamagedCompressedDataFailsUnlessTheChecksumIsIgnored) {
-    const Model model = namedModel("dented");
+    const Model model = fixture::triangleModel("dented");
     const Bytes good = fixture::buildModelFile(model).compressed();
     const uint32_t dataStart = 10;  // signature, size, zlib header
     const uint32_t trailer = static_cast<uint32_t>(good.size() - 4);
@@ -52,7 +52,8 @@ TEST(Extraction, NoSingleFlippedBitConvertsToOtherBytes) {
     mesh.node = 1;
     skinned.meshes = {mesh, fixture::triangleMesh(fixture::format::kBare)};
     const Bytes good =
-        fixture::buildModelFile(std::vector<Model>{skinned, namedModel("prop")}).compressed();
+        fixture::buildModelFile(std::vector<Model>{skinned, fixture::triangleModel("prop")})
+            .compressed();
     const std::optional<Bytes> converted = convertInMemory(good);
     ASSERT_TRUE(converted.has_value());
 

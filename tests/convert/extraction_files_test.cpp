@@ -69,7 +69,8 @@ TEST(Extraction, ALinkAtTheOutputNameIsReplacedNotFollowed) {
     ASSERT_EQ(symlink(dir.file("nowhere").c_str(), (out + "/dangling.dff").c_str()), 0);
 
     std::string path = dir.file("in.mdl");
-    std::vector<Model> models = {namedModel("lamp"), namedModel("dangling")};
+    std::vector<Model> models = {fixture::triangleModel("lamp"),
+                                 fixture::triangleModel("dangling")};
     writeFile(path, fixture::buildModelFile(models).bytes);
     extractModels(path.c_str(), out.c_str());
 
@@ -88,7 +89,7 @@ TEST(Extraction, AnEmptyOutputFolderIsTheCurrentFolder) {
     EXPECT_STREQ(outputPathFor(nullptr, RsString("x")).text(), "x.dff");
 
     TempDir dir;
-    writeFile(dir.file("in.mdl"), fixture::buildModelFile(namedModel("here")).bytes);
+    writeFile(dir.file("in.mdl"), fixture::buildModelFile(fixture::triangleModel("here")).bytes);
     char* previous = getcwd(nullptr, 0);
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
     std::vector<std::string> written;

@@ -53,8 +53,9 @@ class Extraction : public testing::TestWithParam<Form> {
 };
 
 TEST_P(Extraction, WritesOneFilePerModelInListOrder) {
-    std::vector<Model> models = {namedModel("tree"), namedModel("rock", fixture::format::kBare),
-                                 namedModel("hero", fixture::format::kSkinnedUv2)};
+    std::vector<Model> models = {fixture::triangleModel("tree"),
+                                 fixture::triangleModel("rock", fixture::format::kBare),
+                                 fixture::triangleModel("hero", fixture::format::kSkinnedUv2)};
     extract(input(fixture::buildModelFile(models)));
     EXPECT_EQ(report.written, (std::vector<std::string>{out() + "/tree.dff", out() + "/rock.dff",
                                                         out() + "/hero.dff"}));
@@ -76,7 +77,8 @@ TEST_P(Extraction, AFileWithoutModelsWritesNothing) {
 
 TEST_P(Extraction, AFailureKeepsTheFilesWrittenBefore) {
     fixture::ModelFile file = fixture::buildModelFile(
-        std::vector<Model>{namedModel("one"), namedModel("two"), namedModel("three")});
+        std::vector<Model>{fixture::triangleModel("one"), fixture::triangleModel("two"),
+                           fixture::triangleModel("three")});
     // The third model's geometry loses its type tag.
     file.setU32(file.models[2].meshes[0].geometry, 0);
     std::string path = input(file);
@@ -106,7 +108,7 @@ TEST_P(Extraction, ModelsThatShareAFileNameAreReported) {
                                     fixture::format::kUv2};
         std::vector<Model> models;
         for (size_t i = 0; i < c.names.size(); ++i) {
-            models.push_back(namedModel(c.names[i], formats[i % 3]));
+            models.push_back(fixture::triangleModel(c.names[i], formats[i % 3]));
         }
         extract(input(fixture::buildModelFile(models)));
         EXPECT_EQ(report.shared, c.shared);
@@ -119,10 +121,11 @@ TEST_P(Extraction, ModelsThatShareAFileNameAreReported) {
 TEST_P(Extraction, AModelListedAgainIsConvertedOnceAndTheFilesEndAsListed) {
     // Models 0 and 1 share a file name; 2 cannot be read.
     fixture::ModelFile file = fixture::buildModelFile(std::vector<Model>{
-        namedModel("qh"), namedModel("qh", fixture::format::kBare), namedModel("other")});
+        fixture::triangleModel("qh"), fixture::triangleModel("qh", fixture::format::kBare),
+        fixture::triangleModel("other")});
     file.setU32(file.models[2].meshes[0].geometry, 0);
-    const Bytes first = expectedDff(namedModel("qh"));
-    const Bytes second = expectedDff(namedModel("qh", fixture::format::kBare));
+    const Bytes first = expectedDff(fixture::triangleModel("qh"));
+    const Bytes second = expectedDff(fixture::triangleModel("qh", fixture::format::kBare));
     const std::string qh = out() + "/qh.dff";
     struct Case {
         const char* name;
@@ -184,7 +187,7 @@ TEST_P(Extraction, NamesStayInsideTheOutputFolderAndOffTheTerminal) {
 }
 
 TEST_P(Extraction, AMissingOutputFolderFailsAtTheFirstFile) {
-    std::string path = input(fixture::buildModelFile(namedModel("lamp")));
+    std::string path = input(fixture::buildModelFile(fixture::triangleModel("lamp")));
     std::string missing = out() + "/missing";
     EXPECT_THROWS_FAILURE(extractModels(path.c_str(), missing.c_str()),
                           "failed to open file " + missing +
@@ -192,7 +195,7 @@ TEST_P(Extraction, AMissingOutputFolderFailsAtTheFirstFile) {
 }
 
 TEST_P(Extraction, ASkinOfTooManyBonesIsRefusedBeforeItsFileIsOpened) {
-    Model model = namedModel("giant", fixture::format::kSkinned);
+    Model model = fixture::triangleModel("giant", fixture::format::kSkinned);
     model.meshes[0].boneMatrices = std::vector<fixture::Matrix>(300, fixture::identityMatrix());
     EXPECT_THROWS_MESSAGE(extract(input(fixture::buildModelFile(model))),
                           "mesh 0 has a skin of 300 bones, but a skin can hold at most 255");

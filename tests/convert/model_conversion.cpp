@@ -4,10 +4,6 @@
 #include "mdl/qvr_model_list.h"
 #include "rw/clump_section.h"
 
-fixture::Model namedModel(const std::string& name, uint32_t vertexFormat) {
-    return fixture::singleMeshModel(fixture::triangleMesh(vertexFormat), name);
-}
-
 std::optional<Bytes> convertInMemory(const Bytes& file, Checksum checksum) {
     try {
         MemoryInStream in(file);

@@ -9,9 +9,6 @@
 #include "stream/inflator.h"
 #include "tests/support/test_support.h"
 
-// One triangle of the given vertex format on one node named `name`.
-fixture::Model namedModel(const std::string& name, uint32_t vertexFormat = fixture::format::kUv1);
-
 // Every model of a model file converted in memory, one clump after the other, or nothing
 // when reading or converting fails. Clumps beyond the run's bound count as failures.
 std::optional<Bytes> convertInMemory(const Bytes& file, Checksum checksum = Checksum::kVerify);

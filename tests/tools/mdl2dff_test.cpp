@@ -54,7 +54,7 @@ class Mdl2dff : public testing::Test {
     std::string modelFile(const std::string& file, const std::vector<std::string>& names) {
         std::vector<fixture::Model> models;
         for (const std::string& name : names) {
-            models.push_back(fixture::singleMeshModel(fixture::triangleMesh(), name));
+            models.push_back(fixture::triangleModel(name));
         }
         std::string path = dir.file(file);
         writeFile(path, fixture::buildModelFile(models).compressed());
