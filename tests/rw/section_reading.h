@@ -58,14 +58,6 @@ Bytes expectPluginRoundTrip(Holder& original, Holder& copy, bool fullMaterialEff
     return bytes;
 }
 
-// The bytes of a container's data, for comparing arrays member by member.
-template <typename Container>
-Bytes dataBytes(const Container& container) {
-    MemoryOutStream out;
-    container.writeData(out);
-    return out.bytes();
-}
-
 // The characters of a text held as bytes.
 std::string bytesOf(const DataContainer<char>& text);
 // The `size` bytes of a plain record.
