@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, then runs the whole suite in four stages:
+# Installs what is missing, then runs the whole suite in five stages:
 #   release     the Release build (warnings are errors) with tests and benchmarks, the tests
 #               run with the GUI tests on a virtual display (build/)
 #   sanitizers  the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
@@ -7,9 +7,13 @@
 #   fuzz        every libFuzzer target over its seed corpus plus a short bounded run
 #               (build-fuzz/)
 #   package     the Debian package of the Release build, unpacked and checked
+#   windows     the Windows build (build-windows/), its tests and programs run under Wine,
+#               compared with the Release build's, and its zip
 # Each stage prints its time, and the run ends with one line per stage. Build and test
 # output is kept in each build folder's build.log and ctest.log, and shown when it fails.
-# Set VORLEN_FUZZ_SECONDS to change the length of each bounded fuzz run (default 45).
+# Set VORLEN_FUZZ_SECONDS to change the length of each bounded fuzz run (default 45), and
+# VORLEN_WINDOWS=0 to leave out the Windows stage (its first run builds wxWidgets for
+# Windows, which takes some minutes; later runs reuse it).
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 source scripts/common.sh
@@ -74,7 +78,7 @@ run_suite() {
 
 # ---- Stage 1: what users and packagers build.
 begin_stage release "Release build with tests and benchmarks, warnings as errors"
-vorlen_configure build -DCMAKE_BUILD_TYPE=Release -DVORLEN_WERROR=ON -DVORLEN_BENCH=ON
+vorlen_configure build "${VORLEN_RELEASE_OPTIONS[@]}"
 vorlen_build build "the Release build"
 run_suite build
 end_stage "$tests tests"
@@ -145,3 +149,10 @@ vorlen_logged build/cpack.log cpack -G DEB -B build --config build/CPackConfig.c
 deb=$(ls build/vorlen_*.deb)
 tests/packaging/check_deb.sh "$deb" . build
 end_stage "$(basename "$deb"), $(dpkg-deb --contents "$deb" | grep -vc '^d') files"
+
+# ---- Stage 5: the Windows build, cross-built and run under Wine.
+if [ "${VORLEN_WINDOWS:-1}" != 0 ]; then
+  begin_stage windows "cross-built with MinGW-w64, tested under Wine, packed as a zip"
+  VORLEN_WERROR=ON scripts/windows.sh --test build
+  end_stage "$(basename build-windows/vorlen-*-win64.zip)"
+fi

@@ -4,6 +4,23 @@
 
 #include "core/eight_bit_text.h"
 
+#ifdef __WXMSW__
+
+// Paths are UTF-8 here, as the file layer widens them, and a message holds such paths;
+// the system's own texts that are not UTF-8 are Windows-1252.
+wxString displayText(const char* text) {
+    if (text == nullptr || *text == '\0') {
+        return wxString();
+    }
+    return wxString::FromUTF8(displayableUtf8(text));
+}
+
+std::string fileSystemPath(const wxString& path) {
+    return path.utf8_string();
+}
+
+#else
+
 wxString displayText(const char* text) {
     if (text == nullptr || *text == '\0') {
         return wxString();
@@ -25,3 +42,5 @@ std::string fileSystemPath(const wxString& path) {
     }
     return path.utf8_string();
 }
+
+#endif

@@ -172,7 +172,9 @@ class Run {
 
 RsString outputFileNameFor(const RsString& modelName) {
     std::string name = modelName.text();
-    if (fileSystem::kNamesAreUtf8 && !isValidUtf8(name.c_str())) {
+    // Where file names are UTF-16 (Windows, where the game made its files), every name is
+    // text of its code page.
+    if (!fileSystem::kNamesAreUtf8 || !isValidUtf8(name.c_str())) {
         name = windows1252ToUtf8(name.c_str());
     }
     for (char& c : name) {

@@ -48,9 +48,10 @@ void extractModels(RsInStream& input, const char* outputDirectory,
 
 // "<name>.dff", made safe for a file name: every '/' and '\' and every control character
 // (below 0x20, and 0x7F) becomes '_', so that no name reaches outside the folder or
-// hides in a listing. Where file names are UTF-8, a name that is not UTF-8 is read as
-// Windows-1252, the game's code page, so that it gets the name Windows gives the file.
-// An empty name gives ".dff".
+// hides in a listing. The result is UTF-8: on Windows every name is read as Windows-1252,
+// the game's code page; where file names are UTF-8 by convention, a name that is UTF-8
+// already stays as it is and any other is read as Windows-1252, so that it gets the name
+// Windows gives the file. An empty name gives ".dff".
 RsString outputFileNameFor(const RsString& modelName);
 
 // "<directory>/<file name>"; an empty (or null) directory is the current folder, giving

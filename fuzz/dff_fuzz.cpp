@@ -32,7 +32,7 @@ class Discard final : public std::streambuf {
 void report(DffReport& report, BufferStream& buffer, bool fullMaterialEffects) {
     const DffFileHead head = readFileHead(buffer);
     if (!isRenderWareStream(head)) {
-        report.failedFile("fuzz.dff", "not a RenderWare stream");
+        report.failedFile("fuzz.dff", "not a RenderWare stream", "");
         return;
     }
     report.beginFile("fuzz.dff", head);

@@ -11,6 +11,16 @@ VORLEN_TEST_PACKAGES=(zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
                       xvfb xauth clang-14 libfuzzer-14-dev libclang-rt-14-dev
                       dpkg-dev file lintian desktop-file-utils man-db groff-base
                       librsvg2-bin python3)
+# The Windows build: the MinGW-w64 cross compiler with windres, zlib for the tests,
+# GoogleTest's sources, dpkg-source to unpack Debian's wxWidgets sources, Wine to run what
+# was built and a virtual display for its window.
+VORLEN_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+                         libz-mingw-w64-dev googletest nlohmann-json3-dev dpkg-dev wine64
+                         xvfb xauth x11-utils python3)
+
+# The Release build with tests that test.sh checks first; scripts/windows.sh compares the
+# Windows programs with the Linux ones of this build.
+VORLEN_RELEASE_OPTIONS=(-DCMAKE_BUILD_TYPE=Release -DVORLEN_WERROR=ON -DVORLEN_BENCH=ON)
 
 vorlen_jobs() {
   nproc 2>/dev/null || echo 2

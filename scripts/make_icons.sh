@@ -2,6 +2,7 @@
 # Makes every icon file from the one drawing, data/icons/vorlen.svg:
 #   data/icons/hicolor/NxN/apps/vorlen.png   the freedesktop theme icons, 16 to 256 px
 #   app/vorlen_icon.xpm                      the 32 px window icon compiled into vorlen
+#   app/vorlen.ico                           the Windows icon resource, 16, 32, 48, 256 px
 # The results are committed, so that building needs no image tools; run this after
 # changing the drawing. Needs rsvg-convert (Debian: librsvg2-bin) and python3.
 #   scripts/make_icons.sh [ROOT]   writes below ROOT instead of the repository (for checks)
@@ -20,7 +21,7 @@ done
 
 # XPM knows only opaque and transparent pixels: a pixel at least half covered keeps its
 # colour, the others become transparent.
-python3 - "$root/data/icons/hicolor/32x32/apps/vorlen.png" "$root/app/vorlen_icon.xpm" <<'PYTHON'
+python3 - "$root/data/icons/hicolor" "$root/app" <<'PYTHON'
 import struct, sys, zlib
 
 def read_rgba(path):
@@ -59,7 +60,50 @@ def read_rgba(path):
         prev = row
     return width, height, rows
 
-source, target = sys.argv[1], sys.argv[2]
+theme, app = sys.argv[1], sys.argv[2]
+
+def png_of(size):
+    return "%s/%dx%d/apps/vorlen.png" % (theme, size, size)
+
+def write_ico(target, sizes):
+    """An icon file as Windows' own tools make them: the small sizes as 32-bit bitmaps with
+    their transparency mask, which every reader takes, and 256 px as the PNG itself."""
+    images = []
+    for size in sizes:
+        if size >= 256:
+            images.append((size, open(png_of(size), "rb").read()))
+            continue
+        _, _, rows = read_rgba(png_of(size))
+        # Bottom-up rows of BGRA, then the AND mask: one bit per pixel, set where
+        # transparent, each row padded to 32 bits.
+        colour = b"".join(bytes(row[4 * x + k] for x in range(size) for k in (2, 1, 0, 3))
+                          for row in reversed(rows))
+        mask_stride = ((size + 31) // 32) * 4
+        mask = b""
+        for row in reversed(rows):
+            bits = bytearray(mask_stride)
+            for x in range(size):
+                if row[4 * x + 3] == 0:
+                    bits[x // 8] |= 0x80 >> (x % 8)
+            mask += bytes(bits)
+        # The header's height counts the colour and the mask rows together.
+        header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 32, 0,
+                             len(colour) + len(mask), 0, 0, 0, 0)
+        images.append((size, header + colour + mask))
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    entries, data = b"", b""
+    for size, image in images:
+        # A size of 256 is written as 0.
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(image),
+                               offset + len(data))
+        data += image
+    with open(target, "wb") as out:
+        out.write(directory + entries + data)
+
+write_ico(app + "/vorlen.ico", [16, 32, 48, 256])
+
+source, target = png_of(32), app + "/vorlen_icon.xpm"
 width, height, rows = read_rgba(source)
 pixels = [[None if row[4 * x + 3] < 128 else "#%02X%02X%02X" % tuple(row[4 * x:4 * x + 3])
            for x in range(width)] for row in rows]

@@ -35,7 +35,7 @@ RsFileStream::RsFileStream(const char* path, Mode mode, Kind kind) : file(nullpt
     }
     errno = 0;
     file = mode == kReading ? fileSystem::openForReading(path, kind == kBinary)
-                            : std::fopen(path, modeText);
+                            : fileSystem::openForWriting(path, modeText);
     if (file == nullptr) {
         throwOpenFailure(errno, path, mode, kind);
     }

@@ -17,15 +17,17 @@ namespace fileSystem {
 
 namespace {
 
-// The path in UTF-16, as the wide Windows functions take it; empty when it cannot be read
-// in the code page.
+// The path in UTF-16, as the wide Windows functions take it. Our paths are UTF-8, so that
+// every name Windows can store reaches it whole; the ANSI code page of the narrow functions
+// holds only a few hundred characters. A path that is not UTF-8 gives the empty path, which
+// every function refuses.
 std::wstring widened(const char* path) {
-    const int length = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
+    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
     if (length <= 0) {
         return std::wstring();
     }
     std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path, -1, &wide[0], length);
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, &wide[0], length);
     wide.resize(static_cast<size_t>(length - 1));
     return wide;
 }
@@ -84,6 +86,10 @@ std::FILE* openForReading(const char* path, bool binary) {
         return nullptr;
     }
     return _wfopen(wide.c_str(), binary ? L"rb" : L"r");
+}
+
+std::FILE* openForWriting(const char* path, const char* mode) {
+    return _wfopen(widened(path).c_str(), widened(mode).c_str());
 }
 
 std::FILE* createNew(const char* path) {
@@ -202,6 +208,10 @@ std::FILE* openForReading(const char* path, bool binary) {
         return nullptr;
     }
     return streamOver(descriptor, binary ? "rb" : "r");
+}
+
+std::FILE* openForWriting(const char* path, const char* mode) {
+    return std::fopen(path, mode);
 }
 
 std::FILE* createNew(const char* path) {

@@ -11,8 +11,9 @@
 
 namespace fileSystem {
 
-// File names on this platform are UTF-8 (Linux and the other Unix systems), rather than
-// text in an 8-bit code page (Windows).
+// Whether file names on this platform are 8-bit text that is UTF-8 by convention (Linux and
+// the other Unix systems), or UTF-16 (Windows). Paths here are 8-bit text either way: on
+// Windows they are UTF-8, widened at this seam, so that no name is lost to a code page.
 #ifdef _WIN32
 inline constexpr bool kNamesAreUtf8 = false;
 #else
@@ -30,6 +31,10 @@ struct FileStatus {
 // Opens an existing file for reading, following links as a user expects of the file they
 // name. A folder is refused (EISDIR), as a folder is no file to read.
 std::FILE* openForReading(const char* path, bool binary);
+
+// Opens a file for writing with the C library's mode text ("w" or "wb"), creating it or
+// truncating what is there.
+std::FILE* openForWriting(const char* path, const char* mode);
 
 // Creates a new file for writing in binary mode. Fails (EEXIST) when anything at all is at
 // the path, a link included, so no other file can be reached through it.

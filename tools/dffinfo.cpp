@@ -1,7 +1,5 @@
 #include "tools/dffinfo.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -12,8 +10,9 @@
 #include "core/allocation.h"
 #include "core/eight_bit_text.h"
 #include "core/messages.h"
+#include "core/rs_failure.h"
 #include "stream/buffer_stream.h"
-#include "stream/file_stream.h"
+#include "stream/input_file.h"
 #include "tools/dffinfo_format.h"
 #include "tools/dffinfo_inspect.h"
 #include "tools/dffinfo_report.h"
@@ -53,17 +52,10 @@ const char kHelp[] =
 // The whole file in memory: the section tree is walked from its bytes, and the readers read
 // the same bytes.
 void loadFile(const char* path, BufferStream& buffer) {
-    RsFileInStream file(path);
-    struct stat status;
-    if (stat(path, &status) != 0) {
-        throwMessage(msg::kOpenFailed, path, kFileKindWords.at(RsFileStream::kBinary).text(),
-                     kAccessModeWords.at(RsFileStream::kReading).text());
-    }
+    RsInputFile file(path);
     // Larger files cannot be held; the buffer refuses them with the allocation message.
-    const uint64_t size = static_cast<uint64_t>(status.st_size);
-    const uint32_t capacity = size > kMaxArrayBytes ? UINT32_MAX : static_cast<uint32_t>(size);
-    file.setSize(capacity);
-    buffer.resize(capacity);
+    const uint32_t size = file.size();
+    buffer.resize(size > kMaxArrayBytes ? UINT32_MAX : size);
     buffer.readData(file);
 }
 
@@ -120,6 +112,8 @@ class Run {
         BufferStream buffer;
         try {
             loadFile(path, buffer);
+        } catch (const RsFailure& failure) {
+            return failed(path, failure.text(), failure.cause().text());
         } catch (const RsString& message) {
             return failed(path, message.text());
         }
@@ -156,11 +150,14 @@ class Run {
     }
 
   private:
-    bool failed(const char* path, const std::string& message) {
+    // The system's reason, when known, follows the message as the command line gives it:
+    // "MESSAGE (No such file or directory)".
+    bool failed(const char* path, const std::string& message, const std::string& cause = "") {
         if (report) {
-            report->failedFile(path, message);
+            report->failedFile(path, message, cause);
         }
-        line(path, options.check ? "error: " : "", message);
+        line(path, options.check ? "error: " : "",
+             cause.empty() ? message : message + " (" + cause + ")");
         return false;
     }
 

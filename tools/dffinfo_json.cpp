@@ -247,8 +247,13 @@ class JsonReport final : public DffReport {
         json.close('}');
     }
 
-    void failedFile(const std::string& path, const std::string& message) override {
-        json.put({{"file", jsonText(path)}, {"error", jsonText(message)}});
+    void failedFile(const std::string& path, const std::string& message,
+                    const std::string& cause) override {
+        JsonStream::Json failure{{"file", jsonText(path)}, {"error", jsonText(message)}};
+        if (!cause.empty()) {
+            failure["cause"] = jsonText(cause);
+        }
+        json.put(failure);
     }
 
     void finish() override {

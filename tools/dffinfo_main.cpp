@@ -3,8 +3,11 @@
 #include <cstring>
 #include <iostream>
 #include <streambuf>
+#include <string>
+#include <vector>
 
 #include "core/messages.h"
+#include "tools/command_line.h"
 #include "tools/dffinfo.h"
 
 namespace {
@@ -60,9 +63,17 @@ class StandardOutput final : public std::streambuf {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    prepareTerminal();
+    // The arguments as the file layer takes paths, behind the program's own name.
+    const std::vector<std::string> arguments = commandLineArguments(argc, argv);
+    std::vector<const char*> argumentTexts{argc > 0 ? argv[0] : "dffinfo"};
+    for (const std::string& argument : arguments) {
+        argumentTexts.push_back(argument.c_str());
+    }
     StandardOutput output;
     std::ostream out(&output);
-    const int status = runDffInfo(argc, argv, out, std::cerr);
+    const int status = runDffInfo(static_cast<int>(argumentTexts.size()), argumentTexts.data(),
+                                  out, std::cerr);
     // A full disk or a closed pipe may show only when the buffered rest goes out, or at the
     // close: a report that was lost must not end in success.
     out.flush();

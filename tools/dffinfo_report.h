@@ -22,8 +22,10 @@ class DffReport : public DffTreeVisitor {
     virtual void beginFile(const std::string& path, const DffFileHead& head) = 0;
     // After its tree, with what the inspection found.
     virtual void endFile(const DffDescription& description) = 0;
-    // A file that could not be loaded, or that is no RenderWare stream.
-    virtual void failedFile(const std::string& path, const std::string& message) = 0;
+    // A file that could not be loaded, or that is no RenderWare stream; `cause` is the
+    // system's reason when there is one ("No such file or directory"), else empty.
+    virtual void failedFile(const std::string& path, const std::string& message,
+                            const std::string& cause) = 0;
     // After the last file.
     virtual void finish() = 0;
 };

@@ -98,7 +98,7 @@ class TextReport final : public DffReport {
         }
     }
 
-    void failedFile(const std::string&, const std::string&) override {}
+    void failedFile(const std::string&, const std::string&, const std::string&) override {}
     void finish() override {}
 
   private:

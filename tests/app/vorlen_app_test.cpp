@@ -19,8 +19,11 @@ TEST(vorlenApp, OnInitShowsTheMainWindowWithItsIcon) {
     EXPECT_EQ(frame->GetParent(), nullptr);
     EXPECT_TRUE(frame->IsShown());
     EXPECT_TRUE(frame->GetIcon().IsOk());
-    // Only the BMP handler is there before all image handlers are registered.
+    // Only the BMP handler is there before all image handlers are registered. (The Windows
+    // build of the toolkit has no PNG library, and so no PNG handler to register.)
+#if wxUSE_LIBPNG
     EXPECT_NE(wxImage::FindHandler(wxBITMAP_TYPE_PNG), nullptr);
+#endif
     EXPECT_NE(wxImage::FindHandler(wxBITMAP_TYPE_ICO), nullptr);
 }
 

@@ -1,12 +1,13 @@
 // How the run writes its files: a failed write leaves the old file, a link at the output name
 // is replaced, and the paths it writes to.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@
 namespace {
 
 using fixture::Model;
+
+#ifndef _WIN32
+// Neither file size limits nor symbolic links that anyone may make exist on Windows; the
+// code that writes the file is the same there.
 
 // Runs `action` with a limit on the size of the files the process writes; a write past it
 // fails (EFBIG) instead of ending the process.
@@ -83,6 +88,7 @@ TEST(Extraction, ALinkAtTheOutputNameIsReplacedNotFollowed) {
     }
     EXPECT_EQ(readFile(out + "/lamp.dff"), expectedDff(models[0]));
 }
+#endif
 
 TEST(Extraction, AnEmptyOutputFolderIsTheCurrentFolder) {
     EXPECT_STREQ(outputPathFor("", RsString("x")).text(), "x.dff");
@@ -90,14 +96,13 @@ TEST(Extraction, AnEmptyOutputFolderIsTheCurrentFolder) {
 
     TempDir dir;
     writeFile(dir.file("in.mdl"), fixture::buildModelFile(fixture::triangleModel("here")).bytes);
-    char* previous = getcwd(nullptr, 0);
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
     std::vector<std::string> written;
-    ExtractionOptions options;
-    options.written = [&](const RsString& path) { written.push_back(path.text()); };
-    extractModels("in.mdl", "", options);
-    EXPECT_EQ(chdir(previous), 0);
-    std::free(previous);
+    {
+        CurrentFolder here(dir.path());
+        ExtractionOptions options;
+        options.written = [&](const RsString& path) { written.push_back(path.text()); };
+        extractModels("in.mdl", "", options);
+    }
     EXPECT_EQ(written, std::vector<std::string>{"here.dff"});
     EXPECT_TRUE(fileExists(dir.file("here.dff")));
 }

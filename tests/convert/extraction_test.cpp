@@ -2,7 +2,6 @@
 #include "convert/extraction.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -169,7 +168,12 @@ TEST_P(Extraction, NamesStayInsideTheOutputFolderAndOffTheTerminal) {
         {"a/b", "a_b.dff"},
         {"a\\b", "a_b.dff"},
         {"/abs", "_abs.dff"},
+#ifdef _WIN32
+        // Every name is the game's Windows-1252 there.
+        {"caf\xc3\xa9 & co", "caf\xc3\x83\xc2\xa9 & co.dff"},
+#else
         {"caf\xc3\xa9 & co", "caf\xc3\xa9 & co.dff"},  // UTF-8 as it is
+#endif
         {"tab\there\n", "tab_here_.dff"},
         {"red\x1b[31m", "red_[31m.dff"},
         {"del\x7f", "del_.dff"},
@@ -237,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, Extraction, testing::Values(Form::kPlain, Form::
 TEST(Extraction, InputsThatAreNoModelFileSaySoInTheirCause) {
     TempDir dir;
     std::string folder = dir.file("folder.mdl");
-    ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+    makeFolder(folder);
     std::string missing = dir.file("none.mdl");
     EXPECT_THROWS_FAILURE(
         extractModels(missing.c_str(), dir.path().c_str()),

@@ -173,7 +173,8 @@ TEST(QvrInStreams, ADeclaredSizeLargerThanTheDataIsFilledWithZeros) {
     EXPECT_EQ(readAll(stream), cat({textBytes("EFGH"), Bytes(12, 0)}));
 }
 
-// Resident memory of this process, in bytes.
+#ifndef _WIN32
+// Resident memory of this process, in bytes, as Linux's /proc tells it.
 uint64_t residentBytes() {
     std::FILE* statm = std::fopen("/proc/self/statm", "r");
     unsigned long pages = 0;
@@ -210,6 +211,7 @@ TEST(QvrInStreams, ADeclaredSizeThatTheDataNeverFillsCostsNoMemory) {
     EXPECT_EQ(stream->readUInt32(), 0u) << "the bytes the data never wrote are zero";
     EXPECT_LT(grown, uint64_t{64} << 20) << "of 2 GiB declared, none written";
 }
+#endif
 
 TEST(QvrInStreams, DataEndingBeforeTheFinalBlockOverflows) {
     TempDir dir;

@@ -1,7 +1,6 @@
 #include "mdl/qvr_mesh.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
@@ -308,12 +307,6 @@ TEST(Mesh, CountsBeyondAnyArrayFailAsTheirAllocation) {
     file = fileWith(fixture::triangleMesh());
     file.setU32(geometry + fixture::GeometryField::kSplitCount, 0x7FFFFFFF);
     EXPECT_EQ(meshFailure(file), "failed to alocate Array with 2147483647 elements");
-}
-
-long peakResidentKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 TEST(Mesh, CountsBeyondTheDataFailBeforeTakingMemory) {

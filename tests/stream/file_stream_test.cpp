@@ -50,9 +50,14 @@ TEST(FileStreams, OpenFailuresNameThePathKindAndMode) {
     EXPECT_THROWS_FAILURE(RsFileInStream in(dir.path().c_str()),
                           "failed to open file " + dir.path() +
                               " for binary reading (Is a directory)");
+#ifdef _WIN32
+    // Windows says so of any path longer than it takes.
+    const char* tooLong = " for binary writing (No such file or directory)";
+#else
+    const char* tooLong = " for binary writing (File name too long)";
+#endif
     EXPECT_THROWS_FAILURE(RsFileOutStream out(longPath.c_str()),
-                          "failed to open file " + longPath +
-                              " for binary writing (File name too long)");
+                          "failed to open file " + longPath + tooLong);
 }
 
 TEST(FileStreams, WrittenBytesReadBack) {
@@ -186,10 +191,18 @@ TEST(TextWriters, PrintFormatsOntoTheFile) {
         TextFileWriter writer(path.c_str());
         writer.print("%s %u\n", "models", 3u);
     }
+#ifdef _WIN32
+    EXPECT_EQ(readFile(path), textBytes("models 3\r\n")) << "text files end lines so there";
+#else
     EXPECT_EQ(readFile(path), textBytes("models 3\n"));
+#endif
 }
 
 TEST(TextWriters, ARefusingStreamFails) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows' C library takes the text into its buffer and refuses it only "
+                    "when the buffer is written";
+#endif
     TempDir dir;
     std::string path = dir.file("read-only");
     writeFile(path, Bytes{});

@@ -2,8 +2,12 @@
 #include "stream/input_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <string>
@@ -46,19 +50,35 @@ TEST(InputFile, APipeIsReadWholeFirst) {
     // More than a pipe holds at once, so the writer and the reader take turns.
     const Bytes sent = pattern(300000);
     int ends[2];
+#ifdef _WIN32
+    ASSERT_EQ(_pipe(ends, 4096, _O_BINARY), 0);
+    auto writeSome = [](int end, const uint8_t* data, size_t count) {
+        return static_cast<long>(_write(end, data, static_cast<unsigned>(count)));
+    };
+    auto closeEnd = [](int end) { _close(end); };
+#else
     ASSERT_EQ(pipe(ends), 0);
+    auto writeSome = [](int end, const uint8_t* data, size_t count) {
+        return static_cast<long>(::write(end, data, count));
+    };
+    auto closeEnd = [](int end) { close(end); };
+#endif
     std::thread writer([&] {
         size_t done = 0;
         while (done < sent.size()) {
-            ssize_t n = ::write(ends[1], sent.data() + done, sent.size() - done);
+            const long n = writeSome(ends[1], sent.data() + done, sent.size() - done);
             if (n <= 0) {
                 break;
             }
             done += static_cast<size_t>(n);
         }
-        close(ends[1]);
+        closeEnd(ends[1]);
     });
+#ifdef _WIN32
+    std::FILE* readEnd = _fdopen(ends[0], "rb");
+#else
     std::FILE* readEnd = fdopen(ends[0], "rb");
+#endif
     ASSERT_NE(readEnd, nullptr);
     {
         RsInputFile in(readEnd);

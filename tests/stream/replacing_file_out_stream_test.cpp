@@ -2,8 +2,10 @@
 #include "stream/replacing_file_out_stream.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -51,6 +53,8 @@ TEST_F(ReplacingFile, WithoutACommitNothingChanges) {
     EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"model.dff"});
 }
 
+#ifndef _WIN32
+// Links that anyone may make and permission bits are POSIX matters.
 TEST_F(ReplacingFile, ALinkAtTheTargetIsReplacedNotFollowed) {
     const std::string victim = dir.file("victim");
     writeFile(victim, textBytes("keep"));
@@ -77,6 +81,7 @@ TEST_F(ReplacingFile, ANewFileGetsTheUsualPermissions) {
     ASSERT_EQ(stat(target().c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0644u) << "as any file the user makes, not private";
 }
+#endif
 
 TEST_F(ReplacingFile, FailuresNameThePathAndTheReason) {
     const std::string missing = dir.file("missing/model.dff");
@@ -85,12 +90,17 @@ TEST_F(ReplacingFile, FailuresNameThePathAndTheReason) {
         "failed to open file " + missing + " for binary writing (No such file or directory)");
 
     // A folder at the target: the file is written, but cannot take its place.
-    ASSERT_EQ(mkdir(target().c_str(), 0777), 0);
+    makeFolder(target());
     {
         RsReplacingFileOutStream out(target().c_str());
         out.write("bytes", 5);
-        EXPECT_THROWS_FAILURE(out.commit(), "failed to rename the written file to " + target() +
-                                                " (Is a directory)");
+#ifdef _WIN32
+        const char* reason = " (Permission denied)";
+#else
+        const char* reason = " (Is a directory)";
+#endif
+        EXPECT_THROWS_FAILURE(out.commit(),
+                              "failed to rename the written file to " + target() + reason);
     }
     EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"model.dff"});
 }

@@ -1,16 +1,22 @@
 #include "tests/support/test_support.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#include <psapi.h>
+#else
+#include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 #include "core/messages.h"
@@ -118,48 +124,75 @@ void MemoryInStream::read(void* buffer, uint32_t count) {
     position += count;
 }
 
-TempDir::TempDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/vorlen-test-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr) {
-        throw std::runtime_error("cannot create a temporary folder");
-    }
-    root = buffer.data();
-}
+namespace fs = std::filesystem;
 
 namespace {
 
-void removeTree(const std::string& path) {
-    struct stat status;
-    if (lstat(path.c_str(), &status) != 0) {
-        return;
-    }
-    if (S_ISDIR(status.st_mode)) {
-        if (DIR* dir = opendir(path.c_str())) {
-            while (dirent* entry = readdir(dir)) {
-                std::string name = entry->d_name;
-                if (name != "." && name != "..") {
-                    removeTree(path + "/" + name);
-                }
-            }
-            closedir(dir);
-        }
-        rmdir(path.c_str());
-    } else {
-        unlink(path.c_str());
-    }
+// Paths are 8-bit texts in UTF-8, as the program's own file layer takes them: on Windows a
+// narrow path would go through the ANSI code page and lose what it cannot hold.
+fs::path nativePath(const std::string& path) {
+    return fs::u8path(path);
 }
 
 }  // namespace
 
+TempDir::TempDir() {
+    // The system's temporary folder: TMPDIR on POSIX systems, TMP or TEMP on Windows.
+    const fs::path base = fs::temp_directory_path();
+    std::mt19937_64 random(std::random_device{}() ^
+                           static_cast<uint64_t>(
+                               std::chrono::steady_clock::now().time_since_epoch().count()));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, "vorlen-test-%012llx",
+                      static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
+        std::error_code error;
+        // Created, not found: a folder that exists already belongs to someone else.
+        if (fs::create_directory(base / name, error)) {
+            root = (base / name).u8string();
+            return;
+        }
+    }
+    throw std::runtime_error("cannot create a temporary folder");
+}
+
 TempDir::~TempDir() {
-    removeTree(root);
+    // Links inside are removed, never followed.
+    std::error_code error;
+    fs::remove_all(nativePath(root), error);
+}
+
+long peakResidentKilobytes() {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return static_cast<long>(counters.PeakWorkingSetSize / 1024);
+#else
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+#endif
+}
+
+void makeFolder(const std::string& path) {
+    if (!fs::create_directory(nativePath(path))) {
+        throw std::runtime_error("cannot make the folder " + path);
+    }
+}
+
+CurrentFolder::CurrentFolder(const std::string& path)
+    : previous(fs::current_path().u8string()) {
+    fs::current_path(nativePath(path));
+}
+
+CurrentFolder::~CurrentFolder() {
+    std::error_code error;
+    fs::current_path(nativePath(previous), error);
 }
 
 void writeFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(nativePath(path), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     if (!out) {
@@ -168,7 +201,7 @@ void writeFile(const std::string& path, const Bytes& bytes) {
 }
 
 Bytes readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(nativePath(path), std::ios::binary);
     if (!in) {
         throw std::runtime_error("cannot read " + path);
     }
@@ -176,20 +209,16 @@ Bytes readFile(const std::string& path) {
 }
 
 bool fileExists(const std::string& path) {
-    struct stat status;
-    return stat(path.c_str(), &status) == 0;
+    std::error_code error;
+    return fs::exists(nativePath(path), error);
 }
 
 std::vector<std::string> folderEntries(const std::string& path) {
     std::vector<std::string> names;
-    if (DIR* dir = opendir(path.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            std::string name = entry->d_name;
-            if (name != "." && name != "..") {
-                names.push_back(name);
-            }
-        }
-        closedir(dir);
+    std::error_code error;
+    for (fs::directory_iterator entry(nativePath(path), error), end; !error && entry != end;
+         entry.increment(error)) {
+        names.push_back(entry->path().filename().u8string());
     }
     std::sort(names.begin(), names.end());
     return names;

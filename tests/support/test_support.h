@@ -75,6 +75,24 @@ class TempDir {
     std::string root;
 };
 
+// The most memory this process has had resident so far, in kilobytes.
+long peakResidentKilobytes();
+
+// Makes one folder; its parent must exist.
+void makeFolder(const std::string& path);
+
+// Makes `path` the current folder for its lifetime, and the previous one again after.
+class CurrentFolder {
+  public:
+    explicit CurrentFolder(const std::string& path);
+    ~CurrentFolder();
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+  private:
+    std::string previous;
+};
+
 void writeFile(const std::string& path, const Bytes& bytes);
 Bytes readFile(const std::string& path);
 bool fileExists(const std::string& path);

@@ -47,7 +47,8 @@ TEST(DffInfoProgram, ReportsEveryFileAndFailsForTheBrokenOnes) {
     EXPECT_EQ(text.err, "dffinfo: " + dir.file("cut.dff") +
                             ": offset out of stream: can`t skip 40 byte from position 12\n"
                             "dffinfo: " +
-                            missing + ": failed to open file " + missing + " for binary reading\n");
+                            missing + ": failed to open file " + missing +
+                            " for binary reading (No such file or directory)\n");
     EXPECT_NE(text.out.find(dir.file("good.dff") + ": 729 bytes"), std::string::npos);
     EXPECT_NE(text.out.find("atomics: 1\n  0: frame 1, geometry 0\n"), std::string::npos)
         << text.out;
@@ -57,6 +58,7 @@ TEST(DffInfoProgram, ReportsEveryFileAndFailsForTheBrokenOnes) {
     const json files = json::parse(jsonRun.out);
     ASSERT_EQ(files.size(), 3u);
     EXPECT_EQ(files[1]["error"], "failed to open file " + missing + " for binary reading");
+    EXPECT_EQ(files[1]["cause"], "No such file or directory");
     EXPECT_EQ(files[2]["sections"][0]["cut"], true);
 
     const ToolRun good = runTool({"--", dir.file("good.dff")});

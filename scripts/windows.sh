@@ -1,0 +1,208 @@
+#!/usr/bin/env bash
+# Builds vorlen for 64-bit Windows on Debian, with MinGW-w64, into build-windows/, and packs
+# vorlen-VERSION-win64.zip there. With --test it also builds the tests and checks the build
+# under Wine on a virtual display (tests/windows/check_windows.sh), against the programs of
+# the Linux Release build in LINUX_BUILD (default build/, made as test.sh makes it).
+#
+#   scripts/windows.sh [--test [LINUX_BUILD]]
+#
+# wxWidgets for Windows is built once from Debian's own source package and kept, with a
+# GoogleTest built from Debian's googletest sources, in ${XDG_CACHE_HOME:-~/.cache}/vorlen;
+# later runs reuse it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/common.sh
+
+run_tests=0
+linux=build
+case "${1:-}" in
+  "") ;;
+  --test) run_tests=1; linux=${2:-build} ;;
+  *) echo "usage: scripts/windows.sh [--test [LINUX_BUILD]]" >&2; exit 2 ;;
+esac
+
+vorlen_ensure_packages "${VORLEN_WINDOWS_PACKAGES[@]}"
+
+root=$(pwd)
+jobs=$(vorlen_jobs)
+triplet=x86_64-w64-mingw32
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/vorlen
+build=build-windows
+mkdir -p "$cache"
+
+# What of wxWidgets the program uses: the frame, text fields, buttons, the file and folder
+# choosers, message boxes and icons. Everything else that can be switched off without
+# breaking the MSW port is, to keep the first build short on small machines. Changing this
+# list rebuilds the cached library.
+wx_options=(
+  --with-msw --disable-shared --without-subdirs
+  --without-libpng --without-libjpeg --without-libtiff --without-zlib --without-expat
+  --without-regex --without-opengl --without-liblzma
+  --disable-xrc --disable-html --disable-aui --disable-richtext --disable-propgrid
+  --disable-stc --disable-ribbon --disable-webview --disable-mediactrl --disable-sockets
+  --disable-protocols --disable-url --disable-fs_inet --disable-debugreport --disable-svg
+  --disable-webrequest --disable-grid --disable-dataviewctrl --disable-docview --disable-mdi
+  --disable-printarch --disable-postscript --disable-calendar --disable-animatectrl
+  --disable-richtooltip --disable-notifmsg --disable-addremovectrl --disable-editablebox
+  --disable-timepick --disable-datepick --disable-treelist --disable-splash
+  --disable-wizarddlg --disable-sound --disable-joystick --disable-taskbaricon --disable-ipc
+  --disable-fswatcher --disable-help --disable-htmlhelp --disable-richmsgdlg
+  --disable-commandlinkbutton --disable-bannerwindow --disable-headerctrl --disable-hyperlink
+  --disable-collpane --disable-dragimage --disable-graphics_ctx --disable-tipdlg
+  --disable-prefseditor --disable-infobar --disable-sash --disable-splitter
+  --disable-odcombobox --disable-bmpcombobox
+)
+
+# Prints the archive this machine installs Debian's packages from (for example
+# http://deb.debian.org/debian), as the address of a package it would download shows it.
+debian_archive() {
+  local uri
+  uri=$(apt-get --print-uris download libwxbase3.2-1 2>/dev/null | head -n 1 | cut -d"'" -f2)
+  case "$uri" in
+    */pool/*) echo "${uri%%/pool/*}" ;;
+    *) echo "error: cannot tell which Debian archive this machine uses" >&2; return 1 ;;
+  esac
+}
+
+# Fetches Debian's wxwidgets3.2 source package into $1 through an apt configuration of its
+# own: a deb-src entry for the same archive and release, lists kept in $1. The machine's own
+# apt sources stay as they are.
+fetch_wx_source() {
+  local work=$1 archive codename
+  archive=$(debian_archive)
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial"
+  echo "deb-src $archive $codename main" >"$work/apt/sources.list"
+  local apt=(apt-get -q -o "Dir::Etc::SourceList=$work/apt/sources.list"
+             -o Dir::Etc::SourceParts=/dev/null -o "Dir::State::Lists=$work/apt/lists"
+             -o "Dir::Cache=$work/apt/cache" -o Debug::NoLocking=1)
+  "${apt[@]}" update >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; return 1; }
+  (cd "$work" && "${apt[@]}" source wxwidgets3.2 >>"$work/apt.log" 2>&1) \
+    || { cat "$work/apt.log" >&2; return 1; }
+}
+
+# Builds and installs wxWidgets for Windows into $1, unless the same build is there.
+ensure_wx() {
+  # The stamp names what the cached build holds; a change to it rebuilds.
+  local prefix=$1 stamp="licence ${wx_options[*]}"
+  if [ -f "$prefix/.vorlen-stamp" ] && [ "$(cat "$prefix/.vorlen-stamp")" = "$stamp" ]; then
+    return 0
+  fi
+  echo "-- building wxWidgets for Windows into $prefix (once)"
+  local work
+  work=$(mktemp -d)
+  fetch_wx_source "$work"
+  local source
+  source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'wxwidgets3.2-*' | head -n 1)
+  [ -n "$source" ] || { echo "error: no wxWidgets source in $work" >&2; return 1; }
+  mkdir -p "$work/build"
+  rm -rf "$prefix.part"
+  (cd "$work/build" &&
+     "$source/configure" --host=$triplet --build="$(gcc -dumpmachine)" \
+       --prefix="$prefix.part" "${wx_options[@]}" \
+       CC=$triplet-gcc-posix CXX=$triplet-g++-posix >"$work/configure.log" 2>&1 &&
+     make -j "$jobs" >"$work/make.log" 2>&1 &&
+     make install >"$work/install.log" 2>&1) || {
+    tail -n 40 "$work"/*.log >&2
+    echo "error: building wxWidgets failed (logs in $work)" >&2
+    return 1
+  }
+  # Its licence travels with the programs that link it statically.
+  mkdir -p "$prefix.part/share/doc/wxwidgets"
+  cp "$source/docs/licence.txt" "$source/docs/lgpl.txt" "$prefix.part/share/doc/wxwidgets/"
+  # wx-config names its prefix; it moves with the folder.
+  sed -i "s|$prefix.part|$prefix|g" "$prefix.part/bin/wx-config"
+  echo "$stamp" >"$prefix.part/.vorlen-stamp"
+  rm -rf "$prefix"
+  mv "$prefix.part" "$prefix"
+  rm -rf "$work"
+}
+
+# Builds GoogleTest for Windows from the sources Debian's googletest package ships.
+ensure_gtest() {
+  local prefix=$1
+  [ -f "$prefix/lib/libgtest.a" ] && return 0
+  echo "-- building GoogleTest for Windows into $prefix (once)"
+  local work
+  work=$(mktemp -d)
+  rm -rf "$prefix.part"
+  (cmake -S /usr/src/googletest -B "$work" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix.part" >"$work/../gtest.log" 2>&1 &&
+   cmake --build "$work" -j "$jobs" >>"$work/../gtest.log" 2>&1 &&
+   cmake --install "$work" >>"$work/../gtest.log" 2>&1) || {
+    tail -n 40 "$work/../gtest.log" >&2
+    return 1
+  }
+  rm -rf "$prefix" "$work"
+  mv "$prefix.part" "$prefix"
+}
+
+# nlohmann-json is headers only, but the cross build must not look into the machine's own
+# /usr/include: a copy of Debian's headers and CMake files gets a prefix of its own.
+ensure_json() {
+  local prefix=$1
+  [ -f "$prefix/share/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" ] && return 0
+  rm -rf "$prefix.part"
+  mkdir -p "$prefix.part/include" "$prefix.part/share/cmake"
+  cp -r /usr/include/nlohmann "$prefix.part/include/"
+  cp -r /usr/share/cmake/nlohmann_json "$prefix.part/share/cmake/"
+  rm -rf "$prefix"
+  mv "$prefix.part" "$prefix"
+}
+
+wx_version=$(dpkg-query -W -f='${Version}' libwxgtk3.2-dev 2>/dev/null | sed 's/+.*//; s/-.*//')
+wx_prefix=$cache/wx-${wx_version:-3.2}-msw
+gtest_version=$(dpkg-query -W -f='${Version}' googletest 2>/dev/null | sed 's/-.*//')
+gtest_prefix=$cache/googletest-${gtest_version:-1}-mingw
+ensure_wx "$wx_prefix"
+ensure_gtest "$gtest_prefix"
+json_version=$(dpkg-query -W -f='${Version}' nlohmann-json3-dev 2>/dev/null | sed 's/-.*//')
+json_prefix=$cache/nlohmann-json-${json_version:-3}
+ensure_json "$json_prefix"
+
+tests=OFF
+[ "$run_tests" = 1 ] && tests=ON
+vorlen_configure "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+  -DVORLEN_WINDOWS_DEPS="$wx_prefix;$gtest_prefix;$json_prefix" \
+  -DwxWidgets_CONFIG_EXECUTABLE="$wx_prefix/bin/wx-config" \
+  -DCMAKE_BUILD_TYPE=Release -DVORLEN_WERROR=${VORLEN_WERROR:-OFF} -DVORLEN_TESTS=$tests
+vorlen_build "$build" "vorlen for Windows"
+
+# The zip: the three programs, stripped, with the README, the licence and the notices of the
+# libraries linked into them, in a folder of their own.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+name=vorlen-$version-win64
+stage=$build/zip/$name
+rm -rf "$build/zip" "$build/$name.zip"
+mkdir -p "$stage"
+for program in app/vorlen tools/mdl2dff tools/dffinfo; do
+  $triplet-strip -o "$stage/$(basename "$program").exe" "$build/$program.exe"
+done
+cp README.md "$stage/README.md"
+cp LICENSE "$stage/LICENSE.txt"
+{
+  echo "The programs of vorlen for Windows contain, linked statically:"
+  echo "  - wxWidgets $wx_version (vorlen.exe), under the wxWindows Library Licence;"
+  echo "  - the MinGW-w64 runtime and winpthreads, and the runtime libraries of GCC"
+  echo "    (libgcc, libstdc++), under the licences listed below."
+  echo "Their licence texts follow, as Debian ships them."
+  rule=$(printf '=%.0s' $(seq 78))
+  while read -r label notice; do
+    printf '\n%s\n%s\n%s\n\n' "$rule" "${label//_/ }" "$rule"
+    cat "$notice"
+  done <<NOTICES
+wxWidgets:_the_wxWindows_Library_Licence $wx_prefix/share/doc/wxwidgets/licence.txt
+wxWidgets:_the_GNU_Library_General_Public_Licence_it_refers_to $wx_prefix/share/doc/wxwidgets/lgpl.txt
+MinGW-w64_runtime_and_winpthreads /usr/share/doc/mingw-w64-x86-64-dev/copyright
+GCC_runtime_libraries /usr/share/doc/gcc-mingw-w64-base/copyright
+NOTICES
+} | sed 's/$/\r/' >"$stage/THIRD-PARTY-NOTICES.txt"
+(cd "$build/zip" && cmake -E tar cf "../$name.zip" --format=zip --mtime=2026-01-01 "$name")
+vorlen_say "packed $build/$name.zip"
+
+if [ "$run_tests" = 1 ]; then
+  vorlen_configure "$linux" "${VORLEN_RELEASE_OPTIONS[@]}"
+  vorlen_build "$linux" "the Linux programs to compare with" mdl2dff dffinfo write_fixture_models
+  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+    tests/windows/check_windows.sh "$build" "$linux"
+fi

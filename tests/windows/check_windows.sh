@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# check_windows.sh WINDOWS_BUILD LINUX_BUILD: checks the Windows build under Wine, on the
+# display in DISPLAY (scripts/windows.sh gives it a virtual one).
+#   1. the cross-built test executables, through CTest;
+#   2. the window program: shown with its title, client area and icon, closed cleanly;
+#   3. mdl2dff.exe and dffinfo.exe: the same bytes as the Linux build's from the sample and
+#      the fixture models, also through paths with characters outside the ANSI code page,
+#      with Windows' own backslashes.
+set -euo pipefail
+windows=$(readlink -f "$1")
+linux=$(readlink -f "$2")
+here=$(dirname "$(readlink -f "$0")")
+root=$(readlink -f "$here/../..")
+
+# Debian's wine64 package keeps its programs out of PATH.
+wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo "$(dirname "$wine")/wineserver")
+export WINEPREFIX=$windows/wine WINEDEBUG=-all
+# Wine reads its arguments in the locale's encoding: UTF-8 carries every name. The Windows
+# side still has an 8-bit ANSI code page (1252), which holds none of the Cyrillic and CJK
+# names below.
+export LC_ALL=C.UTF-8
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  "$wine" wineboot --init >/dev/null 2>&1
+fi
+# One Wine server for all that follows, with Wine's own services already running: programs
+# that start together would otherwise race to start them, and services started by a test
+# would keep that test's output open, so that CTest waits for it forever.
+"$wineserver" -p
+"$wine" wineboot >/dev/null 2>&1 </dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"; "$wineserver" -k 2>/dev/null || true' EXIT
+fail() {
+  echo "check_windows: $*" >&2
+  exit 1
+}
+
+# ---- 1. The test executables.
+log=$windows/ctest.log
+if ! ctest --test-dir "$windows" --output-on-failure -j "$(nproc)" --timeout 600 >"$log" 2>&1; then
+  grep -vE '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' "$log" >&2
+  fail "tests failed under Wine (log: $log)"
+fi
+grep -E '^[0-9]+% tests passed' "$log"
+
+# ---- 2. The window, as the user sees it.
+"$wine" "$windows/app/vorlen.exe" &
+vorlen=$!
+"$wine" "$windows/tests/windows/window_probe.exe" "$windows/app/vorlen.exe" \
+  "Quelvor mdl extractor" 640 151 || { kill "$vorlen" 2>/dev/null; fail "the window is not as drawn"; }
+status=0
+wait "$vorlen" || status=$?
+[ "$status" -eq 0 ] || fail "vorlen.exe ended with status $status after its window was closed"
+# Wine puts the window's icon on its X window; it must be the 32 px image of the resource.
+# (The probe closed the window, so the icon is read from a second start.)
+"$wine" "$windows/app/vorlen.exe" &
+vorlen=$!
+for _ in $(seq 100); do
+  xprop -name "Quelvor mdl extractor" -notype 32c _NET_WM_ICON >"$work/icon" 2>/dev/null || true
+  grep -q = "$work/icon" && break
+  sleep 0.2
+done
+kill "$vorlen" 2>/dev/null || true
+wait "$vorlen" 2>/dev/null || true
+python3 - "$work/icon" "$root/app/vorlen.ico" <<'PYTHON' || fail "the window does not show the icon resource"
+import re, struct, sys
+shown = [int(v) for v in re.findall(r"\d+", open(sys.argv[1]).read().partition("=")[2])]
+ico = open(sys.argv[2], "rb").read()
+for k in range(struct.unpack("<H", ico[4:6])[0]):
+    width, _, _, _, _, _, size, offset = struct.unpack("<BBBBHHII", ico[6 + 16 * k:22 + 16 * k])
+    if width == 32:
+        bgra = ico[offset + 40:offset + 40 + 32 * 32 * 4]
+# The resource's rows are stored bottom up, as blue, green, red, alpha; the X window's icon
+# is its width, height and one ARGB word per pixel, top down. Fully transparent pixels
+# carry no colour.
+rows = [bgra[128 * r:128 * (r + 1)] for r in reversed(range(32))]
+expected = [32, 32] + [(a << 24 | r << 16 | g << 8 | b) if a else 0
+                       for row in rows for b, g, r, a in zip(*[iter(row)] * 4)]
+actual = shown[:2] + [v if v >> 24 else 0 for v in shown[2:2 + 32 * 32]]
+sys.exit(0 if actual == expected else 1)
+PYTHON
+echo "window: \"Quelvor mdl extractor\", 640 x 151, its icon from the resource, closed cleanly"
+
+# ---- 3. The converters, against the Linux build.
+mkdir -p "$work/models"
+cp "$root/samples/figure.mdl" "$work/models/sample.mdl"
+"$linux/tests/windows/write_fixture_models" "$work/models"
+"$linux/tools/mdl2dff" -q -o "$work/linux" "$work/models"/*.mdl 2>"$work/linux.err"
+
+# The same files through a folder whose name Windows' ANSI code page cannot hold, given as
+# Windows paths with backslashes.
+unusual="$work/Модели 模型 Bärenfell"
+mkdir -p "$unusual"
+cp "$work/models"/*.mdl "$unusual/"
+inputs=()
+for model in "$unusual"/*.mdl; do
+  inputs+=("$("$wine" winepath -w "$model" 2>/dev/null)")
+done
+out=$("$wine" winepath -w "$unusual/out" 2>/dev/null)
+"$wine" "$windows/tools/mdl2dff.exe" -q -o "$out" "${inputs[@]}" 2>"$work/windows.err" \
+  || { cat "$work/windows.err" >&2; fail "mdl2dff.exe failed"; }
+# Messages name the paths; the warnings are the same but for them.
+sed "s|$work/models/|IN/|g" "$work/linux.err" >"$work/linux.msg"
+sed 's|\r$||; s|^mdl2dff: .*\\\([^\\]*\.mdl\): |mdl2dff: IN/\1: |' "$work/windows.err" >"$work/windows.msg"
+diff -u "$work/linux.msg" "$work/windows.msg" || fail "mdl2dff.exe says other things than mdl2dff"
+diff -r "$work/linux" "$unusual/out" || fail "mdl2dff.exe writes other files than mdl2dff"
+echo "mdl2dff.exe: $(find "$work/linux" -type f | wc -l) files from $(ls "$work/models" | wc -l) model files, byte for byte as on Linux, through \"$(basename "$unusual")\""
+
+# dffinfo.exe reads them through the same paths and says what dffinfo says.
+"$wine" "$windows/tools/dffinfo.exe" --json "$out\\figure.dff" >"$work/windows.json" \
+  2>"$work/dffinfo.err" || { cat "$work/dffinfo.err" >&2; fail "dffinfo.exe cannot read figure.dff"; }
+"$linux/tools/dffinfo" --json "$work/linux/figure.dff" >"$work/linux.json"
+python3 - "$work/linux.json" "$work/windows.json" <<'PYTHON' || fail "dffinfo.exe reports other things than dffinfo"
+import json, sys
+linux, windows = (json.load(open(path)) for path in sys.argv[1:])
+for report in linux + windows:
+    report.pop("file", None)
+sys.exit(0 if linux == windows else 1)
+PYTHON
+echo "dffinfo.exe: the same report as dffinfo, through the same path"

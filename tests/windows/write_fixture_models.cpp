@@ -1,0 +1,80 @@
+// write_fixture_models FOLDER: writes a set of model files made by the fixture builder, for
+// comparing what the Linux and the Windows converters make of them byte for byte. Together
+// they hold every vertex format, skins, several materials and splits, a model
+// without nodes, several models per file sharing a name, names in the game's Windows-1252,
+// and plain and compressed containers.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "samples/sample_model.h"
+#include "fixtures/model_file_builder.h"
+
+namespace {
+
+using fixture::Model;
+
+bool write(const std::string& path, const Bytes& bytes) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    const bool written = out != nullptr && std::fwrite(bytes.data(), bytes.size(), 1, out) == 1;
+    return (out == nullptr || std::fclose(out) == 0) && written;
+}
+
+Model named(Model model, const std::string& name) {
+    model.nodes[0].name = name;
+    return model;
+}
+
+Model withoutNodes() {
+    Model model = fixture::singleMeshModel(fixture::triangleMesh());
+    model.nodes.clear();
+    model.meshes[0].node = -1;
+    return model;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: write_fixture_models FOLDER\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    using namespace fixture::format;
+    struct File {
+        const char* name;
+        std::vector<Model> models;
+        bool compressed;
+    };
+    const std::vector<File> files = {
+        {"figure.mdl", {sampleFigure()}, true},
+        {"formats.mdl",
+         {named(fixture::singleMeshModel(fixture::triangleMesh(kBare)), "bare"),
+          named(fixture::singleMeshModel(fixture::triangleMesh(kUv1)), "uv1"),
+          named(fixture::singleMeshModel(fixture::triangleMesh(kUv2)), "uv2"),
+          named(fixture::singleMeshModel(fixture::triangleMesh(kSkinned)), "skinned"),
+          named(fixture::singleMeshModel(fixture::triangleMesh(kSkinnedUv2)), "skinnedUv2")},
+         false},
+        {"grid.mdl",
+         {named(fixture::singleMeshModel(fixture::gridMesh(kUv2, 40, 30)), "grid")},
+         true},
+        {"dense.mdl", {named(fixture::denseModel(2, kSkinned), "dense")}, true},
+        {"nodeless.mdl", {withoutNodes()}, false},
+        // Windows-1252 names; two models give the same file, which holds the last.
+        {"names.mdl",
+         {named(fixture::singleMeshModel(fixture::triangleMesh()), "B\xE4renfell"),
+          named(fixture::singleMeshModel(fixture::triangleMesh()), "\x80uro \x9F"),
+          named(fixture::singleMeshModel(fixture::triangleMesh(kBare)), "twice"),
+          named(fixture::singleMeshModel(fixture::triangleMesh(kUv2)), "twice")},
+         true},
+    };
+    for (const File& file : files) {
+        const fixture::ModelFile built = fixture::buildModelFile(file.models);
+        if (!write(folder + "/" + file.name, file.compressed ? built.compressed() : built.bytes)) {
+            std::fprintf(stderr, "write_fixture_models: cannot write %s/%s\n", folder.c_str(),
+                         file.name);
+            return 1;
+        }
+    }
+    return 0;
+}
