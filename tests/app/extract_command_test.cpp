@@ -51,12 +51,8 @@ class Extract : public MainWindow {
     }
 
     std::string modelFile(const std::string& name, const std::vector<std::string>& models) {
-        std::vector<fixture::Model> scene;
-        for (const std::string& model : models) {
-            scene.push_back(fixture::triangleModel(model));
-        }
         std::string path = dir.file(name);
-        writeFile(path, fixture::buildModelFile(scene).compressed());
+        writeFile(path, fixture::buildModelFile(fixture::triangleModels(models)).compressed());
         return path;
     }
 

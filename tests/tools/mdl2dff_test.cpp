@@ -52,12 +52,8 @@ class Mdl2dff : public testing::Test {
   protected:
     // A model file of the given models, by name.
     std::string modelFile(const std::string& file, const std::vector<std::string>& names) {
-        std::vector<fixture::Model> models;
-        for (const std::string& name : names) {
-            models.push_back(fixture::triangleModel(name));
-        }
         std::string path = dir.file(file);
-        writeFile(path, fixture::buildModelFile(models).compressed());
+        writeFile(path, fixture::buildModelFile(fixture::triangleModels(names)).compressed());
         return path;
     }
     // A model that converts to about 20 KB.
