@@ -22,6 +22,9 @@ export WINEPREFIX=$windows/wine WINEDEBUG=-all
 export LC_ALL=C.UTF-8
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$wine" wineboot --init >/dev/null 2>&1
+  # Making the prefix leaves its server running for a while; another cannot start until it
+  # is gone.
+  "$wineserver" -w
 fi
 # One Wine server for all that follows, with Wine's own services already running: programs
 # that start together would otherwise race to start them, and services started by a test
