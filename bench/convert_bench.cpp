@@ -45,6 +45,7 @@
 
 #include "convert/extraction.h"
 #include "core/rs_string.h"
+#include "fixtures/bytes_file.h"
 #include "fixtures/model_file_builder.h"
 #include "fixtures/reference_model.h"
 
@@ -83,10 +84,7 @@ uint64_t fileSize(const std::string& path) {
 }
 
 void writeFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
+    if (!fixture::writeBytes(path, bytes)) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         std::abort();
     }

@@ -12,16 +12,13 @@
 #include <cstdio>
 #include <string>
 
+#include "fixtures/bytes_file.h"
 #include "fixtures/hostile_models.h"
 
 namespace {
 
 bool write(const std::string& path, const Bytes& bytes) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    bool written = out != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (out != nullptr && std::fclose(out) != 0) {
-        written = false;
-    }
+    const bool written = fixture::writeBytes(path, bytes);
     if (!written) {
         std::fprintf(stderr, "make_hostile_files: cannot write %s\n", path.c_str());
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fixtures/bytes_file.h"
 #include "fixtures/model_file_builder.h"
 
 namespace {
@@ -11,12 +12,7 @@ namespace {
 using namespace fixture;
 
 bool writeSeed(const std::string& folder, const std::string& name, const Bytes& bytes) {
-    std::FILE* file = std::fopen((folder + "/" + name).c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+    return writeBytes(folder + "/" + name, bytes);
 }
 
 Model skinnedModel() {

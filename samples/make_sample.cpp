@@ -1,6 +1,7 @@
 // Writes the sample model file: make_sample samples/figure.mdl
 #include <cstdio>
 
+#include "fixtures/bytes_file.h"
 #include "samples/sample_model.h"
 
 int main(int argc, char** argv) {
@@ -9,9 +10,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const Bytes bytes = fixture::buildModelFile(sampleFigure()).compressed();
-    std::FILE* out = std::fopen(argv[1], "wb");
-    if (out == nullptr || std::fwrite(bytes.data(), bytes.size(), 1, out) != 1 ||
-        std::fclose(out) != 0) {
+    if (!fixture::writeBytes(argv[1], bytes)) {
         std::fprintf(stderr, "make_sample: cannot write %s\n", argv[1]);
         return 1;
     }

@@ -7,18 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "samples/sample_model.h"
+#include "fixtures/bytes_file.h"
 #include "fixtures/model_file_builder.h"
+#include "samples/sample_model.h"
 
 namespace {
 
 using fixture::Model;
-
-bool write(const std::string& path, const Bytes& bytes) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    const bool written = out != nullptr && std::fwrite(bytes.data(), bytes.size(), 1, out) == 1;
-    return (out == nullptr || std::fclose(out) == 0) && written;
-}
 
 Model named(Model model, const std::string& name) {
     model.nodes[0].name = name;
@@ -70,7 +65,8 @@ int main(int argc, char** argv) {
     };
     for (const File& file : files) {
         const fixture::ModelFile built = fixture::buildModelFile(file.models);
-        if (!write(folder + "/" + file.name, file.compressed ? built.compressed() : built.bytes)) {
+        if (!fixture::writeBytes(folder + "/" + file.name,
+                                 file.compressed ? built.compressed() : built.bytes)) {
             std::fprintf(stderr, "write_fixture_models: cannot write %s/%s\n", folder.c_str(),
                          file.name);
             return 1;
