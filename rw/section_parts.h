@@ -1,6 +1,7 @@
 // Sizing, writing and reading a section's content from a fixed list of member arrays: the
 // arrays' data follow each other with no counts between them (the counts the format needs are
-// in the section's own fields), each array in one stream call.
+// in the section's own fields), each array in one stream call. And reading a fixed record
+// whose first word says what it is.
 #pragma once
 
 #include <cstdint>
