@@ -20,24 +20,24 @@ export WINEPREFIX=$windows/wine WINEDEBUG=-all
 # side still has an 8-bit ANSI code page (1252), which holds none of the Cyrillic and CJK
 # names below.
 export LC_ALL=C.UTF-8
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  "$wine" wineboot --init >/dev/null 2>&1
-  # Making the prefix leaves its server running for a while; another cannot start until it
-  # is gone.
-  "$wineserver" -w
-fi
-# One Wine server for all that follows, with Wine's own services already running: programs
-# that start together would otherwise race to start them, and services started by a test
-# would keep that test's output open, so that CTest waits for it forever.
-"$wineserver" -p
-"$wine" wineboot >/dev/null 2>&1 </dev/null
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"; "$wineserver" -k 2>/dev/null || true' EXIT
 fail() {
   echo "check_windows: $*" >&2
   exit 1
 }
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  "$wine" wineboot --init >/dev/null 2>&1 </dev/null || fail "cannot make a Wine prefix"
+  # The prefix is complete once the server that made it has saved it and ended.
+  "$wineserver" -w
+fi
+# One Wine server for all that follows, with Wine's own services already running: programs
+# that start together would otherwise race to start them, and services started by a test
+# would keep that test's output open, so that CTest waits for it forever. (A server that
+# runs already, left by an earlier check, serves as well.)
+"$wineserver" -p 2>/dev/null || true
+"$wine" wineboot >/dev/null 2>&1 </dev/null || fail "Wine does not start"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"; "$wineserver" -k 2>/dev/null || true' EXIT
 
 # ---- 1. The test executables.
 log=$windows/ctest.log
