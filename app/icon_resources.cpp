@@ -22,14 +22,14 @@ struct EmbeddedIcon {
 };
 
 // The names are those of the Windows resource script, so both builds ask alike.
-constexpr EmbeddedIcon embeddedIcons[] = {
+constexpr EmbeddedIcon kEmbeddedIcons[] = {
     {"aaaa", vorlen_icon_xpm},
 };
 
 }  // namespace
 
 wxIcon loadIconResource(const char* name) {
-    for (const EmbeddedIcon& icon : embeddedIcons) {
+    for (const EmbeddedIcon& icon : kEmbeddedIcons) {
         if (std::strcmp(icon.name, name) == 0) {
             return wxIcon(icon.xpm);
         }

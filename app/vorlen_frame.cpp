@@ -42,7 +42,7 @@ vorlenFrame::vorlenFrame(wxWindow* parent, wxWindowID id, std::unique_ptr<PathCh
                                          wxDefaultSize, 0, wxDefaultValidator, "ID_BUTTON3");
     extractButton = new wxButton(this, ID_BUTTON4, "extract", wxPoint(112, 96), wxDefaultSize, 0,
                                  wxDefaultValidator, "ID_BUTTON4");
-    enableButtonsFor(State::Empty);
+    enableButtonsFor(State::kEmpty);
 
     // Shown as "*.mdl"; the patterns name both cases, as GTK matches them case-sensitively.
     fileDialog = std::make_unique<wxFileDialog>(this, "Select file", wxEmptyString, wxEmptyString,
@@ -70,7 +70,7 @@ void vorlenFrame::OnNewButton(wxCommandEvent& /*event*/) {
 void vorlenFrame::OnInputFileButton(wxCommandEvent& /*event*/) {
     if (std::optional<wxString> path = pathChooser->chooseFile(*fileDialog)) {
         inputField->ChangeValue(*path);
-        enableButtonsFor(State::InputChosen);
+        enableButtonsFor(State::kInputChosen);
     }
 }
 
@@ -78,7 +78,7 @@ void vorlenFrame::OnOutputDirectoryButton(wxCommandEvent& /*event*/) {
     // Stays enabled in Ready, so a second choice simply replaces the first.
     if (std::optional<wxString> directory = pathChooser->chooseDirectory(*directoryDialog)) {
         outputField->ChangeValue(*directory);
-        enableButtonsFor(State::Ready);
+        enableButtonsFor(State::kReady);
     }
 }
 
@@ -91,7 +91,7 @@ void vorlenFrame::OnExtractButton(wxCommandEvent& /*event*/) {
     } catch (const RsString& message) {
         showFailure(displayText(message.text()));
     } catch (...) {
-        showFailure(displayText(msg::unexpectedError.text));
+        showFailure(displayText(msg::kUnexpectedError.text));
     }
     // Every run ends here, after success as after a reported failure: the user starts over
     // with a new input file.
@@ -126,12 +126,12 @@ void vorlenFrame::fitFontToLayout() {
 void vorlenFrame::reset() {
     inputField->ChangeValue(wxEmptyString);
     outputField->ChangeValue(wxEmptyString);
-    enableButtonsFor(State::Empty);
+    enableButtonsFor(State::kEmpty);
 }
 
 void vorlenFrame::enableButtonsFor(State state) {
-    inputFileButton->Enable(state == State::Empty);
-    newButton->Enable(state != State::Empty);
-    outputDirectoryButton->Enable(state != State::Empty);
-    extractButton->Enable(state == State::Ready);
+    inputFileButton->Enable(state == State::kEmpty);
+    newButton->Enable(state != State::kEmpty);
+    outputDirectoryButton->Enable(state != State::kEmpty);
+    extractButton->Enable(state == State::kReady);
 }

@@ -41,7 +41,7 @@ class vorlenFrame : public wxFrame {
     ~vorlenFrame() override;
 
   private:
-    enum class State { Empty, InputChosen, Ready };
+    enum class State { kEmpty, kInputChosen, kReady };
 
     void OnNewButton(wxCommandEvent& event);
     void OnInputFileButton(wxCommandEvent& event);

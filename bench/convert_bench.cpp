@@ -2,8 +2,8 @@
 // on disk, against the least that any converter of it must do: inflate the data once and
 // write the output bytes once.
 //
-// The reference model (bench/reference_model.h) at size 10, in tenths, has 1,003,520
-// vertices; a model of size n has n/10 of its meshes and frames: everything scales with n.
+// The model of size n is fixture::referenceModel(n) (fixtures/reference_model.h): about a
+// million vertices at size 10, and everything scales with n.
 //
 //   BM_Convert/n          extractModels() on the model of size n, timed in the same
 //                         iterations as the floor: zlib's uncompress of the file's deflate
@@ -34,7 +34,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,10 +43,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/reference_model.h"
 #include "convert/extraction.h"
 #include "core/rs_string.h"
-#include "tests/support/model_file_builder.h"
+#include "fixtures/bytes_file.h"
+#include "fixtures/model_file_builder.h"
+#include "fixtures/reference_model.h"
 
 namespace {
 
@@ -84,10 +84,7 @@ uint64_t fileSize(const std::string& path) {
 }
 
 void writeFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
+    if (!fixture::writeBytes(path, bytes)) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         std::abort();
     }
@@ -98,7 +95,7 @@ void writeFile(const std::string& path, const Bytes& bytes) {
 class ModelOnDisk {
   public:
     explicit ModelOnDisk(uint32_t tenths) : folder(makeTempFolder()) {
-        fixture::ModelFile file = fixture::buildModelFile(referenceModel(tenths));
+        fixture::ModelFile file = fixture::buildModelFile(fixture::referenceModel(tenths));
         uncompressedSize = file.size();
         compressed = file.compressed();
         inputPath = folder + "/reference.mdl";

@@ -20,7 +20,8 @@
 #include <vector>
 
 #include "convert/extraction.h"
-#include "tests/support/hostile_models.h"
+#include "fixtures/bytes_file.h"
+#include "fixtures/hostile_models.h"
 
 namespace {
 
@@ -69,9 +70,7 @@ class Files {
   private:
     std::string write(const char* name, const Bytes& bytes) {
         const std::string path = folder + "/" + name;
-        std::FILE* out = std::fopen(path.c_str(), "wb");
-        if (out == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() ||
-            std::fclose(out) != 0) {
+        if (!fixture::writeBytes(path, bytes)) {
             std::perror(path.c_str());
             std::abort();
         }

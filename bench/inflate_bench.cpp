@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/inflator_payloads.h"
 #include "mdl/qvr_in_stream.h"
 #include "stream/file_stream.h"
 #include "stream/inflator.h"
-#include "tests/stream/inflator_test_data.h"
 
 // ---------------------------------------------------------------------------------------
 // Heap accounting: every operator new of the process goes through here, so that the peak
@@ -114,7 +114,7 @@ struct Payload {
 const Payload& payload() {
     static const Payload made = [] {
         Payload p;
-        p.data = inflator_test_data::modelLike(kPayloadSize);
+        p.data = fixture::payload::modelLike(kPayloadSize);
         uLongf size = compressBound(static_cast<uLong>(p.data.size()));
         p.zlib.resize(size);
         if (compress2(p.zlib.data(), &size, p.data.data(), static_cast<uLong>(p.data.size()),

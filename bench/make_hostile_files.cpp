@@ -12,16 +12,13 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/support/hostile_models.h"
+#include "fixtures/bytes_file.h"
+#include "fixtures/hostile_models.h"
 
 namespace {
 
 bool write(const std::string& path, const Bytes& bytes) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    bool written = out != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (out != nullptr && std::fclose(out) != 0) {
-        written = false;
-    }
+    const bool written = fixture::writeBytes(path, bytes);
     if (!written) {
         std::fprintf(stderr, "make_hostile_files: cannot write %s\n", path.c_str());
     }
@@ -40,7 +37,7 @@ int main(int argc, char** argv) {
     bool ok = write(folder + "/unfilled-2g.mdl", unfilledDeclaredSize());
     ok &= write(folder + "/lying-triangles.mdl", lyingTriangleCount().bytes);
     ok &= write(folder + "/lying-triangles-12.mdl",
-                lyingTriangleCount(largestTriangleCount, 12).bytes);
+                lyingTriangleCount(kLargestTriangleCount, 12).bytes);
     ok &= write(folder + "/mesh-links-300k.mdl", repeatedMeshLinks(300 * 1024).bytes);
     ok &= write(folder + "/model-offsets-1m.mdl", repeatedModelOffsets(1024 * 1024).bytes);
     return ok ? 0 : 1;

@@ -7,16 +7,16 @@
 #include <cstring>
 #include <vector>
 
+#include "fixtures/model_file_builder.h"
 #include "mdl/qvr_model_list.h"
 #include "stream/buffer_stream.h"
-#include "tests/support/model_file_builder.h"
 
 namespace {
 
 void BM_ReadDenseModel(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const Bytes bytes =
-        fixture::buildModelFile(fixture::denseModel(16, fixture::format::skinnedUv2)).bytes;
+        fixture::buildModelFile(fixture::denseModel(16, fixture::format::kSkinnedUv2)).bytes;
     const auto size = static_cast<uint32_t>(bytes.size());
     BufferStream file(size);
     std::memcpy(file.getData(), bytes.data(), size);
@@ -41,7 +41,7 @@ void BM_ReadDenseModel(benchmark::State& state) {
         readSeconds += seconds;
         copySeconds += std::chrono::duration<double>(copied - read).count();
         vertices = 0;
-        for (const QvrMeshEntry& entry : model->meshes()) {
+        for (const QvrMeshEntry& entry : model->getMeshes()) {
             vertices += entry.mesh->vertexCount();
         }
     }

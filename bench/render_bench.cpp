@@ -1,6 +1,6 @@
-// Drawing the reference model (bench/reference_model.h: 1,003,520 vertices, 40,960
-// triangles, 20 atomics on 301 frames) at 512 pixels, against reading its .dff with the
-// section readers, which every picture of a file starts with.
+// Drawing the reference model (fixtures/reference_model.h at size 10: 1,003,520 vertices,
+// 40,960 triangles, 20 atomics on 301 frames) at 512 pixels, against reading its .dff with
+// the section readers, which every picture of a file starts with.
 //
 //   BM_RenderReferenceModel   each iteration reads the file into a clump, then draws it with
 //                             a renderer made before the loop, as a sheet draws its tiles.
@@ -15,11 +15,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
-#include "bench/reference_model.h"
 #include "convert/extraction.h"
+#include "fixtures/bytes_file.h"
+#include "fixtures/reference_model.h"
 #include "render/clump_renderer.h"
 #include "rw/clump_section.h"
 #include "tools/clump_file.h"
@@ -44,10 +44,11 @@ class ConvertedModel {
         }
         modelPath = folder + "/reference.mdl";
         dffPath = folder + "/reference.dff";
-        const Bytes bytes = fixture::buildModelFile(referenceModel(10)).compressed();
-        std::ofstream(modelPath, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        if (!fixture::writeBytes(modelPath,
+                                 fixture::buildModelFile(fixture::referenceModel(10)).compressed())) {
+            std::perror(modelPath.c_str());
+            std::abort();
+        }
         try {
             extractModels(modelPath.c_str(), folder.c_str());
         } catch (const RsString& failure) {

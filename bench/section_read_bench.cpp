@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "fixtures/rw_sections.h"
 #include "rw/geometry_section.h"
 #include "rw/section_in_stream.h"
 #include "stream/buffer_stream.h"
@@ -16,43 +17,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A skinned geometry of `vertexCount` vertices with every per-vertex array.
-RwGeometrySection makeGeometry(uint32_t vertexCount) {
-    RwGeometrySection geometry;
-    geometry.positions.allocate(vertexCount, nullptr);
-    geometry.normals.allocate(vertexCount, nullptr);
-    geometry.uvMap1.allocate(vertexCount, nullptr);
-    geometry.prelitColours.allocate(vertexCount, nullptr);
-    const uint32_t triangleCount = vertexCount / 3;
-    geometry.triangles.allocate(triangleCount, nullptr);
-    geometry.binMesh.allocate(1, nullptr);
-    geometry.binMesh.at(0).allocate(triangleCount * 3, nullptr);
-    for (uint32_t i = 0; i < triangleCount; ++i) {
-        geometry.triangles.at(i) =
-            MeshFace{static_cast<uint16_t>(3 * i + 1), static_cast<uint16_t>(3 * i), 0,
-                     static_cast<uint16_t>(3 * i + 2)};
-    }
-    for (uint32_t i = 0; i < triangleCount * 3; ++i) {
-        geometry.binMesh.at(0).at(i) = i;
-    }
-    geometry.materialList.allocate(1, nullptr);
-    geometry.materialList.at(0).texture.emplace("texture");
-    geometry.materialList.instances.allocate(1, nullptr);
-    geometry.materialList.instances.at(0) = -1;
-    RwSkinSection& skin = geometry.skin.emplace();
-    skin.boneIndices.allocate(vertexCount, nullptr);
-    skin.boneWeights.allocate(vertexCount, nullptr);
-    skin.inverseBoneMatrices.allocate(64, nullptr);
-    skin.complete();
-    return geometry;
-}
-
 double seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
 void BM_ReadGeometry(benchmark::State& state) {
-    RwGeometrySection source = makeGeometry(static_cast<uint32_t>(state.range(0)));
+    // Every per-vertex array filled, every plug-in present.
+    RwGeometrySection source = fixture::fullGeometry(static_cast<uint32_t>(state.range(0)));
     const uint32_t size = static_cast<uint32_t>(source.getSize());
     BufferStream bytes(size);
     source.write(bytes);

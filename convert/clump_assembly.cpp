@@ -112,7 +112,7 @@ void buildGeometry(RwGeometrySection& geometry, const QvrMeshEntry& entry, uint3
     const bool skinned = boneMatrices.getCount() != 0 && mesh.isSkinned();
     // Refused before anything is written: the skin header holds the bone count in one byte.
     if (skinned && boneMatrices.getCount() > RwSkinSection::kMaxBones) {
-        throwMessage(msg::meshHasTooManyBones, static_cast<unsigned>(index),
+        throwMessage(msg::kMeshHasTooManyBones, static_cast<unsigned>(index),
                      static_cast<unsigned>(boneMatrices.getCount()));
     }
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr uint64_t mebibyte = 1 << 20;
+constexpr uint64_t kMebibyte = 1 << 20;
 
 // A real clump holds about 1.1 times the model data it comes from, and a mesh that a model
 // hangs on a few nodes counts once per link. Sixteen times all the data of the file leaves
@@ -27,11 +27,11 @@ constexpr uint64_t mebibyte = 1 << 20;
 // instance small meshes many times working. Beyond that a model is mostly mesh links naming
 // the same mesh over and over, a few bytes each, while every link costs a whole geometry
 // in memory and on disk.
-constexpr uint64_t clumpAllowanceBase = 32 * mebibyte;
-constexpr uint64_t clumpAllowancePerDataByte = 16;
+constexpr uint64_t kClumpAllowanceBase = 32 * kMebibyte;
+constexpr uint64_t kClumpAllowancePerDataByte = 16;
 
 uint32_t mebibytesRoundedUp(uint64_t bytes) {
-    return static_cast<uint32_t>((bytes + mebibyte - 1) / mebibyte);
+    return static_cast<uint32_t>((bytes + kMebibyte - 1) / kMebibyte);
 }
 
 // Fails with "the clump of this model would take %u MB, more than the %u MB allowed for
@@ -40,8 +40,8 @@ void requireReasonableClump(const QvrModel& model, uint32_t dataSize) {
     const uint64_t bytes = clumpBytesFor(model);
     const uint64_t allowed = clumpBytesAllowed(dataSize);
     if (bytes > allowed) {
-        throwMessage(msg::clumpTooLarge, mebibytesRoundedUp(bytes),
-                     static_cast<unsigned>(allowed / mebibyte));
+        throwMessage(msg::kClumpTooLarge, mebibytesRoundedUp(bytes),
+                     static_cast<unsigned>(allowed / kMebibyte));
     }
 }
 
@@ -55,10 +55,10 @@ void openModelList(std::optional<QvrModelList>& models, RsInStream& input, Check
         throw;
     } catch (const RsString& message) {
         if (input.size() == 0) {
-            throw RsFailure(message, RsString(msg::emptyFile.text));
+            throw RsFailure(message, RsString(msg::kEmptyFile.text));
         }
         if (!compressed) {
-            throw RsFailure(message, RsString(msg::notAModelFile.text));
+            throw RsFailure(message, RsString(msg::kNotAModelFile.text));
         }
         throw;
     }
@@ -130,11 +130,11 @@ class Run {
 
     Converted convert(uint32_t offset) {
         std::shared_ptr<QvrModel> model = models.modelAt(offset);
-        RsString name(model->name());
+        RsString name(model->getName());
         requireReasonableClump(*model, models.dataSize());
         // The clump copies what it takes, so the model can go before anything is written.
-        auto clump =
-            std::make_unique<RwClumpSection>(model->nodes(), model->meshes(), model->atomicPairs());
+        auto clump = std::make_unique<RwClumpSection>(model->getNodes(), model->getMeshes(),
+                                                      model->getAtomicPairs());
         model.reset();
         const RsString path = outputPathFor(folder, name);
         RsReplacingFileOutStream output(path.text());
@@ -174,7 +174,7 @@ RsString outputFileNameFor(const RsString& modelName) {
     std::string name = modelName.text();
     // Where file names are UTF-16 (Windows, where the game made its files), every name is
     // text of its code page.
-    if (!fileSystem::namesAreUtf8 || !isValidUtf8(name.c_str())) {
+    if (!fileSystem::kNamesAreUtf8 || !isValidUtf8(name.c_str())) {
         name = windows1252ToUtf8(name.c_str());
     }
     for (char& c : name) {
@@ -205,7 +205,7 @@ uint64_t clumpBytesFor(const QvrModel& model) {
     constexpr uint64_t perMaterial = 128;  // material, texture and their strings
 
     uint64_t bytes = 0;
-    for (const QvrNode& node : model.nodes()) {
+    for (const QvrNode& node : model.getNodes()) {
         bytes += perFrame;
         if (node.name.getCount() != 0) {
             bytes += perName + node.name.getCount();
@@ -214,7 +214,7 @@ uint64_t clumpBytesFor(const QvrModel& model) {
             bytes += perBone + 12 * static_cast<uint64_t>(node.hierarchy.getCount());
         }
     }
-    for (const QvrMeshEntry& entry : model.meshes()) {
+    for (const QvrMeshEntry& entry : model.getMeshes()) {
         const QvrMesh& mesh = *entry.mesh;
         const uint64_t vertices = mesh.vertexCount();
         bytes += perGeometry;
@@ -238,7 +238,7 @@ uint64_t clumpBytesFor(const QvrModel& model) {
 }
 
 uint64_t clumpBytesAllowed(uint32_t dataSize) {
-    return clumpAllowanceBase + clumpAllowancePerDataByte * dataSize;
+    return kClumpAllowanceBase + kClumpAllowancePerDataByte * dataSize;
 }
 
 void extractModels(const char* inputPath, const char* outputDirectory,

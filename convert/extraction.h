@@ -26,7 +26,7 @@ struct SharedFileName {
 
 struct ExtractionOptions {
     // The window always checks compressed data; the command line can be told not to.
-    Checksum checksum = Checksum::verify;
+    Checksum checksum = Checksum::kVerify;
     // After each output file has been written and put in place, with its path.
     std::function<void(const RsString& path)> written;
     // At the end of the run, after a failure too, once per file that several different

@@ -53,7 +53,7 @@ class RsContainer {
         }
         T* block = allocateArray<T>(newCount);
         if (block == nullptr) {
-            throwMessage(msg::arrayAllocationFailed, static_cast<unsigned>(newCount));
+            throwMessage(msg::kArrayAllocationFailed, static_cast<unsigned>(newCount));
         }
         data = block;
         count = newCount;
@@ -89,7 +89,7 @@ class RsContainer {
 
     void checkIndex(uint32_t index) const {
         if (index >= count) {
-            throwMessage(msg::indexOutOfBounds, static_cast<unsigned>(index),
+            throwMessage(msg::kIndexOutOfBounds, static_cast<unsigned>(index),
                          static_cast<unsigned>(count));
         }
     }
@@ -178,7 +178,7 @@ class PtrArray : public ClonableContainer<T*> {
         this->checkIndex(index);
         T* pointer = this->data[index];
         if (pointer == nullptr) {
-            throwMessage(msg::nullPointer);
+            throwMessage(msg::kNullPointer);
         }
         return *pointer;
     }
@@ -200,7 +200,7 @@ class StaticContainer {
   protected:
     void checkIndex(unsigned index) const {
         if (index >= N) {
-            throwMessage(msg::indexOutOfBounds, index, N);
+            throwMessage(msg::kIndexOutOfBounds, index, N);
         }
     }
 

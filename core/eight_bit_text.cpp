@@ -6,7 +6,7 @@ namespace {
 
 // Code points of the bytes 0x80 to 0x9F in Windows-1252; the rest of the upper half is
 // Latin-1, the byte's own value.
-constexpr uint16_t upperControlRange[32] = {
+constexpr uint16_t kUpperControlRange[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
@@ -91,7 +91,7 @@ std::u32string utf8CodePoints(const std::string& text) {
 std::string windows1252ToUtf8(const char* text) {
     std::string out;
     for (const auto* p = reinterpret_cast<const unsigned char*>(text ? text : ""); *p != 0; ++p) {
-        appendUtf8(out, *p >= 0x80 && *p < 0xA0 ? upperControlRange[*p - 0x80] : *p);
+        appendUtf8(out, *p >= 0x80 && *p < 0xA0 ? kUpperControlRange[*p - 0x80] : *p);
     }
     return out;
 }

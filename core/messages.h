@@ -54,119 +54,120 @@ struct MessageFormat {
 namespace msg {
 
 // Strings and containers
-inline constexpr MessageFormat failedToBuildString{"failed to build String", 0};
-inline constexpr MessageFormat stringAllocationFailed{"failed to alocate %u Byte for String", 64};
-inline constexpr MessageFormat arrayAllocationFailed{"failed to alocate Array with %u elements",
-                                                     64};
-inline constexpr MessageFormat indexOutOfBounds{
+inline constexpr MessageFormat kFailedToBuildString{"failed to build String", 0};
+inline constexpr MessageFormat kStringAllocationFailed{"failed to alocate %u Byte for String", 64};
+inline constexpr MessageFormat kArrayAllocationFailed{"failed to alocate Array with %u elements",
+                                                      64};
+inline constexpr MessageFormat kIndexOutOfBounds{
     "Array index out of bounds: no index %u in Array with %u elements", 96};
-inline constexpr MessageFormat nullPointer{"null pointer exception", 0};
+inline constexpr MessageFormat kNullPointer{"null pointer exception", 0};
 
 // Streams
-inline constexpr MessageFormat offsetOutOfStream{
+inline constexpr MessageFormat kOffsetOutOfStream{
     "offset out of stream: no offset %u in stream of size %u", 80};
-inline constexpr MessageFormat cannotSkip{
+inline constexpr MessageFormat kCannotSkip{
     "offset out of stream: can`t skip %u byte from position %u", 80};
-inline constexpr MessageFormat notValidFormat{"not a valide %s format", 64};
-inline constexpr MessageFormat seekFailed{"seek failed", 0};
-inline constexpr MessageFormat readFailed{"failed reading %u Byte from file", 64};
-inline constexpr MessageFormat writeFailed{"failed writing %u Byte to file", 64};
+inline constexpr MessageFormat kNotValidFormat{"not a valide %s format", 64};
+inline constexpr MessageFormat kSeekFailed{"seek failed", 0};
+inline constexpr MessageFormat kReadFailed{"failed reading %u Byte from file", 64};
+inline constexpr MessageFormat kWriteFailed{"failed writing %u Byte to file", 64};
 // Room for a path of about 200 characters; a longer one is formatted again at its length.
-inline constexpr MessageFormat openFailed{"failed to open file %s for %s %s", 256};
-inline constexpr MessageFormat printFailed{"failed to print text to file", 0};
-inline constexpr MessageFormat outsideBuffer{
+inline constexpr MessageFormat kOpenFailed{"failed to open file %s for %s %s", 256};
+inline constexpr MessageFormat kPrintFailed{"failed to print text to file", 0};
+inline constexpr MessageFormat kOutsideBuffer{
     "going outside of buffer, unable to copy %u bytes from %u bytes position %u", 128};
 // Output files are written beside their place and renamed into it when complete.
-inline constexpr MessageFormat renameFailed{"failed to rename the written file to %s", 128};
+inline constexpr MessageFormat kRenameFailed{"failed to rename the written file to %s", 128};
 // Inputs that are no regular file are read whole first; positions are 32-bit.
-inline constexpr MessageFormat inputTooLarge{"input is larger than %u bytes", 64};
+inline constexpr MessageFormat kInputTooLarge{"input is larger than %u bytes", 64};
 
 // Deflate decoder
-inline constexpr MessageFormat notDeflated{"not deflated data", 0};
-inline constexpr MessageFormat unknownBlockType{"unknown block type", 0};
-inline constexpr MessageFormat inputOverflow{"input overflow", 0};
-inline constexpr MessageFormat invalidStoredBlock{"invalide uncompressed block", 0};
-inline constexpr MessageFormat storedHeaderMissing{"uncompressed block header mising", 0};
+inline constexpr MessageFormat kNotDeflated{"not deflated data", 0};
+inline constexpr MessageFormat kUnknownBlockType{"unknown block type", 0};
+inline constexpr MessageFormat kInputOverflow{"input overflow", 0};
+inline constexpr MessageFormat kInvalidStoredBlock{"invalide uncompressed block", 0};
+inline constexpr MessageFormat kStoredHeaderMissing{"uncompressed block header mising", 0};
 // Malformed code lengths and codes (RFC 1951, 3.2.5 to 3.2.7); texts of our choosing.
-inline constexpr MessageFormat tooManySymbols{"too many length or distance symbols", 0};
-inline constexpr MessageFormat invalidCodeLengthsSet{"invalid code lengths set", 0};
-inline constexpr MessageFormat invalidLengthRepeat{"invalid bit length repeat", 0};
-inline constexpr MessageFormat invalidLiteralLengthsSet{"invalid literal/lengths set", 0};
-inline constexpr MessageFormat invalidDistancesSet{"invalid distances set", 0};
-inline constexpr MessageFormat invalidLiteralLengthCode{"invalid literal/length code", 0};
-inline constexpr MessageFormat invalidDistanceCode{"invalid distance code", 0};
+inline constexpr MessageFormat kTooManySymbols{"too many length or distance symbols", 0};
+inline constexpr MessageFormat kInvalidCodeLengthsSet{"invalid code lengths set", 0};
+inline constexpr MessageFormat kInvalidLengthRepeat{"invalid bit length repeat", 0};
+inline constexpr MessageFormat kInvalidLiteralLengthsSet{"invalid literal/lengths set", 0};
+inline constexpr MessageFormat kInvalidDistancesSet{"invalid distances set", 0};
+inline constexpr MessageFormat kInvalidLiteralLengthCode{"invalid literal/length code", 0};
+inline constexpr MessageFormat kInvalidDistanceCode{"invalid distance code", 0};
 // The zlib trailer (RFC 1950) against the Adler-32 of the decoded bytes.
-inline constexpr MessageFormat checksumMismatch{
+inline constexpr MessageFormat kChecksumMismatch{
     "compressed data is damaged: checksum %08X, expected %08X", 64};
 
 // Model files
-inline constexpr MessageFormat inflatorBufferAllocationFailed{
+inline constexpr MessageFormat kInflatorBufferAllocationFailed{
     "failed to alocate %u bytes for inflator buffer", 64};
-inline constexpr MessageFormat notValidQuelvorFormat{"not a valide Quelvor %s format", 64};
-inline constexpr MessageFormat notValidGeometry{"not a valide Quelvor geometry", 0};
+inline constexpr MessageFormat kNotValidQuelvorFormat{"not a valide Quelvor %s format", 64};
+inline constexpr MessageFormat kNotValidGeometry{"not a valide Quelvor geometry", 0};
 // Links that never reach their end value would make a walk run forever.
-inline constexpr MessageFormat modelListLoop{"model list loops back to the entry at offset %u", 64};
-inline constexpr MessageFormat meshListLoop{"mesh list loops back to the link at offset %u", 64};
-inline constexpr MessageFormat nodeTreeLoop{"node tree loops back to the node at offset %u", 64};
+inline constexpr MessageFormat kModelListLoop{"model list loops back to the entry at offset %u",
+                                              64};
+inline constexpr MessageFormat kMeshListLoop{"mesh list loops back to the link at offset %u", 64};
+inline constexpr MessageFormat kNodeTreeLoop{"node tree loops back to the node at offset %u", 64};
 // Shared subtrees are read once per link, so a few kilobytes can name 2^depth nodes; these
 // bounds are far above any real model (which has at most a few thousand frames and bones).
-inline constexpr MessageFormat tooManyNodes{"more than %u nodes in one model", 64};
-inline constexpr MessageFormat tooManyBones{"more than %u skeleton bones in one model", 64};
+inline constexpr MessageFormat kTooManyNodes{"more than %u nodes in one model", 64};
+inline constexpr MessageFormat kTooManyBones{"more than %u skeleton bones in one model", 64};
 // Mesh links may name one mesh any number of times, and each becomes a geometry of its own.
-inline constexpr MessageFormat clumpTooLarge{
+inline constexpr MessageFormat kClumpTooLarge{
     "the clump of this model would take %u MB, more than the %u MB allowed for this file", 128};
 
 // Section reading
-inline constexpr MessageFormat unexpectedHeader{
+inline constexpr MessageFormat kUnexpectedHeader{
     "expected header of type %u at position %u, but got %u instead", 96};
 // The same for tools that show section ids in hex everywhere else.
-inline constexpr MessageFormat unexpectedHeaderInHex{
+inline constexpr MessageFormat kUnexpectedHeaderInHex{
     "expected header of type 0x%X at position %u, but got 0x%X instead", 96};
-inline constexpr MessageFormat badStringSize{"%u is incorect size for RWString", 64};
-inline constexpr MessageFormat wrongType{"wrong type", 0};
-inline constexpr MessageFormat unknownEffectType{"unknown type %u for material effect", 64};
-inline constexpr MessageFormat unsupportedEffectType{"unsuported effect type %u for this version",
-                                                     64};
-inline constexpr MessageFormat tooManyUvMaps{"more than 2 uv maps not suported", 0};
+inline constexpr MessageFormat kBadStringSize{"%u is incorect size for RWString", 64};
+inline constexpr MessageFormat kWrongType{"wrong type", 0};
+inline constexpr MessageFormat kUnknownEffectType{"unknown type %u for material effect", 64};
+inline constexpr MessageFormat kUnsupportedEffectType{"unsuported effect type %u for this version",
+                                                      64};
+inline constexpr MessageFormat kTooManyUvMaps{"more than 2 uv maps not suported", 0};
 // The fourth character is the acute accent of the Windows Western code page, one byte.
-inline constexpr MessageFormat unknownVertexCount{"can\xB4t load section with unknown vertex count",
-                                                  0};
+inline constexpr MessageFormat kUnknownVertexCount{
+    "can\xB4t load section with unknown vertex count", 0};
 
 // The skin header stores its bone counts in one byte each.
-inline constexpr MessageFormat tooManySkinBones{"a skin can hold at most 255 bones, not %u", 64};
-inline constexpr MessageFormat meshHasTooManyBones{
+inline constexpr MessageFormat kTooManySkinBones{"a skin can hold at most 255 bones, not %u", 64};
+inline constexpr MessageFormat kMeshHasTooManyBones{
     "mesh %u has a skin of %u bones, but a skin can hold at most 255", 80};
 
 // Shown for any failure that is not one of ours.
-inline constexpr MessageFormat unexpectedError{"unexpected error", 0};
+inline constexpr MessageFormat kUnexpectedError{"unexpected error", 0};
 
 // Causes that the command line adds after a message (core/rs_failure.h).
-inline constexpr MessageFormat emptyFile{"file is empty", 0};
-inline constexpr MessageFormat notAModelFile{"not a model file", 0};
+inline constexpr MessageFormat kEmptyFile{"file is empty", 0};
+inline constexpr MessageFormat kNotAModelFile{"not a model file", 0};
 
 // The command-line converter's own lines.
-inline constexpr MessageFormat outOfMemory{"out of memory", 0};
-inline constexpr MessageFormat modelsShareName{
+inline constexpr MessageFormat kOutOfMemory{"out of memory", 0};
+inline constexpr MessageFormat kModelsShareName{
     "warning: %u models are named \"%s\"; %s holds the last", 96};
-inline constexpr MessageFormat modelsShareFileName{
+inline constexpr MessageFormat kModelsShareFileName{
     "warning: %u models give the file name %s; it holds the last, \"%s\"", 128};
 
 // Pictures of models (dffrender, mdl2dff --preview). Atomics that name one large geometry
 // again and again would keep a picture busy for hours; the bound is a hundred times a large
 // real model.
-inline constexpr MessageFormat sceneTooLarge{
+inline constexpr MessageFormat kSceneTooLarge{
     "the atomics of this clump draw %u million vertices and triangles, more than the %u "
     "million a picture takes",
     128};
-inline constexpr MessageFormat pictureSizeOutOfRange{
+inline constexpr MessageFormat kPictureSizeOutOfRange{
     "a picture of %u pixels is not between %u and %u", 80};
-inline constexpr MessageFormat noOffscreenContext{"failed to create an off-screen OpenGL context",
+inline constexpr MessageFormat kNoOffscreenContext{"failed to create an off-screen OpenGL context",
                                                   0};
-inline constexpr MessageFormat shadersFailed{"failed to build the shaders of the picture: %s", 256};
-inline constexpr MessageFormat framebufferIncomplete{
+inline constexpr MessageFormat kShadersFailed{"failed to build the shaders of the picture: %s", 256};
+inline constexpr MessageFormat kFramebufferIncomplete{
     "the off-screen framebuffer is incomplete (status 0x%X)", 64};
-inline constexpr MessageFormat drawingFailed{"OpenGL failed while drawing (error 0x%X)", 64};
-inline constexpr MessageFormat pngFailed{"failed to write PNG data: %s", 128};
+inline constexpr MessageFormat kDrawingFailed{"OpenGL failed while drawing (error 0x%X)", 64};
+inline constexpr MessageFormat kPngFailed{"failed to write PNG data: %s", 128};
 
 }  // namespace msg
 

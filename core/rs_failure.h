@@ -18,12 +18,12 @@
 class RsFailure : public RsString {
   public:
     RsFailure(RsString message, RsString cause)
-        : RsString(std::move(message)), cause_(std::move(cause)) {}
+        : RsString(std::move(message)), causeText(std::move(cause)) {}
 
-    const RsString& cause() const { return cause_; }
+    const RsString& cause() const { return causeText; }
 
   private:
-    RsString cause_;
+    RsString causeText;
 };
 
 // Builds the message as throwMessage() does and throws it with `cause`.

@@ -23,8 +23,8 @@ char* RsString::allocateText(uint32_t length) {
         }
         buildingAllocationMessage = true;
         try {
-            RsString message = RsString::format(msg::stringAllocationFailed.text,
-                                                msg::stringAllocationFailed.initialSize,
+            RsString message = RsString::format(msg::kStringAllocationFailed.text,
+                                                msg::kStringAllocationFailed.initialSize,
                                                 static_cast<unsigned>(length));
             buildingAllocationMessage = false;
             throw message;
@@ -44,25 +44,25 @@ RsString::RsString(const char* text) {
     if (length > UINT32_MAX - 1) {
         length = UINT32_MAX - 1;  // beyond any array the platform allows; fails below
     }
-    text_ = allocateText(static_cast<uint32_t>(length));
-    std::memcpy(text_, text, length + 1);
+    characters = allocateText(static_cast<uint32_t>(length));
+    std::memcpy(characters, text, length + 1);
 }
 
-RsString::RsString(const RsString& other) : RsString(other.text_) {}
+RsString::RsString(const RsString& other) : RsString(other.characters) {}
 
 RsString& RsString::operator=(const RsString& other) {
     if (this != &other) {
         RsString copy(other);
-        std::swap(text_, copy.text_);
+        std::swap(characters, copy.characters);
     }
     return *this;
 }
 
 RsString& RsString::operator=(RsString&& other) noexcept {
     if (this != &other) {
-        delete[] text_;
-        text_ = other.text_;
-        other.text_ = nullptr;
+        delete[] characters;
+        characters = other.characters;
+        other.characters = nullptr;
     }
     return *this;
 }
@@ -70,25 +70,25 @@ RsString& RsString::operator=(RsString&& other) noexcept {
 RsString& RsString::operator=(const char* text) {
     // Built first, so that assigning a string's own text to it stays safe.
     RsString copy(text);
-    std::swap(text_, copy.text_);
+    std::swap(characters, copy.characters);
     return *this;
 }
 
 char* RsString::reserve(uint32_t length) {
     char* array = allocateText(length);
-    delete[] text_;
-    text_ = array;
-    text_[0] = '\0';
-    return text_;
+    delete[] characters;
+    characters = array;
+    characters[0] = '\0';
+    return characters;
 }
 
 uint32_t RsString::length() const noexcept {
-    return text_ ? static_cast<uint32_t>(std::strlen(text_)) : 0;
+    return characters ? static_cast<uint32_t>(std::strlen(characters)) : 0;
 }
 
 RsString RsString::fromFormatted(int length, const char* text) {
     if (length <= 0) {
-        throw RsString(msg::failedToBuildString.text);
+        throw RsString(msg::kFailedToBuildString.text);
     }
     return RsString(text);
 }

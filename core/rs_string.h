@@ -15,8 +15,10 @@ class RsString {
     // A null or empty source gives the empty text (null pointer), never a lone zero byte.
     explicit RsString(const char* text);
     RsString(const RsString& other);
-    RsString(RsString&& other) noexcept : text_(other.text_) { other.text_ = nullptr; }
-    ~RsString() { delete[] text_; }
+    RsString(RsString&& other) noexcept : characters(other.characters) {
+        other.characters = nullptr;
+    }
+    ~RsString() { delete[] characters; }
 
     RsString& operator=(const RsString& other);
     RsString& operator=(RsString&& other) noexcept;
@@ -34,8 +36,8 @@ class RsString {
     char* reserve(uint32_t length);
 
     // Always a valid zero-terminated text: "" when the string is empty.
-    const char* text() const noexcept { return text_ ? text_ : ""; }
-    bool isEmpty() const noexcept { return text_ == nullptr || text_[0] == '\0'; }
+    const char* text() const noexcept { return characters ? characters : ""; }
+    bool isEmpty() const noexcept { return characters == nullptr || characters[0] == '\0'; }
     uint32_t length() const noexcept;
 
   private:
@@ -44,7 +46,7 @@ class RsString {
     // Allocates length + 1 bytes or throws "failed to alocate %u Byte for String".
     static char* allocateText(uint32_t length);
 
-    char* text_ = nullptr;
+    char* characters = nullptr;
 };
 
 bool operator==(const RsString& a, const RsString& b) noexcept;

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "stream/rs_stream.h"
+#include "core/rs_stream.h"
 
 class SerializableObject {
   public:

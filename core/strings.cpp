@@ -14,6 +14,12 @@ uint32_t textLength(const char* text) {
 
 }  // namespace
 
+uint32_t lengthUpToZero(const char* characters, uint32_t size) {
+    const void* zero = size != 0 ? std::memchr(characters, 0, size) : nullptr;
+    return zero != nullptr ? static_cast<uint32_t>(static_cast<const char*>(zero) - characters)
+                           : size;
+}
+
 void SizedString::assign(const char* text) {
     allocate(textLength(text), text);
 }
@@ -25,7 +31,7 @@ void SerializableString::assign(const char* text) {
 uint32_t FourCCString::roundedCount(uint32_t count) {
     uint64_t rounded = (static_cast<uint64_t>(count) + 3) & ~uint64_t{3};
     if (rounded > UINT32_MAX) {
-        throwMessage(msg::arrayAllocationFailed, static_cast<unsigned>(count));
+        throwMessage(msg::kArrayAllocationFailed, static_cast<unsigned>(count));
     }
     return static_cast<uint32_t>(rounded);
 }

@@ -14,6 +14,11 @@
 #include "core/data_container.h"
 #include "core/rs_string.h"
 
+// The number of characters before the first zero byte among the `size` at `characters`, or
+// `size` when none of them is zero: the length of a text in a fixed field, which holds a
+// terminator only when the text is shorter than the field.
+uint32_t lengthUpToZero(const char* characters, uint32_t size);
+
 class SizedString : public DataContainer<char> {
   public:
     SizedString() = default;

@@ -145,7 +145,7 @@ Ours ourInflate(const uint8_t* deflate, uint32_t deflateSize, uint32_t declared,
 
 void checkTrailer(const uint8_t* deflate, uint32_t deflateSize, uint32_t declared,
                   const Ours& unchecked) {
-    const Ours checked = ourInflate(deflate, deflateSize, declared, Checksum::verify);
+    const Ours checked = ourInflate(deflate, deflateSize, declared, Checksum::kVerify);
     if (!unchecked.decoded) {
         if (checked.decoded || checked.message != unchecked.message) {
             fail("the check changed how the stream fails");
@@ -198,7 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* deflate = data + 4;
     const uint32_t deflateSize = static_cast<uint32_t>(size - 4);
 
-    const Ours unchecked = ourInflate(deflate, deflateSize, declared, Checksum::ignore);
+    const Ours unchecked = ourInflate(deflate, deflateSize, declared, Checksum::kIgnore);
     checkTrailer(deflate, deflateSize, declared, unchecked);
     const bool decodedAll = unchecked.decoded;
     const std::string& message = unchecked.message;

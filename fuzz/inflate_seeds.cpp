@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/stream/inflator_test_data.h"
+#include "fixtures/bytes_file.h"
+#include "fixtures/inflator_payloads.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-namespace data = inflator_test_data;
+namespace data = fixture::payload;
 
 std::string folder;
 unsigned written = 0;
@@ -25,12 +26,10 @@ void seed(uint32_t declared, const Bytes& deflate) {
     data::appendWord(bytes, declared);
     bytes.insert(bytes.end(), deflate.begin(), deflate.end());
     std::string path = folder + "/seed-" + std::to_string(written++);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+    if (!fixture::writeBytes(path, bytes)) {
         std::perror(path.c_str());
         std::exit(1);
     }
-    std::fclose(file);
 }
 
 // The deflate data of zlib's stream (behind its two header bytes, trailer kept).

@@ -44,7 +44,7 @@ void convertEveryModel(const uint8_t* data, size_t size) {
             }
             auto model = list.modelAt(offset);
             // Every count is bounded by the file now: the faces of every mesh are built.
-            for (const QvrMeshEntry& entry : model->meshes()) {
+            for (const QvrMeshEntry& entry : model->getMeshes()) {
                 DataContainer<MeshFace> faces;
                 entry.mesh->buildFaces(faces);
             }
@@ -52,7 +52,7 @@ void convertEveryModel(const uint8_t* data, size_t size) {
             if (bytes > clumpBytesAllowed(list.dataSize())) {
                 continue;  // the run refuses it before building it
             }
-            RwClumpSection clump(model->nodes(), model->meshes(), model->atomicPairs());
+            RwClumpSection clump(model->getNodes(), model->getMeshes(), model->getAtomicPairs());
             CountingStream out;
             const int64_t announced = clump.getSize();
             clump.write(out);

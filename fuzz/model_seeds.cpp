@@ -4,19 +4,15 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/support/model_file_builder.h"
+#include "fixtures/bytes_file.h"
+#include "fixtures/model_file_builder.h"
 
 namespace {
 
 using namespace fixture;
 
 bool writeSeed(const std::string& folder, const std::string& name, const Bytes& bytes) {
-    std::FILE* file = std::fopen((folder + "/" + name).c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+    return writeBytes(folder + "/" + name, bytes);
 }
 
 Model skinnedModel() {
@@ -24,10 +20,10 @@ Model skinnedModel() {
     Node root = node("hips", {node("spine", {node("head")}), node("leg")});
     root.skeleton = std::vector<Bone>{{0, 0, 0}, {1, 2, 1}, {-1, 0, 2}, {3, 1, 3}};
     model.nodes = {root};
-    Mesh mesh = triangleMesh(format::skinnedUv2);
+    Mesh mesh = triangleMesh(format::kSkinnedUv2);
     mesh.boneMatrices = std::vector<Matrix>(4, identityMatrix());
     mesh.node = 1;
-    Mesh second = triangleMesh(format::bare);
+    Mesh second = triangleMesh(format::kBare);
     second.splits = {Split{1, {2, 1, 0}}, Split{0, {}}};
     second.materials.push_back(Material{{1, 2, 3, 4}, std::string(32, 'x')});
     second.node = 3;
@@ -44,8 +40,8 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     bool ok = writeSeed(folder, "empty.mdl", buildModelFile(std::vector<Model>{}).bytes);
-    const uint32_t formats[] = {format::bare, format::uv1, format::uv2, format::skinned,
-                                format::skinnedUv2};
+    const uint32_t formats[] = {format::kBare, format::kUv1, format::kUv2, format::kSkinned,
+                                format::kSkinnedUv2};
     for (uint32_t vertexFormat : formats) {
         ok &= writeSeed(folder, "triangle-" + std::to_string(vertexFormat) + ".mdl",
                         buildModelFile(singleMeshModel(triangleMesh(vertexFormat))).bytes);
@@ -56,11 +52,11 @@ int main(int argc, char** argv) {
     nodesOnly.nodes = {node("a", {node("b"), node("c", {node("d")})}), node("e")};
     ok &=
         writeSeed(folder, "models.mdl",
-                  buildModelFile({nodesOnly, singleMeshModel(gridMesh(format::uv1, 2, 1))}).bytes);
+                  buildModelFile({nodesOnly, singleMeshModel(gridMesh(format::kUv1, 2, 1))}).bytes);
 
     // A subtree shared by two links, read twice.
     ModelFile shared = buildModelFile(nodesOnly);
-    shared.setU32(shared.models[0].nodes[1] + NodeField::child, shared.models[0].nodes[3]);
+    shared.setU32(shared.models[0].nodes[1] + NodeField::kChild, shared.models[0].nodes[3]);
     ok &= writeSeed(folder, "shared-node.mdl", shared.bytes);
 
     if (!ok) {

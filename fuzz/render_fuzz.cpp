@@ -38,8 +38,8 @@ void checkScene(const ClumpScene& scene) {
     }
     check(scene.bounds.centre.isFinite());
     check(std::isfinite(scene.bounds.radius) && scene.bounds.radius > 0);
-    for (RenderView view : {RenderView::front, RenderView::back, RenderView::left,
-                            RenderView::right, RenderView::top, RenderView::iso}) {
+    for (RenderView view : {RenderView::kFront, RenderView::kBack, RenderView::kLeft,
+                            RenderView::kRight, RenderView::kTop, RenderView::kIso}) {
         const ViewCamera camera(scene.bounds, view);
         check(camera.pixel(scene.bounds.centre, 512).isFinite());
     }

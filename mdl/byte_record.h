@@ -37,7 +37,7 @@ inline float f32(const uint8_t* p) {
 // The N bytes of one record as stored. Record types derive from it and name their fields.
 template <uint32_t N>
 struct ByteRecord {
-    static constexpr uint32_t size = N;
+    static constexpr uint32_t kSize = N;
 
     uint8_t bytes[N];
 
@@ -51,4 +51,4 @@ struct ByteRecord {
 template <typename Record>
 constexpr bool isByteRecord =
     std::is_trivially_copyable_v<Record>&& std::is_standard_layout_v<Record> &&
-    sizeof(Record) == Record::size && alignof(Record) == 1;
+    sizeof(Record) == Record::kSize && alignof(Record) == 1;

@@ -14,6 +14,20 @@
 #include "core/element_types.h"
 #include "core/material_split.h"
 
+// Turns the splits of a model file's mesh into triangles, each held as (b, a, material, c).
+//
+// Lists: the face array gets `triangleCount` faces, numbered on from one split to the next;
+// a split whose index count is not a multiple of 3 fails with the empty message, and more
+// triangles than `triangleCount` fail with the index message. Faces that no split reaches
+// are zero rather than whatever the heap held.
+//
+// Strips: every window of three indices is a triangle, with the winding flipped on odd
+// positions so that all face the same way; windows that repeat an index are the degenerate
+// joints between strips and give no face. The array gets exactly the faces found;
+// `triangleCount` is not used.
+void toFaces(const RsMaterialSplitList<unsigned short>& splits, DataContainer<MeshFace>& faces,
+             uint32_t triangleCount);
+
 template <typename VertexArray, typename UvArray, typename ColourArray, typename SkinArray,
           typename SplitList>
 class Mesh {
@@ -62,7 +76,7 @@ class RsMesh : public Mesh<DataArray<VertexT>, DataArray<UvT>, DataArray<ColourT
     // faces that no split writes, degenerate triangles nothing draws, while a count of a
     // few bytes could ask for 2 GiB of them; a count below them still fails as too small.
     void buildFaces(DataContainer<MeshFace>& faces) const override {
-        this->materialSplits.toFaces(faces, std::min(triangleCount, splitTriangleCount()));
+        toFaces(this->materialSplits, faces, std::min(triangleCount, splitTriangleCount()));
     }
     // The triangles the splits hold, whole ones only (a ragged split fails in toFaces).
     uint32_t splitTriangleCount() const {

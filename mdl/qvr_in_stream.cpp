@@ -3,19 +3,15 @@
 #include <utility>
 
 #include "core/allocation.h"
+#include "mdl/byte_record.h"
 #include "stream/inflator.h"
 
 namespace {
 
-uint32_t littleEndian32(const unsigned char bytes[4]) {
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
 uint32_t readWord(RsInStream& in) {
-    unsigned char bytes[4];
+    uint8_t bytes[4];
     in.read(bytes, sizeof bytes);
-    return littleEndian32(bytes);
+    return le::u32(bytes);
 }
 
 // RFC 1950, 2.2: the check bits make CMF*256 + FLG a multiple of 31; method 8 is deflate,
@@ -27,12 +23,11 @@ bool isZlibHeader(unsigned cmf, unsigned flg) {
 
 }  // namespace
 
-const uint32_t qvrCompressedSignature =
-    littleEndian32(reinterpret_cast<const unsigned char*>("ZRVQ"));
+const uint32_t kQvrCompressedSignature = le::u32(reinterpret_cast<const uint8_t*>("ZRVQ"));
 
 QvrInStream::QvrInStream(RsInStream& file, Checksum checksum) : FilteredInStream(file) {
     signature = readWord(file);
-    if (signature != qvrCompressedSignature) {
+    if (signature != kQvrCompressedSignature) {
         return;
     }
     compressed = true;
@@ -45,7 +40,7 @@ bool QvrInStream::startsCompressed(RsInStream& file) {
     }
     const uint32_t position = file.tell();
     file.seek(0);
-    const bool isCompressed = readWord(file) == qvrCompressedSignature;
+    const bool isCompressed = readWord(file) == kQvrCompressedSignature;
     file.seek(position);
     return isCompressed;
 }
@@ -59,7 +54,7 @@ void QvrInStream::inflateFile(RsInStream& file, Checksum checksum) {
     unsigned char header[2];
     file.read(header, sizeof header);
     if (!isZlibHeader(header[0], header[1])) {
-        throwMessage(msg::notDeflated);
+        throwMessage(msg::kNotDeflated);
     }
 
     // Everything behind the header, in one read; a size set below the position read so
@@ -71,7 +66,7 @@ void QvrInStream::inflateFile(RsInStream& file, Checksum checksum) {
     if (remaining != 0) {
         input.reset(allocateArray<unsigned char>(remaining));
         if (!input) {
-            throwMessage(msg::inflatorBufferAllocationFailed, static_cast<unsigned>(remaining));
+            throwMessage(msg::kInflatorBufferAllocationFailed, static_cast<unsigned>(remaining));
         }
         file.read(input.get(), remaining);
     }
@@ -86,6 +81,6 @@ void QvrInStream::inflateFile(RsInStream& file, Checksum checksum) {
 
 void QvrInStream::checkSignature(uint32_t expected, const char* formatName) {
     if (signature != expected) {
-        throwMessage(msg::notValidQuelvorFormat, formatName);
+        throwMessage(msg::kNotValidQuelvorFormat, formatName);
     }
 }

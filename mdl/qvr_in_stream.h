@@ -23,7 +23,7 @@
 
 // The signature of a compressed model file, "ZRVQ" read as a little-endian word; built at
 // program start.
-extern const uint32_t qvrCompressedSignature;
+extern const uint32_t kQvrCompressedSignature;
 
 class QvrInStream : public FilteredInStream {
   public:
@@ -33,7 +33,7 @@ class QvrInStream : public FilteredInStream {
     // Fails with the file stream's read error on a file shorter than its header, with
     // "not deflated data" on a bad zlib header, and with the decoder's messages (the
     // checksum's too, unless told to ignore it).
-    explicit QvrInStream(RsInStream& file, Checksum checksum = Checksum::verify);
+    explicit QvrInStream(RsInStream& file, Checksum checksum = Checksum::kVerify);
     ~QvrInStream() override;
 
     // Compares the stored signature (nothing is read); a mismatch fails with

@@ -7,63 +7,63 @@
 namespace {
 
 // Geometry block fields read in place.
-constexpr uint32_t headSize = 20;  // tag, -, split count, index total
-constexpr uint32_t tagField = 0;
-constexpr uint32_t splitCountField = 12;
-constexpr uint32_t indexTotalField = 16;
-constexpr uint32_t sphereSize = 16;
-constexpr uint32_t gapBeforeVertexCount = 12;
-constexpr uint32_t gapBeforeFormat = 60;
-constexpr uint32_t gapBeforeSplits = 32;
+constexpr uint32_t kHeadSize = 20;  // tag, -, split count, index total
+constexpr uint32_t kTagField = 0;
+constexpr uint32_t kSplitCountField = 12;
+constexpr uint32_t kIndexTotalField = 16;
+constexpr uint32_t kSphereSize = 16;
+constexpr uint32_t kGapBeforeVertexCount = 12;
+constexpr uint32_t kGapBeforeFormat = 60;
+constexpr uint32_t kGapBeforeSplits = 32;
 
-constexpr uint32_t positionSize = 12;
-constexpr uint32_t skinSize = 20;
-constexpr uint32_t normalSize = 8;
-constexpr uint32_t colourSize = 4;
-constexpr uint32_t texCoordSize = 8;
+constexpr uint32_t kPositionSize = 12;
+constexpr uint32_t kSkinSize = 20;
+constexpr uint32_t kNormalSize = 8;
+constexpr uint32_t kColourSize = 4;
+constexpr uint32_t kTexCoordSize = 8;
 
-constexpr uint32_t formatWithoutTexCoords = 0x52;
+constexpr uint32_t kFormatWithoutTexCoords = 0x52;
 
 // Normals are stored as signed 1.15 fixed point.
-constexpr float normalScale = 1.0f / 32768.0f;
+constexpr float kNormalScale = 1.0f / 32768.0f;
 
 // Vertex data is decoded from pieces of whole records of at most this many bytes: large
 // enough that a read costs nothing next to the decoding, small enough to stay in cache.
-constexpr uint32_t vertexPieceBytes = 64 * 1024;
+constexpr uint32_t kVertexPieceBytes = 64 * 1024;
 
 }  // namespace
 
 QvrMesh::VertexLayout QvrMesh::VertexLayout::of(uint32_t format) {
-    if (format == formatWithoutTexCoords) {
+    if (format == kFormatWithoutTexCoords) {
         return VertexLayout{false, false, false};
     }
     return VertexLayout{true, (format & 0xFF0) == 0x250, (format & 0xF0FF) == 0x105E};
 }
 
 uint32_t QvrMesh::VertexLayout::recordSize() const {
-    return positionSize + (skin ? skinSize : 0) + normalSize + colourSize +
-           (texCoords1 ? texCoordSize : 0) + (texCoords2 ? texCoordSize : 0);
+    return kPositionSize + (skin ? kSkinSize : 0) + kNormalSize + kColourSize +
+           (texCoords1 ? kTexCoordSize : 0) + (texCoords2 ? kTexCoordSize : 0);
 }
 
 QvrMesh::QvrMesh(QvrModelInStream& stream) {
-    uint8_t head[headSize];
+    uint8_t head[kHeadSize];
     stream.read(head, sizeof head);
-    if (le::u32(head + tagField) != geometryTag) {
-        throwMessage(msg::notValidGeometry);
+    if (le::u32(head + kTagField) != kGeometryTag) {
+        throwMessage(msg::kNotValidGeometry);
     }
-    uint32_t splitCount = le::u32(head + splitCountField);
-    triangleCount = le::u32(head + indexTotalField) / 3;
+    uint32_t splitCount = le::u32(head + kSplitCountField);
+    triangleCount = le::u32(head + kIndexTotalField) / 3;
 
-    uint8_t sphere[sphereSize];
+    uint8_t sphere[kSphereSize];
     stream.read(sphere, sizeof sphere);
     boundingSphere = {le::f32(sphere), le::f32(sphere + 4), le::f32(sphere + 8),
                       le::f32(sphere + 12)};
 
-    stream.skipChecked(gapBeforeVertexCount);
+    stream.skipChecked(kGapBeforeVertexCount);
     uint32_t vertexCount = stream.readUInt32();
-    stream.skipChecked(gapBeforeFormat);
+    stream.skipChecked(kGapBeforeFormat);
     VertexLayout layout = VertexLayout::of(stream.readUInt32());
-    stream.skipChecked(gapBeforeSplits);
+    stream.skipChecked(kGapBeforeSplits);
 
     // The vertex arrays are due first; the largest element decides whether they can exist
     // at all. They are allocated only once their data is known to be in the file.
@@ -89,7 +89,7 @@ QvrMesh::QvrMesh(QvrModelInStream& stream) {
 
 void QvrMesh::readVertices(QvrModelInStream& stream, uint32_t vertexCount, VertexLayout layout) {
     const uint32_t recordSize = layout.recordSize();
-    const uint32_t recordsPerPiece = vertexPieceBytes / recordSize;
+    const uint32_t recordsPerPiece = kVertexPieceBytes / recordSize;
     const uint32_t pieceBytes = recordsPerPiece * recordSize;
     stream.requireBytes(static_cast<uint64_t>(vertexCount) * recordSize, pieceBytes);
 
@@ -122,7 +122,7 @@ void QvrMesh::readVertices(QvrModelInStream& stream, uint32_t vertexCount, Verte
 
     std::unique_ptr<uint8_t[]> piece(allocateArray<uint8_t>(pieceBytes));
     if (!piece) {
-        throwMessage(msg::arrayAllocationFailed, static_cast<unsigned>(pieceBytes));
+        throwMessage(msg::kArrayAllocationFailed, static_cast<unsigned>(pieceBytes));
     }
     for (uint32_t first = 0; first < vertexCount; first += recordsPerPiece) {
         uint32_t count = std::min(recordsPerPiece, vertexCount - first);
@@ -142,25 +142,25 @@ void QvrMesh::decodeVertices(const uint8_t* record, uint32_t first, uint32_t cou
 
     for (uint32_t i = 0; i < count; ++i) {
         *position++ = Vertex{le::f32(record), le::f32(record + 4), le::f32(record + 8)};
-        record += positionSize;
+        record += kPositionSize;
         if constexpr (HasSkin) {
             // Weights and bone indices are kept exactly as stored.
-            std::memcpy(static_cast<void*>(weights++), record, skinSize);
-            record += skinSize;
+            std::memcpy(static_cast<void*>(weights++), record, kSkinSize);
+            record += kSkinSize;
         }
-        *normal++ = Vertex{le::i16(record) * normalScale, le::i16(record + 2) * normalScale,
-                           le::i16(record + 4) * normalScale};
-        record += normalSize;
+        *normal++ = Vertex{le::i16(record) * kNormalScale, le::i16(record + 2) * kNormalScale,
+                           le::i16(record + 4) * kNormalScale};
+        record += kNormalSize;
         // Stored blue first; kept red first.
         *colour++ = ColorRGBA{record[2], record[1], record[0], record[3]};
-        record += colourSize;
+        record += kColourSize;
         if constexpr (HasTexCoords1) {
             *uv1++ = FloatVector<2>{le::f32(record), le::f32(record + 4)};
-            record += texCoordSize;
+            record += kTexCoordSize;
         }
         if constexpr (HasTexCoords2) {
             *uv2++ = FloatVector<2>{le::f32(record), le::f32(record + 4)};
-            record += texCoordSize;
+            record += kTexCoordSize;
         }
     }
 }

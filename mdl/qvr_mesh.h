@@ -43,11 +43,11 @@ class QvrMesh final : public RsMesh<Vertex, FloatVector<2>, ColorRGBA, QvrSkin> 
     //   26   2  uint16 material index
     //   28  16  -
     struct QvrSplitEnry : ByteRecord<44> {
-        static constexpr uint32_t indexCountField = 24;
-        static constexpr uint32_t materialIndexField = 26;
+        static constexpr uint32_t kIndexCountField = 24;
+        static constexpr uint32_t kMaterialIndexField = 26;
 
-        uint16_t indexCount() const { return u16(indexCountField); }
-        uint16_t materialIndex() const { return u16(materialIndexField); }
+        uint16_t indexCount() const { return u16(kIndexCountField); }
+        uint16_t materialIndex() const { return u16(kMaterialIndexField); }
     };
 
     // Which parts a vertex record of a given format has.
@@ -61,7 +61,7 @@ class QvrMesh final : public RsMesh<Vertex, FloatVector<2>, ColorRGBA, QvrSkin> 
         uint32_t recordSize() const;
     };
 
-    static constexpr uint32_t geometryTag = 0x0045D454;
+    static constexpr uint32_t kGeometryTag = 0x0045D454;
 
     // Reads the geometry block at the stream's position and leaves the stream behind the
     // last vertex record.

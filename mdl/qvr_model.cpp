@@ -7,10 +7,10 @@
 namespace {
 
 struct ModelHeader : ByteRecord<32> {
-    static constexpr uint32_t meshListHeadField = 20;
+    static constexpr uint32_t kMeshListHeadField = 20;
 
     uint32_t rootNode() const { return u32(0); }
-    uint32_t meshListHead() const { return u32(meshListHeadField); }
+    uint32_t meshListHead() const { return u32(kMeshListHeadField); }
 };
 
 struct MeshLink : ByteRecord<28> {
@@ -34,7 +34,7 @@ static_assert(isByteRecord<ModelHeader> && isByteRecord<MeshLink> && isByteRecor
               isByteRecord<BoneMatrixBlock>);
 
 // Bones without an id of their own get this plus their position in the skeleton.
-constexpr uint32_t madeUpBoneIdBase = 100000;
+constexpr uint32_t kMadeUpBoneIdBase = 100000;
 
 }  // namespace
 
@@ -44,7 +44,7 @@ QvrModel::QvrModel(QvrModelInStream& stream, uint32_t headerOffset) {
     readNode(stream, header.rootNode(), -1);
     // The list is circular: its last link names the head field itself. The header was
     // read whole, so its offset + 20 does not overflow.
-    readMeshes(stream, header.meshListHead(), headerOffset + ModelHeader::meshListHeadField);
+    readMeshes(stream, header.meshListHead(), headerOffset + ModelHeader::kMeshListHeadField);
 }
 
 void QvrModel::readNode(QvrModelInStream& stream, uint32_t offset, int32_t parent) {
@@ -75,11 +75,11 @@ void QvrModel::readNode(QvrModelInStream& stream, uint32_t offset, int32_t paren
             open.pop_back();
         }
         if (!openOffsets.insert(next.offset).second) {
-            throwMessage(msg::nodeTreeLoop, static_cast<unsigned>(next.offset));
+            throwMessage(msg::kNodeTreeLoop, static_cast<unsigned>(next.offset));
         }
         open.push_back(next.offset);
-        if (nodes_.size() >= maxNodes) {
-            throwMessage(msg::tooManyNodes, static_cast<unsigned>(maxNodes));
+        if (nodes.size() >= kMaxNodes) {
+            throwMessage(msg::kTooManyNodes, static_cast<unsigned>(kMaxNodes));
         }
 
         stream.seekChecked(next.offset);
@@ -89,16 +89,16 @@ void QvrModel::readNode(QvrModelInStream& stream, uint32_t offset, int32_t paren
         if (record.skeleton() != 0) {
             index = readSkeleton(stream, std::move(node), record.skeleton());
         } else {
-            index = static_cast<int32_t>(nodes_.size());
-            nodes_.push_back(std::move(node));
+            index = static_cast<int32_t>(nodes.size());
+            nodes.push_back(std::move(node));
         }
-        nodeIndexByOffset_[next.offset] = index;
-        const QvrNode& added = nodes_.back();
-        if (name_.isEmpty() && added.name.getCount() != 0) {
-            char text[QvrNode::Record::nameSize + 1];
+        nodeIndexByOffset[next.offset] = index;
+        const QvrNode& added = nodes.back();
+        if (name.isEmpty() && added.name.getCount() != 0) {
+            char text[QvrNode::Record::kNameSize + 1];
             std::memcpy(text, added.name.getData(), added.name.getCount());
             text[added.name.getCount()] = '\0';
-            name_ = text;
+            name = text;
         }
 
         // Popped in reverse: the child's subtree first, then the next sibling.
@@ -119,24 +119,24 @@ int32_t QvrModel::readSkeleton(QvrModelInStream& stream, QvrNode node, uint32_t 
     DataArray<QvrAnimationData> bones;
     stream.readArray(bones, skeleton.boneCount());
     // A skeleton inside a shared subtree is read once per link.
-    if (bones.getCount() > maxSkeletonBones - skeletonBonesRead) {
-        throwMessage(msg::tooManyBones, static_cast<unsigned>(maxSkeletonBones));
+    if (bones.getCount() > kMaxSkeletonBones - skeletonBonesRead) {
+        throwMessage(msg::kTooManyBones, static_cast<unsigned>(kMaxSkeletonBones));
     }
     skeletonBonesRead += bones.getCount();
 
     const uint32_t count = bones.getCount();
-    boneNodes_.resize(count);
+    boneNodes.resize(count);
     node.hierarchy.resize(count);
     for (uint32_t i = 0; i < count; ++i) {
         const QvrAnimationData& bone = bones.at(i);
         // Stored ids are signed 16-bit: 0x8000 is the id -32768, kept as its 32-bit pattern.
-        uint32_t id = bone.boneId() == -1 ? madeUpBoneIdBase + i
+        uint32_t id = bone.boneId() == -1 ? kMadeUpBoneIdBase + i
                                           : static_cast<uint32_t>(int32_t{bone.boneId()});
         node.hierarchy.at(i) = StaticVector<unsigned int, 3>{{id, i, bone.flags()}};
-        boneNodes_.at(i) = NumericVector<unsigned int, 2>{{id, bone.nodeOffset()}};
+        boneNodes.at(i) = NumericVector<unsigned int, 2>{{id, bone.nodeOffset()}};
     }
-    int32_t index = static_cast<int32_t>(nodes_.size());
-    nodes_.push_back(std::move(node));
+    int32_t index = static_cast<int32_t>(nodes.size());
+    nodes.push_back(std::move(node));
     return index;
 }
 
@@ -148,7 +148,7 @@ void QvrModel::readMeshes(QvrModelInStream& stream, uint32_t head, uint32_t end)
     bool skinned = false;
     for (uint32_t link = head; link != end;) {
         if (!visited.insert(link).second) {
-            throwMessage(msg::meshListLoop, static_cast<unsigned>(link));
+            throwMessage(msg::kMeshListLoop, static_cast<unsigned>(link));
         }
         stream.seekChecked(link);
         auto meshLink = stream.readRecord<MeshLink>();
@@ -165,8 +165,8 @@ void QvrModel::readMeshes(QvrModelInStream& stream, uint32_t head, uint32_t end)
             skinned = entry.mesh->isSkinned();
         }
         uint32_t nodeIndex = static_cast<uint32_t>(nodeIndexAt(meshLink.node()));
-        atomicPairs_.emplace_back(nodeIndex, static_cast<uint32_t>(meshes_.size()));
-        meshes_.push_back(std::move(entry));
+        atomicPairs.emplace_back(nodeIndex, static_cast<uint32_t>(meshes.size()));
+        meshes.push_back(std::move(entry));
     }
     if (skinned) {
         assignBoneIds();
@@ -184,7 +184,8 @@ QvrMeshEntry QvrModel::readMesh(QvrModelInStream& stream, uint32_t meshHeaderOff
     const uint32_t materialCount = header.materialCount();
     QvrModelInStream::requireAllocatable<RsMaterial>(materialCount);
     stream.seekChecked(header.materialTable());
-    stream.requireBytes(static_cast<uint64_t>(materialCount) * QvrModelInStream::QvrMaterial::size);
+    stream.requireBytes(static_cast<uint64_t>(materialCount) *
+                        QvrModelInStream::QvrMaterial::kSize);
     auto materials = std::make_shared<RsMaterialList>(materialCount);
     stream.readMaterials(header.materialTable(), *materials);
     entry.materials = std::move(materials);
@@ -202,11 +203,11 @@ QvrMeshEntry QvrModel::readMesh(QvrModelInStream& stream, uint32_t meshHeaderOff
 }
 
 void QvrModel::assignBoneIds() {
-    for (uint32_t i = 0; i < boneNodes_.getCount(); ++i) {
-        const NumericVector<unsigned int, 2>& bone = boneNodes_.at(i);
-        // Every index in the map names a node: boneNodes_ is only filled by a skeleton,
+    for (uint32_t i = 0; i < boneNodes.getCount(); ++i) {
+        const NumericVector<unsigned int, 2>& bone = boneNodes.at(i);
+        // Every index in the map names a node: boneNodes is only filled by a skeleton,
         // whose node was appended, and offsets that name no node map to node 0.
         uint32_t index = static_cast<uint32_t>(nodeIndexAt(bone.values[1]));
-        nodes_[index].boneId = static_cast<int32_t>(bone.values[0]);
+        nodes[index].boneId = static_cast<int32_t>(bone.values[0]);
     }
 }

@@ -62,27 +62,27 @@ class QvrModel {
         uint32_t nodeOffset() const { return u32(4); }
     };
 
-    // Bounds on what a model may unfold to (see msg::tooManyNodes): the 100,000-node
+    // Bounds on what a model may unfold to (see msg::kTooManyNodes): the 100,000-node
     // chains of stress tests fit many times over.
-    static constexpr uint32_t maxNodes = 1000000;
-    static constexpr uint32_t maxSkeletonBones = 1000000;
+    static constexpr uint32_t kMaxNodes = 1000000;
+    static constexpr uint32_t kMaxSkeletonBones = 1000000;
 
     // Reads the model whose header is at `headerOffset`. The stream's position afterwards
     // is unspecified.
     QvrModel(QvrModelInStream& stream, uint32_t headerOffset);
 
     // In mesh list order, one per mesh link.
-    const std::vector<QvrMeshEntry>& meshes() const { return meshes_; }
+    const std::vector<QvrMeshEntry>& getMeshes() const { return meshes; }
     // Per mesh: (index of the node that carries it, index of the mesh).
-    const std::vector<std::pair<uint32_t, uint32_t>>& atomicPairs() const { return atomicPairs_; }
+    const std::vector<std::pair<uint32_t, uint32_t>>& getAtomicPairs() const { return atomicPairs; }
     // The first non-empty node name in node order; empty when no node has a name.
-    const RsString& name() const { return name_; }
+    const RsString& getName() const { return name; }
     // Depth-first: a node comes before its children, a subtree before the next sibling.
-    const std::vector<QvrNode>& nodes() const { return nodes_; }
-    // Node record offset to index into nodes(); the last node read from an offset wins.
-    const std::map<uint32_t, int32_t>& nodeIndexByOffset() const { return nodeIndexByOffset_; }
+    const std::vector<QvrNode>& getNodes() const { return nodes; }
+    // Node record offset to index into getNodes(); the last node read from an offset wins.
+    const std::map<uint32_t, int32_t>& getNodeIndexByOffset() const { return nodeIndexByOffset; }
     // Per bone of the last skeleton block read: (bone id, node record offset).
-    const DataArray<NumericVector<unsigned int, 2>>& boneNodes() const { return boneNodes_; }
+    const DataArray<NumericVector<unsigned int, 2>>& getBoneNodes() const { return boneNodes; }
 
   private:
     // Reads the node at `offset` (nothing for 0), its descendants and its next siblings.
@@ -92,15 +92,15 @@ class QvrModel {
     void readMeshes(QvrModelInStream& stream, uint32_t head, uint32_t end);
     QvrMeshEntry readMesh(QvrModelInStream& stream, uint32_t meshHeaderOffset);
     // The node index for a record offset; an offset that names no node is entered as 0.
-    int32_t nodeIndexAt(uint32_t offset) { return nodeIndexByOffset_[offset]; }
+    int32_t nodeIndexAt(uint32_t offset) { return nodeIndexByOffset[offset]; }
     void assignBoneIds();
 
-    std::vector<QvrMeshEntry> meshes_;
-    std::vector<std::pair<uint32_t, uint32_t>> atomicPairs_;
-    RsString name_;
-    std::vector<QvrNode> nodes_;
-    std::map<uint32_t, int32_t> nodeIndexByOffset_;
-    DataArray<NumericVector<unsigned int, 2>> boneNodes_;
+    std::vector<QvrMeshEntry> meshes;
+    std::vector<std::pair<uint32_t, uint32_t>> atomicPairs;
+    RsString name;
+    std::vector<QvrNode> nodes;
+    std::map<uint32_t, int32_t> nodeIndexByOffset;
+    DataArray<NumericVector<unsigned int, 2>> boneNodes;
     uint32_t skeletonBonesRead = 0;
 };
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "core/strings.h"
+
 void QvrModelInStream::readMaterials(uint32_t tableOffset, RsMaterialList& materials) {
     // The table's place is checked even when there is nothing to read there.
     seekChecked(tableOffset);
@@ -11,17 +13,15 @@ void QvrModelInStream::readMaterials(uint32_t tableOffset, RsMaterialList& mater
     readArray(records, materials.getCount());
     for (uint32_t i = 0; i < records.getCount(); ++i) {
         const QvrMaterial& record = records.at(i);
-        char name[QvrMaterial::textureNameSize];
+        char name[QvrMaterial::kTextureNameSize];
         seekChecked(record.textureNameOffset());
         read(name, sizeof name);
         RsMaterial& material = materials.at(i);
         material.colour = record.colour();
-        const void* end = std::memchr(name, 0, sizeof name);
-        uint32_t length =
-            end ? static_cast<uint32_t>(static_cast<const char*>(end) - name) : sizeof name;
+        const uint32_t length = lengthUpToZero(name, sizeof name);
         if (length != 0) {
             // The name with one zero byte, which a full 32-character field does not store.
-            char terminated[QvrMaterial::textureNameSize + 1];
+            char terminated[QvrMaterial::kTextureNameSize + 1];
             std::memcpy(terminated, name, length);
             terminated[length] = '\0';
             material.textureName = SerializableString(terminated, length + 1);
@@ -52,10 +52,10 @@ void QvrModelInStream::requireBytes(uint64_t bytes, uint32_t piece) {
     seekChecked(static_cast<uint32_t>(position + failingStart));
     std::unique_ptr<uint8_t[]> scratch(allocateArray<uint8_t>(count));
     if (!scratch) {
-        throwMessage(msg::arrayAllocationFailed, static_cast<unsigned>(count));
+        throwMessage(msg::kArrayAllocationFailed, static_cast<unsigned>(count));
     }
     read(scratch.get(), count);
     // The inner stream delivered bytes beyond the size it reports: refuse them all the same.
     uint64_t end = std::min<uint64_t>(position + bytes, UINT32_MAX);
-    throwMessage(msg::offsetOutOfStream, static_cast<unsigned>(end), static_cast<unsigned>(total));
+    throwMessage(msg::kOffsetOutOfStream, static_cast<unsigned>(end), static_cast<unsigned>(total));
 }

@@ -25,22 +25,22 @@ class QvrModelInStream : public QvrInStream {
     //    5  4  colour: red, green, blue, alpha
     //    9  3  not read
     struct QvrMaterial : ByteRecord<12> {
-        static constexpr uint32_t textureNameField = 0;
-        static constexpr uint32_t colourField = 5;
-        static constexpr uint32_t textureNameSize = 32;
+        static constexpr uint32_t kTextureNameField = 0;
+        static constexpr uint32_t kColourField = 5;
+        static constexpr uint32_t kTextureNameSize = 32;
 
-        uint32_t textureNameOffset() const { return u32(textureNameField); }
+        uint32_t textureNameOffset() const { return u32(kTextureNameField); }
         ColorRGBA colour() const {
-            const uint8_t* c = bytes + colourField;
+            const uint8_t* c = bytes + kColourField;
             return ColorRGBA{c[0], c[1], c[2], c[3]};
         }
     };
 
     // Blocks are read in pieces of at most this many bytes.
-    static constexpr uint32_t readPiece = 1u << 20;
+    static constexpr uint32_t kReadPiece = 1u << 20;
 
     // Builds the stream over the open input file (see QvrInStream).
-    explicit QvrModelInStream(RsInStream& file, Checksum checksum = Checksum::verify)
+    explicit QvrModelInStream(RsInStream& file, Checksum checksum = Checksum::kVerify)
         : QvrInStream(file, checksum) {}
     ~QvrModelInStream() override = default;
 
@@ -53,17 +53,17 @@ class QvrModelInStream : public QvrInStream {
     Record readRecord() {
         static_assert(isByteRecord<Record>);
         Record record;
-        read(record.bytes, Record::size);
+        read(record.bytes, Record::kSize);
         return record;
     }
 
     // Reads `bytes` in pieces of at most `piece` bytes.
-    void readBlock(void* destination, uint64_t bytes, uint32_t piece = readPiece);
+    void readBlock(void* destination, uint64_t bytes, uint32_t piece = kReadPiece);
 
     // Returns when `bytes` more bytes lie between the position and the end of the stream.
     // Otherwise it fails with the error that readBlock(bytes, piece) would end with (the
     // read of the piece that crosses the end), without a buffer for the whole block.
-    void requireBytes(uint64_t bytes, uint32_t piece = readPiece);
+    void requireBytes(uint64_t bytes, uint32_t piece = kReadPiece);
 
     // Sizes `array` to `count` records and fills it from the current position. Fails like
     // the array's allocation when such a block can never exist, and like the read when its
@@ -81,7 +81,7 @@ class QvrModelInStream : public QvrInStream {
     template <typename T>
     static void requireAllocatable(uint64_t count) {
         if (count > kMaxArrayBytes / sizeof(T)) {
-            throwMessage(msg::arrayAllocationFailed, static_cast<unsigned>(count));
+            throwMessage(msg::kArrayAllocationFailed, static_cast<unsigned>(count));
         }
     }
 };

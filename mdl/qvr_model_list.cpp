@@ -16,14 +16,14 @@ static_assert(isByteRecord<ListEntry>);
 }  // namespace
 
 QvrModelList::QvrModelList(RsInStream& file, Checksum checksum) : stream(file, checksum) {
-    stream.seekChecked(listHead);
+    stream.seekChecked(kListHead);
     uint32_t link = stream.readUInt32();
     // The walk ends on the constant 32, not on the first entry. A list that ends visits
     // every entry once, so meeting one again is a loop that would never come back.
     std::unordered_set<uint32_t> visited;
-    while (link != listHead) {
+    while (link != kListHead) {
         if (!visited.insert(link).second) {
-            throwMessage(msg::modelListLoop, static_cast<unsigned>(link));
+            throwMessage(msg::kModelListLoop, static_cast<unsigned>(link));
         }
         stream.seekChecked(link);
         auto entry = stream.readRecord<ListEntry>();

@@ -21,11 +21,11 @@
 
 class QvrModelList {
   public:
-    static constexpr uint32_t listHead = 32;
+    static constexpr uint32_t kListHead = 32;
 
     // Opens the model file stream over `file` (inflating a compressed file) and walks the
     // list. A plain file must stay open as long as the list exists.
-    explicit QvrModelList(RsInStream& file, Checksum checksum = Checksum::verify);
+    explicit QvrModelList(RsInStream& file, Checksum checksum = Checksum::kVerify);
     QvrModelList(const QvrModelList&) = delete;
     QvrModelList& operator=(const QvrModelList&) = delete;
 

@@ -1,11 +1,7 @@
 #include "mdl/qvr_node.h"
 
-#include <cstring>
-
 uint32_t QvrNode::Record::nameLength() const {
-    const void* end = std::memchr(bytes + nameField, 0, nameSize);
-    return end ? static_cast<uint32_t>(static_cast<const uint8_t*>(end) - (bytes + nameField))
-               : nameSize;
+    return lengthUpToZero(nameCharacters(), kNameSize);
 }
 
 QvrNode QvrNode::fromRecord(const Record& record, int32_t parent) {
@@ -16,7 +12,7 @@ QvrNode QvrNode::fromRecord(const Record& record, int32_t parent) {
         }
     }
     node.parent = parent;
-    // Frames from a model file never carry the default's high flags.
+    // Orthonormal, and not marked as an identity (NodeData).
     node.flagsLow = 3;
     node.flagsHigh = 0;
     node.name = SizedString(record.nameCharacters(), record.nameLength());

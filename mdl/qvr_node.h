@@ -28,33 +28,33 @@
 
 struct QvrNode : NodeData {
     struct Record : ByteRecord<192> {
-        static constexpr uint32_t siblingField = 4;
-        static constexpr uint32_t childField = 16;
-        static constexpr uint32_t skeletonField = 20;
-        static constexpr uint32_t nameField = 24;
-        static constexpr uint32_t nameSize = 40;
-        static constexpr uint32_t matrixField = 64;
+        static constexpr uint32_t kSiblingField = 4;
+        static constexpr uint32_t kChildField = 16;
+        static constexpr uint32_t kSkeletonField = 20;
+        static constexpr uint32_t kNameField = 24;
+        static constexpr uint32_t kNameSize = 40;
+        static constexpr uint32_t kMatrixField = 64;
 
-        uint32_t sibling() const { return u32(siblingField); }
-        uint32_t child() const { return u32(childField); }
-        uint32_t skeleton() const { return u32(skeletonField); }
+        uint32_t sibling() const { return u32(kSiblingField); }
+        uint32_t child() const { return u32(kChildField); }
+        uint32_t skeleton() const { return u32(kSkeletonField); }
         // The characters before the first zero byte of the name field.
         uint32_t nameLength() const;
         const char* nameCharacters() const {
-            return reinterpret_cast<const char*>(bytes + nameField);
+            return reinterpret_cast<const char*>(bytes + kNameField);
         }
         // Row `row`, column `column` (both below 4) of the frame matrix.
         float matrix(uint32_t row, uint32_t column) const {
-            return f32(matrixField + row * 16 + column * 4);
+            return f32(kMatrixField + row * 16 + column * 4);
         }
     };
 
     struct SkeletonRecord : ByteRecord<20> {
-        static constexpr uint32_t boneCountField = 0;
-        static constexpr uint32_t bonesField = 12;
+        static constexpr uint32_t kBoneCountField = 0;
+        static constexpr uint32_t kBonesField = 12;
 
-        uint32_t boneCount() const { return u32(boneCountField); }
-        uint32_t bones() const { return u32(bonesField); }
+        uint32_t boneCount() const { return u32(kBoneCountField); }
+        uint32_t bones() const { return u32(kBonesField); }
     };
 
     // A node of the record's frame matrix and name, with the given parent, flags 3 and 0,

@@ -113,7 +113,7 @@ void requireBuilt(GLuint object, GLenum status, GetInteger getInteger, GetLog ge
         char log[512] = "";
         getLog(object, sizeof log, nullptr, log);
         remove(object);
-        throwMessage(msg::shadersFailed, log);
+        throwMessage(msg::kShadersFailed, log);
     }
 }
 
@@ -227,7 +227,7 @@ class ClumpRenderer::Context {
                                   0};
         mesa = OSMesaCreateContextAttribs(attributes, nullptr);
         if (mesa == nullptr) {
-            throwMessage(msg::noOffscreenContext);
+            throwMessage(msg::kNoOffscreenContext);
         }
         try {
             makeCurrent(kMinSize);
@@ -262,7 +262,7 @@ class ClumpRenderer::Context {
         frontBuffer.resize(size_t{size} * size * 4);
         if (OSMesaMakeCurrent(mesa, frontBuffer.data(), GL_UNSIGNED_BYTE,
                               static_cast<GLsizei>(size), static_cast<GLsizei>(size)) != GL_TRUE) {
-            throwMessage(msg::noOffscreenContext);
+            throwMessage(msg::kNoOffscreenContext);
         }
     }
 
@@ -321,7 +321,7 @@ void ClumpRenderer::Context::prepareFramebuffer(uint32_t size) {
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         framebufferSize = 0;
-        throwMessage(msg::framebufferIncomplete, static_cast<unsigned>(status));
+        throwMessage(msg::kFramebufferIncomplete, static_cast<unsigned>(status));
     }
     GLint actual = 0;
     glGetIntegerv(GL_SAMPLES, &actual);
@@ -473,7 +473,7 @@ RgbaImage ClumpRenderer::Context::draw(const ClumpScene& scene, const RenderOpti
     glReadPixels(0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR) {
-        throwMessage(msg::drawingFailed, static_cast<unsigned>(error));
+        throwMessage(msg::kDrawingFailed, static_cast<unsigned>(error));
     }
 
     // OpenGL's rows go up from the bottom.
@@ -503,7 +503,7 @@ ClumpRenderer::~ClumpRenderer() = default;
 
 RgbaImage ClumpRenderer::render(const RwClumpSection& clump, const RenderOptions& options) {
     if (options.size < kMinSize || options.size > kMaxSize) {
-        throwMessage(msg::pictureSizeOutOfRange, static_cast<unsigned>(options.size),
+        throwMessage(msg::kPictureSizeOutOfRange, static_cast<unsigned>(options.size),
                      static_cast<unsigned>(kMinSize), static_cast<unsigned>(kMaxSize));
     }
     const ClumpScene scene(clump, options.bones);

@@ -24,7 +24,7 @@ class RwClumpSection;
 struct RenderOptions {
     // Pictures are square: this many pixels on a side.
     uint32_t size = 512;
-    RenderView view = RenderView::iso;
+    RenderView view = RenderView::kIso;
     // Each triangle's edges over the shaded surfaces.
     bool wire = false;
     // The frame hierarchy over everything: a line from each frame to its parent, a dot at

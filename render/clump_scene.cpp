@@ -200,7 +200,7 @@ ClumpScene::ClumpScene(const RwClumpSection& clump, bool withBones) {
         elements += meshes[mesh].positions.size() + meshes[mesh].indices.size() / 3;
         if (elements > kMaxSceneElements) {
             constexpr uint64_t million = 1000000;
-            throwMessage(msg::sceneTooLarge,
+            throwMessage(msg::kSceneTooLarge,
                          static_cast<unsigned>((elements + million - 1) / million),
                          static_cast<unsigned>(kMaxSceneElements / million));
         }

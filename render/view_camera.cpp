@@ -13,17 +13,17 @@ struct Direction {
 
 Direction directionOf(RenderView view) {
     switch (view) {
-        case RenderView::front:
+        case RenderView::kFront:
             return {{0, 0, 1}, {0, 1, 0}};
-        case RenderView::back:
+        case RenderView::kBack:
             return {{0, 0, -1}, {0, 1, 0}};
-        case RenderView::left:
+        case RenderView::kLeft:
             return {{-1, 0, 0}, {0, 1, 0}};
-        case RenderView::right:
+        case RenderView::kRight:
             return {{1, 0, 0}, {0, 1, 0}};
-        case RenderView::top:
+        case RenderView::kTop:
             return {{0, 1, 0}, {0, 0, -1}};
-        case RenderView::iso:
+        case RenderView::kIso:
             break;
     }
     const double third = 1.0 / std::sqrt(3.0);

@@ -17,7 +17,7 @@
 #include "render/clump_scene.h"
 #include "render/transform.h"
 
-enum class RenderView { front, back, left, right, top, iso };
+enum class RenderView { kFront, kBack, kLeft, kRight, kTop, kIso };
 
 class ViewCamera {
   public:

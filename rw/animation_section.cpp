@@ -7,43 +7,34 @@
 
 int32_t RwAnimationSection::computeContentSize() {
     if (hierarchy.getCount() == 0) {
-        return 12;
+        return sizeof(Head);
     }
-    return sumSizes(20, hierarchy.getDataSize());
+    return sumSizes(sizeof(Head), sizeof(HierarchyHead), hierarchy.getDataSize());
 }
 
 void RwAnimationSection::writeContent(RsOutStream& out) {
-    const uint32_t entryCount = hierarchy.getCount();
-    struct {
-        uint32_t version;
-        int32_t nodeId;
-        uint32_t entryCount;
-        uint32_t flags;
-        uint32_t keyFrameSize;
-    } head{kVersion, nodeId, entryCount, 0, kKeyFrameSize};
-    static_assert(sizeof head == 20);
+    const Head head{kVersion, nodeId, hierarchy.getCount()};
+    out.write(&head, sizeof head);
     // Flags and key frame size belong to the hierarchy: a bone without one stops after its
     // count.
-    out.write(&head, entryCount == 0 ? 12 : sizeof head);
+    if (head.entryCount != 0) {
+        const HierarchyHead hierarchyHead{0, kKeyFrameSize};
+        out.write(&hierarchyHead, sizeof hierarchyHead);
+    }
     hierarchy.writeData(out);
 }
 
 // ---- Reading ------------------------------------------------------------------------------
 
 void RwAnimation::load(RwSectionInStream& in) {
-    struct {
-        uint32_t version;  // not checked
-        int32_t nodeId;
-        uint32_t entryCount;
-    } head;
-    static_assert(sizeof head == 12);
+    RwAnimationSection::Head head;  // the version is not checked
     in.read(&head, sizeof head);
     // Node id -1 marks a frame that is not a bone.
     if (head.nodeId == -1) {
         return;
     }
     if (head.entryCount != 0) {
-        in.skipChecked(8);  // flags and key frame size
+        in.skipChecked(sizeof(RwAnimationSection::HierarchyHead));
     }
     RwAnimationSection section;
     section.nodeId = head.nodeId;

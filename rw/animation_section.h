@@ -21,6 +21,20 @@ class RwSectionInStream;
 
 class RwAnimationSection final : public RwSizedSection<kRwBoneHierarchyId> {
   public:
+    // What every bone stores, as stored.
+    struct Head {
+        uint32_t version;
+        int32_t nodeId;
+        uint32_t entryCount;
+    };
+    static_assert(sizeof(Head) == 12);
+    // What a skeleton root stores between its head and its entries.
+    struct HierarchyHead {
+        uint32_t flags;
+        uint32_t keyFrameSize;
+    };
+    static_assert(sizeof(HierarchyHead) == 8);
+
     static constexpr uint32_t kVersion = 0x100;
     // Bytes of one key frame of the standard animation scheme (a quaternion, a translation,
     // the time and a link to the previous frame) that the hierarchy is animated with.

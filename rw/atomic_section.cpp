@@ -3,9 +3,8 @@
 #include "rw/section_in_stream.h"
 
 void RwAtomicSection::writeStruct(RsOutStream& out) {
-    const uint32_t record[4] = {values[0], values[1], kFlags, 0};
-    static_assert(sizeof record == kStructSize);
-    out.write(record, sizeof record);
+    const StructRecord record{values[0], values[1], kFlags, 0};
+    out.write(&record, sizeof record);
 }
 
 void RwAtomicList::write(RsOutStream& out) {
@@ -26,11 +25,10 @@ int32_t RwAtomicList::getSize() {
 
 void RwAtomicSection::readContent(RwSectionInStream& in) {
     // Only the two indices matter: the flags and the last word are the writer's own.
-    uint32_t record[4];
-    static_assert(sizeof record == kStructSize);
-    in.read(record, sizeof record);
-    values[0] = record[0];
-    values[1] = record[1];
+    StructRecord record;
+    in.read(&record, sizeof record);
+    values[0] = record.frameIndex;
+    values[1] = record.geometryIndex;
     in.beginSection(kRwExtensionId);
     in.readExtensions({&rightToRender});
 }

@@ -22,7 +22,15 @@ class RwSectionInStream;
 class RwAtomicSection final : public RwExtendableContainerSection<kRwAtomicId>,
                               public StaticContainer<unsigned int, 2> {
   public:
-    static constexpr int32_t kStructSize = 16;
+    // The Struct, as stored.
+    struct StructRecord {
+        uint32_t frameIndex;
+        uint32_t geometryIndex;
+        uint32_t flags;
+        uint32_t unused;
+    };
+    static_assert(sizeof(StructRecord) == 16);
+    static constexpr int32_t kStructSize = sizeof(StructRecord);
     static constexpr uint32_t kFlags = 0x01 | 0x04;
 
     int32_t getStructSize() override { return kStructSize; }

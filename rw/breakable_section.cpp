@@ -18,24 +18,17 @@ int32_t RwBreakableSection::computeContentSize() {
 }
 
 void RwBreakableSection::writeContent(RsOutStream& out) {
-    const uint32_t head[kHeadSize / 4] = {
+    const Head head{
         tag,
         headerFlag ? kFlagWordSet : 0u,
         vertices.getCount(),
-        headerWords1[0],
-        headerWords1[1],
-        headerWords1[2],
+        {headerWords1[0], headerWords1[1], headerWords1[2]},
         faces.getCount(),
-        headerWords2[0],
-        headerWords2[1],
+        {headerWords2[0], headerWords2[1]},
         entryNames.getCount(),
-        headerWords3[0],
-        headerWords3[1],
-        headerWords3[2],
-        headerWords3[3],
+        {headerWords3[0], headerWords3[1], headerWords3[2], headerWords3[3]},
     };
-    static_assert(sizeof head == kHeadSize);
-    out.write(head, sizeof head);
+    out.write(&head, sizeof head);
 
     writeDataOf(meshParts(), out);
 
@@ -59,35 +52,31 @@ void RwBreakableSection::writeContent(RsOutStream& out) {
 // ---- Reading ------------------------------------------------------------------------------
 
 void RwBreakable::load(RwSectionInStream& in) {
-    const uint32_t tag = in.readUInt32();
+    RwBreakableSection::Head head;
+    head.tag = in.readUInt32();
     // A tag of 0 marks a geometry that does not break.
-    if (tag == 0) {
+    if (head.tag == 0) {
         return;
     }
+    readBehindFirstWord(in, head);
     RwBreakableSection section;
-    section.tag = tag;
-    uint32_t words[13];
-    static_assert(sizeof words == RwBreakableSection::kHeadSize - 4);
-    in.read(words, sizeof words);
-    section.headerFlag = words[0] != 0;
-    std::memcpy(section.headerWords1, words + 2, sizeof section.headerWords1);
-    std::memcpy(section.headerWords2, words + 6, sizeof section.headerWords2);
-    std::memcpy(section.headerWords3, words + 9, sizeof section.headerWords3);
-    const uint32_t vertexCount = words[1];
-    const uint32_t triangleCount = words[5];
-    const uint32_t entryCount = words[8];
+    section.tag = head.tag;
+    section.headerFlag = head.flagWord != 0;
+    std::memcpy(section.headerWords1, head.headerWords1, sizeof section.headerWords1);
+    std::memcpy(section.headerWords2, head.headerWords2, sizeof section.headerWords2);
+    std::memcpy(section.headerWords3, head.headerWords3, sizeof section.headerWords3);
 
-    readPart(in, section.vertices, vertexCount);
-    readPart(in, section.texCoords, vertexCount);
-    readPart(in, section.colours, vertexCount);
-    readPart(in, section.faces, triangleCount);
-    readPart(in, section.faceValues, triangleCount);
+    readPart(in, section.vertices, head.vertexCount);
+    readPart(in, section.texCoords, head.vertexCount);
+    readPart(in, section.colours, head.vertexCount);
+    readPart(in, section.faces, head.triangleCount);
+    readPart(in, section.faceValues, head.triangleCount);
 
     // A name fills its field when it has no terminator.
     DataContainer<StaticString<RwBreakableSection::kNameFieldSize>> fields;
-    readPart(in, fields, entryCount);
-    section.entryNames.resize(entryCount);
-    for (uint32_t i = 0; i < entryCount; ++i) {
+    readPart(in, fields, head.entryCount);
+    section.entryNames.resize(head.entryCount);
+    for (uint32_t i = 0; i < head.entryCount; ++i) {
         char text[RwBreakableSection::kNameFieldSize + 1];
         std::memcpy(text, fields.at(i).text, RwBreakableSection::kNameFieldSize);
         text[RwBreakableSection::kNameFieldSize] = '\0';
@@ -95,6 +84,6 @@ void RwBreakable::load(RwSectionInStream& in) {
     }
     // The second name table is not kept. It has the size of the first, which has been read.
     in.skipChecked(fields.getDataSize());
-    readPart(in, section.entryVectors, entryCount);
+    readPart(in, section.entryVectors, head.entryCount);
     emplace(std::move(section));
 }

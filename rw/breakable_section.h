@@ -29,7 +29,20 @@ class RwSectionInStream;
 
 class RwBreakableSection final : public RwSizedSection<kRwBreakableId> {
   public:
-    static constexpr int32_t kHeadSize = 4 + 13 * 4;
+    // The tag and the header, as stored.
+    struct Head {
+        uint32_t tag;
+        uint32_t flagWord;
+        uint32_t vertexCount;
+        uint32_t headerWords1[3];
+        uint32_t triangleCount;
+        uint32_t headerWords2[2];
+        uint32_t entryCount;
+        uint32_t headerWords3[4];
+    };
+    static_assert(sizeof(Head) == 56);
+
+    static constexpr int32_t kHeadSize = sizeof(Head);
     static constexpr uint32_t kNameFieldSize = 32;
     // Readers only ask whether the flag word is 0.
     static constexpr uint32_t kFlagWordSet = 1;

@@ -28,34 +28,30 @@ void readClump(RwSectionInStream& in, RwClumpSection& clump, uint32_t& cameraCou
                const RwGeometryVisitor& visit) {
     clump.readHeader(in);
     const uint32_t structSize = in.sectionHeader.size;
-    const uint32_t atomicCount = in.readUInt32();
-    uint32_t lightCount = 0;
-    cameraCount = 0;
-    if (structSize >= RwClumpSection::kStructSize) {
-        lightCount = in.readUInt32();
-        cameraCount = in.readUInt32();
+    RwClumpSection::StructRecord counts{};
+    counts.atomicCount = in.readUInt32();
+    if (structSize >= sizeof counts) {
+        counts.lightCount = in.readUInt32();
+        counts.cameraCount = in.readUInt32();
     }
-    if (in.tell() < in.sectionEnd) {
-        in.seekChecked(in.sectionEnd);
-    }
+    cameraCount = counts.cameraCount;
+    in.skipToSectionEnd();
     clump.readContent(in);
 
     clump.frameList.readHeader(in);
     clump.frameList.readContent(in);
     readGeometries(in, clump.geometryList, visit);
 
-    in.checkAvailable(atomicCount, kRwMinimumReadSize<RwAtomicSection>);
-    clump.atomics.allocate(atomicCount, nullptr);
+    in.checkAvailable(counts.atomicCount, kRwMinimumReadSize<RwAtomicSection>);
+    clump.atomics.allocate(counts.atomicCount, nullptr);
     clump.atomics.read(in);
-    in.checkAvailable(lightCount, RwLight::kSize);
-    clump.lights.allocate(lightCount, nullptr);
+    in.checkAvailable(counts.lightCount, RwLight::kSize);
+    clump.lights.allocate(counts.lightCount, nullptr);
     clump.lights.read(in);
     in.checkAvailable(cameraCount, 2 * kRwHeaderSize);
     for (uint32_t i = 0; i < cameraCount; ++i) {
-        in.readSectionHeader(kRwStructId);
-        in.skipChecked(in.sectionHeader.size);
-        in.readSectionHeader(kRwCameraId);
-        in.skipChecked(in.sectionHeader.size);
+        in.skipSection(kRwStructId);
+        in.skipSection(kRwCameraId);
     }
 
     in.beginSection(kRwExtensionId);

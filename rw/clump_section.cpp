@@ -1,7 +1,6 @@
 #include "rw/clump_section.h"
 
 void RwClumpSection::writeStruct(RsOutStream& out) {
-    const uint32_t record[3] = {atomics.getCount(), lights.getCount(), 0};
-    static_assert(sizeof record == kStructSize);
-    out.write(record, sizeof record);
+    const StructRecord record{atomics.getCount(), lights.getCount(), 0};
+    out.write(&record, sizeof record);
 }

@@ -30,7 +30,14 @@ struct QvrMeshEntry;
 
 class RwClumpSection final : public RwExtendableContainerSection<kRwClumpId> {
   public:
-    static constexpr int32_t kStructSize = 12;
+    // The Struct, as stored. Older streams store the atomic count alone.
+    struct StructRecord {
+        uint32_t atomicCount;
+        uint32_t lightCount;
+        uint32_t cameraCount;
+    };
+    static_assert(sizeof(StructRecord) == 12);
+    static constexpr int32_t kStructSize = sizeof(StructRecord);
 
     // An empty clump: no frames, geometries, atomics or lights.
     RwClumpSection() = default;

@@ -107,7 +107,7 @@ void RwGeometrySection::readContent(RwSectionInStream& in) {
         in.skipChecked(kLightingSize);
     }
     if (head.textureSetCount > kMaxTextureSets) {
-        throwMessage(msg::tooManyUvMaps);
+        throwMessage(msg::kTooManyUvMaps);
     }
 
     const bool native = head.nativeFlags != 0;
@@ -132,9 +132,7 @@ void RwGeometrySection::readContent(RwSectionInStream& in) {
         readPart(in, normals, head.vertexCount);
     }
     // Further morph targets are not kept, but the material list only follows them.
-    if (in.tell() < in.sectionEnd) {
-        in.seekChecked(in.sectionEnd);
-    }
+    in.skipToSectionEnd();
 
     if (!materialList.loaded) {
         materialList.readHeader(in);
@@ -144,8 +142,7 @@ void RwGeometrySection::readContent(RwSectionInStream& in) {
     if (native) {
         // Platform data that only its own platform reads: skip the extension whole, so that
         // whatever follows the geometry is read from its start.
-        in.readSectionHeader(kRwExtensionId);
-        in.skipChecked(in.sectionHeader.size);
+        in.skipSection(kRwExtensionId);
         return;
     }
     in.beginSection(kRwExtensionId);
@@ -160,10 +157,9 @@ void RwGeometrySection::readContent(RwSectionInStream& in) {
 }
 
 void RwGeometrySection::RwSkin::readSection(RwSectionInStream& in) {
-    uint8_t skinHead[RwSkinSection::kHeadSize];
-    in.read(skinHead, sizeof skinHead);
-    // bone count, used-bone count, maximum weights per vertex, padding
-    emplace(vertexCount, skinHead[0], skinHead[1], skinHead[2], in);
+    RwSkinSection::Head head;
+    in.read(&head, sizeof head);
+    emplace(vertexCount, head.boneCount, head.usedBoneCount, head.maxWeightsPerVertex, in);
 }
 
 void RwGeometrySection::RwExtraVertColour::readSection(RwSectionInStream& in) {

@@ -169,7 +169,7 @@ inline constexpr uint32_t kRwMinimumReadSize<RwGeometrySection> =
 template <typename T>
 void RwGeometrySection::RwOptionalGeoSection<T>::load(RwSectionInStream& in) {
     if (vertexCount == 0) {
-        throwMessage(msg::unknownVertexCount);
+        throwMessage(msg::kUnknownVertexCount);
     }
     readSection(in);
 }

@@ -3,29 +3,14 @@
 #include "core/data_container.h"
 #include "rw/section_in_stream.h"
 
-namespace {
-
-// The 76 bytes of one light as written.
-struct LightImage {
-    RwSectionHeader frameStruct;
-    uint32_t frameIndex;
-    RwSectionHeader light;
-    RwSectionHeader lightStruct;
-    RwLightData record;
-    RwSectionHeader extension;
-};
-static_assert(sizeof(LightImage) == RwLight::kSize);
-
-}  // namespace
-
 void RwLightList::write(RsOutStream& out) {
     if (count == 0) {
         return;
     }
     // All lights in one block.
-    DataContainer<LightImage> images(count, nullptr);
+    DataContainer<RwLightImage> images(count, nullptr);
     for (uint32_t i = 0; i < count; ++i) {
-        images.at(i) = LightImage{
+        images.at(i) = RwLightImage{
             {kRwStructId, 4, kRwLibraryStamp},
             data[i].frameIndex,
             {kRwLightId, 2 * kRwHeaderSize + sizeof(RwLightData), kRwLibraryStamp},
@@ -51,8 +36,7 @@ void RwLightList::read(RwSectionInStream& in) {
         in.beginSection(kRwStructId);
         in.read(&light.record, sizeof light.record);
         // A light's plug-ins are not kept.
-        in.readSectionHeader(kRwExtensionId);
-        in.skipChecked(in.sectionHeader.size);
+        in.skipSection(kRwExtensionId);
         light.loaded = true;
     }
 }

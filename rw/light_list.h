@@ -36,9 +36,20 @@ struct RwLightData {
 };
 static_assert(sizeof(RwLightData) == 24);
 
+// The 76 bytes of one light as written (the table above).
+struct RwLightImage {
+    RwSectionHeader frameStruct;
+    uint32_t frameIndex;
+    RwSectionHeader light;
+    RwSectionHeader lightStruct;
+    RwLightData record;
+    RwSectionHeader extension;
+};
+static_assert(sizeof(RwLightImage) == 76);
+
 // A plain record: lists copy lights bytewise.
 struct RwLight {
-    static constexpr int32_t kSize = 76;
+    static constexpr int32_t kSize = sizeof(RwLightImage);
 
     uint32_t frameIndex = 0;
     RwLightData record;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "rw/section_in_stream.h"
+#include "rw/section_parts.h"
 
 namespace {
 
@@ -15,24 +16,21 @@ uint32_t flagOf(const RwTexture& texture) {
 int32_t RwMaterialEffect::getSize() {
     switch (type) {
         case kBumpMap:
-            return sumSizes(16, texture.getSize(), secondTexture.getSize());
+            return sumSizes(sizeof(BumpMapHead), texture.getSize(), sizeof(TextureFlag),
+                            secondTexture.getSize());
         case kEnvironmentMap:
+            return sumSizes(sizeof(EnvironmentMapHead), texture.getSize());
         case kDualTexture:
-            return sumSizes(16, texture.getSize());
+            return sumSizes(sizeof(DualTextureHead), sizeof(TextureFlag), texture.getSize());
         default:
-            return 4;
+            return sizeof(type);
     }
 }
 
 void RwMaterialEffect::write(RsOutStream& out) {
     switch (type) {
         case kBumpMap: {
-            struct {
-                uint32_t type;
-                float coefficient;
-                uint32_t textured;
-            } head{type, coefficient, flagOf(texture)};
-            static_assert(sizeof head == 12);
+            const BumpMapHead head{type, coefficient, flagOf(texture)};
             out.write(&head, sizeof head);
             texture.write(out);
             out.writeUInt32(flagOf(secondTexture));
@@ -40,26 +38,16 @@ void RwMaterialEffect::write(RsOutStream& out) {
             return;
         }
         case kEnvironmentMap: {
-            struct {
-                uint32_t type;
-                float coefficient;
-                uint32_t frameBufferAlpha;
-                uint32_t textured;
-            } head{type, coefficient, frameBufferAlpha ? 1u : 0u, flagOf(texture)};
-            static_assert(sizeof head == 16);
+            const EnvironmentMapHead head{type, coefficient, frameBufferAlpha ? 1u : 0u,
+                                          flagOf(texture)};
             out.write(&head, sizeof head);
             texture.write(out);
             return;
         }
         case kDualTexture: {
-            struct {
-                uint32_t type;
-                uint32_t sourceBlend;
-                uint32_t destinationBlend;
-                uint32_t textured;
-            } head{type, sourceBlend, destinationBlend, flagOf(texture)};
-            static_assert(sizeof head == 16);
+            const DualTextureHead head{type, sourceBlend, destinationBlend};
             out.write(&head, sizeof head);
+            out.writeUInt32(flagOf(texture));
             texture.write(out);
             return;
         }
@@ -94,16 +82,12 @@ constexpr uint32_t kHighestOverallType = 6;
 void readEffect(RwSectionInStream& in, RwMaterialEffect& effect, uint32_t type) {
     effect.type = type;
     if (in.readUInt32() != type) {
-        throwMessage(msg::wrongType);
+        throwMessage(msg::kWrongType);
     }
     switch (type) {
         case RwMaterialEffect::kBumpMap: {
-            struct {
-                float coefficient;
-                uint32_t textured;
-            } head;
-            static_assert(sizeof head == 8);
-            in.read(&head, sizeof head);
+            RwMaterialEffect::BumpMapHead head{type, 0.0f, 0};
+            readBehindFirstWord(in, head);
             effect.coefficient = head.coefficient;
             if (head.textured != 0) {
                 effect.texture.read(in);
@@ -114,13 +98,8 @@ void readEffect(RwSectionInStream& in, RwMaterialEffect& effect, uint32_t type) 
             return;
         }
         case RwMaterialEffect::kEnvironmentMap: {
-            struct {
-                float coefficient;
-                uint32_t frameBufferAlpha;
-                uint32_t textured;
-            } head;
-            static_assert(sizeof head == 12);
-            in.read(&head, sizeof head);
+            RwMaterialEffect::EnvironmentMapHead head{type, 0.0f, 0, 0};
+            readBehindFirstWord(in, head);
             effect.coefficient = head.coefficient;
             effect.frameBufferAlpha = head.frameBufferAlpha != 0;
             if (head.textured != 0) {
@@ -129,12 +108,8 @@ void readEffect(RwSectionInStream& in, RwMaterialEffect& effect, uint32_t type) 
             return;
         }
         case RwMaterialEffect::kDualTexture: {
-            struct {
-                uint32_t sourceBlend;
-                uint32_t destinationBlend;
-            } head;
-            static_assert(sizeof head == 8);
-            in.read(&head, sizeof head);
+            RwMaterialEffect::DualTextureHead head{type, 0, 0};
+            readBehindFirstWord(in, head);
             effect.sourceBlend = head.sourceBlend;
             effect.destinationBlend = head.destinationBlend;
             if (in.readUInt32() != 0) {
@@ -152,15 +127,11 @@ void readEffect(RwSectionInStream& in, RwMaterialEffect& effect, uint32_t type) 
 void readShortEnvironmentMap(RwSectionInStream& in, RwMaterialEffect& effect) {
     effect.type = RwMaterialEffect::kEnvironmentMap;
     effect.frameBufferAlpha = false;
-    if (in.readUInt32() != RwMaterialEffect::kEnvironmentMap) {
-        throwMessage(msg::wrongType);
+    RwMaterialEffect::ShortEnvironmentMapHead head{in.readUInt32(), 0.0f, 0};
+    if (head.type != RwMaterialEffect::kEnvironmentMap) {
+        throwMessage(msg::kWrongType);
     }
-    struct {
-        float coefficient;
-        uint32_t textured;
-    } head;
-    static_assert(sizeof head == 8);
-    in.read(&head, sizeof head);
+    readBehindFirstWord(in, head);
     effect.coefficient = head.coefficient;
     if (head.textured != 0) {
         effect.texture.read(in);
@@ -172,13 +143,13 @@ void readShortEnvironmentMap(RwSectionInStream& in, RwMaterialEffect& effect) {
 void RwMaterialEffects::load(RwSectionInStream& in) {
     const uint32_t overallType = in.readUInt32();
     if (overallType > kHighestOverallType) {
-        throwMessage(msg::unknownEffectType, static_cast<unsigned>(overallType));
+        throwMessage(msg::kUnknownEffectType, static_cast<unsigned>(overallType));
     }
     // Built aside: a section whose reading fails is not kept.
     RwMaterialEffectsSection section;
     if (!in.fullMaterialEffects) {
         if (overallType != RwMaterialEffect::kEnvironmentMap) {
-            throwMessage(msg::unsupportedEffectType, static_cast<unsigned>(overallType));
+            throwMessage(msg::kUnsupportedEffectType, static_cast<unsigned>(overallType));
         }
         readShortEnvironmentMap(in, section.firstEffect);
     } else if (overallType == RwMaterialEffect::kNone) {

@@ -35,6 +35,36 @@ struct RwMaterialEffect {
         kUvTransform = 5,
     };
 
+    // What each kind of record stores before its first texture, as stored. A texture flag
+    // follows a dual texture's head on its own, and a bump map's second one its texture.
+    struct BumpMapHead {
+        uint32_t type;
+        float coefficient;
+        uint32_t textured;
+    };
+    static_assert(sizeof(BumpMapHead) == 12);
+    struct EnvironmentMapHead {
+        uint32_t type;
+        float coefficient;
+        uint32_t frameBufferAlpha;
+        uint32_t textured;
+    };
+    static_assert(sizeof(EnvironmentMapHead) == 16);
+    struct DualTextureHead {
+        uint32_t type;
+        uint32_t sourceBlend;
+        uint32_t destinationBlend;
+    };
+    static_assert(sizeof(DualTextureHead) == 12);
+    // The older layout's environment map, the only effect it knows: no frame buffer alpha.
+    struct ShortEnvironmentMapHead {
+        uint32_t type;
+        float coefficient;
+        uint32_t textured;
+    };
+    static_assert(sizeof(ShortEnvironmentMapHead) == 12);
+    using TextureFlag = uint32_t;
+
     // Bytes that write() produces.
     int32_t getSize();
     void write(RsOutStream& out);

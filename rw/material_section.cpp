@@ -2,22 +2,6 @@
 
 #include "rw/section_in_stream.h"
 
-namespace {
-
-// The material's Struct, as it is stored.
-struct StructRecord {
-    uint32_t flags;
-    ColorRGBA colour;
-    uint32_t unused;
-    uint32_t textured;
-    float ambient;
-    float specular;
-    float diffuse;
-};
-static_assert(sizeof(StructRecord) == RwMaterialSection::kStructSize);
-
-}  // namespace
-
 void RwMaterialSection::writeStruct(RsOutStream& out) {
     const StructRecord record{0,       colour,   kUnusedWord, texture.isPresent() ? 1u : 0u,
                               ambient, specular, diffuse};

@@ -31,7 +31,18 @@ class RwSectionInStream;
 
 class RwMaterialSection final : public RwExtendableContainerSection<kRwMaterialId> {
   public:
-    static constexpr int32_t kStructSize = 28;
+    // The Struct, as stored.
+    struct StructRecord {
+        uint32_t flags;
+        ColorRGBA colour;
+        uint32_t unused;
+        uint32_t textured;
+        float ambient;
+        float specular;
+        float diffuse;
+    };
+    static_assert(sizeof(StructRecord) == 28);
+    static constexpr int32_t kStructSize = sizeof(StructRecord);
     // Readers ignore the field; it always carries this fixed value so that a material's
     // bytes never depend on anything but its members.
     static constexpr uint32_t kUnusedWord = 0x00FEA3DC;

@@ -4,12 +4,17 @@
 
 namespace {
 
-// The renderers an owner accepts. A plug-in is named by its registered id, which for the skin
-// and material effects plug-ins is their section id: those two for an atomic, the plug-in
-// 0x131 for a material.
+// The renderers an owner accepts, by the registered id of the plug-in whose pipeline draws
+// it; for the skin and material effects plug-ins that id is also their section id. An atomic
+// is drawn by the skin plug-in (0x116) when it is skinned, or else by the material effects
+// plug-in (0x120) when its materials carry effects. A material names 0x131, the pipeline
+// delivery system (PDS) plug-in, through which a platform attaches its own pipeline to a
+// material.
+constexpr uint32_t kPdsPluginId = 0x131;
+
 bool accepts(bool forMaterial, uint32_t pluginId) {
     if (forMaterial) {
-        return pluginId == 0x131;
+        return pluginId == kPdsPluginId;
     }
     return pluginId == kRwSkinId || pluginId == kRwMaterialEffectsId;
 }

@@ -51,7 +51,7 @@ class RsReference {
     static std::unique_ptr<T> create(Args&&... args) {
         T* object = new (std::nothrow) T(std::forward<Args>(args)...);
         if (object == nullptr) {
-            throwMessage(msg::arrayAllocationFailed, 1u);
+            throwMessage(msg::kArrayAllocationFailed, 1u);
         }
         return std::unique_ptr<T>(object);
     }

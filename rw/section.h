@@ -21,9 +21,9 @@
 #include <cstdint>
 
 #include "core/container.h"
+#include "core/rs_stream.h"
 #include "rw/section_header.h"
 #include "rw/section_in_stream.h"
-#include "stream/rs_stream.h"
 
 // The fewest bytes that a section of class T takes in a stream, for readers that size an array
 // of sections from a count in the file: its header, unless the class says more.
@@ -68,6 +68,11 @@ class RwSection : public RwContent {
 
     // Set when the section has been entered while reading.
     bool loaded = false;
+
+  protected:
+    // This template and the three below are only ever the base of a section class, which is
+    // what a section is destroyed as.
+    ~RwSection() override = default;
 };
 
 template <unsigned id>
@@ -84,6 +89,9 @@ class RwSizedSection : public RwSection<id> {
 
     // -1 until the first size request fills it.
     int32_t contentSize = -1;
+
+  protected:
+    ~RwSizedSection() override = default;
 };
 
 template <unsigned id>
@@ -106,6 +114,9 @@ class RwContainerSection : public RwSizedSection<id> {
     virtual int32_t getChildrenSize() = 0;
     virtual void writeStruct(RsOutStream& out) = 0;
     virtual void writeChildren(RsOutStream& out) = 0;
+
+  protected:
+    ~RwContainerSection() override = default;
 };
 
 template <unsigned id>
@@ -133,6 +144,9 @@ class RwExtendableContainerSection : public RwContainerSection<id> {
     // Content size of the extension section, stored by getChildrenSize(). It is current
     // whenever the section is written, because write() sizes the section first.
     int32_t extensionSize = 0;
+
+  protected:
+    ~RwExtendableContainerSection() override = default;
 
   private:
     static int32_t sizeOf(const PtrArray<RwContent>& contents) {

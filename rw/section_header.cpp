@@ -2,5 +2,5 @@
 
 void throwSectionTooLarge(int64_t bytes) {
     const int64_t shown = bytes > int64_t{UINT32_MAX} ? int64_t{UINT32_MAX} : bytes;
-    throwMessage(msg::writeFailed, static_cast<unsigned>(shown));
+    throwMessage(msg::kWriteFailed, static_cast<unsigned>(shown));
 }

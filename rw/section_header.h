@@ -14,8 +14,8 @@
 #include <cstdint>
 
 #include "core/messages.h"
+#include "core/rs_stream.h"
 #include "rw/section_ids.h"
-#include "stream/rs_stream.h"
 
 // RenderWare 3.6.0.3, build 0xFFFF, in the packed library-id form. Readers pick the layout of
 // version-dependent records from it, so every header we write carries the same stamp.

@@ -24,7 +24,7 @@ class ReadLimit {
 void RwSectionInStream::readSectionHeader(uint32_t expectedId) {
     read(&sectionHeader, sizeof sectionHeader);
     if (expectedId != 0 && sectionHeader.id != expectedId) {
-        throwMessage(idsInHex ? msg::unexpectedHeaderInHex : msg::unexpectedHeader,
+        throwMessage(idsInHex ? msg::kUnexpectedHeaderInHex : msg::kUnexpectedHeader,
                      static_cast<unsigned>(expectedId),
                      static_cast<unsigned>(tell() - sizeof sectionHeader),
                      static_cast<unsigned>(sectionHeader.id));
@@ -33,7 +33,7 @@ void RwSectionInStream::readSectionHeader(uint32_t expectedId) {
 
 uint32_t RwSectionInStream::contentEnd() const {
     if (sectionHeader.size > remaining()) {
-        throwMessage(msg::cannotSkip, static_cast<unsigned>(sectionHeader.size),
+        throwMessage(msg::kCannotSkip, static_cast<unsigned>(sectionHeader.size),
                      static_cast<unsigned>(tell()));
     }
     return tell() + sectionHeader.size;
@@ -58,13 +58,22 @@ void RwSectionInStream::beginSection(uint32_t id) {
 }
 
 void RwSectionInStream::endSection() {
-    if (tell() < sectionEnd) {
-        seekChecked(sectionEnd);
-    }
+    skipToSectionEnd();
     if (!sectionEnds.empty()) {
         sectionEnd = sectionEnds.back();
         sectionEnds.pop_back();
     }
+}
+
+void RwSectionInStream::skipToSectionEnd() {
+    if (tell() < sectionEnd) {
+        seekChecked(sectionEnd);
+    }
+}
+
+void RwSectionInStream::skipSection(uint32_t id) {
+    readSectionHeader(id);
+    skipChecked(sectionHeader.size);
 }
 
 void RwSectionInStream::readExtensions(const PtrArray<RwOptional>& plugins) {
@@ -100,14 +109,14 @@ void RwSectionInStream::checkAvailable(uint32_t count, uint32_t elementSize) con
         return;
     }
     if (bytes > kMaxArrayBytes) {
-        throwMessage(msg::arrayAllocationFailed, static_cast<unsigned>(count));
+        throwMessage(msg::kArrayAllocationFailed, static_cast<unsigned>(count));
     }
-    throwMessage(msg::readFailed, static_cast<unsigned>(bytes));
+    throwMessage(msg::kReadFailed, static_cast<unsigned>(bytes));
 }
 
 void RwSectionInStream::read(void* buffer, uint32_t count) {
     if (count > remaining()) {
-        throwMessage(msg::readFailed, static_cast<unsigned>(count));
+        throwMessage(msg::kReadFailed, static_cast<unsigned>(count));
     }
     FilteredInStream::read(buffer, count);
 }

@@ -44,6 +44,12 @@ class RwSectionInStream : public FilteredInStream {
     // Leaves the current section, skipping what was not read, and makes the enclosing section
     // current again.
     void endSection();
+    // Moves to the end of the current section, skipping what was not read; the section stays
+    // the current one.
+    void skipToSectionEnd();
+    // Reads the next header, which must have the given id, and skips its content unread as
+    // skipChecked() skips; the section is not entered.
+    void skipSection(uint32_t id);
     // Offers each plug-in section up to the current end to the holders in order; the first
     // that claims it loads it, and a section nobody claims is skipped by its size. A null
     // holder fails with "null pointer exception" when a section is offered to it.

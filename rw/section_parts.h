@@ -1,9 +1,11 @@
 // Sizing, writing and reading a section's content from a fixed list of member arrays: the
 // arrays' data follow each other with no counts between them (the counts the format needs are
-// in the section's own fields), each array in one stream call.
+// in the section's own fields), each array in one stream call. And reading a fixed record
+// whose first word says what it is.
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "core/container.h"
 #include "core/data_container.h"
@@ -23,6 +25,16 @@ inline void writeDataOf(const PtrArray<SerializableObject>& parts, RsOutStream& 
     for (uint32_t i = 0; i < parts.getCount(); ++i) {
         parts.required(i).writeData(out);
     }
+}
+
+// Reads the rest of a record whose leading uint32 (a tag or a type) has been read into it
+// already: readers look at that word before they read on, so that a record of another kind
+// fails as such, however much of it the stream holds.
+template <typename Record>
+void readBehindFirstWord(RwSectionInStream& in, Record& record) {
+    static_assert(std::is_trivially_copyable_v<Record> && sizeof(Record) > sizeof(uint32_t),
+                  "a plain record with more than its first word");
+    in.read(reinterpret_cast<char*>(&record) + sizeof(uint32_t), sizeof(Record) - sizeof(uint32_t));
 }
 
 // Sizes `part` to `count` elements taken from the file and reads them. Counts whose data

@@ -47,7 +47,7 @@ int32_t RwSkinSection::computeContentSize() {
     // more than the bones themselves.)
     for (uint32_t countToStore : {inverseBoneMatrices.getCount(), usedBones.getCount()}) {
         if (countToStore > kMaxBones) {
-            throwMessage(msg::tooManySkinBones, static_cast<unsigned>(countToStore));
+            throwMessage(msg::kTooManySkinBones, static_cast<unsigned>(countToStore));
         }
     }
     return addDataSizes(kHeadSize + kTrailerSize,
@@ -55,14 +55,12 @@ int32_t RwSkinSection::computeContentSize() {
 }
 
 void RwSkinSection::writeContent(RsOutStream& out) {
-    const uint8_t head[kHeadSize] = {static_cast<uint8_t>(inverseBoneMatrices.getCount()),
-                                     static_cast<uint8_t>(usedBones.getCount()),
-                                     maxWeightsPerVertex, 0};
-    out.write(head, sizeof head);
+    const Head head{static_cast<uint8_t>(inverseBoneMatrices.getCount()),
+                    static_cast<uint8_t>(usedBones.getCount()), maxWeightsPerVertex, 0};
+    out.write(&head, sizeof head);
     writeDataOf({&usedBones, &boneIndices, &boneWeights, &inverseBoneMatrices}, out);
-    const uint32_t trailer[3] = {0, 0, 0};
-    static_assert(sizeof trailer == kTrailerSize);
-    out.write(trailer, sizeof trailer);
+    const Trailer trailer{0, 0, 0};
+    out.write(&trailer, sizeof trailer);
 }
 
 // ---- Reading ------------------------------------------------------------------------------

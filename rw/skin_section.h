@@ -10,7 +10,8 @@
 //         4v bytes   four bone indices per vertex
 //         16v bytes  four float weights per vertex, in the order of the indices
 //         64b bytes  one inverse bone matrix per bone, 16 floats
-//         12 bytes   trailer, three uint32 zeros
+//         12 bytes   trailer: how the skin is split for a bone limit (the limit, the
+//                    meshes and the runs it makes), three uint32 zeros: not split
 #pragma once
 
 #include <cstdint>
@@ -23,10 +24,26 @@ class RwSectionInStream;
 
 class RwSkinSection final : public RwSizedSection<kRwSkinId> {
   public:
-    // The header stores both counts in one byte each.
+    // The head of the content, as stored.
+    struct Head {
+        uint8_t boneCount;
+        uint8_t usedBoneCount;
+        uint8_t maxWeightsPerVertex;
+        uint8_t padding;
+    };
+    static_assert(sizeof(Head) == 4);
+    // What follows the matrices, as stored.
+    struct Trailer {
+        uint32_t boneLimit;
+        uint32_t meshCount;
+        uint32_t runCount;
+    };
+    static_assert(sizeof(Trailer) == 12);
+
+    // The head stores both counts in one byte each.
     static constexpr uint32_t kMaxBones = 255;
-    static constexpr int32_t kHeadSize = 4;
-    static constexpr int32_t kTrailerSize = 12;
+    static constexpr int32_t kHeadSize = sizeof(Head);
+    static constexpr int32_t kTrailerSize = sizeof(Trailer);
 
     RwSkinSection() = default;
     // Reads the content behind the 4-byte head, whose values are given.

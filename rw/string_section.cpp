@@ -16,18 +16,12 @@ void RwStringSection::assign(const char* text) {
 }
 
 void RwStringSection::assign(const char* characters, uint32_t length) {
-    uint32_t textLength = 0;
-    if (characters != nullptr && length != 0) {
-        const void* zero = std::memchr(characters, 0, length);
-        textLength = zero != nullptr
-                         ? static_cast<uint32_t>(static_cast<const char*>(zero) - characters)
-                         : length;
-    }
+    const uint32_t textLength = characters != nullptr ? lengthUpToZero(characters, length) : 0;
     // n + 1 rounded up to a multiple of 4, so four zeros for the empty text. Built aside and
     // swapped in, so that the source may be this string's own bytes.
     const uint64_t padded = (uint64_t{textLength} + 4) & ~uint64_t{3};
     if (padded > kMaxArrayBytes) {
-        throwMessage(msg::arrayAllocationFailed, static_cast<unsigned>(textLength));
+        throwMessage(msg::kArrayAllocationFailed, static_cast<unsigned>(textLength));
     }
     FourCCString built;
     built.allocate(static_cast<uint32_t>(padded), nullptr);

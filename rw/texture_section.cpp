@@ -26,7 +26,7 @@ void RwTexture::read(RwSectionInStream& in) {
     in.beginSection(RwStringSection::kSectionId);
     const uint32_t size = in.sectionHeader.size;
     if (size % 4 != 0) {
-        throwMessage(msg::badStringSize, static_cast<unsigned>(size));
+        throwMessage(msg::kBadStringSize, static_cast<unsigned>(size));
     }
     in.checkAvailable(size, 1);
     section.name.resize(size);  // zero-filled

@@ -3,11 +3,7 @@
 #include "rw/section_in_stream.h"
 
 void RwUVAnimationSection::writeContent(RsOutStream& out) {
-    struct {
-        RwSectionHeader structHeader;
-        RwUVAnimationData record;
-    } content{{kRwStructId, sizeof(RwUVAnimationData), kRwLibraryStamp}, record};
-    static_assert(sizeof content == kContentSize);
+    const Content content{{kRwStructId, sizeof(RwUVAnimationData), kRwLibraryStamp}, record};
     out.write(&content, sizeof content);
 }
 

@@ -19,8 +19,13 @@ static_assert(sizeof(RwUVAnimationData) == 36);
 
 class RwUVAnimationSection final : public RwSection<kRwUvAnimationId> {
   public:
-    static constexpr int32_t kContentSize =
-        kRwHeaderSize + static_cast<int32_t>(sizeof(RwUVAnimationData));
+    // The content, as stored.
+    struct Content {
+        RwSectionHeader structHeader;
+        RwUVAnimationData record;
+    };
+    static_assert(sizeof(Content) == 48);
+    static constexpr int32_t kContentSize = sizeof(Content);
 
     RwUVAnimationSection() = default;
     explicit RwUVAnimationSection(const RwUVAnimationData& data) : record(data) {}

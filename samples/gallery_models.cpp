@@ -25,7 +25,7 @@ int16_t unitToShort(float value) {
 class MeshBuilder {
   public:
     explicit MeshBuilder(std::vector<Material> materials) {
-        mesh.format = fixture::format::uv1;
+        mesh.format = fixture::format::kUv1;
         mesh.materials = std::move(materials);
         for (size_t m = 0; m < mesh.materials.size(); ++m) {
             mesh.splits.push_back({static_cast<uint16_t>(m), {}});

@@ -4,6 +4,6 @@
 
 #include <vector>
 
-#include "tests/support/model_file_builder.h"
+#include "fixtures/model_description.h"
 
 std::vector<fixture::Model> galleryModels();

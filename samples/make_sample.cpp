@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "fixtures/bytes_file.h"
 #include "samples/gallery_models.h"
 #include "samples/sample_model.h"
 
@@ -17,9 +18,7 @@ int main(int argc, char** argv) {
     const Bytes bytes = (gallery ? fixture::buildModelFile(galleryModels())
                                  : fixture::buildModelFile(sampleFigure()))
                             .compressed();
-    std::FILE* out = std::fopen(path, "wb");
-    if (out == nullptr || std::fwrite(bytes.data(), bytes.size(), 1, out) != 1 ||
-        std::fclose(out) != 0) {
+    if (!fixture::writeBytes(path, bytes)) {
         std::fprintf(stderr, "make_sample: cannot write %s\n", path);
         return 1;
     }

@@ -17,7 +17,7 @@ fixture::Mesh body() {
     constexpr uint32_t around = 12;
     constexpr uint32_t levels = 9;
     fixture::Mesh mesh;
-    mesh.format = fixture::format::skinned;
+    mesh.format = fixture::format::kSkinned;
     for (uint32_t level = 0; level < levels; ++level) {
         const float height = 0.25f * static_cast<float>(level);
         for (uint32_t step = 0; step < around; ++step) {
@@ -68,7 +68,7 @@ fixture::Mesh body() {
 // A flat cone on the head.
 fixture::Mesh hat() {
     fixture::Mesh mesh;
-    mesh.format = fixture::format::uv1;
+    mesh.format = fixture::format::kUv1;
     fixture::Vertex tip;
     tip.position = {0.0f, 0.3f, 0.0f};
     tip.normal = {0, 32767, 0};

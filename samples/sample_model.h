@@ -2,7 +2,7 @@
 // same model file builder the tests use.
 #pragma once
 
-#include "tests/support/model_file_builder.h"
+#include "fixtures/model_file_builder.h"
 
 // A figure of six frames (figure, pelvis, spine, head and two legs) whose skeleton names all
 // six as bones, with two meshes: a skinned body with two textures and an unskinned hat.

@@ -36,7 +36,7 @@ void InflatorStream::resize(uint32_t newCount) {
     }
     void* block = newCount <= kMaxArrayBytes ? std::calloc(newCount, 1) : nullptr;
     if (block == nullptr) {
-        throwMessage(msg::arrayAllocationFailed, static_cast<unsigned>(newCount));
+        throwMessage(msg::kArrayAllocationFailed, static_cast<unsigned>(newCount));
     }
     data = static_cast<char*>(block);
     count = newCount;

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "core/data_container.h"
-#include "stream/rs_stream.h"
+#include "core/rs_stream.h"
 
 class BufferStream : public DataContainer<char>, public RsInStream, public RsOutStream {
   public:
@@ -54,7 +54,7 @@ class BufferStream : public DataContainer<char>, public RsInStream, public RsOut
     // when `bytes` more would pass the capacity; nothing moves then.
     void checkRoom(uint32_t bytes) const {
         if (static_cast<uint64_t>(bytes) + cursor > count) {
-            throwMessage(msg::outsideBuffer, static_cast<unsigned>(bytes),
+            throwMessage(msg::kOutsideBuffer, static_cast<unsigned>(bytes),
                          static_cast<unsigned>(count), static_cast<unsigned>(tell()));
         }
     }

@@ -5,8 +5,8 @@
 
 #include "core/rs_failure.h"
 
-const StringArray accessModeWords("reading", "writing");
-const StringArray fileKindWords("text", "binary");
+const StringArray kAccessModeWords("reading", "writing");
+const StringArray kFileKindWords("text", "binary");
 
 namespace {
 
@@ -28,14 +28,14 @@ std::map<std::FILE*, unsigned>& ownerTable() {
 RsFileStream::RsFileStream(const char* path, Mode mode, Kind kind) : file(nullptr) {
     // The kind character of a text file is the zero character, which ends the mode text.
     char modeText[3];
-    int length = std::snprintf(modeText, sizeof modeText, "%c%c", mode == writing ? 'w' : 'r',
-                               kind == binary ? 'b' : '\0');
+    int length = std::snprintf(modeText, sizeof modeText, "%c%c", mode == kWriting ? 'w' : 'r',
+                               kind == kBinary ? 'b' : '\0');
     if (length <= 0) {
-        throwMessage(msg::failedToBuildString);
+        throwMessage(msg::kFailedToBuildString);
     }
     errno = 0;
-    file = mode == reading ? fileSystem::openForReading(path, kind == binary)
-                           : fileSystem::openForWriting(path, modeText);
+    file = mode == kReading ? fileSystem::openForReading(path, kind == kBinary)
+                            : fileSystem::openForWriting(path, modeText);
     if (file == nullptr) {
         throwOpenFailure(errno, path, mode, kind);
     }
@@ -43,8 +43,8 @@ RsFileStream::RsFileStream(const char* path, Mode mode, Kind kind) : file(nullpt
 }
 
 void RsFileStream::throwOpenFailure(int error, const char* path, Mode mode, Kind kind) {
-    throwSystemFailure(error, nullptr, msg::openFailed, path ? path : "",
-                       fileKindWords.at(kind).text(), accessModeWords.at(mode).text());
+    throwSystemFailure(error, nullptr, msg::kOpenFailed, path ? path : "",
+                       kFileKindWords.at(kind).text(), kAccessModeWords.at(mode).text());
 }
 
 RsFileStream::~RsFileStream() {
@@ -74,20 +74,20 @@ unsigned RsFileStream::ownerCount(std::FILE* handle) {
 
 void RsFileInStream::seek(uint32_t offset) {
     if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) {
-        throwMessage(msg::seekFailed);
+        throwMessage(msg::kSeekFailed);
     }
 }
 
 void RsFileInStream::skip(uint32_t count) {
     if (std::fseek(file, static_cast<long>(count), SEEK_CUR) != 0) {
-        throwMessage(msg::seekFailed);
+        throwMessage(msg::kSeekFailed);
     }
 }
 
 void RsFileInStream::read(void* buffer, uint32_t count) {
     errno = 0;
     if (std::fread(buffer, count, 1, file) != 1) {
-        throwTransferFailure(file, errno, msg::readFailed, count);
+        throwTransferFailure(file, errno, msg::kReadFailed, count);
     }
 }
 
@@ -105,11 +105,11 @@ void RsFileInStream::readToEnd(std::vector<unsigned char>& bytes, uint64_t limit
         const int error = errno;
         bytes.resize(start + got);
         if (bytes.size() > limit) {
-            throwMessage(msg::inputTooLarge, static_cast<unsigned>(limit));
+            throwMessage(msg::kInputTooLarge, static_cast<unsigned>(limit));
         }
         if (got < piece) {
             if (std::ferror(file)) {
-                throwTransferFailure(file, error, msg::readFailed, static_cast<uint32_t>(piece));
+                throwTransferFailure(file, error, msg::kReadFailed, static_cast<uint32_t>(piece));
             }
             return;
         }
@@ -120,7 +120,7 @@ uint32_t RsFileInStream::tell() const {
     return static_cast<uint32_t>(std::ftell(file));
 }
 
-RsFileOutStream::RsFileOutStream(const char* path, Kind kind) : RsFileStream(path, writing, kind) {
+RsFileOutStream::RsFileOutStream(const char* path, Kind kind) : RsFileStream(path, kWriting, kind) {
     // Section trees are written as many small records; a larger buffer keeps that to a
     // few system calls per megabyte.
     std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
@@ -129,7 +129,7 @@ RsFileOutStream::RsFileOutStream(const char* path, Kind kind) : RsFileStream(pat
 void RsFileOutStream::write(const void* data, uint32_t count) {
     errno = 0;
     if (file == nullptr || std::fwrite(data, count, 1, file) != 1) {
-        throwTransferFailure(file, errno, msg::writeFailed, count);
+        throwTransferFailure(file, errno, msg::kWriteFailed, count);
     }
     unflushed += count;
 }
@@ -148,6 +148,6 @@ void RsFileOutStream::close() {
         error = errno;
     }
     if (!flushed || !closed) {
-        throwSystemFailure(error, nullptr, msg::writeFailed, static_cast<unsigned>(pending));
+        throwSystemFailure(error, nullptr, msg::kWriteFailed, static_cast<unsigned>(pending));
     }
 }

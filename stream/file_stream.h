@@ -9,18 +9,18 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/rs_stream.h"
 #include "core/strings.h"
 #include "stream/file_system.h"
-#include "stream/rs_stream.h"
 
 // Looked up by the mode and kind numbers of RsFileStream; built at program start.
-extern const StringArray accessModeWords;  // "reading", "writing"
-extern const StringArray fileKindWords;    // "text", "binary"
+extern const StringArray kAccessModeWords;  // "reading", "writing"
+extern const StringArray kFileKindWords;    // "text", "binary"
 
 class RsFileStream {
   public:
-    enum Mode : unsigned { reading = 0, writing = 1 };
-    enum Kind : unsigned { text = 0, binary = 1 };
+    enum Mode : unsigned { kReading = 0, kWriting = 1 };
+    enum Kind : unsigned { kText = 0, kBinary = 1 };
 
     // Opens `path` ("r", "w", "rb" or "wb"); writing truncates or creates the file, and a
     // folder cannot be opened for reading. Fails with "failed to open file %s for %s %s"
@@ -50,8 +50,8 @@ class RsFileStream {
 
 class RsFileInStream : public RsFileStream, public RsInStream {
   public:
-    explicit RsFileInStream(const char* path, Kind kind = binary)
-        : RsFileStream(path, reading, kind) {}
+    explicit RsFileInStream(const char* path, Kind kind = kBinary)
+        : RsFileStream(path, kReading, kind) {}
     // Reads an open stream that it does not own and never closes (standard input).
     explicit RsFileInStream(std::FILE* adopted) noexcept : RsFileStream(adopted) {}
 
@@ -76,7 +76,7 @@ class RsFileInStream : public RsFileStream, public RsInStream {
 
 class RsFileOutStream : public RsFileStream, public RsOutStream {
   public:
-    explicit RsFileOutStream(const char* path, Kind kind = binary);
+    explicit RsFileOutStream(const char* path, Kind kind = kBinary);
 
     void write(const void* data, uint32_t count) override;
 

@@ -15,9 +15,9 @@ namespace fileSystem {
 // the other Unix systems), or UTF-16 (Windows). Paths here are 8-bit text either way: on
 // Windows they are UTF-8, widened at this seam, so that no name is lost to a code page.
 #ifdef _WIN32
-inline constexpr bool namesAreUtf8 = false;
+inline constexpr bool kNamesAreUtf8 = false;
 #else
-inline constexpr bool namesAreUtf8 = true;
+inline constexpr bool kNamesAreUtf8 = true;
 #endif
 
 // True for the characters that separate the folders of a path.

@@ -3,7 +3,7 @@
 // inflated buffer this way.
 #pragma once
 
-#include "stream/rs_stream.h"
+#include "core/rs_stream.h"
 
 class FilteredInStream : public RsInStream {
   public:

@@ -146,7 +146,7 @@ uint32_t adler32(uint32_t adler, const unsigned char* data, size_t length) {
 using namespace inflator_internal;
 
 void BitReader::inputOverflow() {
-    throwMessage(msg::inputOverflow);
+    throwMessage(msg::kInputOverflow);
 }
 
 Inflator::Inflator(std::unique_ptr<unsigned char[]> compressed, uint32_t size)
@@ -164,7 +164,7 @@ void Inflator::decodeTrees() {
     unsigned distanceCount = input.readBits(5, 1);
     unsigned codeLengthCount = input.readBits(4, 4);
     if (literalLengthCount > kMaxLiteralLengthCodes || distanceCount > kMaxDistanceCodes) {
-        throwMessage(msg::tooManySymbols);
+        throwMessage(msg::kTooManySymbols);
     }
 
     uint8_t codeLengthLengths[kCodeLengthCodes] = {};
@@ -175,7 +175,7 @@ void Inflator::decodeTrees() {
     // code is damaged.
     HuffmanTree codeLengthTree;
     if (buildTree(codeLengthTree, codeLengthLengths, kCodeLengthCodes) != 0) {
-        throwMessage(msg::invalidCodeLengthsSet);
+        throwMessage(msg::kInvalidCodeLengthsSet);
     }
 
     // The literal/length and distance code lengths form one sequence: a repeat may run
@@ -184,7 +184,7 @@ void Inflator::decodeTrees() {
     unsigned total = literalLengthCount + distanceCount;
     unsigned index = 0;
     while (index < total) {
-        int symbol = decodeSymbol(input, codeLengthTree, msg::invalidCodeLengthsSet);
+        int symbol = decodeSymbol(input, codeLengthTree, msg::kInvalidCodeLengthsSet);
         if (symbol < 16) {
             lengths[index++] = static_cast<uint8_t>(symbol);
             continue;
@@ -193,7 +193,7 @@ void Inflator::decodeTrees() {
         unsigned repeat;
         if (symbol == 16) {
             if (index == 0) {
-                throwMessage(msg::invalidLengthRepeat);
+                throwMessage(msg::kInvalidLengthRepeat);
             }
             repeated = lengths[index - 1];
             repeat = input.readBits(2, 3);
@@ -203,7 +203,7 @@ void Inflator::decodeTrees() {
             repeat = input.readBits(7, 11);
         }
         if (repeat > total - index) {
-            throwMessage(msg::invalidLengthRepeat);
+            throwMessage(msg::kInvalidLengthRepeat);
         }
         std::memset(lengths + index, repeated, repeat);
         index += repeat;
@@ -211,11 +211,11 @@ void Inflator::decodeTrees() {
 
     int left = buildTree(lengthTree, lengths, literalLengthCount);
     if (left < 0 || (left > 0 && !isPermittedIncomplete(lengthTree))) {
-        throwMessage(msg::invalidLiteralLengthsSet);
+        throwMessage(msg::kInvalidLiteralLengthsSet);
     }
     left = buildTree(distanceTree, lengths + literalLengthCount, distanceCount);
     if (left < 0 || (left > 0 && !isPermittedIncomplete(distanceTree))) {
-        throwMessage(msg::invalidDistancesSet);
+        throwMessage(msg::kInvalidDistancesSet);
     }
 }
 
@@ -223,7 +223,7 @@ void Inflator::inflateStoredBlock(InflatorStream& out) {
     // A stored block starts at the next byte boundary: the rest of the current byte goes.
     input.alignToByte();
     if (input.end - input.cursor <= 4) {
-        throwMessage(msg::storedHeaderMissing);
+        throwMessage(msg::kStoredHeaderMissing);
     }
     const unsigned char* header = input.cursor;
     uint32_t length = header[0] | header[1] << 8;
@@ -231,7 +231,7 @@ void Inflator::inflateStoredBlock(InflatorStream& out) {
     input.cursor += 4;
     if (complement != (~length & 0xFFFFu) ||
         static_cast<uint32_t>(input.end - input.cursor) < length) {
-        throwMessage(msg::invalidStoredBlock);
+        throwMessage(msg::kInvalidStoredBlock);
     }
     if (out.room() < length) {
         throwEmptyMessage();
@@ -251,7 +251,7 @@ void Inflator::inflateBlockData(InflatorStream& out, const HuffmanTree& literalL
     uint32_t position = out.tell();
 
     while (position < size) {
-        int symbol = decodeSymbol(in, literalLengthTree, msg::invalidLiteralLengthCode);
+        int symbol = decodeSymbol(in, literalLengthTree, msg::kInvalidLiteralLengthCode);
         if (symbol < 256) {
             data[position++] = static_cast<unsigned char>(symbol);
             continue;
@@ -262,12 +262,12 @@ void Inflator::inflateBlockData(InflatorStream& out, const HuffmanTree& literalL
         }
         // 286 and 287 only have codes in the fixed code; there is no length for them.
         if (symbol > 285) {
-            throwMessage(msg::invalidLiteralLengthCode);
+            throwMessage(msg::kInvalidLiteralLengthCode);
         }
         uint32_t length = in.readBits(lengthBits[symbol - 257], lengthBase[symbol - 257]);
-        int distanceSymbol = decodeSymbol(in, distanceCodeTree, msg::invalidDistanceCode);
+        int distanceSymbol = decodeSymbol(in, distanceCodeTree, msg::kInvalidDistanceCode);
         if (distanceSymbol > 29) {
-            throwMessage(msg::invalidDistanceCode);
+            throwMessage(msg::kInvalidDistanceCode);
         }
         uint32_t distance = in.readBits(distanceBits[distanceSymbol], distanceBase[distanceSymbol]);
         if (distance > position || length > size - position) {
@@ -309,10 +309,10 @@ void Inflator::inflate(InflatorStream& out, Checksum checksum) {
                 inflateBlockData(out, lengthTree, distanceTree);
                 break;
             default:
-                throwMessage(msg::unknownBlockType);
+                throwMessage(msg::kUnknownBlockType);
         }
     }
-    if (checksum == Checksum::verify) {
+    if (checksum == Checksum::kVerify) {
         verifyTrailer(out, start);
     }
 }
@@ -336,7 +336,7 @@ void Inflator::verifyTrailer(const InflatorStream& out, uint32_t start) {
                               static_cast<uint32_t>(trailer[1]) << 16 |
                               static_cast<uint32_t>(trailer[2]) << 8 | trailer[3];
     if (adler != expected) {
-        throwMessage(msg::checksumMismatch, static_cast<unsigned>(adler),
+        throwMessage(msg::kChecksumMismatch, static_cast<unsigned>(adler),
                      static_cast<unsigned>(expected));
     }
 }
@@ -371,7 +371,7 @@ bool Inflator::decodeRestOfFinalBlock(const InflatorStream& out, uint32_t start,
     try {
         BitReader in = input;
         for (;;) {
-            int symbol = decodeSymbol(in, literalLengthTree, msg::invalidLiteralLengthCode);
+            int symbol = decodeSymbol(in, literalLengthTree, msg::kInvalidLiteralLengthCode);
             if (symbol < 256) {
                 emit(static_cast<unsigned char>(symbol));
                 continue;
@@ -386,7 +386,7 @@ bool Inflator::decodeRestOfFinalBlock(const InflatorStream& out, uint32_t start,
                 return false;
             }
             uint32_t length = in.readBits(lengthBits[symbol - 257], lengthBase[symbol - 257]);
-            int distanceSymbol = decodeSymbol(in, distanceCodeTree, msg::invalidDistanceCode);
+            int distanceSymbol = decodeSymbol(in, distanceCodeTree, msg::kInvalidDistanceCode);
             if (distanceSymbol > 29) {
                 return false;
             }

@@ -140,7 +140,7 @@ struct BitReader {
 };
 
 // Whether inflate() compares the zlib trailer with the decoded bytes.
-enum class Checksum { verify, ignore };
+enum class Checksum { kVerify, kIgnore };
 
 class Inflator {
   public:
@@ -157,7 +157,7 @@ class Inflator {
     // the position is left behind the decoded data. Then, unless told to ignore it, checks
     // the trailer: "compressed data is damaged: checksum %08X, expected %08X".
     // Throws an RsString on malformed input, with `out` partly written.
-    void inflate(InflatorStream& out, Checksum checksum = Checksum::verify);
+    void inflate(InflatorStream& out, Checksum checksum = Checksum::kVerify);
 
   private:
     // A dynamic block's code-length header into lengthTree and distanceTree.

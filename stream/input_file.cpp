@@ -29,7 +29,7 @@ void RsInputFile::take(std::unique_ptr<RsFileInStream> opened) {
 
 void RsInputFile::Bytes::read(void* buffer, uint32_t count) {
     if (count == 0 || position > content.size() || content.size() - position < count) {
-        throwMessage(msg::readFailed, static_cast<unsigned>(count));
+        throwMessage(msg::kReadFailed, static_cast<unsigned>(count));
     }
     std::memcpy(buffer, content.data() + position, count);
     position += count;

@@ -44,14 +44,14 @@ std::string temporaryNameFor(const std::string& path) {
     return path.substr(0, nameStart) + "." + path.substr(nameStart) + "." + randomSuffix();
 }
 
-constexpr int attempts = 100;
+constexpr int kAttempts = 100;
 
 }  // namespace
 
 RsReplacingFileOutStream::RsReplacingFileOutStream(const char* path) : target(path) {
     const std::string targetPath = target.text();
     int error = EEXIST;
-    for (int attempt = 0; attempt < attempts && file == nullptr && error == EEXIST; ++attempt) {
+    for (int attempt = 0; attempt < kAttempts && file == nullptr && error == EEXIST; ++attempt) {
         const std::string name = temporaryNameFor(targetPath);
         errno = 0;
         file = fileSystem::createNew(name.c_str());
@@ -61,8 +61,8 @@ RsReplacingFileOutStream::RsReplacingFileOutStream(const char* path) : target(pa
         }
     }
     if (file == nullptr) {
-        RsFileStream::throwOpenFailure(error, target.text(), RsFileStream::writing,
-                                       RsFileStream::binary);
+        RsFileStream::throwOpenFailure(error, target.text(), RsFileStream::kWriting,
+                                       RsFileStream::kBinary);
     }
     // Section trees are written as many small records; a larger buffer keeps that to a
     // few system calls per megabyte.
@@ -103,11 +103,11 @@ void RsReplacingFileOutStream::commit() {
     unflushed = 0;
     errno = 0;
     if (!fileSystem::replace(temporary.text(), target.text())) {
-        throwSystemFailure(errno, nullptr, msg::renameFailed, target.text());
+        throwSystemFailure(errno, nullptr, msg::kRenameFailed, target.text());
     }
     committed = true;
 }
 
 void RsReplacingFileOutStream::failWriting(int error, uint32_t count) {
-    throwSystemFailure(error, target.text(), msg::writeFailed, static_cast<unsigned>(count));
+    throwSystemFailure(error, target.text(), msg::kWriteFailed, static_cast<unsigned>(count));
 }

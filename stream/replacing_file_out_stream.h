@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/rs_stream.h"
 #include "core/rs_string.h"
-#include "stream/rs_stream.h"
 
 class RsReplacingFileOutStream : public RsOutStream {
   public:

@@ -11,6 +11,6 @@ void TextFileWriter::print(const char* format, ...) {
     int result = std::vfprintf(file, format, arguments);
     va_end(arguments);
     if (result < 0) {
-        throwMessage(msg::printFailed);
+        throwMessage(msg::kPrintFailed);
     }
 }

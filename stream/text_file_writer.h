@@ -10,7 +10,7 @@
 
 class TextFileWriter : public RsFileStream, public TextWriter {
   public:
-    explicit TextFileWriter(const char* path) : RsFileStream(path, writing, text) {}
+    explicit TextFileWriter(const char* path) : RsFileStream(path, kWriting, kText) {}
 
     __attribute__((format(printf, 2, 3))) void print(const char* format, ...) override;
 

@@ -83,7 +83,7 @@ bool prepareTerminal() {
 namespace {
 
 void sayOutputFailed(const char* program, std::FILE* err, int reason) {
-    std::fprintf(err, "%s: standard output: %s (%s)\n", program, msg::printFailed.text,
+    std::fprintf(err, "%s: standard output: %s (%s)\n", program, msg::kPrintFailed.text,
                  std::strerror(reason));
 }
 
@@ -120,9 +120,9 @@ std::string currentFailure(bool utf8Terminal, const char* emptyMessage) {
     } catch (const RsString& message) {
         return shownText(message.isEmpty() ? emptyMessage : message.text(), utf8Terminal);
     } catch (const std::bad_alloc&) {
-        return msg::outOfMemory.text;
+        return msg::kOutOfMemory.text;
     } catch (...) {
-        return msg::unexpectedError.text;
+        return msg::kUnexpectedError.text;
     }
 }
 

@@ -89,14 +89,14 @@ ContactSheet::ContactSheet(const char* path, const SheetLayout& sheetLayout, Col
 
 uint32_t ContactSheet::nextLeft() const {
     if (added >= layout.columns * layout.rows) {
-        throwMessage(msg::unexpectedError);
+        throwMessage(msg::kUnexpectedError);
     }
     return layout.gap + (added % layout.columns) * (layout.tileSize + layout.gap);
 }
 
 void ContactSheet::add(const RgbaImage& picture, const std::string& text) {
     if (picture.width != layout.tileSize || picture.height != layout.tileSize) {
-        throwMessage(msg::unexpectedError);
+        throwMessage(msg::kUnexpectedError);
     }
     const uint32_t left = nextLeft();
     for (uint32_t y = 0; y < picture.height; ++y) {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/messages.h"
+#include "core/strings.h"
 #include "rw/clump_reading.h"
 #include "rw/section_ids.h"
 #include "tools/dffinfo_check.h"
@@ -111,17 +112,7 @@ class SectionWalk {
             length = DffSectionEntry::kPreviewLength;
         }
         const char* text = bytes + begin;
-        const void* zero = std::memchr(text, 0, length);
-        if (zero != nullptr) {
-            length = static_cast<uint32_t>(static_cast<const char*>(zero) - text);
-        }
-        return std::string(text, length);
-    }
-
-    uint32_t u32At(uint64_t offset) const {
-        uint32_t value;
-        std::memcpy(&value, bytes + offset, sizeof value);
-        return value;
+        return std::string(text, lengthUpToZero(text, length));
     }
 
     // What the readers take from a geometry's Struct and first plug-ins without keeping it.
@@ -137,7 +128,7 @@ class SectionWalk {
             layout.hasBinMesh = true;
             layout.binMeshIndexTotal = head.indexCount;
         } else if (parentId == kRwExtensionId && header.id == kRwSkinId && !layout.hasSkin &&
-                   available >= RwSkinSection::kHeadSize) {
+                   available >= sizeof(RwSkinSection::Head)) {
             noteSkin(layout, header, begin, available);
         }
     }
@@ -188,11 +179,13 @@ class SectionWalk {
 
     void noteSkin(DffGeometryLayout& layout, const RwSectionHeader& header, uint32_t begin,
                   uint32_t available) {
+        RwSkinSection::Head head;
+        std::memcpy(&head, bytes + begin, sizeof head);
         layout.hasSkin = true;
         layout.skinSize = header.size;
-        layout.skinBoneCount = static_cast<uint8_t>(bytes[begin]);
-        layout.skinUsedBoneCount = static_cast<uint8_t>(bytes[begin + 1]);
-        layout.skinMaxWeights = static_cast<uint8_t>(bytes[begin + 2]);
+        layout.skinBoneCount = head.boneCount;
+        layout.skinUsedBoneCount = head.usedBoneCount;
+        layout.skinMaxWeights = head.maxWeightsPerVertex;
         if (!layout.hasHead) {
             return;
         }
@@ -203,7 +196,7 @@ class SectionWalk {
         // have is not a trailer, but what lies there when the skin is not what its counts say.
         const uint64_t perVertex = (sizeof(VertexBone<unsigned char>) + sizeof(VertexBone<float>)) *
                                    uint64_t{layout.vertexCount};
-        const uint64_t matrices = RwSkinSection::kHeadSize + layout.skinUsedBoneCount + perVertex;
+        const uint64_t matrices = sizeof head + layout.skinUsedBoneCount + perVertex;
         const uint64_t bones = layout.skinBoneCount;
         if (layout.skinMaxWeights == 0) {
             layout.skinSizeMatches =
@@ -212,16 +205,15 @@ class SectionWalk {
         }
         const uint64_t trailer = matrices + sizeof(StaticVector<float, 16>) * bones;
         constexpr uint32_t kMostSplitCounts = 0xFFFF;
-        if (trailer + RwSkinSection::kTrailerSize <= available) {
-            const uint32_t boneLimit = u32At(begin + trailer);
-            const uint32_t splitMeshes = u32At(begin + trailer + 4);
-            const uint32_t runs = u32At(begin + trailer + 8);
-            if (splitMeshes != 0 && boneLimit <= RwSkinSection::kMaxBones &&
-                splitMeshes <= kMostSplitCounts && runs <= kMostSplitCounts) {
+        RwSkinSection::Trailer split;
+        if (trailer + sizeof split <= available) {
+            std::memcpy(&split, bytes + begin + trailer, sizeof split);
+            if (split.meshCount != 0 && split.boneLimit <= RwSkinSection::kMaxBones &&
+                split.meshCount <= kMostSplitCounts && split.runCount <= kMostSplitCounts) {
                 return;
             }
         }
-        layout.skinSizeMatches = header.size == trailer + RwSkinSection::kTrailerSize;
+        layout.skinSizeMatches = header.size == trailer + sizeof split;
     }
 
     const char* bytes;
@@ -316,7 +308,7 @@ DffDescription inspectDff(BufferStream& file, DffTreeVisitor* tree, bool fullMat
     } catch (const std::bad_alloc&) {
         description.error = "out of memory";
     } catch (...) {
-        description.error = msg::unexpectedError.text;
+        description.error = msg::kUnexpectedError.text;
     }
     // Frames are checked once all of them are in, atomics and lights once the clump is.
     if (clump.geometryList.loaded) {

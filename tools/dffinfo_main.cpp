@@ -83,7 +83,7 @@ int main(int argc, char* argv[]) {
     if (!output.failed) {
         return status;
     }
-    std::cerr << "dffinfo: standard output: " << msg::printFailed.text;
+    std::cerr << "dffinfo: standard output: " << msg::kPrintFailed.text;
     if (output.reason != 0) {
         std::cerr << " (" << std::strerror(output.reason) << ")";
     }

@@ -13,11 +13,11 @@
 
 namespace {
 
-const char usage[] =
+const char kUsage[] =
     "usage: dffrender FILE.dff -o OUT.png [OPTIONS]\n"
     "       dffrender --sheet -o SHEET.png [--columns N] [OPTIONS] FILE.dff...\n";
 
-const char help[] =
+const char kHelp[] =
     "usage: dffrender FILE.dff -o OUT.png [OPTIONS]\n"
     "       dffrender --sheet -o SHEET.png [--columns N] [OPTIONS] FILE.dff...\n"
     "Draws the clump of a RenderWare model file as a PNG picture, or a contact sheet\n"
@@ -51,8 +51,8 @@ struct NamedView {
     RenderView view;
 };
 constexpr NamedView kViews[] = {
-    {"front", RenderView::front}, {"back", RenderView::back}, {"left", RenderView::left},
-    {"right", RenderView::right}, {"top", RenderView::top},   {"iso", RenderView::iso},
+    {"front", RenderView::kFront}, {"back", RenderView::kBack}, {"left", RenderView::kLeft},
+    {"right", RenderView::kRight}, {"top", RenderView::kTop},   {"iso", RenderView::kIso},
 };
 
 struct Options {
@@ -344,11 +344,11 @@ int runDffrender(const std::vector<std::string>& arguments, std::FILE* out, std:
     Options options;
     std::string problem;
     if (!parse(arguments, options, problem)) {
-        std::fprintf(err, "dffrender: %s\n%s", problem.c_str(), usage);
+        std::fprintf(err, "dffrender: %s\n%s", problem.c_str(), kUsage);
         return kDffrenderUsageError;
     }
     if (options.help) {
-        return printInformation("dffrender", help, out, err);
+        return printInformation("dffrender", kHelp, out, err);
     }
     if (options.version) {
         return printInformation("dffrender", versionLine("dffrender").c_str(), out, err);

@@ -15,7 +15,7 @@
 
 namespace {
 
-const char usage[] =
+const char kUsage[] =
     "usage: mdl2dff [-o DIR] [-q] [--ignore-checksum] [--preview] FILE.mdl...\n"
     "Converts every model of each Quelvor model file into DIR/NAME.dff.\n"
     "A FILE of - is standard input.\n"
@@ -29,7 +29,7 @@ const char usage[] =
     "\n"
     "Exit status: 0 when every file converted, 1 when any failed, 2 for bad arguments.\n";
 
-const char standardInputName[] = "standard input";
+const char kStandardInputName[] = "standard input";
 
 struct Options {
     std::string outputDirectory = ".";
@@ -37,7 +37,7 @@ struct Options {
     bool preview = false;
     bool help = false;
     bool version = false;
-    Checksum checksum = Checksum::verify;
+    Checksum checksum = Checksum::kVerify;
     std::vector<std::string> files;
 };
 
@@ -57,7 +57,7 @@ bool parse(const std::vector<std::string>& arguments, Options& options, std::str
         } else if (argument == "-q") {
             options.quiet = true;
         } else if (argument == "--ignore-checksum") {
-            options.checksum = Checksum::ignore;
+            options.checksum = Checksum::kIgnore;
         } else if (argument == "--preview") {
             if (!ModelPreview::available()) {
                 problem = "--preview is not available: this mdl2dff was built without pictures";
@@ -136,13 +136,12 @@ class Printer {
         const std::string fileName = shown(shared.fileName.text());
         const RsString text =
             shared.sameName
-                ? RsString::format(msg::modelsShareName.text, msg::modelsShareName.initialSize,
+                ? RsString::format(msg::kModelsShareName.text, msg::kModelsShareName.initialSize,
                                    static_cast<unsigned>(shared.models), name.c_str(),
                                    fileName.c_str())
-                : RsString::format(msg::modelsShareFileName.text,
-                                   msg::modelsShareFileName.initialSize,
-                                   static_cast<unsigned>(shared.models), fileName.c_str(),
-                                   name.c_str());
+                : RsString::format(
+                      msg::kModelsShareFileName.text, msg::kModelsShareFileName.initialSize,
+                      static_cast<unsigned>(shared.models), fileName.c_str(), name.c_str());
         problem(file, text.text());
     }
 
@@ -161,7 +160,7 @@ class Printer {
 bool convert(const std::string& file, const Options& options, ModelPreview& preview,
              Printer& printer) {
     const bool standardInput = file == "-";
-    const std::string shownFile = standardInput ? standardInputName : printer.shown(file.c_str());
+    const std::string shownFile = standardInput ? kStandardInputName : printer.shown(file.c_str());
     ExtractionOptions extraction;
     extraction.checksum = options.checksum;
     extraction.written = [&](const RsString& path) {
@@ -200,11 +199,11 @@ int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::F
     Options options;
     std::string problem;
     if (!parse(arguments, options, problem)) {
-        std::fprintf(err, "mdl2dff: %s\n%s", problem.c_str(), usage);
+        std::fprintf(err, "mdl2dff: %s\n%s", problem.c_str(), kUsage);
         return kMdl2dffUsageError;
     }
     if (options.help) {
-        return printInformation("mdl2dff", usage, out, err);
+        return printInformation("mdl2dff", kUsage, out, err);
     }
     if (options.version) {
         return printInformation("mdl2dff", versionLine("mdl2dff").c_str(), out, err);

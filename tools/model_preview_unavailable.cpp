@@ -14,5 +14,5 @@ ModelPreview::ModelPreview() = default;
 ModelPreview::~ModelPreview() = default;
 
 RsString ModelPreview::write(const RsString&) {
-    throwMessage(msg::unexpectedError);
+    throwMessage(msg::kUnexpectedError);
 }

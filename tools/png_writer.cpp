@@ -62,7 +62,7 @@ void PngWriter::guarded(const Step& step) {
         if (streamFailure) {
             std::rethrow_exception(streamFailure);
         }
-        throwMessage(msg::pngFailed, reason);
+        throwMessage(msg::kPngFailed, reason);
     }
     step();
 }

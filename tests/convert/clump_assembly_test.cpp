@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/model_file_builder.h"
 #include "mdl/qvr_model.h"
 #include "mdl/qvr_model_list.h"
 #include "rw/clump_section.h"
-#include "tests/support/model_file_builder.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -29,7 +29,8 @@ std::shared_ptr<QvrModel> readOnlyModel(const Bytes& bytes) {
 
 std::unique_ptr<RwClumpSection> clumpOf(const Model& model) {
     auto read = readOnlyModel(fixture::buildModelFile(model).bytes);
-    return std::make_unique<RwClumpSection>(read->nodes(), read->meshes(), read->atomicPairs());
+    return std::make_unique<RwClumpSection>(read->getNodes(), read->getMeshes(),
+                                            read->getAtomicPairs());
 }
 
 // The bytes a content writes, checked against the size it reports.
@@ -40,7 +41,7 @@ Bytes written(RwContent& content) {
     return out.bytes();
 }
 
-fixture::Mesh meshOn(int32_t node, uint32_t format = fixture::format::uv1) {
+fixture::Mesh meshOn(int32_t node, uint32_t format = fixture::format::kUv1) {
     fixture::Mesh mesh = fixture::triangleMesh(format);
     mesh.node = node;
     return mesh;
@@ -50,7 +51,7 @@ TEST(ClumpAssembly, FramesGeometriesAndAtomicsFollowTheModel) {
     Model model;
     model.nodes = {node("root", {node("arm", {}), node("leg", {})})};
     model.nodes[0].children[1].matrix = fixture::translationMatrix(1, 2, 3);
-    model.meshes = {meshOn(2), meshOn(1, fixture::format::uv2)};
+    model.meshes = {meshOn(2), meshOn(1, fixture::format::kUv2)};
     auto clump = clumpOf(model);
 
     ASSERT_EQ(clump->frameList.getCount(), 3u);
@@ -103,7 +104,7 @@ TEST(ClumpAssembly, TheSkeletonOfASkinnedModelMakesBones) {
     Model model;
     model.nodes = {node("pelvis", {node("spine", {node("head")})})};
     model.nodes[0].skeleton = std::vector<Bone>{{0, 3, 0}, {1, 0, 1}, {2, 2, 2}};
-    fixture::Mesh mesh = meshOn(0, fixture::format::skinned);
+    fixture::Mesh mesh = meshOn(0, fixture::format::kSkinned);
     mesh.boneMatrices = std::vector<fixture::Matrix>(3, fixture::identityMatrix());
     model.meshes = {mesh};
     auto clump = clumpOf(model);
@@ -135,9 +136,9 @@ TEST(ClumpAssembly, SkinsNeedBothMatricesAndWeights) {
         bool skinned;
     };
     const Case cases[] = {
-        {"weights without matrices", fixture::format::skinned, false, false},
-        {"matrices without weights", fixture::format::uv1, true, false},
-        {"both", fixture::format::skinnedUv2, true, true},
+        {"weights without matrices", fixture::format::kSkinned, false, false},
+        {"matrices without weights", fixture::format::kUv1, true, false},
+        {"both", fixture::format::kSkinnedUv2, true, true},
     };
     for (const Case& c : cases) {
         Model model;
@@ -158,7 +159,7 @@ TEST(ClumpAssembly, SkinsNeedBothMatricesAndWeights) {
 TEST(ClumpAssembly, SkinRecordsAreReversed) {
     Model model;
     model.nodes = {node("root")};
-    fixture::Mesh mesh = meshOn(0, fixture::format::skinned);
+    fixture::Mesh mesh = meshOn(0, fixture::format::kSkinned);
     mesh.vertices[1].weights = {0.5f, 0.3f, 0.2f, 0.0f};
     mesh.vertices[1].bones = {1, 2, 3, 0};
     mesh.boneMatrices = std::vector<fixture::Matrix>{fixture::identityMatrix(),
@@ -208,7 +209,7 @@ TEST(ClumpAssembly, EveryMaterialGetsATexture) {
 TEST(ClumpAssembly, SplitsBecomeTheBinMeshAndTheTriangles) {
     Model model;
     model.nodes = {node("root")};
-    fixture::Mesh mesh = fixture::gridMesh(fixture::format::uv1, 2, 1);  // 6 vertices
+    fixture::Mesh mesh = fixture::gridMesh(fixture::format::kUv1, 2, 1);  // 6 vertices
     mesh.splits = {{0, {0, 1, 4}}, {1, {1, 5, 4, 1, 2, 5}}};
     mesh.materials = {Material{}, Material{}};
     model.meshes = {mesh};
@@ -252,16 +253,16 @@ TEST(ClumpAssembly, SkinsWithMoreThan255BonesAreRefused) {
     for (uint32_t bones : {255u, 256u}) {
         Model model;
         model.nodes = {node("root")};
-        model.meshes = {meshOn(0), meshOn(0, fixture::format::skinned)};
+        model.meshes = {meshOn(0), meshOn(0, fixture::format::kSkinned)};
         model.meshes[1].boneMatrices =
             std::vector<fixture::Matrix>(bones, fixture::identityMatrix());
         auto read = readOnlyModel(fixture::buildModelFile(model).bytes);
         if (bones == 255) {
-            RwClumpSection clump(read->nodes(), read->meshes(), read->atomicPairs());
+            RwClumpSection clump(read->getNodes(), read->getMeshes(), read->getAtomicPairs());
             EXPECT_EQ(clump.geometryList.at(1).skin->inverseBoneMatrices.getCount(), 255u);
         } else {
             EXPECT_THROWS_MESSAGE(
-                RwClumpSection(read->nodes(), read->meshes(), read->atomicPairs()),
+                RwClumpSection(read->getNodes(), read->getMeshes(), read->getAtomicPairs()),
                 "mesh 1 has a skin of 256 bones, but a skin can hold at most 255");
         }
     }

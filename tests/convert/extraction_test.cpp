@@ -2,21 +2,14 @@
 #include "convert/extraction.h"
 
 #include <gtest/gtest.h>
-#ifndef _WIN32
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
-#include <csignal>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "fixtures/hostile_models.h"
+#include "fixtures/model_file_builder.h"
 #include "mdl/qvr_model_list.h"
-#include "rw/clump_section.h"
-#include "tests/support/hostile_models.h"
-#include "tests/support/model_file_builder.h"
+#include "tests/convert/model_conversion.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -24,36 +17,7 @@ namespace {
 using fixture::Model;
 using fixture::node;
 
-Model namedModel(const std::string& name, uint32_t vertexFormat = fixture::format::uv1) {
-    return fixture::singleMeshModel(fixture::triangleMesh(vertexFormat), name);
-}
-
-// Every model of a model file converted in memory, one clump after the other, or nothing
-// when reading or converting fails. Clumps beyond the run's bound count as failures.
-std::optional<Bytes> convertInMemory(const Bytes& file, Checksum checksum = Checksum::verify) {
-    try {
-        MemoryInStream in(file);
-        QvrModelList list(in, checksum);
-        MemoryOutStream out;
-        while (auto model = list.nextModel()) {
-            if (clumpBytesFor(*model) > clumpBytesAllowed(list.dataSize())) {
-                return std::nullopt;
-            }
-            RwClumpSection clump(model->nodes(), model->meshes(), model->atomicPairs());
-            clump.write(out);
-        }
-        return out.bytes();
-    } catch (const RsString&) {
-        return std::nullopt;
-    }
-}
-
-// The .dff bytes that a model converts to, made without the extraction run.
-Bytes expectedDff(const Model& model) {
-    return convertInMemory(fixture::buildModelFile(model).bytes).value();
-}
-
-enum class Form { plain, compressed };
+enum class Form { kPlain, kCompressed };
 
 // What a run reported, the shared file names as "FILE NAME COUNT same|different".
 struct Report {
@@ -66,7 +30,7 @@ class Extraction : public testing::TestWithParam<Form> {
     // Writes the model file and returns its path.
     std::string input(const fixture::ModelFile& file) {
         std::string path = dir.file("in.mdl");
-        writeFile(path, GetParam() == Form::plain ? file.bytes : file.compressed());
+        writeFile(path, GetParam() == Form::kPlain ? file.bytes : file.compressed());
         return path;
     }
     std::string out() const { return dir.path(); }
@@ -88,8 +52,9 @@ class Extraction : public testing::TestWithParam<Form> {
 };
 
 TEST_P(Extraction, WritesOneFilePerModelInListOrder) {
-    std::vector<Model> models = {namedModel("tree"), namedModel("rock", fixture::format::bare),
-                                 namedModel("hero", fixture::format::skinnedUv2)};
+    std::vector<Model> models = {fixture::triangleModel("tree"),
+                                 fixture::triangleModel("rock", fixture::format::kBare),
+                                 fixture::triangleModel("hero", fixture::format::kSkinnedUv2)};
     extract(input(fixture::buildModelFile(models)));
     EXPECT_EQ(report.written, (std::vector<std::string>{out() + "/tree.dff", out() + "/rock.dff",
                                                         out() + "/hero.dff"}));
@@ -111,7 +76,8 @@ TEST_P(Extraction, AFileWithoutModelsWritesNothing) {
 
 TEST_P(Extraction, AFailureKeepsTheFilesWrittenBefore) {
     fixture::ModelFile file = fixture::buildModelFile(
-        std::vector<Model>{namedModel("one"), namedModel("two"), namedModel("three")});
+        std::vector<Model>{fixture::triangleModel("one"), fixture::triangleModel("two"),
+                           fixture::triangleModel("three")});
     // The third model's geometry loses its type tag.
     file.setU32(file.models[2].meshes[0].geometry, 0);
     std::string path = input(file);
@@ -137,11 +103,11 @@ TEST_P(Extraction, ModelsThatShareAFileNameAreReported) {
         SCOPED_TRACE(c.fileName);
         report = {};
         // Each of another vertex format, so that they make different files.
-        const uint32_t formats[] = {fixture::format::uv1, fixture::format::bare,
-                                    fixture::format::uv2};
+        const uint32_t formats[] = {fixture::format::kUv1, fixture::format::kBare,
+                                    fixture::format::kUv2};
         std::vector<Model> models;
         for (size_t i = 0; i < c.names.size(); ++i) {
-            models.push_back(namedModel(c.names[i], formats[i % 3]));
+            models.push_back(fixture::triangleModel(c.names[i], formats[i % 3]));
         }
         extract(input(fixture::buildModelFile(models)));
         EXPECT_EQ(report.shared, c.shared);
@@ -154,10 +120,11 @@ TEST_P(Extraction, ModelsThatShareAFileNameAreReported) {
 TEST_P(Extraction, AModelListedAgainIsConvertedOnceAndTheFilesEndAsListed) {
     // Models 0 and 1 share a file name; 2 cannot be read.
     fixture::ModelFile file = fixture::buildModelFile(std::vector<Model>{
-        namedModel("qh"), namedModel("qh", fixture::format::bare), namedModel("other")});
+        fixture::triangleModel("qh"), fixture::triangleModel("qh", fixture::format::kBare),
+        fixture::triangleModel("other")});
     file.setU32(file.models[2].meshes[0].geometry, 0);
-    const Bytes first = expectedDff(namedModel("qh"));
-    const Bytes second = expectedDff(namedModel("qh", fixture::format::bare));
+    const Bytes first = expectedDff(fixture::triangleModel("qh"));
+    const Bytes second = expectedDff(fixture::triangleModel("qh", fixture::format::kBare));
     const std::string qh = out() + "/qh.dff";
     struct Case {
         const char* name;
@@ -224,7 +191,7 @@ TEST_P(Extraction, NamesStayInsideTheOutputFolderAndOffTheTerminal) {
 }
 
 TEST_P(Extraction, AMissingOutputFolderFailsAtTheFirstFile) {
-    std::string path = input(fixture::buildModelFile(namedModel("lamp")));
+    std::string path = input(fixture::buildModelFile(fixture::triangleModel("lamp")));
     std::string missing = out() + "/missing";
     EXPECT_THROWS_FAILURE(extractModels(path.c_str(), missing.c_str()),
                           "failed to open file " + missing +
@@ -232,7 +199,7 @@ TEST_P(Extraction, AMissingOutputFolderFailsAtTheFirstFile) {
 }
 
 TEST_P(Extraction, ASkinOfTooManyBonesIsRefusedBeforeItsFileIsOpened) {
-    Model model = namedModel("giant", fixture::format::skinned);
+    Model model = fixture::triangleModel("giant", fixture::format::kSkinned);
     model.meshes[0].boneMatrices = std::vector<fixture::Matrix>(300, fixture::identityMatrix());
     EXPECT_THROWS_MESSAGE(extract(input(fixture::buildModelFile(model))),
                           "mesh 0 has a skin of 300 bones, but a skin can hold at most 255");
@@ -241,7 +208,7 @@ TEST_P(Extraction, ASkinOfTooManyBonesIsRefusedBeforeItsFileIsOpened) {
 
 TEST_P(Extraction, AMeshNamedByEveryLinkOfAHugeClumpIsRefusedBeforeItIsBuilt) {
     // 2,000 vertices instanced 2,000 times: about 110 MB of clump from 104 KB of file.
-    fixture::Mesh mesh = fixture::triangleMesh(fixture::format::bare);
+    fixture::Mesh mesh = fixture::triangleMesh(fixture::format::kBare);
     for (uint32_t i = 3; i < 2000; ++i) {
         mesh.vertices.push_back(fixture::sampleVertex(i));
     }
@@ -266,9 +233,9 @@ TEST_P(Extraction, AMeshNamedByEveryLinkOfAHugeClumpIsRefusedBeforeItIsBuilt) {
     EXPECT_EQ(report.written, std::vector<std::string>{out() + "/many.dff"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, Extraction, testing::Values(Form::plain, Form::compressed),
+INSTANTIATE_TEST_SUITE_P(Forms, Extraction, testing::Values(Form::kPlain, Form::kCompressed),
                          [](const testing::TestParamInfo<Form>& row) {
-                             return std::string(row.param == Form::plain ? "plain" : "compressed");
+                             return std::string(row.param == Form::kPlain ? "plain" : "compressed");
                          });
 
 TEST(Extraction, InputsThatAreNoModelFileSaySoInTheirCause) {
@@ -302,165 +269,6 @@ TEST(Extraction, InputsThatAreNoModelFileSaySoInTheirCause) {
         EXPECT_THROWS_FAILURE(extractModels(path.c_str(), dir.path().c_str()), c.failure)
             << c.name;
     }
-}
-
-#ifndef _WIN32
-// Neither file size limits nor symbolic links that anyone may make exist on Windows; the
-// code that writes the file is the same there.
-
-// Runs `action` with a limit on the size of the files the process writes; a write past it
-// fails (EFBIG) instead of ending the process.
-void withFileSizeLimit(rlim_t bytes, const std::function<void()>& action) {
-    rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit limited = saved;
-    limited.rlim_cur = bytes;
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    action();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
-}
-
-TEST(Extraction, AFailedWriteLeavesTheOldFileAndNoPartOfTheNew) {
-    TempDir dir;
-    const Model model = fixture::singleMeshModel(
-        fixture::gridMesh(fixture::format::uv2, 40, 40), "big");
-    std::string path = dir.file("in.mdl");
-    writeFile(path, fixture::buildModelFile(model).compressed());
-    const std::string old = dir.file("big.dff");
-    const Bytes oldBytes = textBytes("the file of an earlier run");
-    writeFile(old, oldBytes);
-
-    // A disk that is full after 16 KB of the new file.
-    withFileSizeLimit(16384, [&] {
-        const std::string failure =
-            thrownFailure([&] { extractModels(path.c_str(), dir.path().c_str()); });
-        EXPECT_EQ(failure.rfind("failed writing ", 0), 0u) << failure;
-        EXPECT_NE(failure.find(" Byte to file (" + old + ": File too large)"), std::string::npos)
-            << failure;
-    });
-    EXPECT_EQ(readFile(old), oldBytes);
-    EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"big.dff", "in.mdl"}));
-
-    extractModels(path.c_str(), dir.path().c_str());
-    EXPECT_EQ(readFile(old), expectedDff(model));
-}
-
-TEST(Extraction, ALinkAtTheOutputNameIsReplacedNotFollowed) {
-    TempDir dir;
-    const std::string out = dir.file("out");
-    ASSERT_EQ(mkdir(out.c_str(), 0777), 0);
-    const std::string victim = dir.file("victim");
-    writeFile(victim, textBytes("outside the output folder"));
-    ASSERT_EQ(symlink(victim.c_str(), (out + "/lamp.dff").c_str()), 0);
-    ASSERT_EQ(symlink(dir.file("nowhere").c_str(), (out + "/dangling.dff").c_str()), 0);
-
-    std::string path = dir.file("in.mdl");
-    std::vector<Model> models = {namedModel("lamp"), namedModel("dangling")};
-    writeFile(path, fixture::buildModelFile(models).bytes);
-    extractModels(path.c_str(), out.c_str());
-
-    EXPECT_EQ(readFile(victim), textBytes("outside the output folder"));
-    EXPECT_FALSE(fileExists(dir.file("nowhere")));
-    for (const char* name : {"/lamp.dff", "/dangling.dff"}) {
-        struct stat status;
-        ASSERT_EQ(lstat((out + name).c_str(), &status), 0);
-        EXPECT_TRUE(S_ISREG(status.st_mode)) << name;
-    }
-    EXPECT_EQ(readFile(out + "/lamp.dff"), expectedDff(models[0]));
-}
-#endif
-
-TEST(Extraction, AnEmptyOutputFolderIsTheCurrentFolder) {
-    EXPECT_STREQ(outputPathFor("", RsString("x")).text(), "x.dff");
-    EXPECT_STREQ(outputPathFor(nullptr, RsString("x")).text(), "x.dff");
-
-    TempDir dir;
-    writeFile(dir.file("in.mdl"), fixture::buildModelFile(namedModel("here")).bytes);
-    std::vector<std::string> written;
-    {
-        CurrentFolder here(dir.path());
-        ExtractionOptions options;
-        options.written = [&](const RsString& path) { written.push_back(path.text()); };
-        extractModels("in.mdl", "", options);
-    }
-    EXPECT_EQ(written, std::vector<std::string>{"here.dff"});
-    EXPECT_TRUE(fileExists(dir.file("here.dff")));
-}
-
-TEST(Extraction, OutputPathsJoinFolderNameAndExtension) {
-    EXPECT_STREQ(outputPathFor("/out", RsString("x")).text(), "/out/x.dff");
-    EXPECT_STREQ(outputPathFor("a/b", RsString("c/d\\e")).text(), "a/b/c_d_e.dff")
-        << "only the name is changed";
-    EXPECT_STREQ(outputFileNameFor(RsString("c/d")).text(), "c_d.dff");
-    std::string longName(300, 'n');
-    EXPECT_EQ(std::string(outputPathFor("/o", RsString(longName.c_str())).text()),
-              "/o/" + longName + ".dff");
-}
-
-// Damaged compressed files: the zlib trailer tells them, unless the caller says to ignore it.
-TEST(Extraction, DamagedCompressedDataFailsUnlessTheChecksumIsIgnored) {
-    const Model model = namedModel("dented");
-    const Bytes good = fixture::buildModelFile(model).compressed();
-    const uint32_t dataStart = 10;  // signature, size, zlib header
-    const uint32_t trailer = static_cast<uint32_t>(good.size() - 4);
-    ASSERT_TRUE(convertInMemory(good).has_value());
-
-    Bytes trailerFlipped = good;
-    trailerFlipped[trailer + 3] ^= 0x01;
-    const std::string trailerFailure = thrownMessage([&] {
-        MemoryInStream in(trailerFlipped);
-        QvrModelList list(in);
-    });
-    EXPECT_EQ(trailerFailure.rfind("compressed data is damaged: checksum ", 0), 0u);
-    EXPECT_EQ(trailerFailure.substr(trailerFailure.size() - 19, 10), ", expected");
-    // Ignored, the same data converts as it is.
-    EXPECT_EQ(convertInMemory(trailerFlipped, Checksum::ignore), convertInMemory(good));
-
-    // A flipped bit somewhere in the data.
-    Bytes dataFlipped = good;
-    dataFlipped[(dataStart + trailer) / 2] ^= 0x10;
-    EXPECT_FALSE(convertInMemory(dataFlipped).has_value());
-}
-
-// The converter's promise on damaged compressed files: every single flipped bit of the
-// deflate data fails the conversion or changes nothing of its result.
-TEST(Extraction, NoSingleFlippedBitConvertsToOtherBytes) {
-    Model skinned;
-    fixture::Node root = node("hips", {node("spine", {node("head")}), node("leg")});
-    root.skeleton = std::vector<fixture::Bone>{{0, 0, 0}, {1, 2, 1}, {-1, 0, 2}, {3, 1, 3}};
-    skinned.nodes = {root};
-    fixture::Mesh mesh = fixture::gridMesh(fixture::format::skinnedUv2, 3, 2);
-    mesh.boneMatrices = std::vector<fixture::Matrix>(4, fixture::identityMatrix());
-    mesh.node = 1;
-    skinned.meshes = {mesh, fixture::triangleMesh(fixture::format::bare)};
-    const Bytes good =
-        fixture::buildModelFile(std::vector<Model>{skinned, namedModel("prop")}).compressed();
-    const std::optional<Bytes> converted = convertInMemory(good);
-    ASSERT_TRUE(converted.has_value());
-
-    const size_t dataStart = 10;
-    const size_t dataEnd = good.size() - 4;
-    unsigned changed = 0;
-    unsigned unchanged = 0;
-    for (size_t bit = dataStart * 8; bit < dataEnd * 8; ++bit) {
-        Bytes flipped = good;
-        flipped[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
-        const std::optional<Bytes> result = convertInMemory(flipped);
-        if (result && *result != *converted) {
-            ++changed;
-            ADD_FAILURE() << "bit " << bit % 8 << " of byte " << bit / 8 << " of " << good.size()
-                          << " converts to other bytes";
-        } else if (result) {
-            ++unchanged;
-        }
-    }
-    EXPECT_EQ(changed, 0u);
-    // Bits that change nothing: the padding behind the final block, and the odd extra bit
-    // of a distance into data that repeats.
-    RecordProperty("flipped", static_cast<int>((dataEnd - dataStart) * 8));
-    RecordProperty("unchanged", static_cast<int>(unchanged));
 }
 
 }  // namespace

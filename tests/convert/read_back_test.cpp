@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "convert/extraction.h"
+#include "fixtures/model_file_builder.h"
 #include "mdl/qvr_model_list.h"
 #include "rw/clump_reading.h"
 #include "rw/clump_section.h"
 #include "rw/section_in_stream.h"
 #include "stream/buffer_stream.h"
-#include "tests/support/model_file_builder.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -36,12 +36,12 @@ Model richModel() {
     fixture::Node root = node("body", {node("arm", {node("hand")}), node("")});
     root.skeleton = std::vector<Bone>{{0, 1, 0}, {-1, 2, 1}, {7, 0, 2}};
     model.nodes = {root};
-    fixture::Mesh skinned = fixture::gridMesh(fixture::format::skinnedUv2, 3, 2);
+    fixture::Mesh skinned = fixture::gridMesh(fixture::format::kSkinnedUv2, 3, 2);
     skinned.materials = {Material{{10, 20, 30, 40}, "skin"}, Material{{255, 255, 255, 255}, ""}};
     skinned.boneMatrices = std::vector<fixture::Matrix>{fixture::identityMatrix(),
                                                         fixture::translationMatrix(1, 2, 3)};
     skinned.node = 0;
-    fixture::Mesh plain = fixture::triangleMesh(fixture::format::uv1);
+    fixture::Mesh plain = fixture::triangleMesh(fixture::format::kUv1);
     plain.node = 2;
     model.meshes = {skinned, plain};
     return model;
@@ -69,9 +69,9 @@ TEST(ReadBack, ConvertedFilesReadBackToTheirModel) {
     QvrModelList list(modelStream);
     const auto source = list.nextModel();
 
-    ASSERT_EQ(clump.frameList.getCount(), source->nodes().size());
+    ASSERT_EQ(clump.frameList.getCount(), source->getNodes().size());
     for (uint32_t i = 0; i < clump.frameList.getCount(); ++i) {
-        const QvrNode& node = source->nodes()[i];
+        const QvrNode& node = source->getNodes()[i];
         const NodeData& frame = clump.frameList.frames.at(i);
         EXPECT_EQ(std::memcmp(&frame, static_cast<const NodeData*>(&node), sizeof frame), 0) << i;
         RwFrameExtensionSection& extension = clump.frameList.at(i);
@@ -84,10 +84,10 @@ TEST(ReadBack, ConvertedFilesReadBackToTheirModel) {
     }
     EXPECT_EQ(clump.frameList.at(1).animation->nodeId, 100001) << "a made-up bone id";
 
-    ASSERT_EQ(clump.geometryList.getCount(), source->meshes().size());
+    ASSERT_EQ(clump.geometryList.getCount(), source->getMeshes().size());
     for (uint32_t g = 0; g < clump.geometryList.getCount(); ++g) {
         RwGeometrySection& geometry = clump.geometryList.at(g);
-        const QvrMeshEntry& entry = source->meshes()[g];
+        const QvrMeshEntry& entry = source->getMeshes()[g];
         const QvrMesh& mesh = *entry.mesh;
         EXPECT_EQ(bytesOf(geometry.positions), bytesOf(mesh.positions)) << g;
         EXPECT_EQ(bytesOf(geometry.normals), bytesOf(mesh.normals)) << g;
@@ -124,7 +124,7 @@ TEST(ReadBack, ConvertedFilesReadBackToTheirModel) {
         ASSERT_EQ(geometry.skin.isPresent(), g == 0);
     }
     const RwSkinSection& skin = *clump.geometryList.at(0).skin;
-    const QvrSkin& first = source->meshes()[0].mesh->skin.at(5);
+    const QvrSkin& first = source->getMeshes()[0].mesh->skin.at(5);
     EXPECT_EQ(skin.boneIndices.at(5).values[0], first.bone[3]);
     EXPECT_EQ(skin.boneWeights.at(5).values[3], first.weight[0]);
     EXPECT_EQ(skin.inverseBoneMatrices.getCount(), 2u);

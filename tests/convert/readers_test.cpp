@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "convert/extraction.h"
+#include "fixtures/model_file_builder.h"
 #include "rw/clump_reading.h"
 #include "rw/clump_section.h"
 #include "rw/section_in_stream.h"
 #include "samples/sample_model.h"
-#include "tests/support/model_file_builder.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -80,7 +80,7 @@ void PrintTo(const SkinCase& row, std::ostream* out) {
 }
 
 Model skinnedTriangle(const SkinCase& row) {
-    fixture::Mesh mesh = fixture::triangleMesh(fixture::format::skinned);
+    fixture::Mesh mesh = fixture::triangleMesh(fixture::format::kSkinned);
     for (size_t v = 0; v < 3; ++v) {
         mesh.vertices[v].bones = row.bones[v];
         mesh.vertices[v].weights = row.weights[v];
@@ -160,7 +160,7 @@ TEST(TextureNames, AnUntexturedMaterialHasFourZeroBytes) {
 
 TEST(Frames, AModelWithMeshesAndNoNodesHasOneIdentityFrame) {
     Model model;
-    model.meshes = {fixture::triangleMesh(), fixture::triangleMesh(fixture::format::uv2)};
+    model.meshes = {fixture::triangleMesh(), fixture::triangleMesh(fixture::format::kUv2)};
     const Bytes file = converted(model);
     EXPECT_EQ(toHex(contentOf(file, 14)), toHex(cat({
                                               u32s({1, 60, 0x1803FFFF, 1}),

@@ -11,11 +11,11 @@
 
 namespace {
 
-const std::string samplePath = std::string(VORLEN_SOURCE_DIR) + "/samples/figure.mdl";
+const std::string kSamplePath = std::string(VORLEN_SOURCE_DIR) + "/samples/figure.mdl";
 
 TEST(SampleModel, IsWhatItsGeneratorMakes) {
     // Compared uncompressed: another zlib may compress the same bytes differently.
-    const Bytes stored = readFile(samplePath);
+    const Bytes stored = readFile(kSamplePath);
     ASSERT_GT(stored.size(), 10u);
     ASSERT_EQ(Bytes(stored.begin(), stored.begin() + 4), textBytes("ZRVQ"));
     const Bytes expected = fixture::buildModelFile(sampleFigure()).bytes;
@@ -35,7 +35,7 @@ TEST(SampleModel, ConvertsToOneFigure) {
     std::vector<std::string> written;
     ExtractionOptions options;
     options.written = [&](const RsString& path) { written.push_back(path.text()); };
-    extractModels(samplePath.c_str(), out.path().c_str(), options);
+    extractModels(kSamplePath.c_str(), out.path().c_str(), options);
     EXPECT_EQ(written, std::vector<std::string>{out.file("figure.dff")});
     const Bytes dff = readFile(out.file("figure.dff"));
     ASSERT_GE(dff.size(), 12u);

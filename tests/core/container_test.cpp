@@ -218,6 +218,14 @@ TEST(Strings, SizedStringsHoldTheCharactersWithoutAZero) {
     EXPECT_EQ(out.bytes(), textBytes("abc"));
 }
 
+TEST(Strings, TextsInFieldsEndAtTheirFirstZeroOrWithTheField) {
+    EXPECT_EQ(lengthUpToZero("ab\0cd", 5), 2u);
+    EXPECT_EQ(lengthUpToZero("\0abc", 4), 0u);
+    EXPECT_EQ(lengthUpToZero("abcd", 4), 4u) << "a full field has no terminator";
+    EXPECT_EQ(lengthUpToZero("abc", 0), 0u);
+    EXPECT_EQ(lengthUpToZero(nullptr, 0), 0u);
+}
+
 TEST(MaterialSplits, SerialiseWithTheirMaterialIndex) {
     RsMaterialSplitList<unsigned short> list;
     list.resize(2);
@@ -240,75 +248,6 @@ TEST(MaterialSplits, SerialiseWithTheirMaterialIndex) {
     EXPECT_EQ(back.at(0).materialIndex, 7u);
     EXPECT_EQ(back.at(0).at(2), 12);
     EXPECT_EQ(back.at(1).getCount(), 0u);
-}
-
-// Builds a list of splits from (material, indices) pairs.
-RsMaterialSplitList<unsigned short> splits(
-    std::initializer_list<std::pair<uint32_t, std::vector<unsigned short>>> parts,
-    bool strips = false) {
-    RsMaterialSplitList<unsigned short> list;
-    list.resize(static_cast<uint32_t>(parts.size()));
-    uint32_t s = 0;
-    for (const auto& part : parts) {
-        auto& split = list.at(s++);
-        split.allocate(static_cast<uint32_t>(part.second.size()), part.second.data());
-        split.materialIndex = part.first;
-    }
-    list.strips = strips;
-    return list;
-}
-
-Bytes facesOf(const DataContainer<MeshFace>& faces) {
-    return dataBytes(faces);
-}
-
-constexpr auto face = faceBytes;
-
-TEST(MaterialSplits, TriangleListsBecomeFacesInSplitOrder) {
-    auto list = splits({{0, {0, 1, 2}}, {1, {3, 4, 5, 6, 7, 8}}});
-    DataContainer<MeshFace> faces;
-    list.toFaces(faces, 3);
-    EXPECT_EQ(facesOf(faces), cat({face(1, 0, 0, 2), face(4, 3, 1, 5), face(7, 6, 1, 8)}));
-
-    // A header count beyond what the splits hold leaves zero faces, not heap leftovers.
-    list.toFaces(faces, 4);
-    EXPECT_EQ(facesOf(faces),
-              cat({face(1, 0, 0, 2), face(4, 3, 1, 5), face(7, 6, 1, 8), face(0, 0, 0, 0)}));
-
-    EXPECT_THROWS_MESSAGE(list.toFaces(faces, 2),
-                          "Array index out of bounds: no index 2 in Array with 2 elements");
-    auto ragged = splits({{0, {0, 1, 2, 3}}});
-    EXPECT_THROWS_MESSAGE(ragged.toFaces(faces, 5), "");
-}
-
-TEST(MaterialSplits, EmptySplitsGiveNoFace) {
-    auto list = splits({{4, {}}, {2, {5, 6, 7}}});
-    DataContainer<MeshFace> faces;
-    list.toFaces(faces, 1);
-    EXPECT_EQ(facesOf(faces), face(6, 5, 2, 7));
-}
-
-TEST(MaterialSplits, StripsAlternateTheirWindingAndDropDegenerates) {
-    struct Case {
-        std::vector<unsigned short> indices;
-        Bytes expected;
-    };
-    const Case cases[] = {
-        {{0, 1, 2, 3}, cat({face(1, 0, 3, 2), face(1, 2, 3, 3)})},
-        {{0, 1, 1, 2}, {}},
-        {{0, 1}, {}},
-        {{4, 5, 6, 6, 7, 7, 8, 9}, cat({face(5, 4, 3, 6), face(7, 8, 3, 9)})},
-    };
-    for (const Case& c : cases) {
-        RsMaterialSplitList<unsigned short> list;
-        list.resize(1);
-        list.at(0).allocate(static_cast<uint32_t>(c.indices.size()), c.indices.data());
-        list.at(0).materialIndex = 3;
-        list.strips = true;
-        DataContainer<MeshFace> faces;
-        list.toFaces(faces, 999);  // the count is not used for strips
-        EXPECT_EQ(facesOf(faces), c.expected) << toHex(c.expected);
-    }
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST(EightBitText, RecognisesWellFormedUtf8) {
 }
 
 TEST(EightBitText, ReadsWindows1252) {
-    EXPECT_EQ(windows1252ToUtf8(msg::unknownVertexCount.text),
+    EXPECT_EQ(windows1252ToUtf8(msg::kUnknownVertexCount.text),
               "can\xC2\xB4t load section with unknown vertex count");
     EXPECT_EQ(windows1252ToUtf8("\x80\x81\x9F\xE9\xFF"),
               "\xE2\x82\xAC\xC2\x81\xC5\xB8\xC3\xA9\xC3\xBF");

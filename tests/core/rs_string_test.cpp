@@ -64,22 +64,22 @@ struct FormatCase {
 };
 
 // Each message with its arguments, and one of each argument shape.
-const FormatCase formatCases[] = {
-    {"one number", [] { return RsString::format(msg::readFailed.text, 64, 4u); },
+const FormatCase kFormatCases[] = {
+    {"one number", [] { return RsString::format(msg::kReadFailed.text, 64, 4u); },
      "failed reading 4 Byte from file"},
-    {"two numbers", [] { return RsString::format(msg::offsetOutOfStream.text, 80, 37u, 36u); },
+    {"two numbers", [] { return RsString::format(msg::kOffsetOutOfStream.text, 80, 37u, 36u); },
      "offset out of stream: no offset 37 in stream of size 36"},
-    {"three numbers", [] { return RsString::format(msg::outsideBuffer.text, 64, 7u, 16u, 10u); },
+    {"three numbers", [] { return RsString::format(msg::kOutsideBuffer.text, 64, 7u, 16u, 10u); },
      "going outside of buffer, unable to copy 7 bytes from 16 bytes position 10"},
-    {"one text", [] { return RsString::format(msg::notValidQuelvorFormat.text, 32, "mdl"); },
+    {"one text", [] { return RsString::format(msg::kNotValidQuelvorFormat.text, 32, "mdl"); },
      "not a valide Quelvor mdl format"},
     {"three texts",
-     [] { return RsString::format(msg::openFailed.text, 128, "a.mdl", "binary", "reading"); },
+     [] { return RsString::format(msg::kOpenFailed.text, 128, "a.mdl", "binary", "reading"); },
      "failed to open file a.mdl for binary reading"},
     {"largest number",
-     [] { return RsString::format(msg::arrayAllocationFailed.text, 64, 4294967295u); },
+     [] { return RsString::format(msg::kArrayAllocationFailed.text, 64, 4294967295u); },
      "failed to alocate Array with 4294967295 elements"},
-    {"grave accent", [] { return RsString::format(msg::cannotSkip.text, 80, 5u, 12u); },
+    {"grave accent", [] { return RsString::format(msg::kCannotSkip.text, 80, 5u, 12u); },
      "offset out of stream: can`t skip 5 byte from position 12"},
     {"initial size below 2", [] { return RsString::format("%u", 0, 123456u); }, "123456"},
 };
@@ -90,7 +90,7 @@ TEST_P(RsStringFormat, BuildsTheWholeText) {
     EXPECT_STREQ(GetParam().build().text(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Messages, RsStringFormat, testing::ValuesIn(formatCases),
+INSTANTIATE_TEST_SUITE_P(Messages, RsStringFormat, testing::ValuesIn(kFormatCases),
                          [](const testing::TestParamInfo<FormatCase>& row) {
                              std::string name = row.param.name;
                              for (char& c : name) {
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, RsStringFormat, testing::ValuesIn(formatCases
 
 TEST(RsString, LongTextsGrowPastTheInitialSize) {
     std::string path = "/" + std::string(300, 'p') + ".mdl";
-    RsString message = RsString::format(msg::openFailed.text, msg::openFailed.initialSize,
+    RsString message = RsString::format(msg::kOpenFailed.text, msg::kOpenFailed.initialSize,
                                         path.c_str(), "binary", "writing");
     EXPECT_EQ(std::string(message.text()), "failed to open file " + path + " for binary writing");
     // Exactly at the first guess: 31 characters need 32 bytes with their zero.
@@ -113,7 +113,7 @@ TEST(RsString, LongTextsGrowPastTheInitialSize) {
 
 TEST(RsString, AnEmptyFormattingResultIsAnError) {
     EXPECT_THROWS_MESSAGE(RsString::format("%s", 32, ""), "failed to build String");
-    EXPECT_THROWS_MESSAGE(throwMessage(msg::notValidFormat, ""), "not a valide  format");
+    EXPECT_THROWS_MESSAGE(throwMessage(msg::kNotValidFormat, ""), "not a valide  format");
 }
 
 TEST(RsString, StorageFailureIsReportedAsAMessage) {
@@ -124,15 +124,15 @@ TEST(RsString, StorageFailureIsReportedAsAMessage) {
 }
 
 TEST(RsString, MessagesAreEightBitText) {
-    const char* text = msg::unknownVertexCount.text;
+    const char* text = msg::kUnknownVertexCount.text;
     EXPECT_EQ(std::strlen(text), 44u);
     EXPECT_EQ(static_cast<unsigned char>(text[3]), 0xB4);
     EXPECT_EQ(std::string(text, 3), "can");
 }
 
 TEST(RsString, ThrownMessagesCarryTheirText) {
-    EXPECT_THROWS_MESSAGE(throwMessage(msg::seekFailed), "seek failed");
-    EXPECT_THROWS_MESSAGE(throwMessage(msg::indexOutOfBounds, 3u, 3u),
+    EXPECT_THROWS_MESSAGE(throwMessage(msg::kSeekFailed), "seek failed");
+    EXPECT_THROWS_MESSAGE(throwMessage(msg::kIndexOutOfBounds, 3u, 3u),
                           "Array index out of bounds: no index 3 in Array with 3 elements");
     EXPECT_THROWS_MESSAGE(throwEmptyMessage(), "");
 }

@@ -1,6 +1,6 @@
 // The builder is the reference every reader test leans on, so its bytes are checked here
 // against layouts written out by hand.
-#include "tests/support/model_file_builder.h"
+#include "fixtures/model_file_builder.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -12,7 +12,7 @@ namespace {
 using namespace fixture;
 
 Bytes filled(size_t count) {
-    return Bytes(count, filler);
+    return Bytes(count, kFiller);
 }
 
 Bytes slice(const Bytes& bytes, uint32_t offset, uint32_t count) {
@@ -55,7 +55,7 @@ TEST(ModelFileBuilder, LaysOutAOneNodeModelByteForByte) {
 
 TEST(ModelFileBuilder, WritesVertexRecordsPartByPart) {
     Mesh mesh;
-    mesh.format = format::skinnedUv2;
+    mesh.format = format::kSkinnedUv2;
     Vertex v;
     v.position = {1, 2, 3};
     v.weights = {0.5f, 0.25f, 0.125f, 0.125f};
@@ -76,16 +76,16 @@ TEST(ModelFileBuilder, WritesVertexRecordsPartByPart) {
                          fromHex("0a 14 1e 28"),                // colour as stored
                          f32s({0.5f, 1.5f, 2.5f, 3.5f})})));
     EXPECT_EQ(at.end, file.size()) << "the vertex is the mesh's last record";
-    EXPECT_EQ(file.u32(at.geometry + GeometryField::tag), geometryTag);
-    EXPECT_EQ(file.u32(at.geometry + GeometryField::vertexCount), 1u);
-    EXPECT_EQ(file.u32(at.geometry + GeometryField::format), format::skinnedUv2);
-    EXPECT_EQ(at.vertices, at.geometry + GeometryField::splitRecords) << "no splits";
+    EXPECT_EQ(file.u32(at.geometry + GeometryField::kTag), kGeometryTag);
+    EXPECT_EQ(file.u32(at.geometry + GeometryField::kVertexCount), 1u);
+    EXPECT_EQ(file.u32(at.geometry + GeometryField::kFormat), format::kSkinnedUv2);
+    EXPECT_EQ(at.vertices, at.geometry + GeometryField::kSplitRecords) << "no splits";
 }
 
 TEST(ModelFileBuilder, RecordSizesFollowTheVertexFormat) {
     const std::pair<uint32_t, uint32_t> sizes[] = {
-        {format::bare, 24},    {format::uv1, 32},        {format::uv2, 40},
-        {format::skinned, 52}, {format::skinnedUv2, 60}, {0, 32},
+        {format::kBare, 24},    {format::kUv1, 32},        {format::kUv2, 40},
+        {format::kSkinned, 52}, {format::kSkinnedUv2, 60}, {0, 32},
     };
     for (auto [vertexFormat, size] : sizes) {
         EXPECT_EQ(vertexRecordSize(vertexFormat), size) << std::hex << vertexFormat;
@@ -108,7 +108,7 @@ TEST(ModelFileBuilder, CompressedFilesCarryTheSignatureSizeAndAZlibStream) {
 }
 
 TEST(ModelFileBuilder, GridsStayWithinSixteenBitIndices) {
-    Mesh grid = gridMesh(format::uv1, 255, 255);
+    Mesh grid = gridMesh(format::kUv1, 255, 255);
     EXPECT_EQ(grid.vertices.size(), 65536u);
     size_t indices = 0;
     for (const Split& split : grid.splits) {
@@ -117,7 +117,7 @@ TEST(ModelFileBuilder, GridsStayWithinSixteenBitIndices) {
         indices += split.indices.size();
     }
     EXPECT_EQ(indices, 255u * 255u * 6u);
-    EXPECT_THROW(gridMesh(format::uv1, 256, 256), std::invalid_argument);
+    EXPECT_THROW(gridMesh(format::kUv1, 256, 256), std::invalid_argument);
 }
 
 }  // namespace

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/model_file_builder.h"
 #include "mdl/qvr_model.h"
-#include "tests/support/model_file_builder.h"
 #include "tests/support/test_support.h"
 
-enum class Form { plain, compressed };
+enum class Form { kPlain, kCompressed };
 
 inline const char* formName(Form form) {
-    return form == Form::plain ? "plain" : "compressed";
+    return form == Form::kPlain ? "plain" : "compressed";
 }
 
 // Names the cases of a test over both forms "plain" and "compressed".
@@ -22,7 +22,7 @@ inline std::string formCaseName(const testing::TestParamInfo<Form>& form) {
 
 // The file as it is stored in the given form.
 inline Bytes stored(const fixture::ModelFile& file, Form form) {
-    return form == Form::plain ? file.bytes : file.compressed();
+    return form == Form::kPlain ? file.bytes : file.compressed();
 }
 
 // Every model of the file, in list order.

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "fixtures/hostile_models.h"
 #include "stream/file_stream.h"
-#include "tests/support/hostile_models.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -26,7 +26,7 @@ struct ModelFile {
     std::unique_ptr<RsFileInStream> stream;
 };
 
-const Bytes signature = textBytes("ZRVQ");
+const Bytes kSignature = textBytes("ZRVQ");
 
 // zlib's own stream of `data`: header 78 9c, deflate data, Adler-32 trailer.
 Bytes zlibStream(const Bytes& data) {
@@ -39,7 +39,7 @@ Bytes zlibStream(const Bytes& data) {
 
 // A compressed model file: signature, declared size, then the zlib stream as given.
 Bytes compressedFile(uint32_t declaredSize, const Bytes& zlib) {
-    return cat({signature, u32s({declaredSize}), zlib});
+    return cat({kSignature, u32s({declaredSize}), zlib});
 }
 
 Bytes readAll(RsInStream& in) {
@@ -60,7 +60,7 @@ Bytes someText(size_t lines) {
 }
 
 TEST(QvrInStreams, TheSignatureValueIsZrvqReadLittleEndian) {
-    EXPECT_EQ(qvrCompressedSignature, 0x5156525Au);
+    EXPECT_EQ(kQvrCompressedSignature, 0x5156525Au);
 }
 
 TEST(QvrInStreams, APlainFileIsReadThroughTheFile) {
@@ -90,7 +90,7 @@ TEST(QvrInStreams, ACompressedFileIsReadFromItsInflatedBuffer) {
     EXPECT_EQ(file.stream->tell(), 10 + zlib.size() - 2) << "the whole file was read at once";
     stream.checkSignature(0x31525651u, "mdl");
     EXPECT_EQ(stream.tell(), 4u) << "checkSignature reads nothing";
-    EXPECT_THROWS_MESSAGE(stream.checkSignature(qvrCompressedSignature, "mdl"),
+    EXPECT_THROWS_MESSAGE(stream.checkSignature(kQvrCompressedSignature, "mdl"),
                           "not a valide Quelvor mdl format");
     EXPECT_EQ(readAll(stream), Bytes(content.begin() + 4, content.end()));
     stream.seekChecked(0);
@@ -206,8 +206,8 @@ TEST(QvrInStreams, ADeclaredSizeThatTheDataNeverFillsCostsNoMemory) {
     }
     ASSERT_EQ(failure, "built");
     const uint64_t grown = residentBytes() - before;
-    EXPECT_EQ(stream->size(), fixture::hostile::largestDeclaredSize);
-    stream->seekChecked(fixture::hostile::largestDeclaredSize - 4);
+    EXPECT_EQ(stream->size(), fixture::hostile::kLargestDeclaredSize);
+    stream->seekChecked(fixture::hostile::kLargestDeclaredSize - 4);
     EXPECT_EQ(stream->readUInt32(), 0u) << "the bytes the data never wrote are zero";
     EXPECT_LT(grown, uint64_t{64} << 20) << "of 2 GiB declared, none written";
 }
@@ -244,8 +244,8 @@ TEST(QvrInStreams, ShortFilesFailWithTheFileReadError) {
     const Case cases[] = {
         {{}, "failed reading 4 Byte from file"},
         {textBytes("ZRV"), "failed reading 4 Byte from file"},
-        {cat({signature, fromHex("0400")}), "failed reading 4 Byte from file"},
-        {cat({signature, u32s({4}), fromHex("78")}), "failed reading 2 Byte from file"},
+        {cat({kSignature, fromHex("0400")}), "failed reading 4 Byte from file"},
+        {cat({kSignature, u32s({4}), fromHex("78")}), "failed reading 2 Byte from file"},
     };
     for (const Case& c : cases) {
         TempDir dir;

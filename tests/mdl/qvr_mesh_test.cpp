@@ -10,11 +10,11 @@
 
 namespace {
 
-using fixture::format::bare;
-using fixture::format::skinned;
-using fixture::format::skinnedUv2;
-using fixture::format::uv1;
-using fixture::format::uv2;
+using fixture::format::kBare;
+using fixture::format::kSkinned;
+using fixture::format::kSkinnedUv2;
+using fixture::format::kUv1;
+using fixture::format::kUv2;
 
 // Reads the geometry block of the first mesh of the first model, and reports where the
 // stream was left.
@@ -23,7 +23,7 @@ struct ReadMesh {
     uint32_t endPosition = 0;
 };
 
-ReadMesh readMesh(const fixture::ModelFile& file, Form form = Form::plain) {
+ReadMesh readMesh(const fixture::ModelFile& file, Form form = Form::kPlain) {
     MemoryInStream in(stored(file, form));
     QvrModelInStream stream(in);
     stream.seekChecked(file.models.at(0).meshes.at(0).geometry);
@@ -33,7 +33,7 @@ ReadMesh readMesh(const fixture::ModelFile& file, Form form = Form::plain) {
     return result;
 }
 
-std::string meshFailure(const fixture::ModelFile& file, Form form = Form::plain) {
+std::string meshFailure(const fixture::ModelFile& file, Form form = Form::kPlain) {
     return thrownMessage([&] { readMesh(file, form); });
 }
 
@@ -106,11 +106,11 @@ TEST_P(VertexFormats, DecideTheRecordSizeAndTheArraysRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mesh, VertexFormats,
-                         testing::Values(FormatCase{bare, 24, false, false, false},
-                                         FormatCase{uv1, 32, true, false, false},
-                                         FormatCase{uv2, 40, true, true, false},
-                                         FormatCase{skinned, 52, true, false, true},
-                                         FormatCase{skinnedUv2, 60, true, true, true},
+                         testing::Values(FormatCase{kBare, 24, false, false, false},
+                                         FormatCase{kUv1, 32, true, false, false},
+                                         FormatCase{kUv2, 40, true, true, false},
+                                         FormatCase{kSkinned, 52, true, false, true},
+                                         FormatCase{kSkinnedUv2, 60, true, true, true},
                                          // Any other format has one texture coordinate set.
                                          FormatCase{0, 32, true, false, false},
                                          FormatCase{0x1F5E, 52, true, false, true},
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Mesh, VertexFormats,
                          });
 
 TEST(Mesh, NormalsAreFixedPointAndColoursAreStoredBlueFirst) {
-    fixture::Mesh description = fixture::triangleMesh(bare);
+    fixture::Mesh description = fixture::triangleMesh(kBare);
     description.vertices[1].normal = {32767, 0, -32768};
     description.vertices[1].colour = {10, 20, 30, 40};
     ReadMesh read = readMesh(fileWith(description));
@@ -229,7 +229,7 @@ TEST(Mesh, ARaggedSplitFailsWithTheEmptyMessage) {
 
 TEST(Mesh, AWrongTypeTagIsNotAGeometry) {
     fixture::ModelFile file = fileWith(fixture::triangleMesh());
-    file.setU32(file.models[0].meshes[0].geometry + fixture::GeometryField::tag, 0x0045D455);
+    file.setU32(file.models[0].meshes[0].geometry + fixture::GeometryField::kTag, 0x0045D455);
     EXPECT_EQ(meshFailure(file), "not a valide Quelvor geometry");
 }
 
@@ -243,7 +243,7 @@ struct CutCase {
 };
 
 TEST(Mesh, ShortDataFailsWithTheMessageOfTheReadThatRunsOut) {
-    // triangleMesh(uv1): one split of 3 indices at 148, indices at 192, vertices at 198.
+    // triangleMesh(kUv1): one split of 3 indices at 148, indices at 192, vertices at 198.
     const CutCase cases[] = {
         {"in the head", 10, "failed reading 20 Byte from file",
          "going outside of buffer, unable to copy 20 bytes from %u bytes position %u"},
@@ -269,7 +269,7 @@ TEST(Mesh, ShortDataFailsWithTheMessageOfTheReadThatRunsOut) {
     };
     for (const CutCase& c : cases) {
         SCOPED_TRACE(c.name);
-        fixture::ModelFile file = fileWith(fixture::triangleMesh(uv1));
+        fixture::ModelFile file = fileWith(fixture::triangleMesh(kUv1));
         const fixture::MeshLayout& at = file.models[0].meshes[0];
         ASSERT_EQ(at.vertices - at.geometry, 198u);
         const uint32_t cut = at.geometry + c.cutAt;
@@ -291,41 +291,41 @@ TEST(Mesh, ShortDataFailsWithTheMessageOfTheReadThatRunsOut) {
         } else {
             std::snprintf(compressed, sizeof compressed, c.compressed, cut, start);
         }
-        EXPECT_EQ(meshFailure(file, Form::compressed), compressed);
+        EXPECT_EQ(meshFailure(file, Form::kCompressed), compressed);
     }
 }
 
 TEST(Mesh, CountsBeyondAnyArrayFailAsTheirAllocation) {
-    fixture::ModelFile file = fileWith(fixture::triangleMesh(skinned));
+    fixture::ModelFile file = fileWith(fixture::triangleMesh(kSkinned));
     const uint32_t geometry = file.models[0].meshes[0].geometry;
     // 20-byte skin records: 107374182 of them fit below 2^31 bytes, positions fit more.
-    file.setU32(geometry + fixture::GeometryField::vertexCount, 107374183);
+    file.setU32(geometry + fixture::GeometryField::kVertexCount, 107374183);
     EXPECT_EQ(meshFailure(file), "failed to alocate Array with 107374183 elements");
-    file.setU32(geometry + fixture::GeometryField::vertexCount, 0xFFFFFFFF);
+    file.setU32(geometry + fixture::GeometryField::kVertexCount, 0xFFFFFFFF);
     EXPECT_EQ(meshFailure(file), "failed to alocate Array with 4294967295 elements");
 
     file = fileWith(fixture::triangleMesh());
-    file.setU32(geometry + fixture::GeometryField::splitCount, 0x7FFFFFFF);
+    file.setU32(geometry + fixture::GeometryField::kSplitCount, 0x7FFFFFFF);
     EXPECT_EQ(meshFailure(file), "failed to alocate Array with 2147483647 elements");
 }
 
 TEST(Mesh, CountsBeyondTheDataFailBeforeTakingMemory) {
-    fixture::ModelFile file = fileWith(fixture::triangleMesh(uv1));
+    fixture::ModelFile file = fileWith(fixture::triangleMesh(kUv1));
     const uint32_t geometry = file.models[0].meshes[0].geometry;
     const long before = peakResidentKilobytes();
 
     // 170 million vertices would be 2 GB of positions alone, in a file of 400 bytes. The
     // vertex data is read in 64 KiB pieces of whole records: the first piece runs out.
-    file.setU32(geometry + fixture::GeometryField::vertexCount, 170000000);
+    file.setU32(geometry + fixture::GeometryField::kVertexCount, 170000000);
     EXPECT_EQ(meshFailure(file), "failed reading 65536 Byte from file");
-    EXPECT_EQ(meshFailure(file, Form::compressed),
+    EXPECT_EQ(meshFailure(file, Form::kCompressed),
               "going outside of buffer, unable to copy 65536 bytes from " +
                   std::to_string(file.size()) + " bytes position " +
                   std::to_string(file.models[0].meshes[0].vertices));
 
     // 40 million split records: the table is read in 1 MiB pieces.
-    file = fileWith(fixture::triangleMesh(uv1));
-    file.setU32(geometry + fixture::GeometryField::splitCount, 40000000);
+    file = fileWith(fixture::triangleMesh(kUv1));
+    file.setU32(geometry + fixture::GeometryField::kSplitCount, 40000000);
     EXPECT_EQ(meshFailure(file), "failed reading 1048576 Byte from file");
 
     EXPECT_LT(peakResidentKilobytes() - before, 256 * 1024) << "kilobytes touched";
@@ -333,7 +333,7 @@ TEST(Mesh, CountsBeyondTheDataFailBeforeTakingMemory) {
 
 TEST(Mesh, IndicesAndVerticesReachTheirArraysWhole) {
     // Larger than one vertex piece and with several splits: nothing is lost at the seams.
-    fixture::Mesh description = fixture::gridMesh(skinnedUv2, 120, 40);
+    fixture::Mesh description = fixture::gridMesh(kSkinnedUv2, 120, 40);
     ReadMesh read = readMesh(fileWith(description));
     const QvrMesh& mesh = *read.mesh;
     ASSERT_EQ(mesh.vertexCount(), description.vertices.size());

@@ -22,7 +22,7 @@ Model named(const std::string& name) {
 std::vector<std::string> modelNames(const Bytes& bytes) {
     std::vector<std::string> names;
     for (const auto& model : readModels(bytes)) {
-        names.push_back(model->name().text());
+        names.push_back(model->getName().text());
     }
     return names;
 }
@@ -37,14 +37,14 @@ TEST_P(ModelLists, YieldTheModelsInChainOrder) {
 
     // Chain order, not file order: head -> third -> first -> second.
     file.setU32(32, models[2].listEntry);
-    file.setU32(models[2].listEntry + ListEntryField::next, models[0].listEntry);
-    file.setU32(models[0].listEntry + ListEntryField::next, models[1].listEntry);
-    file.setU32(models[1].listEntry + ListEntryField::next, 32);
+    file.setU32(models[2].listEntry + ListEntryField::kNext, models[0].listEntry);
+    file.setU32(models[0].listEntry + ListEntryField::kNext, models[1].listEntry);
+    file.setU32(models[1].listEntry + ListEntryField::kNext, 32);
     EXPECT_EQ(modelNames(stored(file, GetParam())),
               (std::vector<std::string>{"three", "one", "two"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, ModelLists, testing::Values(Form::plain, Form::compressed),
+INSTANTIATE_TEST_SUITE_P(Forms, ModelLists, testing::Values(Form::kPlain, Form::kCompressed),
                          formCaseName);
 
 TEST(ModelLists, AHeadOfThirtyTwoHoldsNoModel) {
@@ -76,13 +76,13 @@ TEST(ModelLists, ShortFilesFailAtTheHead) {
 
 TEST(ModelLists, ALinkToTheHeadEndsTheWalk) {
     ModelFile file = fixture::buildModelFile({named("one"), named("two"), named("three")});
-    file.setU32(file.models[0].listEntry + ListEntryField::next, 32);
+    file.setU32(file.models[0].listEntry + ListEntryField::kNext, 32);
     EXPECT_EQ(modelNames(file.bytes), (std::vector<std::string>{"one"}));
 }
 
 TEST(ModelLists, AModelListedTwiceIsReadTwice) {
     ModelFile file = fixture::buildModelFile({named("one"), named("two")});
-    file.setU32(file.models[1].listEntry + ListEntryField::modelHeader, file.models[0].header);
+    file.setU32(file.models[1].listEntry + ListEntryField::kModelHeader, file.models[0].header);
     MemoryInStream in(file.bytes);
     QvrModelList list(in);
     EXPECT_EQ(list.modelOffsets(),
@@ -93,10 +93,10 @@ TEST(ModelLists, AModelListedTwiceIsReadTwice) {
 TEST(ModelLists, LinksThatNeverComeBackAreRefused) {
     ModelFile file = fixture::buildModelFile({named("one"), named("two"), named("three")});
     const auto& models = file.models;
-    file.setU32(models[2].listEntry + ListEntryField::next, models[1].listEntry);
+    file.setU32(models[2].listEntry + ListEntryField::kNext, models[1].listEntry);
     EXPECT_EQ(readFailure(file.bytes), "model list loops back to the entry at offset " +
                                            std::to_string(models[1].listEntry));
-    file.setU32(models[0].listEntry + ListEntryField::next, models[0].listEntry);
+    file.setU32(models[0].listEntry + ListEntryField::kNext, models[0].listEntry);
     EXPECT_EQ(readFailure(file.bytes), "model list loops back to the entry at offset " +
                                            std::to_string(models[0].listEntry));
 }
@@ -117,7 +117,7 @@ TEST(ModelLists, EntriesOutsideTheDataFail) {
 
     // Model headers are not touched by the walk: a bad one fails when its model is read.
     broken = file;
-    broken.setU32(file.models[0].listEntry + ListEntryField::modelHeader, 0xFFFFFFF0);
+    broken.setU32(file.models[0].listEntry + ListEntryField::kModelHeader, 0xFFFFFFF0);
     MemoryInStream in(broken.bytes);
     QvrModelList list(in);
     EXPECT_THROWS_MESSAGE(list.nextModel(),
@@ -129,7 +129,7 @@ TEST(ModelLists, EntriesOutsideTheDataFail) {
 TEST(ModelLists, ReadModelFilesFromDisk) {
     TempDir folder;
     ModelFile file = fixture::buildModelFile({named("disk"), named("copy")});
-    for (Form form : {Form::plain, Form::compressed}) {
+    for (Form form : {Form::kPlain, Form::kCompressed}) {
         SCOPED_TRACE(formName(form));
         const std::string path = folder.file(std::string(formName(form)) + ".mdl");
         writeFile(path, stored(file, form));
@@ -139,8 +139,8 @@ TEST(ModelLists, ReadModelFilesFromDisk) {
         auto first = list.nextModel();
         auto second = list.nextModel();
         ASSERT_TRUE(first && second);
-        EXPECT_STREQ(first->name().text(), "disk");
-        EXPECT_STREQ(second->name().text(), "copy");
+        EXPECT_STREQ(first->getName().text(), "disk");
+        EXPECT_STREQ(second->getName().text(), "copy");
         EXPECT_EQ(list.nextModel(), nullptr);
     }
 }

@@ -19,7 +19,7 @@ std::string nameOf(const QvrNode& n) {
 
 std::vector<std::string> namesOf(const QvrModel& model) {
     std::vector<std::string> names;
-    for (const QvrNode& n : model.nodes()) {
+    for (const QvrNode& n : model.getNodes()) {
         names.push_back(nameOf(n));
     }
     return names;
@@ -27,7 +27,7 @@ std::vector<std::string> namesOf(const QvrModel& model) {
 
 std::vector<int32_t> parentsOf(const QvrModel& model) {
     std::vector<int32_t> parents;
-    for (const QvrNode& n : model.nodes()) {
+    for (const QvrNode& n : model.getNodes()) {
         parents.push_back(n.parent);
     }
     return parents;
@@ -48,14 +48,14 @@ TEST_P(NodeTrees, AreReadDepthFirstWithTheirParents) {
     auto model = readModel(stored(file, GetParam()));
     EXPECT_EQ(namesOf(*model), (std::vector<std::string>{"root", "A", "C", "B", "D"}));
     EXPECT_EQ(parentsOf(*model), (std::vector<int32_t>{-1, 0, 1, 0, -1}));
-    EXPECT_STREQ(model->name().text(), "root");
+    EXPECT_STREQ(model->getName().text(), "root");
     const auto& nodes = file.models[0].nodes;
-    EXPECT_EQ(model->nodeIndexByOffset(),
+    EXPECT_EQ(model->getNodeIndexByOffset(),
               (std::map<uint32_t, int32_t>{
                   {nodes[0], 0}, {nodes[1], 1}, {nodes[2], 2}, {nodes[3], 3}, {nodes[4], 4}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, NodeTrees, testing::Values(Form::plain, Form::compressed),
+INSTANTIATE_TEST_SUITE_P(Forms, NodeTrees, testing::Values(Form::kPlain, Form::kCompressed),
                          formCaseName);
 
 TEST(Nodes, KeepThreeColumnsOfTheMatrixAndTheFileFlags) {
@@ -64,7 +64,7 @@ TEST(Nodes, KeepThreeColumnsOfTheMatrixAndTheFileFlags) {
         root.matrix[k] = static_cast<float>(k + 1);
     }
     auto model = readModel(fixture::buildModelFile(modelOf({root})).bytes);
-    const QvrNode& n = model->nodes().at(0);
+    const QvrNode& n = model->getNodes().at(0);
     const float expected[4][3] = {{1, 2, 3}, {5, 6, 7}, {9, 10, 11}, {13, 14, 15}};
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 3; ++column) {
@@ -92,9 +92,9 @@ TEST(Nodes, TheModelIsNamedAfterTheFirstNamedNode) {
     };
     for (const Case& c : cases) {
         auto model = readModel(fixture::buildModelFile(modelOf(c.nodes)).bytes);
-        EXPECT_EQ(model->name().text(), c.name);
-        if (!model->nodes().empty()) {
-            EXPECT_EQ(nameOf(model->nodes().at(0)), c.nodes.at(0).name);
+        EXPECT_EQ(model->getName().text(), c.name);
+        if (!model->getNodes().empty()) {
+            EXPECT_EQ(nameOf(model->getNodes().at(0)), c.nodes.at(0).name);
         }
     }
 }
@@ -103,27 +103,27 @@ TEST(Nodes, ARecordReachedTwiceIsReadTwice) {
     ModelFile file =
         fixture::buildModelFile(modelOf({node("root", {node("A", {node("C")}), node("B")})}));
     const auto& at = file.models[0].nodes;
-    file.setU32(at[3] + NodeField::child, at[2]);  // B's child is C as well
+    file.setU32(at[3] + NodeField::kChild, at[2]);  // B's child is C as well
     auto model = readModel(file.bytes);
     EXPECT_EQ(namesOf(*model), (std::vector<std::string>{"root", "A", "C", "B", "C"}));
     EXPECT_EQ(parentsOf(*model), (std::vector<int32_t>{-1, 0, 1, 0, 3}));
-    EXPECT_EQ(model->nodeIndexByOffset().at(at[2]), 4) << "the map keeps the later read";
+    EXPECT_EQ(model->getNodeIndexByOffset().at(at[2]), 4) << "the map keeps the later read";
 }
 
 TEST(Nodes, LinksBackToANodeBeingReadAreRefused) {
     struct Case {
         const char* name;
         uint32_t from;   // node index whose link is changed
-        uint32_t field;  // NodeField::child or sibling
+        uint32_t field;  // NodeField::kChild or sibling
         uint32_t to;     // node index the link then names
     };
     // root { A { C }, B }
     const Case cases[] = {
-        {"child is itself", 2, NodeField::child, 2},
-        {"sibling is itself", 1, NodeField::sibling, 1},
-        {"child is the root", 2, NodeField::child, 0},
-        {"sibling is an earlier sibling", 3, NodeField::sibling, 1},
-        {"child of a sibling is the sibling before it", 3, NodeField::child, 1},
+        {"child is itself", 2, NodeField::kChild, 2},
+        {"sibling is itself", 1, NodeField::kSibling, 1},
+        {"child is the root", 2, NodeField::kChild, 0},
+        {"sibling is an earlier sibling", 3, NodeField::kSibling, 1},
+        {"child of a sibling is the sibling before it", 3, NodeField::kChild, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,19 +144,19 @@ TEST(Nodes, LongChainsAreReadWithoutRecursion) {
 
     const auto start = std::chrono::steady_clock::now();
     auto flat = readModel(file.bytes);
-    ASSERT_EQ(flat->nodes().size(), length);
-    EXPECT_EQ(flat->nodes().back().parent, -1);
+    ASSERT_EQ(flat->getNodes().size(), length);
+    EXPECT_EQ(flat->getNodes().back().parent, -1);
 
     // The same records as one chain of children, each the parent of the next.
     const auto& at = file.models[0].nodes;
     for (uint32_t i = 0; i < length; ++i) {
-        file.setU32(at[i] + NodeField::sibling, 0);
-        file.setU32(at[i] + NodeField::child, i + 1 < length ? at[i + 1] : 0);
+        file.setU32(at[i] + NodeField::kSibling, 0);
+        file.setU32(at[i] + NodeField::kChild, i + 1 < length ? at[i + 1] : 0);
     }
     auto deep = readModel(file.bytes);
-    ASSERT_EQ(deep->nodes().size(), length);
-    EXPECT_EQ(deep->nodes().back().parent, static_cast<int32_t>(length - 2));
-    EXPECT_STREQ(deep->name().text(), "first");
+    ASSERT_EQ(deep->getNodes().size(), length);
+    EXPECT_EQ(deep->getNodes().back().parent, static_cast<int32_t>(length - 2));
+    EXPECT_STREQ(deep->getName().text(), "first");
     const auto elapsed = std::chrono::steady_clock::now() - start;
     // Linear work takes milliseconds here; quadratic work would take minutes.
     EXPECT_LT(elapsed, std::chrono::seconds(20));
@@ -168,16 +168,16 @@ ModelFile doublingChain(uint32_t depth) {
     ModelFile file = fixture::buildModelFile(modelOf(std::vector<fixture::Node>(depth)));
     const auto& at = file.models[0].nodes;
     for (uint32_t i = 0; i + 1 < depth; ++i) {
-        file.setU32(at[i] + NodeField::sibling, at[i + 1]);
-        file.setU32(at[i] + NodeField::child, at[i + 1]);
+        file.setU32(at[i] + NodeField::kSibling, at[i + 1]);
+        file.setU32(at[i] + NodeField::kChild, at[i + 1]);
     }
-    file.setU32(at[depth - 1] + NodeField::sibling, 0);
+    file.setU32(at[depth - 1] + NodeField::kSibling, 0);
     return file;
 }
 
 TEST(Nodes, SharedSubtreesUnfoldOnlyUpToTheNodeBound) {
     auto model = readModel(doublingChain(10).bytes);
-    EXPECT_EQ(model->nodes().size(), 1023u) << "sharing itself is allowed";
+    EXPECT_EQ(model->getNodes().size(), 1023u) << "sharing itself is allowed";
     EXPECT_EQ(readFailure(doublingChain(40).bytes), "more than 1000000 nodes in one model");
 }
 
@@ -187,7 +187,7 @@ TEST(Nodes, SharedSkeletonsUnfoldOnlyUpToTheBoneBound) {
     const uint32_t bones = file.append(Bytes(300 * 8, 0xFF));  // 300 bones with id -1
     const uint32_t skeleton = file.append(u32s({300, 0, 0, bones, 0}));
     for (uint32_t at : file.models[0].nodes) {
-        file.setU32(at + NodeField::skeleton, skeleton);
+        file.setU32(at + NodeField::kSkeleton, skeleton);
     }
     EXPECT_EQ(readFailure(file.bytes), "more than 1000000 skeleton bones in one model");
 }
@@ -198,7 +198,7 @@ TEST(Skeletons, ListTheirBonesOnTheNodeThatCarriesThem) {
         {5, 0x0001, 1}, {static_cast<int16_t>(0x8000), 0xFFFF, 2}, {0, 0, 0}, {-1, 7, 4}};
     ModelFile file = fixture::buildModelFile(modelOf({root}));
     auto model = readModel(file.bytes);
-    const auto& hierarchy = model->nodes().at(0).hierarchy;
+    const auto& hierarchy = model->getNodes().at(0).hierarchy;
     ASSERT_EQ(hierarchy.getCount(), 4u);
     const uint32_t expected[4][3] = {
         {5, 0, 1}, {0xFFFF8000u, 1, 0xFFFF}, {0, 2, 0}, {100003, 3, 7}};  // -1 at 3: 100000 + 3
@@ -208,13 +208,13 @@ TEST(Skeletons, ListTheirBonesOnTheNodeThatCarriesThem) {
         }
     }
     const auto& at = file.models[0].nodes;
-    const auto& boneNodes = model->boneNodes();
+    const auto& boneNodes = model->getBoneNodes();
     ASSERT_EQ(boneNodes.getCount(), 4u);
     EXPECT_EQ(boneNodes.at(1).values[0], 0xFFFF8000u);
     EXPECT_EQ(boneNodes.at(1).values[1], at[2]);
     EXPECT_EQ(boneNodes.at(3).values[1], at[4]);
     for (uint32_t i = 1; i < 5; ++i) {
-        EXPECT_EQ(model->nodes().at(i).hierarchy.getCount(), 0u);
+        EXPECT_EQ(model->getNodes().at(i).hierarchy.getCount(), 0u);
     }
     EXPECT_EQ(namesOf(*model), (std::vector<std::string>{"root", "a", "b", "c", "d"}));
 }
@@ -228,13 +228,13 @@ TEST(Skeletons, TheLastOneReadDecidesTheBoneNodes) {
     second.skeleton = std::vector<Bone>{{9, 0, 1}};
 
     auto model = readModel(fixture::buildModelFile(modelOf({first, second})).bytes);
-    ASSERT_EQ(model->boneNodes().getCount(), 1u);
-    EXPECT_EQ(model->boneNodes().at(0).values[0], 9u);
-    EXPECT_EQ(model->nodes().at(0).hierarchy.getCount(), 2u) << "each keeps its own hierarchy";
+    ASSERT_EQ(model->getBoneNodes().getCount(), 1u);
+    EXPECT_EQ(model->getBoneNodes().at(0).values[0], 9u);
+    EXPECT_EQ(model->getNodes().at(0).hierarchy.getCount(), 2u) << "each keeps its own hierarchy";
 
     model = readModel(fixture::buildModelFile(modelOf({first, empty})).bytes);
-    EXPECT_EQ(model->boneNodes().getCount(), 0u);
-    EXPECT_EQ(model->nodes().at(1).hierarchy.getCount(), 0u);
+    EXPECT_EQ(model->getBoneNodes().getCount(), 0u);
+    EXPECT_EQ(model->getNodes().at(1).hierarchy.getCount(), 0u);
 }
 
 TEST(Skeletons, OffsetsOutsideTheDataFailWithTheSeekMessage) {
@@ -245,23 +245,23 @@ TEST(Skeletons, OffsetsOutsideTheDataFailWithTheSeekMessage) {
     const std::string tail = " in stream of size " + std::to_string(size);
 
     ModelFile broken = file;
-    broken.setU32(file.models[0].nodes[0] + NodeField::skeleton, size + 1);
+    broken.setU32(file.models[0].nodes[0] + NodeField::kSkeleton, size + 1);
     EXPECT_EQ(readFailure(broken.bytes),
               "offset out of stream: no offset " + std::to_string(size + 1) + tail);
 
     broken = file;
     const uint32_t block = file.models[0].skeletons[0];
-    broken.setU32(block + fixture::SkeletonField::bones, size + 8);
-    broken.setU32(block + fixture::SkeletonField::boneCount, 0);  // sought even for no bone
+    broken.setU32(block + fixture::SkeletonField::kBones, size + 8);
+    broken.setU32(block + fixture::SkeletonField::kBoneCount, 0);  // sought even for no bone
     EXPECT_EQ(readFailure(broken.bytes),
               "offset out of stream: no offset " + std::to_string(size + 8) + tail);
 
     broken = file;
-    broken.setU32(block + fixture::SkeletonField::boneCount, 2);
+    broken.setU32(block + fixture::SkeletonField::kBoneCount, 2);
     EXPECT_EQ(readFailure(broken.bytes), "failed reading 16 Byte from file");
 
     broken = file;
-    broken.setU32(file.models[0].nodes[0] + NodeField::sibling, size - 100);
+    broken.setU32(file.models[0].nodes[0] + NodeField::kSibling, size - 100);
     EXPECT_EQ(readFailure(broken.bytes), "failed reading 192 Byte from file");
 }
 

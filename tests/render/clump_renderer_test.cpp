@@ -31,14 +31,14 @@ ClumpRenderer& renderer() {
     return shared;
 }
 
-RenderOptions optionsFor(RenderView view = RenderView::front, uint32_t size = kSize) {
+RenderOptions optionsFor(RenderView view = RenderView::kFront, uint32_t size = kSize) {
     RenderOptions options;
     options.size = size;
     options.view = view;
     return options;
 }
 
-RgbaImage picture(const RwClumpSection& clump, RenderView view = RenderView::front,
+RgbaImage picture(const RwClumpSection& clump, RenderView view = RenderView::kFront,
                   uint32_t size = kSize) {
     return renderer().render(clump, optionsFor(view, size));
 }
@@ -164,12 +164,12 @@ std::vector<Vertex> inPlane(const Vector3& u, const Vector3& v) {
 
 INSTANTIATE_TEST_SUITE_P(
     Views, TrianglePicture,
-    testing::Values(ViewCase{"Front", RenderView::front, inPlane({1, 0, 0}, {0, 1, 0})},
-                    ViewCase{"Back", RenderView::back, inPlane({1, 0, 0}, {0, 1, 0})},
-                    ViewCase{"Left", RenderView::left, inPlane({0, 0, 1}, {0, 1, 0})},
-                    ViewCase{"Right", RenderView::right, inPlane({0, 0, 1}, {0, 1, 0})},
-                    ViewCase{"Top", RenderView::top, inPlane({1, 0, 0}, {0, 0, 1})},
-                    ViewCase{"Iso", RenderView::iso,
+    testing::Values(ViewCase{"Front", RenderView::kFront, inPlane({1, 0, 0}, {0, 1, 0})},
+                    ViewCase{"Back", RenderView::kBack, inPlane({1, 0, 0}, {0, 1, 0})},
+                    ViewCase{"Left", RenderView::kLeft, inPlane({0, 0, 1}, {0, 1, 0})},
+                    ViewCase{"Right", RenderView::kRight, inPlane({0, 0, 1}, {0, 1, 0})},
+                    ViewCase{"Top", RenderView::kTop, inPlane({1, 0, 0}, {0, 0, 1})},
+                    ViewCase{"Iso", RenderView::kIso,
                              inPlane(Vector3{1, -1, 0} * (1 / std::sqrt(2.0)),
                                      Vector3{1, 1, -2} * (1 / std::sqrt(6.0)))}),
     CaseName());
@@ -182,14 +182,14 @@ TEST(Views, LookFromTheSidesTheirNamesSay) {
     const Vector3 point{1, 1, 1};
     const auto where = [&](RenderView view) { return Projection(clump, view, kSize)(point); };
     const double middle = kSize / 2.0;
-    EXPECT_GT(where(RenderView::front).x, middle) << "front: +x to the right";
-    EXPECT_LT(where(RenderView::front).y, middle) << "front: +y up";
-    EXPECT_LT(where(RenderView::back).x, middle) << "back: +x to the left";
-    EXPECT_LT(where(RenderView::right).x, middle) << "right: the front (+z) to the left";
-    EXPECT_GT(where(RenderView::left).x, middle) << "left: the front (+z) to the right";
-    EXPECT_GT(where(RenderView::top).y, middle) << "top: the front (+z) at the bottom";
-    EXPECT_LT(where(RenderView::iso).z, 0.5) << "iso: the front-right-top corner nearest";
-    EXPECT_LT(Projection(clump, RenderView::iso, kSize)({0, 1, 0}).y, middle) << "iso: +y up";
+    EXPECT_GT(where(RenderView::kFront).x, middle) << "front: +x to the right";
+    EXPECT_LT(where(RenderView::kFront).y, middle) << "front: +y up";
+    EXPECT_LT(where(RenderView::kBack).x, middle) << "back: +x to the left";
+    EXPECT_LT(where(RenderView::kRight).x, middle) << "right: the front (+z) to the left";
+    EXPECT_GT(where(RenderView::kLeft).x, middle) << "left: the front (+z) to the right";
+    EXPECT_GT(where(RenderView::kTop).y, middle) << "top: the front (+z) at the bottom";
+    EXPECT_LT(where(RenderView::kIso).z, 0.5) << "iso: the front-right-top corner nearest";
+    EXPECT_LT(Projection(clump, RenderView::kIso, kSize)({0, 1, 0}).y, middle) << "iso: +y up";
 }
 
 // ---- Colours and light --------------------------------------------------------------------
@@ -199,7 +199,7 @@ const std::vector<Vertex> kFacingTriangle = {{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}}
 // The colour in the middle of the triangle seen from the front.
 ColorRGBA middleColour(const RwGeometrySection& geometry) {
     const RwClumpSection clump = singleGeometryClump(geometry);
-    return Projection(clump, RenderView::front, kSize).at(picture(clump), {0, -0.3, 0});
+    return Projection(clump, RenderView::kFront, kSize).at(picture(clump), {0, -0.3, 0});
 }
 
 TEST(Colours, AreTheMaterialsTimesThePrelitColours) {
@@ -266,7 +266,7 @@ TEST(Background, IsTheColourAskedForOrTransparent) {
     options.background = {0, 0, 0, 0};
     const RgbaImage image = renderer().render(clump, options);
     EXPECT_EQ(image.at(0, 0).alpha, 0);
-    EXPECT_TRUE(near(Projection(clump, RenderView::front, kSize).at(image, {0, -0.3, 0}), kRed));
+    EXPECT_TRUE(near(Projection(clump, RenderView::kFront, kSize).at(image, {0, -0.3, 0}), kRed));
     // Pixels at the edges are partly transparent, and of the triangle's colour, not darker.
     size_t edges = 0;
     for (uint32_t y = 0; y < kSize; ++y) {
@@ -332,8 +332,8 @@ TEST(Views, OppositeSidesShowMirroredOutlines) {
         corners.insert(corners.end(), part.begin(), part.end());
     }
     const RwClumpSection clump = singleGeometryClump(triangleGeometry(corners, kWhite));
-    for (const auto& [one, other] : {std::pair{RenderView::front, RenderView::back},
-                                     std::pair{RenderView::left, RenderView::right}}) {
+    for (const auto& [one, other] : {std::pair{RenderView::kFront, RenderView::kBack},
+                                     std::pair{RenderView::kLeft, RenderView::kRight}}) {
         const std::vector<bool> seen = coverage(picture(clump, one));
         const std::vector<bool> opposite = coverage(picture(clump, other));
         ASSERT_GT(count(seen), size_t{kSize} * kSize / 10);
@@ -349,7 +349,7 @@ TEST(Atomics, LieWhereTheirFramesPlaceThem) {
         clumpOf({translatedFrame(0, 0, 0), translatedFrame(6, 0, 0), translatedFrame(6, 0, 0, 1)},
                 {triangleGeometry(squareFacingZ(0, 0, 0, 1), kRed)}, {{0, 0}, {2, 0}});
     const RgbaImage image = picture(clump);
-    const Projection project(clump, RenderView::front, kSize);
+    const Projection project(clump, RenderView::kFront, kSize);
     EXPECT_TRUE(near(project.at(image, {0, 0, 0}), kRed));
     EXPECT_TRUE(near(project.at(image, {12, 0, 0}), kRed));
     EXPECT_TRUE(near(project.at(image, {6, 0, 0}), RenderOptions{}.background))
@@ -365,7 +365,7 @@ TEST(Bones, AreDrawnOverTheModel) {
     const RgbaImage plain = renderer().render(clump, options);
     options.bones = true;
     const RgbaImage boned = renderer().render(clump, options);
-    const Projection project(clump, RenderView::front, kSize, true);
+    const Projection project(clump, RenderView::kFront, kSize, true);
     for (const Vector3& onBone : {Vector3{0, 0, 0}, Vector3{0, 1.5, 0}, Vector3{0, -1.5, 0}}) {
         const ColorRGBA c = project.at(boned, onBone);
         EXPECT_TRUE(c.red > c.green && c.green > c.blue) << "orange: " << describe(c);
@@ -382,7 +382,7 @@ TEST(Wire, DrawsTheEdgesOverTheSurfaces) {
     const RgbaImage plain = renderer().render(clump, options);
     options.wire = true;
     const RgbaImage wired = renderer().render(clump, options);
-    const Projection project(clump, RenderView::front, kSize);
+    const Projection project(clump, RenderView::kFront, kSize);
     // The square's sides and the diagonal its two triangles share.
     const Vector3 a = project({-1, -1, 0});
     const Vector3 b = project({1, -1, 0});
@@ -422,8 +422,8 @@ TEST(DenseMeshes, LoseNoSampleToTheTrianglesLeftOut) {
         }
     }
     const RwClumpSection clump = singleGeometryClump(triangleGeometry(corners, kRed));
-    const RgbaImage image = picture(clump, RenderView::front, 48);
-    const Projection project(clump, RenderView::front, 48);
+    const RgbaImage image = picture(clump, RenderView::kFront, 48);
+    const Projection project(clump, RenderView::kFront, 48);
     const Vector3 low = project({-1, 1, 0});
     const Vector3 high = project({1, -1, 0});
     size_t checked = 0;
@@ -454,7 +454,7 @@ TEST(DamagedClumps, GiveAPictureOfWhatIsSound) {
     RwClumpSection noGeometry = noFrames;
     noGeometry.geometryList.allocate(0, nullptr);
     EXPECT_EQ(count(coverage(picture(noGeometry))), 0u);
-    RenderOptions options = optionsFor(RenderView::iso);
+    RenderOptions options = optionsFor(RenderView::kIso);
     options.bones = true;
     EXPECT_EQ(count(coverage(renderer().render(RwClumpSection{}, options))), 0u)
         << "an empty clump, bones and all";
@@ -464,15 +464,15 @@ TEST(DamagedClumps, GiveAPictureOfWhatIsSound) {
 
 TEST(ClumpRenderer, DrawsEachPictureAfreshWhateverCameBefore) {
     const RwClumpSection clump = singleGeometryClump(triangleGeometry(kFacingTriangle, kRed));
-    const RgbaImage first = picture(clump, RenderView::iso, 48);
-    RenderOptions busy = optionsFor(RenderView::top, 160);
+    const RgbaImage first = picture(clump, RenderView::kIso, 48);
+    RenderOptions busy = optionsFor(RenderView::kTop, 160);
     busy.wire = true;
     busy.bones = true;
     busy.background = {0, 0, 0, 0};
     renderer().render(singleGeometryClump(triangleGeometry(box(1, 2, 3, 1, 1, 1), kWhite)), busy);
-    EXPECT_EQ(picture(clump, RenderView::iso, 48).pixels, first.pixels);
+    EXPECT_EQ(picture(clump, RenderView::kIso, 48).pixels, first.pixels);
     ClumpRenderer fresh;
-    EXPECT_EQ(fresh.render(clump, optionsFor(RenderView::iso, 48)).pixels, first.pixels);
+    EXPECT_EQ(fresh.render(clump, optionsFor(RenderView::kIso, 48)).pixels, first.pixels);
 }
 
 TEST(ClumpRenderer, RefusesSizesOutsideItsBounds) {

@@ -4,18 +4,14 @@
 
 #include <vector>
 
+#include "fixtures/rw_sections.h"
 #include "rw/clump_section.h"
 #include "tests/rw/section_bytes.h"
-#include "tests/rw/section_fixtures.h"
 
 namespace {
 
-Bytes sized(uint32_t id, const Bytes& content) {
-    return cat({header(id, static_cast<uint32_t>(content.size())), content});
-}
-
 TEST(ReadClump, ReadsAFullClumpBackToTheSameBytes) {
-    RwClumpSection original = fullClump();
+    RwClumpSection original = fixture::fullClump();
     const Bytes bytes = written(original);
     MemoryInStream source(bytes);
     RwSectionInStream in(source);
@@ -39,10 +35,10 @@ TEST(ReadClump, ReadsAFullClumpBackToTheSameBytes) {
 }
 
 TEST(ReadClump, AVisitorGetsEachGeometryAndNoneIsKept) {
-    RwClumpSection original = fullClump();
+    RwClumpSection original = fixture::fullClump();
     original.geometryList.allocate(3, nullptr);
     for (uint32_t i = 0; i < 3; ++i) {
-        original.geometryList.at(i) = fullGeometry(3 + i);
+        original.geometryList.at(i) = fixture::fullGeometry(3 + i);
     }
     const Bytes bytes = written(original);
     MemoryInStream source(bytes);

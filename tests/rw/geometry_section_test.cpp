@@ -5,7 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "tests/rw/section_fixtures.h"
+#include "fixtures/rw_sections.h"
+#include "tests/rw/section_bytes.h"
 
 namespace {
 
@@ -199,8 +200,8 @@ TEST(RwGeometrySection, SizesKeepTheirFirstValues) {
 }
 
 TEST(RwGeometrySection, WritesArraysInBlocksWhateverTheVertexCount) {
-    RwGeometrySection small = fullGeometry(4);
-    RwGeometrySection large = fullGeometry(4000);
+    RwGeometrySection small = fixture::fullGeometry(4);
+    RwGeometrySection large = fixture::fullGeometry(4000);
     MemoryOutStream smallOut;
     MemoryOutStream largeOut;
     small.write(smallOut);

@@ -30,8 +30,7 @@ class StringSectionBytes : public ::testing::TestWithParam<StringCase> {};
 TEST_P(StringSectionBytes, PadsTheTextWithAtLeastOneZeroToAMultipleOf4) {
     RwStringSection section = GetParam().section;
     const Bytes& content = GetParam().content;
-    EXPECT_BYTES(written(section),
-                 cat({header(2, static_cast<uint32_t>(content.size())), content}));
+    EXPECT_BYTES(written(section), sized(2, content));
     EXPECT_EQ(section.getSize(), static_cast<int32_t>(12 + content.size()));
 }
 
@@ -251,8 +250,7 @@ TEST_P(MaterialEffectsBytes, WritesOverallTypeThenBothEffects) {
     RwMaterialEffectsSection effects;
     GetParam().build(effects);
     const Bytes& content = GetParam().content;
-    EXPECT_BYTES(written(effects),
-                 cat({header(288, static_cast<uint32_t>(content.size())), content}));
+    EXPECT_BYTES(written(effects), sized(288, content));
     EXPECT_EQ(effects.getSize(), static_cast<int32_t>(12 + content.size()));
 }
 

@@ -64,8 +64,7 @@ TEST_P(BinMeshBytes, WritesFlagsCountsThenEverySplit) {
                                splits[i].indices.data());
     }
     const Bytes& content = GetParam().content;
-    EXPECT_BYTES(written(binMesh),
-                 cat({header(1294, static_cast<uint32_t>(content.size())), content}));
+    EXPECT_BYTES(written(binMesh), sized(1294, content));
     EXPECT_EQ(binMesh.getSize(), static_cast<int32_t>(12 + content.size()));
 }
 

@@ -4,6 +4,10 @@ Bytes header(uint32_t id, uint32_t contentSize) {
     return u32s({id, contentSize, 0x1803FFFF});
 }
 
+Bytes sized(uint32_t id, const Bytes& content) {
+    return cat({header(id, static_cast<uint32_t>(content.size())), content});
+}
+
 Bytes u16s(std::initializer_list<uint16_t> values) {
     Bytes bytes;
     for (uint16_t value : values) {

@@ -8,6 +8,8 @@
 
 // A section header as written: {id, content size, 0x1803FFFF}.
 Bytes header(uint32_t id, uint32_t contentSize);
+// A whole section: its header, then `content`.
+Bytes sized(uint32_t id, const Bytes& content);
 
 // Uint16 values, little-endian.
 Bytes u16s(std::initializer_list<uint16_t> values);

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "fixtures/rw_sections.h"
 #include "rw/animation_section.h"
 #include "rw/atomic_section.h"
 #include "rw/bin_mesh_section.h"
@@ -27,7 +28,7 @@
 #include "rw/string_section.h"
 #include "rw/texture_section.h"
 #include "rw/uv_animation_section.h"
-#include "tests/rw/section_fixtures.h"
+#include "tests/rw/section_bytes.h"
 
 namespace {
 
@@ -45,19 +46,19 @@ RwTextureSection populated() {
 }
 template <>
 RwMaterialSection populated() {
-    return fullMaterial();
+    return fixture::fullMaterial();
 }
 template <>
 RwMaterialListSection populated() {
-    return fullGeometry().materialList;
+    return fixture::fullGeometry().materialList;
 }
 template <>
 RwMaterialEffectsSection populated() {
-    return *fullMaterial().materialEffects;
+    return *fixture::fullMaterial().materialEffects;
 }
 template <>
 RwUVAnimationSection populated() {
-    return *fullMaterial().uvAnimation;
+    return *fixture::fullMaterial().uvAnimation;
 }
 template <>
 RwRightToRenderSection populated() {
@@ -65,11 +66,11 @@ RwRightToRenderSection populated() {
 }
 template <>
 RwReflectionSection populated() {
-    return *fullMaterial().reflection;
+    return *fixture::fullMaterial().reflection;
 }
 template <>
 RwSpecularSection populated() {
-    return *fullMaterial().specularData;
+    return *fixture::fullMaterial().specularData;
 }
 template <>
 RwFrameSection populated() {
@@ -77,59 +78,59 @@ RwFrameSection populated() {
 }
 template <>
 RwAnimationSection populated() {
-    return *fullClump().frameList.at(0).animation;
+    return *fixture::fullClump().frameList.at(0).animation;
 }
 template <>
 RwFrameExtensionSection populated() {
-    return fullClump().frameList.at(0);
+    return fixture::fullClump().frameList.at(0);
 }
 template <>
 RwFrameListSection populated() {
-    return fullClump().frameList;
+    return fixture::fullClump().frameList;
 }
 template <>
 RwAtomicSection populated() {
-    return fullClump().atomics.at(0);
+    return fixture::fullClump().atomics.at(0);
 }
 template <>
 RwAtomicList populated() {
-    return fullClump().atomics;
+    return fixture::fullClump().atomics;
 }
 template <>
 RwLightList populated() {
-    return fullClump().lights;
+    return fixture::fullClump().lights;
 }
 template <>
 RwGeometrySection populated() {
-    return fullGeometry();
+    return fixture::fullGeometry();
 }
 template <>
 RwGeometryListSection populated() {
-    return fullClump().geometryList;
+    return fixture::fullClump().geometryList;
 }
 template <>
 RwBinMeshSection populated() {
-    return fullGeometry().binMesh;
+    return fixture::fullGeometry().binMesh;
 }
 template <>
 RwSkinSection populated() {
-    return *fullGeometry().skin;
+    return *fixture::fullGeometry().skin;
 }
 template <>
 RwExtraVertColourSection populated() {
-    return *fullGeometry().extraVertColour;
+    return *fixture::fullGeometry().extraVertColour;
 }
 template <>
 RwBreakableSection populated() {
-    return *fullGeometry().breakable;
+    return *fixture::fullGeometry().breakable;
 }
 template <>
-RwBinaryDataSection<0x253F2F8u> populated() {
-    return *fullGeometry().binaryData;
+RwBinaryDataSection<kRwGeometryDataId> populated() {
+    return *fixture::fullGeometry().binaryData;
 }
 template <>
 RwClumpSection populated() {
-    return fullClump();
+    return fixture::fullClump();
 }
 
 template <typename T>
@@ -142,7 +143,7 @@ using SectionTypes =
                      RwFrameExtensionSection, RwFrameListSection, RwAtomicSection, RwAtomicList,
                      RwLightList, RwGeometrySection, RwGeometryListSection, RwBinMeshSection,
                      RwSkinSection, RwExtraVertColourSection, RwBreakableSection,
-                     RwBinaryDataSection<0x253F2F8u>, RwClumpSection>;
+                     RwBinaryDataSection<kRwGeometryDataId>, RwClumpSection>;
 TYPED_TEST_SUITE(EverySection, SectionTypes);
 
 TYPED_TEST(EverySection, SizeIsTheBytesWrittenAndWritingAgainRepeatsThem) {

@@ -13,8 +13,15 @@
 
 namespace {
 
+// Ids of the test sections, which no RenderWare section has.
+constexpr uint32_t kByteRunId = 0x1234;
+constexpr uint32_t kContainerId = 0x77;
+constexpr uint32_t kListId = 0x55;
+constexpr uint32_t kFixedId = 0x42;
+constexpr uint32_t kBinaryId = 0x99;
+
 // A sized section whose content is `bytes` bytes of 0xAB; it counts its size computations.
-class ByteRunSection final : public RwSizedSection<0x1234u> {
+class ByteRunSection final : public RwSizedSection<kByteRunId> {
   public:
     explicit ByteRunSection(int32_t bytes = 0) : length(bytes) {}
 
@@ -37,7 +44,7 @@ class ByteRun : public RwOptionalSection<ByteRunSection> {
 };
 
 // An extendable container: a 4-byte Struct, one child and one optional plug-in.
-class TestContainer : public RwExtendableContainerSection<0x77u> {
+class TestContainer : public RwExtendableContainerSection<kContainerId> {
   public:
     int32_t getStructSize() override { return 4; }
     void writeStruct(RsOutStream& out) override { out.writeUInt32(0xDEADBEEF); }
@@ -48,7 +55,7 @@ class TestContainer : public RwExtendableContainerSection<0x77u> {
     ByteRun plugin;
 };
 
-using TestList = RwListSection<ByteRunSection, 0x55u>;
+using TestList = RwListSection<ByteRunSection, kListId>;
 
 struct TestRecord {
     uint32_t first;
@@ -58,7 +65,8 @@ struct TestRecord {
 
 TEST(SectionFramework, HeaderIsIdContentSizeAndLibraryStamp) {
     ByteRunSection section(5);
-    EXPECT_BYTES(written(section), cat({u32s({0x1234, 5, 0x1803FFFF}), fromHex("ab ab ab ab ab")}));
+    EXPECT_BYTES(written(section),
+                 cat({u32s({kByteRunId, 5, 0x1803FFFF}), fromHex("ab ab ab ab ab")}));
     EXPECT_EQ(section.getSize(), 17);
 }
 
@@ -75,10 +83,10 @@ TEST(SectionFramework, SizeIsComputedOnceAndNeverRecomputed) {
 TEST(SectionFramework, ExtendableContainerWithoutPlugInsStillWritesTheExtensionHeader) {
     TestContainer container;
     const Bytes expected = cat({
-        header(0x77, 43),                        // 12 + 4 + 15 + 12
-        header(1, 4), u32s({0xDEADBEEF}),        // Struct
-        header(0x1234, 3), fromHex("ab ab ab"),  // child
-        header(3, 0),                            // empty extension
+        header(kContainerId, 43),                    // 12 + 4 + 15 + 12
+        header(1, 4), u32s({0xDEADBEEF}),            // Struct
+        header(kByteRunId, 3), fromHex("ab ab ab"),  // child
+        header(3, 0),                                // empty extension
     });
     EXPECT_BYTES(written(container), expected);
     EXPECT_EQ(container.getSize(), static_cast<int32_t>(expected.size()));
@@ -89,11 +97,11 @@ TEST(SectionFramework, ExtendableContainerWritesPlugInsAfterTheExtensionHeader) 
     TestContainer container;
     container.plugin.emplace(2);
     const Bytes expected = cat({
-        header(0x77, 57),                        // 12 + 4 + 15 + 12 + 14
-        header(1, 4), u32s({0xDEADBEEF}),        // Struct
-        header(0x1234, 3), fromHex("ab ab ab"),  // child
-        header(3, 14),                           // extension
-        header(0x1234, 2), fromHex("ab ab"),     // the plug-in
+        header(kContainerId, 57),                    // 12 + 4 + 15 + 12 + 14
+        header(1, 4), u32s({0xDEADBEEF}),            // Struct
+        header(kByteRunId, 3), fromHex("ab ab ab"),  // child
+        header(3, 14),                               // extension
+        header(kByteRunId, 2), fromHex("ab ab"),     // the plug-in
     });
     EXPECT_BYTES(written(container), expected);
     EXPECT_EQ(container.getSize(), static_cast<int32_t>(expected.size()));
@@ -112,19 +120,19 @@ TEST(SectionFramework, NullChildFailsWithTheNullPointerMessage) {
 
 TEST(SectionFramework, ListSectionWritesCountThenElements) {
     TestList empty;
-    EXPECT_BYTES(written(empty), cat({header(0x55, 16), header(1, 4), u32s({0})}));
+    EXPECT_BYTES(written(empty), cat({header(kListId, 16), header(1, 4), u32s({0})}));
 
     TestList list;
     list.allocate(2, nullptr);
     list.at(0).length = 1;
     list.at(1).length = 2;
     EXPECT_BYTES(written(list), cat({
-                                    header(0x55, 43),  // 16 + 13 + 14
+                                    header(kListId, 43),  // 16 + 13 + 14
                                     header(1, 4),
                                     u32s({2}),
-                                    header(0x1234, 1),
+                                    header(kByteRunId, 1),
                                     fromHex("ab"),
-                                    header(0x1234, 2),
+                                    header(kByteRunId, 2),
                                     fromHex("ab ab"),
                                 }));
 }
@@ -137,23 +145,23 @@ TEST(SectionFramework, AbsentOptionalSectionWritesNothing) {
     EXPECT_EQ(plugin.getSize(), 0);
 
     plugin.emplace(1);
-    EXPECT_BYTES(written(plugin), cat({header(0x1234, 1), fromHex("ab")}));
+    EXPECT_BYTES(written(plugin), cat({header(kByteRunId, 1), fromHex("ab")}));
     EXPECT_EQ(plugin.getSize(), 13);
 }
 
 TEST(SectionFramework, FixedAndBinaryDataSectionsWriteTheirBytesAsStored) {
-    RwFixedSection<TestRecord, 0x42u> fixed(TestRecord{0x116, 7, 8});
-    EXPECT_BYTES(written(fixed), cat({header(0x42, 8), u32s({0x116}), u16s({7, 8})}));
+    RwFixedSection<TestRecord, kFixedId> fixed(TestRecord{0x116, 7, 8});
+    EXPECT_BYTES(written(fixed), cat({header(kFixedId, 8), u32s({0x116}), u16s({7, 8})}));
     EXPECT_EQ(fixed.getSize(), 20);
 
-    RwBinaryDataSection<0x99u> empty;
+    RwBinaryDataSection<kBinaryId> empty;
     MemoryOutStream out;
     empty.write(out);
-    EXPECT_BYTES(out.bytes(), header(0x99, 0));
+    EXPECT_BYTES(out.bytes(), header(kBinaryId, 0));
     EXPECT_EQ(out.writeCalls(), 1u) << "an empty block adds no write";
 
-    RwBinaryDataSection<0x99u> three("\x01\x02\x03", 3);
-    EXPECT_BYTES(written(three), cat({header(0x99, 3), fromHex("01 02 03")}));
+    RwBinaryDataSection<kBinaryId> three("\x01\x02\x03", 3);
+    EXPECT_BYTES(written(three), cat({header(kBinaryId, 3), fromHex("01 02 03")}));
 }
 
 TEST(RsReference, CopiesAreDeepAndIndependent) {

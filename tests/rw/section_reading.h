@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/container.h"
+#include "core/data_container.h"
+#include "rw/material_section.h"
 #include "rw/optional_section.h"
 #include "rw/section_in_stream.h"
+#include "rw/texture_section.h"
 #include "tests/rw/section_bytes.h"
 
 // Reads `bytes`, which hold exactly one section, into `section` the way its owner would:
@@ -53,10 +58,12 @@ Bytes expectPluginRoundTrip(Holder& original, Holder& copy, bool fullMaterialEff
     return bytes;
 }
 
-// The bytes of a container's data, for comparing arrays member by member.
-template <typename Container>
-Bytes dataBytes(const Container& container) {
-    MemoryOutStream out;
-    container.writeData(out);
-    return out.bytes();
-}
+// The characters of a text held as bytes.
+std::string bytesOf(const DataContainer<char>& text);
+// The `size` bytes of a plain record.
+Bytes recordBytes(const void* record, size_t size);
+
+// Member-by-member comparisons of a section read back with the one that was written.
+void expectSameTexture(const RwTexture& original, const RwTexture& copy);
+void expectSameEffect(const RwMaterialEffect& original, const RwMaterialEffect& copy);
+void expectSameMaterial(RwMaterialSection& original, RwMaterialSection& copy);

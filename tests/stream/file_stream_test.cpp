@@ -23,10 +23,10 @@ struct OpenFile {
 };
 
 TEST(FileStreams, WordTablesAreBuiltAtStart) {
-    EXPECT_STREQ(accessModeWords.at(0).text(), "reading");
-    EXPECT_STREQ(accessModeWords.at(1).text(), "writing");
-    EXPECT_STREQ(fileKindWords.at(0).text(), "text");
-    EXPECT_STREQ(fileKindWords.at(1).text(), "binary");
+    EXPECT_STREQ(kAccessModeWords.at(0).text(), "reading");
+    EXPECT_STREQ(kAccessModeWords.at(1).text(), "writing");
+    EXPECT_STREQ(kFileKindWords.at(0).text(), "text");
+    EXPECT_STREQ(kFileKindWords.at(1).text(), "binary");
 }
 
 TEST(FileStreams, OpenFailuresNameThePathKindAndMode) {
@@ -34,7 +34,7 @@ TEST(FileStreams, OpenFailuresNameThePathKindAndMode) {
     std::string missing = dir.file("missing.mdl");
     EXPECT_THROWS_MESSAGE(RsFileInStream in(missing.c_str()),
                           "failed to open file " + missing + " for binary reading");
-    EXPECT_THROWS_MESSAGE(RsFileInStream in(missing.c_str(), RsFileStream::text),
+    EXPECT_THROWS_MESSAGE(RsFileInStream in(missing.c_str(), RsFileStream::kText),
                           "failed to open file " + missing + " for text reading");
     std::string noFolder = dir.file("no/such/folder/out.dff");
     EXPECT_THROWS_MESSAGE(RsFileOutStream out(noFolder.c_str()),

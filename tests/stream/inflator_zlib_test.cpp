@@ -6,14 +6,14 @@
 #include <functional>
 #include <string>
 
+#include "fixtures/inflator_payloads.h"
 #include "stream/inflator.h"
 #include "stream/inflator_internal.h"
-#include "tests/stream/inflator_test_data.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-namespace data = inflator_test_data;
+namespace data = fixture::payload;
 
 // A zlib stream of `input` (header, deflate data, Adler-32 trailer). With `flushEvery`, a
 // sync flush after each such many bytes puts byte-aligned empty stored blocks in between.
@@ -77,7 +77,7 @@ struct Shape {
     std::function<Bytes()> make;
 };
 
-const Shape shapes[] = {
+const Shape kShapes[] = {
     {"Empty", [] { return Bytes(); }},
     {"OneByte", [] { return Bytes{0x5A}; }},
     {"Random", [] { return data::random(70000); }},
@@ -92,7 +92,7 @@ struct Setting {
     int strategy;
 };
 
-const Setting settings[] = {
+const Setting kSettings[] = {
     {"Level0", 0, Z_DEFAULT_STRATEGY},
     {"Level1", 1, Z_DEFAULT_STRATEGY},
     {"Level2", 2, Z_DEFAULT_STRATEGY},
@@ -112,10 +112,10 @@ const Setting settings[] = {
 };
 
 const Bytes& shapeData(size_t index) {
-    static std::vector<Bytes> made(std::size(shapes));
-    static std::vector<bool> done(std::size(shapes));
+    static std::vector<Bytes> made(std::size(kShapes));
+    static std::vector<bool> done(std::size(kShapes));
     if (!done[index]) {
-        made[index] = shapes[index].make();
+        made[index] = kShapes[index].make();
         done[index] = true;
     }
     return made[index];
@@ -125,7 +125,7 @@ class InflatorAgainstZlib : public testing::TestWithParam<std::tuple<size_t, siz
 
 TEST_P(InflatorAgainstZlib, InflatesToZlibsBytes) {
     const Bytes& input = shapeData(std::get<0>(GetParam()));
-    const Setting& setting = settings[std::get<1>(GetParam())];
+    const Setting& setting = kSettings[std::get<1>(GetParam())];
     Bytes compressed = zlibCompress(input, setting.level, setting.strategy);
     ASSERT_EQ(zlibUncompress(compressed, input.size()), input);
     Bytes ours = ourInflate(compressed, static_cast<uint32_t>(input.size()));
@@ -136,11 +136,11 @@ TEST_P(InflatorAgainstZlib, InflatesToZlibsBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShapesAndSettings, InflatorAgainstZlib,
-                         testing::Combine(testing::Range<size_t>(0, std::size(shapes)),
-                                          testing::Range<size_t>(0, std::size(settings))),
+                         testing::Combine(testing::Range<size_t>(0, std::size(kShapes)),
+                                          testing::Range<size_t>(0, std::size(kSettings))),
                          [](const testing::TestParamInfo<std::tuple<size_t, size_t>>& row) {
-                             return std::string(shapes[std::get<0>(row.param)].name) +
-                                    settings[std::get<1>(row.param)].name;
+                             return std::string(kShapes[std::get<0>(row.param)].name) +
+                                    kSettings[std::get<1>(row.param)].name;
                          });
 
 TEST(InflatorAgainstZlibLarge, Adler32IsZlibs) {
@@ -231,7 +231,7 @@ TEST(InflatorAgainstZlibLarge, WithoutTheTrailerOnlyTheLowestBitOfTheLastByteIsR
 TEST(InflatorAgainstZlibLarge, AnyDeclaredSizeGivesAPrefixOrTheEmptyMessage) {
     Bytes input = data::modelLike(50000, 17);
     data::Noise noise(23);
-    for (const Setting& setting : {settings[0], settings[6], settings[13]}) {
+    for (const Setting& setting : {kSettings[0], kSettings[6], kSettings[13]}) {
         Bytes compressed = zlibCompress(input, setting.level, setting.strategy);
         unsigned prefixes = 0;
         unsigned crossings = 0;

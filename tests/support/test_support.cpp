@@ -118,7 +118,7 @@ void MemoryOutStream::write(const void* data, uint32_t count) {
 
 void MemoryInStream::read(void* buffer, uint32_t count) {
     if (count == 0 || position > content.size() || content.size() - position < count) {
-        throwMessage(msg::readFailed, static_cast<unsigned>(count));
+        throwMessage(msg::kReadFailed, static_cast<unsigned>(count));
     }
     std::memcpy(buffer, content.data() + position, count);
     position += count;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/rs_stream.h"
 #include "core/rs_string.h"
-#include "stream/rs_stream.h"
 
 using Bytes = std::vector<uint8_t>;
 

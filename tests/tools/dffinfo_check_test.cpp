@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "convert/extraction.h"
+#include "fixtures/model_file_builder.h"
+#include "fixtures/rw_sections.h"
 #include "rw/clump_section.h"
 #include "samples/sample_model.h"
-#include "tests/rw/section_fixtures.h"
-#include "tests/support/model_file_builder.h"
 #include "tests/tools/dffinfo_support.h"
 
 namespace {
@@ -81,13 +81,13 @@ void PrintTo(const CheckCase& row, std::ostream* out) {
 class Check : public ::testing::TestWithParam<CheckCase> {};
 
 TEST(Check, FindsNothingInAClumpOfEveryPart) {
-    RwClumpSection clump = fullClump();
+    RwClumpSection clump = fixture::fullClump();
     EXPECT_EQ(findingsOf(written(clump)), std::vector<std::string>{});
 }
 
 TEST_P(Check, FindsWhatIsWrong) {
     const CheckCase& row = GetParam();
-    RwClumpSection clump = fullClump();
+    RwClumpSection clump = fixture::fullClump();
     if (row.change) {
         row.change(clump);
     }
@@ -98,13 +98,13 @@ TEST_P(Check, FindsWhatIsWrong) {
     EXPECT_EQ(findingsOf(bytes), row.findings);
 }
 
-const auto nothing = [](RwClumpSection&) {};
+const auto kNothing = [](RwClumpSection&) {};
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, Check,
     ::testing::Values(
         CheckCase{"SectionPastItsParent",
-                  nothing,
+                  kNothing,
                   [](Bytes& bytes) { setWord(bytes, kRwFrameNameId, 4, 3 + 4); },
                   {"error: the frame name section 0x253F2FE at 244 does not fit in its parent "
                    "or the file"}},
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"error: geometry 0: the bin mesh holds 6 indices, but the geometry's 1 "
                    "triangle make 3"}},
         CheckCase{"MorphTargetsOfOtherCounts",
-                  nothing,
+                  kNothing,
                   [](Bytes& bytes) { setWord(bytes, kRwGeometryId, 12 + 12 + 12, 2); },
                   {"error: geometry 0: its Struct's 180 bytes are not what its counts make (3 "
                    "vertices, 1 triangle, 2 morph targets)"}}),
@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"warning: geometry 0: 1 inverse bone matrix is not finite (the first: bone "
              "1)"}},
         CheckCase{"BinMeshTotalOtherThanItsSplits",
-                  nothing,
+                  kNothing,
                   [](Bytes& bytes) { setWord(bytes, kRwBinMeshId, 12 + 8, 4); },
                   {"warning: geometry 0: the bin mesh gives its index total as 4, but its splits "
                    "hold 3"}},
@@ -283,14 +283,14 @@ Model everyFormat() {
     root.skeleton = std::vector<Bone>{{0, 0, 0}, {1, 0, 1}, {2, 0, 2}, {3, 0, 3}};
     model.nodes = {root};
     int32_t frame = 0;
-    for (uint32_t format : {fixture::format::bare, fixture::format::uv1, fixture::format::uv2,
-                            fixture::format::skinned, fixture::format::skinnedUv2}) {
+    for (uint32_t format : {fixture::format::kBare, fixture::format::kUv1, fixture::format::kUv2,
+                            fixture::format::kSkinned, fixture::format::kSkinnedUv2}) {
         fixture::Mesh mesh = fixture::triangleMesh(format);
         mesh.boneMatrices = std::vector<fixture::Matrix>(4, fixture::identityMatrix());
         mesh.node = frame++ % 4;
         model.meshes.push_back(mesh);
     }
-    fixture::Mesh grid = fixture::gridMesh(fixture::format::skinnedUv2, 30, 20);
+    fixture::Mesh grid = fixture::gridMesh(fixture::format::kSkinnedUv2, 30, 20);
     grid.boneMatrices = std::vector<fixture::Matrix>(4, fixture::translationMatrix(1, 2, 3));
     model.meshes.push_back(grid);
     return model;
@@ -298,7 +298,7 @@ Model everyFormat() {
 
 // Every vertex leads with the root bone at weight 0 once its slots are reversed.
 Model leadingRootBone() {
-    fixture::Mesh mesh = fixture::triangleMesh(fixture::format::skinned);
+    fixture::Mesh mesh = fixture::triangleMesh(fixture::format::kSkinned);
     for (fixture::Vertex& vertex : mesh.vertices) {
         vertex.bones = {2, 1, 0, 0};
         vertex.weights = {0.75f, 0.25f, 0, 0};
@@ -318,7 +318,7 @@ Model untextured() {
 
 Model withoutNodes() {
     Model model;
-    model.meshes = {fixture::triangleMesh(), fixture::triangleMesh(fixture::format::uv2)};
+    model.meshes = {fixture::triangleMesh(), fixture::triangleMesh(fixture::format::kUv2)};
     return model;
 }
 
@@ -355,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertedCase{"LeadingRootBone", leadingRootBone(), {}},
         ConvertedCase{"Untextured", untextured(), {}},
         ConvertedCase{"WithoutNodes", withoutNodes(), {}},
-        ConvertedCase{"DenseSkinned", fixture::denseModel(3, fixture::format::skinned), {}},
+        ConvertedCase{"DenseSkinned", fixture::denseModel(3, fixture::format::kSkinned), {}},
         ConvertedCase{"SeveralTopLevelNodes",
                       severalTopLevelNodes(),
                       {"warning: more than one root frame (0, 1): readers attach only frame 0's "

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/rw_sections.h"
 #include "rw/clump_section.h"
 #include "tests/tools/dffinfo_support.h"
 
@@ -36,7 +37,7 @@ TEST(DffInfoProgram, HelpAndUsageErrors) {
 
 TEST(DffInfoProgram, ReportsEveryFileAndFailsForTheBrokenOnes) {
     TempDir dir;
-    RwClumpSection clump = smallClump();
+    RwClumpSection clump = fixture::smallClump();
     writeFile(dir.file("good.dff"), written(clump));
     writeFile(dir.file("cut.dff"), header(0x10, 40));
     const std::string missing = dir.file("missing.dff");
@@ -67,10 +68,10 @@ TEST(DffInfoProgram, ReportsEveryFileAndFailsForTheBrokenOnes) {
 
 TEST(DffInfoProgram, CheckPrintsItsFindingsAndFailsOnErrors) {
     TempDir dir;
-    RwClumpSection warned = smallClump();
+    RwClumpSection warned = fixture::smallClump();
     warned.frameList.frames.at(1).parent = -1;
     writeFile(dir.file("warned.dff"), written(warned));
-    RwClumpSection wrong = smallClump();
+    RwClumpSection wrong = fixture::smallClump();
     wrong.atomics.at(0).frameIndex() = 9;
     writeFile(dir.file("wrong.dff"), written(wrong));
     writeFile(dir.file("cut.dff"), header(0x10, 40));

@@ -12,9 +12,6 @@
 #include "tools/dffinfo_description.h"
 #include "tools/dffinfo_inspect.h"
 
-// A small clump: a root frame with a child, one textured geometry, one atomic.
-RwClumpSection smallClump();
-
 std::unique_ptr<BufferStream> bufferOf(const Bytes& bytes);
 DffDescription inspectBytes(const Bytes& bytes, DffTreeVisitor* tree = nullptr);
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/eight_bit_text.h"
+#include "fixtures/rw_sections.h"
 #include "rw/clump_section.h"
-#include "tests/rw/section_fixtures.h"
 #include "tests/tools/dffinfo_support.h"
 #include "tools/dffinfo_format.h"
 #include "tools/dffinfo_inspect.h"
@@ -79,7 +79,7 @@ TEST(InspectDff, SectionTreeOfACutFileGoesAsFarAsTheBytes) {
 }
 
 TEST(InspectDff, KeepsFramesAtomicsAndLightsAndSummarisesGeometries) {
-    RwClumpSection original = fullClump();
+    RwClumpSection original = fixture::fullClump();
     const DffDescription description = inspectBytes(written(original));
     ASSERT_TRUE(description.read) << description.error;
     const RwClumpSection& clump = description.clump;
@@ -107,7 +107,7 @@ TEST(InspectDff, KeepsFramesAtomicsAndLightsAndSummarisesGeometries) {
 TEST(InspectDff, EveryCutOfAClumpFailsWithAMessage) {
     // Each prefix of a clump, with the clump's size made to fit it, so that the readers go in
     // as deep as the bytes allow before they find what is missing.
-    RwClumpSection clump = fullClump();
+    RwClumpSection clump = fixture::fullClump();
     const Bytes whole = written(clump);
     for (size_t length = 12; length < whole.size(); ++length) {
         Bytes bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
@@ -142,7 +142,7 @@ TEST(InspectDff, OnlyKnownFirstSectionsAreRenderWareStreams) {
 // ---- Reports
 
 TEST(DffInfoText, ReportsTreeFramesGeometriesAndAtomics) {
-    RwClumpSection clump = smallClump();
+    RwClumpSection clump = fixture::smallClump();
     clump.frameList.frames.at(1).matrix[3][0] = 1.5f;
     clump.frameList.frames.at(1).matrix[0][1] = 1;
     const std::string text = textReport(written(clump), "small.dff");
@@ -196,7 +196,7 @@ atomics: 1
 
 TEST(DffInfoText, SkinsTellAnEmptyUsedBoneListFromItsBones) {
     for (bool completed : {false, true}) {
-        RwClumpSection clump = smallClump();
+        RwClumpSection clump = fixture::smallClump();
         RwSkinSection& skin = clump.geometryList.at(0).skin.emplace();
         skin.maxWeightsPerVertex = 4;
         skin.boneIndices.allocate(3, nullptr);
@@ -220,7 +220,7 @@ TEST(DffInfoText, NamesEveryFormatFlagAndTheStoredSetCount) {
     EXPECT_EQ(joined(formatFlagNames(0x302)), "positions, 0x300");
 
     // A writer that leaves the set count at 0 and says it with the flags.
-    RwClumpSection clump = smallClump();
+    RwClumpSection clump = fixture::smallClump();
     Bytes bytes = written(clump);
     const uint32_t structAt = 317 + 12;  // the geometry's Struct data, from the tree above
     ASSERT_EQ(bytes[structAt + 2], 1);
@@ -232,7 +232,7 @@ TEST(DffInfoText, NamesEveryFormatFlagAndTheStoredSetCount) {
 }
 
 TEST(DffInfoJson, IsJsonWithEscapedNamesAndTheVersionAsANumber) {
-    RwClumpSection clump = smallClump();
+    RwClumpSection clump = fixture::smallClump();
     const std::string text = jsonReport(written(clump), "dir/small \"1\".dff");
     EXPECT_NE(text.find(R"("file": "dir/small \"1\".dff")"), std::string::npos);
     EXPECT_NE(text.find(R"("name": "arm\u0001\u00e9")"), std::string::npos) << text;
@@ -257,7 +257,7 @@ TEST(DffInfoJson, IsJsonWithEscapedNamesAndTheVersionAsANumber) {
     EXPECT_EQ(geometry["materials"][0]["texture"]["name"], "skin\"1");
     EXPECT_EQ(file["atomics"][0]["frame"], 1);
 
-    RwClumpSection full = fullClump();
+    RwClumpSection full = fixture::fullClump();
     full.geometryList.at(0).boundingSphere.x = 0.1f;
     full.geometryList.at(0).boundingSphere.y = std::nanf("");
     const json fullFile = json::parse(jsonReport(written(full), "full.dff"))[0];

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/model_file_builder.h"
+#include "fixtures/model_file_builder.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/command_runs.h"
 #include "tests/tools/png_reading.h"
@@ -16,11 +16,8 @@ namespace {
 class Mdl2dffPreview : public testing::Test {
   protected:
     std::string modelFile(const std::vector<std::string>& names) {
-        std::vector<fixture::Model> models;
-        for (const std::string& name : names) {
-            models.push_back(fixture::singleMeshModel(fixture::triangleMesh(), name));
-        }
-        writeFile(dir.file("in.mdl"), fixture::buildModelFile(models).compressed());
+        writeFile(dir.file("in.mdl"),
+                  fixture::buildModelFile(fixture::triangleModels(names)).compressed());
         return dir.file("in.mdl");
     }
 

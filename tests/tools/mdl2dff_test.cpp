@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/model_file_builder.h"
+#include "fixtures/model_file_builder.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/command_runs.h"
 #include "tools/mdl2dff_command.h"
@@ -29,20 +29,16 @@ class Mdl2dff : public testing::Test {
   protected:
     // A model file of the given models, by name.
     std::string modelFile(const std::string& file, const std::vector<std::string>& names) {
-        std::vector<fixture::Model> models;
-        for (const std::string& name : names) {
-            models.push_back(fixture::singleMeshModel(fixture::triangleMesh(), name));
-        }
         std::string path = dir.file(file);
-        writeFile(path, fixture::buildModelFile(models).compressed());
+        writeFile(path, fixture::buildModelFile(fixture::triangleModels(names)).compressed());
         return path;
     }
     // A model that converts to about 20 KB.
     std::string largerModelFile(const std::string& file, const std::string& name) {
         std::string path = dir.file(file);
-        writeFile(path, fixture::buildModelFile(fixture::singleMeshModel(
-                                                    fixture::gridMesh(fixture::format::uv1, 20, 20),
-                                                    name))
+        writeFile(path, fixture::buildModelFile(
+                            fixture::singleMeshModel(
+                                fixture::gridMesh(fixture::format::kUv1, 20, 20), name))
                             .compressed());
         return path;
     }

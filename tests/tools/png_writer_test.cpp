@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/rs_string.h"
-#include "stream/rs_stream.h"
+#include "core/rs_stream.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/png_reading.h"
 

@@ -32,17 +32,17 @@ TEST_P(Version, IsTheOnlyOutputAndNothingElseHappens) {
     EXPECT_FALSE(fileExists(dir.file("out"))) << "no output folder was made";
 }
 
-const std::string mdl2dff = MDL2DFF_PATH;
-const std::string dffinfo = DFFINFO_PATH;
+const std::string kMdl2dff = MDL2DFF_PATH;
+const std::string kDffinfo = DFFINFO_PATH;
 
 std::vector<VersionCase> programs() {
     std::vector<VersionCase> cases = {
-        VersionCase{"Mdl2dff", mdl2dff + " --version", "mdl2dff " VORLEN_VERSION "\n"},
+        VersionCase{"Mdl2dff", kMdl2dff + " --version", "mdl2dff " VORLEN_VERSION "\n"},
         // Asked for beside work, the version is all the program does, as with --help.
-        VersionCase{"Mdl2dffWithFiles", mdl2dff + " -o out --version missing.mdl",
+        VersionCase{"Mdl2dffWithFiles", kMdl2dff + " -o out --version missing.mdl",
                     "mdl2dff " VORLEN_VERSION "\n"},
-        VersionCase{"Dffinfo", dffinfo + " --version", "dffinfo " VORLEN_VERSION "\n"},
-        VersionCase{"DffinfoWithFiles", dffinfo + " --json missing.dff --version",
+        VersionCase{"Dffinfo", kDffinfo + " --version", "dffinfo " VORLEN_VERSION "\n"},
+        VersionCase{"DffinfoWithFiles", kDffinfo + " --json missing.dff --version",
                     "dffinfo " VORLEN_VERSION "\n"},
     };
 #ifdef DFFRENDER_PATH

@@ -7,18 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/bytes_file.h"
+#include "fixtures/model_file_builder.h"
 #include "samples/sample_model.h"
-#include "tests/support/model_file_builder.h"
 
 namespace {
 
 using fixture::Model;
-
-bool write(const std::string& path, const Bytes& bytes) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    const bool written = out != nullptr && std::fwrite(bytes.data(), bytes.size(), 1, out) == 1;
-    return (out == nullptr || std::fclose(out) == 0) && written;
-}
 
 Model named(Model model, const std::string& name) {
     model.nodes[0].name = name;
@@ -49,28 +44,29 @@ int main(int argc, char** argv) {
     const std::vector<File> files = {
         {"figure.mdl", {sampleFigure()}, true},
         {"formats.mdl",
-         {named(fixture::singleMeshModel(fixture::triangleMesh(bare)), "bare"),
-          named(fixture::singleMeshModel(fixture::triangleMesh(uv1)), "uv1"),
-          named(fixture::singleMeshModel(fixture::triangleMesh(uv2)), "uv2"),
-          named(fixture::singleMeshModel(fixture::triangleMesh(skinned)), "skinned"),
-          named(fixture::singleMeshModel(fixture::triangleMesh(skinnedUv2)), "skinnedUv2")},
+         {named(fixture::singleMeshModel(fixture::triangleMesh(kBare)), "bare"),
+          named(fixture::singleMeshModel(fixture::triangleMesh(kUv1)), "uv1"),
+          named(fixture::singleMeshModel(fixture::triangleMesh(kUv2)), "uv2"),
+          named(fixture::singleMeshModel(fixture::triangleMesh(kSkinned)), "skinned"),
+          named(fixture::singleMeshModel(fixture::triangleMesh(kSkinnedUv2)), "skinnedUv2")},
          false},
         {"grid.mdl",
-         {named(fixture::singleMeshModel(fixture::gridMesh(uv2, 40, 30)), "grid")},
+         {named(fixture::singleMeshModel(fixture::gridMesh(kUv2, 40, 30)), "grid")},
          true},
-        {"dense.mdl", {named(fixture::denseModel(2, skinned), "dense")}, true},
+        {"dense.mdl", {named(fixture::denseModel(2, kSkinned), "dense")}, true},
         {"nodeless.mdl", {withoutNodes()}, false},
         // Windows-1252 names; two models give the same file, which holds the last.
         {"names.mdl",
          {named(fixture::singleMeshModel(fixture::triangleMesh()), "B\xE4renfell"),
           named(fixture::singleMeshModel(fixture::triangleMesh()), "\x80uro \x9F"),
-          named(fixture::singleMeshModel(fixture::triangleMesh(bare)), "twice"),
-          named(fixture::singleMeshModel(fixture::triangleMesh(uv2)), "twice")},
+          named(fixture::singleMeshModel(fixture::triangleMesh(kBare)), "twice"),
+          named(fixture::singleMeshModel(fixture::triangleMesh(kUv2)), "twice")},
          true},
     };
     for (const File& file : files) {
         const fixture::ModelFile built = fixture::buildModelFile(file.models);
-        if (!write(folder + "/" + file.name, file.compressed ? built.compressed() : built.bytes)) {
+        if (!fixture::writeBytes(folder + "/" + file.name,
+                                 file.compressed ? built.compressed() : built.bytes)) {
             std::fprintf(stderr, "write_fixture_models: cannot write %s/%s\n", folder.c_str(),
                          file.name);
             return 1;

@@ -34,7 +34,7 @@ class RsInStream {
     virtual void checkSignature(uint32_t expected, const char* formatName) {
         uint32_t found = readUInt32();
         if (found != expected) {
-            throwMessage(msg::notValidFormat, formatName);
+            throwMessage(msg::kNotValidFormat, formatName);
         }
     }
 
@@ -43,7 +43,7 @@ class RsInStream {
     void seekChecked(uint32_t offset) {
         uint32_t total = size();
         if (total < offset) {
-            throwMessage(msg::offsetOutOfStream, offset, total);
+            throwMessage(msg::kOffsetOutOfStream, offset, total);
         }
         if (offset != tell()) {
             seek(offset);
@@ -56,7 +56,7 @@ class RsInStream {
         uint32_t total = size();
         // A position already past the end (a stream sought there unchecked) has no room.
         if (position > total || total - position < count) {
-            throwMessage(msg::cannotSkip, count, position);
+            throwMessage(msg::kCannotSkip, count, position);
         }
         if (count != 0) {
             skip(count);

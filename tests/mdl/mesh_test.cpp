@@ -1,0 +1,85 @@
+#include "mdl/mesh.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "core/data_container.h"
+#include "core/element_types.h"
+#include "core/material_split.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+// Builds a list of splits from (material, indices) pairs.
+RsMaterialSplitList<unsigned short> splits(
+    std::initializer_list<std::pair<uint32_t, std::vector<unsigned short>>> parts,
+    bool strips = false) {
+    RsMaterialSplitList<unsigned short> list;
+    list.resize(static_cast<uint32_t>(parts.size()));
+    uint32_t s = 0;
+    for (const auto& part : parts) {
+        auto& split = list.at(s++);
+        split.allocate(static_cast<uint32_t>(part.second.size()), part.second.data());
+        split.materialIndex = part.first;
+    }
+    list.strips = strips;
+    return list;
+}
+
+Bytes facesOf(const DataContainer<MeshFace>& faces) {
+    return dataBytes(faces);
+}
+
+constexpr auto face = faceBytes;
+
+TEST(MaterialSplits, TriangleListsBecomeFacesInSplitOrder) {
+    auto list = splits({{0, {0, 1, 2}}, {1, {3, 4, 5, 6, 7, 8}}});
+    DataContainer<MeshFace> faces;
+    toFaces(list, faces, 3);
+    EXPECT_EQ(facesOf(faces), cat({face(1, 0, 0, 2), face(4, 3, 1, 5), face(7, 6, 1, 8)}));
+
+    // A header count beyond what the splits hold leaves zero faces, not heap leftovers.
+    toFaces(list, faces, 4);
+    EXPECT_EQ(facesOf(faces),
+              cat({face(1, 0, 0, 2), face(4, 3, 1, 5), face(7, 6, 1, 8), face(0, 0, 0, 0)}));
+
+    EXPECT_THROWS_MESSAGE(toFaces(list, faces, 2),
+                          "Array index out of bounds: no index 2 in Array with 2 elements");
+    auto ragged = splits({{0, {0, 1, 2, 3}}});
+    EXPECT_THROWS_MESSAGE(toFaces(ragged, faces, 5), "");
+}
+
+TEST(MaterialSplits, EmptySplitsGiveNoFace) {
+    auto list = splits({{4, {}}, {2, {5, 6, 7}}});
+    DataContainer<MeshFace> faces;
+    toFaces(list, faces, 1);
+    EXPECT_EQ(facesOf(faces), face(6, 5, 2, 7));
+}
+
+TEST(MaterialSplits, StripsAlternateTheirWindingAndDropDegenerates) {
+    struct Case {
+        std::vector<unsigned short> indices;
+        Bytes expected;
+    };
+    const Case cases[] = {
+        {{0, 1, 2, 3}, cat({face(1, 0, 3, 2), face(1, 2, 3, 3)})},
+        {{0, 1, 1, 2}, {}},
+        {{0, 1}, {}},
+        {{4, 5, 6, 6, 7, 7, 8, 9}, cat({face(5, 4, 3, 6), face(7, 8, 3, 9)})},
+    };
+    for (const Case& c : cases) {
+        RsMaterialSplitList<unsigned short> list;
+        list.resize(1);
+        list.at(0).allocate(static_cast<uint32_t>(c.indices.size()), c.indices.data());
+        list.at(0).materialIndex = 3;
+        list.strips = true;
+        DataContainer<MeshFace> faces;
+        toFaces(list, faces, 999);  // the count is not used for strips
+        EXPECT_EQ(facesOf(faces), c.expected) << toHex(c.expected);
+    }
+}
+
+}  // namespace
