@@ -12,13 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/picture_clumps.h"
 #include "render/clump_scene.h"
 #include "render/material_colour.h"
 #include "render/view_camera.h"
-#include "tests/render/clump_fixtures.h"
 #include "tests/support/test_support.h"
 
 namespace {
+
+using fixture::clumpOf;
+using fixture::singleGeometryClump;
+using fixture::squareFacingZ;
+using fixture::translatedFrame;
+using fixture::triangleGeometry;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr ColorRGBA kRed{200, 60, 40, 255};

@@ -9,12 +9,17 @@
 #include <set>
 #include <tuple>
 
+#include "fixtures/picture_clumps.h"
 #include "render/frame_hierarchy.h"
 #include "render/material_colour.h"
-#include "tests/render/clump_fixtures.h"
 #include "tests/support/test_support.h"
 
 namespace {
+
+using fixture::clumpOf;
+using fixture::singleGeometryClump;
+using fixture::translatedFrame;
+using fixture::triangleGeometry;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/render/clump_fixtures.h"
+#include "fixtures/picture_clumps.h"
 #include "tests/rw/section_bytes.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/command_runs.h"
@@ -14,6 +14,10 @@
 #include "tools/dffrender_command.h"
 
 namespace {
+
+using fixture::singleGeometryClump;
+using fixture::squareFacingZ;
+using fixture::triangleGeometry;
 
 constexpr ColorRGBA kRed{220, 40, 30, 255};
 constexpr ColorRGBA kGreen{30, 200, 60, 255};
