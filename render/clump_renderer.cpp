@@ -1,209 +1,25 @@
 #include "render/clump_renderer.h"
 
-// OSMesa exports every OpenGL entry point itself, those of shaders and framebuffer objects
-// included, so they are called directly.
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-#include <GL/glext.h>
 #include <GL/osmesa.h>
 
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "core/messages.h"
 #include "render/clump_scene.h"
+#include "render/mesh_buffers.h"
+#include "render/picture_program.h"
 #include "render/sample_cull.h"
 
 namespace {
-
-// Attribute locations, bound before linking.
-enum Attribute : GLuint { kPosition = 0, kNormal = 1, kColour = 2 };
-
-const char kVertexShader[] = R"(#version 120
-uniform mat4 eyeFromModel;
-uniform mat4 clipFromEye;
-uniform mat3 eyeNormalFromModel;
-attribute vec3 position;
-attribute vec3 normal;
-attribute vec4 colour;
-varying vec3 eyePosition;
-varying vec3 eyeNormal;
-varying vec3 vertexColour;
-void main() {
-    vec4 eye = eyeFromModel * vec4(position, 1.0);
-    eyePosition = eye.xyz;
-    eyeNormal = eyeNormalFromModel * normal;
-    vertexColour = colour.rgb;
-    gl_Position = clipFromEye * eye;
-}
-)";
-
-// Modes: kLit surfaces in their vertices' colours; kPlain lines, all in baseColour; kDots,
-// round points in baseColour.
-// A normal of length 0 (the geometry has none) gives way to the triangle's own plane, from
-// the change of the eye position across the pixels. The light is at the camera and lights
-// either side of a surface: files wind their triangles either way.
-const char kFragmentShader[] = R"(#version 120
-uniform vec3 baseColour;
-uniform int mode;
-varying vec3 eyePosition;
-varying vec3 eyeNormal;
-varying vec3 vertexColour;
-const float ambient = 0.35;
-void main() {
-    if (mode == 2) {
-        vec2 offset = gl_PointCoord - vec2(0.5);
-        if (dot(offset, offset) > 0.25) {
-            discard;
-        }
-    }
-    if (mode != 0) {
-        gl_FragColor = vec4(baseColour, 1.0);
-        return;
-    }
-    vec3 n = eyeNormal;
-    if (length(n) < 1e-12) {
-        n = cross(dFdx(eyePosition), dFdy(eyePosition));
-    }
-    float size = length(n);
-    float facing = size > 0.0 ? abs(n.z) / size : 1.0;
-    gl_FragColor = vec4(vertexColour * (ambient + (1.0 - ambient) * facing), 1.0);
-}
-)";
-
-enum Mode : GLint { kLit = 0, kPlain = 1, kDots = 2 };
 
 // Edges of --wire, and the bones of --bones with a dark outline that keeps them apart from
 // any surface or background.
 constexpr RenderColour kWireColour{0.16f, 0.17f, 0.19f};
 constexpr RenderColour kBoneColour{1.0f, 0.56f, 0.10f};
 constexpr RenderColour kBoneOutlineColour{0.12f, 0.08f, 0.04f};
-
-// Column-major, as OpenGL takes matrices.
-void toMatrix4(const Transform& t, float m[16]) {
-    const Vector3* columns[4] = {&t.right, &t.up, &t.at, &t.position};
-    for (int c = 0; c < 4; ++c) {
-        m[4 * c] = static_cast<float>(columns[c]->x);
-        m[4 * c + 1] = static_cast<float>(columns[c]->y);
-        m[4 * c + 2] = static_cast<float>(columns[c]->z);
-        m[4 * c + 3] = c == 3 ? 1.0f : 0.0f;
-    }
-}
-
-void toMatrix3(const Transform& t, float m[9]) {
-    const Vector3* columns[3] = {&t.right, &t.up, &t.at};
-    for (int c = 0; c < 3; ++c) {
-        m[3 * c] = static_cast<float>(columns[c]->x);
-        m[3 * c + 1] = static_cast<float>(columns[c]->y);
-        m[3 * c + 2] = static_cast<float>(columns[c]->z);
-    }
-}
-
-// Fails with OpenGL's log when the shader or program that `status` speaks of did not build,
-// deleting it first.
-template <typename GetInteger, typename GetLog, typename Delete>
-void requireBuilt(GLuint object, GLenum status, GetInteger getInteger, GetLog getLog,
-                  Delete remove) {
-    GLint done = GL_FALSE;
-    getInteger(object, status, &done);
-    if (done != GL_TRUE) {
-        char log[512] = "";
-        getLog(object, sizeof log, nullptr, log);
-        remove(object);
-        throwMessage(msg::kShadersFailed, log);
-    }
-}
-
-GLuint compiled(GLenum kind, const char* source) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    requireBuilt(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader);
-    return shader;
-}
-
-GLuint linkedProgram() {
-    const GLuint vertex = compiled(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fragment = 0;
-    try {
-        fragment = compiled(GL_FRAGMENT_SHADER, kFragmentShader);
-    } catch (...) {
-        glDeleteShader(vertex);
-        throw;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glBindAttribLocation(program, kPosition, "position");
-    glBindAttribLocation(program, kNormal, "normal");
-    glBindAttribLocation(program, kColour, "colour");
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    requireBuilt(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram);
-    return program;
-}
-
-// The vertex arrays of the meshes, in buffers of the context while one picture is drawn: a
-// mesh is drawn once for each of its atomics, and arrays in the program's own memory would
-// be copied each time.
-class MeshBuffers {
-  public:
-    explicit MeshBuffers(const std::vector<SceneMesh>& meshes) : names(3 * meshes.size()) {
-        if (names.empty()) {
-            return;
-        }
-        glGenBuffers(static_cast<GLsizei>(names.size()), names.data());
-        for (size_t m = 0; m < meshes.size(); ++m) {
-            fill(names[3 * m], meshes[m].positions);
-            fill(names[3 * m + 1], meshes[m].normals);
-            fill(names[3 * m + 2], meshes[m].colours);
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-    }
-    MeshBuffers(const MeshBuffers&) = delete;
-    MeshBuffers& operator=(const MeshBuffers&) = delete;
-    ~MeshBuffers() {
-        if (!names.empty()) {
-            glDeleteBuffers(static_cast<GLsizei>(names.size()), names.data());
-        }
-    }
-
-    // Points the attributes at the mesh's arrays. Without normals, the attribute reads a
-    // normal of length 0, which the shader takes for "use the triangle's plane".
-    void bind(uint32_t mesh, const SceneMesh& scene) const {
-        glBindBuffer(GL_ARRAY_BUFFER, names[3 * mesh]);
-        glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glEnableVertexAttribArray(kPosition);
-        if (!scene.normals.empty()) {
-            glBindBuffer(GL_ARRAY_BUFFER, names[3 * mesh + 1]);
-            glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-            glEnableVertexAttribArray(kNormal);
-        } else {
-            glDisableVertexAttribArray(kNormal);
-            glVertexAttrib3f(kNormal, 0.0f, 0.0f, 0.0f);
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, names[3 * mesh + 2]);
-        glVertexAttribPointer(kColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, nullptr);
-        glEnableVertexAttribArray(kColour);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-    }
-
-  private:
-    template <typename T>
-    static void fill(GLuint name, const std::vector<T>& data) {
-        if (!data.empty()) {
-            glBindBuffer(GL_ARRAY_BUFFER, name);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(T)),
-                         data.data(), GL_STATIC_DRAW);
-        }
-    }
-
-    std::vector<GLuint> names;  // positions, normals, colours of each mesh
-};
 
 }  // namespace
 
@@ -231,16 +47,11 @@ class ClumpRenderer::Context {
         }
         try {
             makeCurrent(kMinSize);
-            program = linkedProgram();
+            program.emplace();
         } catch (...) {
             OSMesaDestroyContext(mesa);
             throw;
         }
-        eyeFromModel = glGetUniformLocation(program, "eyeFromModel");
-        clipFromEye = glGetUniformLocation(program, "clipFromEye");
-        eyeNormalFromModel = glGetUniformLocation(program, "eyeNormalFromModel");
-        baseColour = glGetUniformLocation(program, "baseColour");
-        mode = glGetUniformLocation(program, "mode");
         GLint most = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &most);
         samples = most >= 4 ? 4 : most >= 2 ? most : 0;
@@ -272,18 +83,10 @@ class ClumpRenderer::Context {
     void drawMeshes(const ClumpScene& scene, const ViewCamera& camera, const MeshBuffers& buffers,
                     uint32_t size, bool culled);
     void drawBones(const ClumpScene& scene, const ViewCamera& camera, uint32_t size);
-    void setColour(const RenderColour& colour) {
-        glUniform3f(baseColour, colour.red, colour.green, colour.blue);
-    }
 
     OSMesaContext mesa = nullptr;
     std::vector<uint8_t> frontBuffer;
-    GLuint program = 0;
-    GLint eyeFromModel = -1;
-    GLint clipFromEye = -1;
-    GLint eyeNormalFromModel = -1;
-    GLint baseColour = -1;
-    GLint mode = -1;
+    std::optional<PictureProgram> program;  // made once the context is current
     GLint samples = 0;
     // The multisampled framebuffer pictures are drawn in, kept while the size stays.
     GLuint framebuffer = 0;
@@ -336,12 +139,7 @@ void ClumpRenderer::Context::drawMeshes(const ClumpScene& scene, const ViewCamer
                                         const MeshBuffers& buffers, uint32_t size, bool culled) {
     for (const SceneAtomic& atomic : scene.atomics) {
         const SceneMesh& mesh = scene.meshes[atomic.mesh];
-        const Transform eye = camera.eyeFrom(atomic.world);
-        float matrix[16];
-        toMatrix4(eye, matrix);
-        glUniformMatrix4fv(eyeFromModel, 1, GL_FALSE, matrix);
-        toMatrix3(eye.normals(), matrix);
-        glUniformMatrix3fv(eyeNormalFromModel, 1, GL_FALSE, matrix);
+        program->setEyeFromModel(camera.eyeFrom(atomic.world));
         buffers.bind(atomic.mesh, mesh);
         const std::vector<uint32_t>* indices = &mesh.indices;
         if (culled) {
@@ -379,9 +177,7 @@ void ClumpRenderer::Context::drawBones(const ClumpScene& scene, const ViewCamera
     for (const Vector3& joint : scene.joints) {
         add(dots, joint);
     }
-    float identity[16];
-    toMatrix4(Transform{}, identity);
-    glUniformMatrix4fv(eyeFromModel, 1, GL_FALSE, identity);
+    program->setEyeFromModel(Transform{});
     glDisableVertexAttribArray(kNormal);
     glDisableVertexAttribArray(kColour);
     glEnableVertexAttribArray(kPosition);
@@ -390,25 +186,25 @@ void ClumpRenderer::Context::drawBones(const ClumpScene& scene, const ViewCamera
     // 2 pixels wide in a picture of 512, 1 at the least; the outline a pixel on each side.
     const float width = std::max(1.0f, static_cast<float>(size) / 256.0f);
     const float outline = std::max(1.0f, width / 2.0f);
-    glUniform1i(mode, kPlain);
+    program->setMode(kPlain);
     glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, 0, lines.data());
     const auto lineVertices = static_cast<GLsizei>(lines.size() / 3);
     glLineWidth(width + 2.0f * outline);
-    setColour(kBoneOutlineColour);
+    program->setColour(kBoneOutlineColour);
     glDrawArrays(GL_LINES, 0, lineVertices);
     glLineWidth(width);
-    setColour(kBoneColour);
+    program->setColour(kBoneColour);
     glDrawArrays(GL_LINES, 0, lineVertices);
 
-    glUniform1i(mode, kDots);
+    program->setMode(kDots);
     glEnable(GL_POINT_SPRITE);
     glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, 0, dots.data());
     const auto dotVertices = static_cast<GLsizei>(dots.size() / 3);
     glPointSize(4.0f * width + 2.0f * outline);
-    setColour(kBoneOutlineColour);
+    program->setColour(kBoneOutlineColour);
     glDrawArrays(GL_POINTS, 0, dotVertices);
     glPointSize(4.0f * width);
-    setColour(kBoneColour);
+    program->setColour(kBoneColour);
     glDrawArrays(GL_POINTS, 0, dotVertices);
     glDisable(GL_POINT_SPRITE);
 }
@@ -433,10 +229,10 @@ RgbaImage ClumpRenderer::Context::draw(const ClumpScene& scene, const RenderOpti
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glUseProgram(program);
+    program->use();
     float matrix[16];
     camera.clipFromEye(matrix);
-    glUniformMatrix4fv(clipFromEye, 1, GL_FALSE, matrix);
+    program->setClipFromEye(matrix);
 
     {
         const MeshBuffers buffers(scene.meshes);
@@ -445,16 +241,16 @@ RgbaImage ClumpRenderer::Context::draw(const ClumpScene& scene, const RenderOpti
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(1.0f, 1.0f);
         }
-        glUniform1i(mode, kLit);
+        program->setMode(kLit);
         drawMeshes(scene, camera, buffers, size, true);
         glDisable(GL_POLYGON_OFFSET_FILL);
         if (options.wire) {
             glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
             glDepthFunc(GL_LEQUAL);
             glLineWidth(std::max(1.0f, static_cast<float>(size) / 1024.0f));
-            glUniform1i(mode, kPlain);
+            program->setMode(kPlain);
             // Lines are drawn a pixel wide however small their triangle.
-            setColour(kWireColour);
+            program->setColour(kWireColour);
             drawMeshes(scene, camera, buffers, size, false);
             glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         }
