@@ -6,8 +6,8 @@ template <typename T>
 void fill(GLuint name, const std::vector<T>& data) {
     if (!data.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, name);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(T)),
-                     data.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(),
+                     GL_STATIC_DRAW);
     }
 }
 
