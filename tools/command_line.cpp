@@ -15,9 +15,8 @@
 #ifdef _WIN32
 
 // shellapi.h needs the declarations of windows.h before it.
-#include <windows.h>
-
 #include <shellapi.h>
+#include <windows.h>
 
 namespace {
 
@@ -80,14 +79,22 @@ bool prepareTerminal() {
 
 #endif
 
-namespace {
-
-void sayOutputFailed(const char* program, std::FILE* err, int reason) {
-    std::fprintf(err, "%s: standard output: %s (%s)\n", program, msg::kPrintFailed.text,
-                 std::strerror(reason));
+int closeStandardOutput() {
+    errno = 0;
+    if (std::fclose(stdout) == 0) {
+        return 0;
+    }
+    return errno != 0 ? errno : EIO;
 }
 
-}  // namespace
+void sayOutputFailed(const char* program, std::FILE* err, int reason) {
+    if (reason == 0) {
+        std::fprintf(err, "%s: standard output: %s\n", program, msg::kPrintFailed.text);
+    } else {
+        std::fprintf(err, "%s: standard output: %s (%s)\n", program, msg::kPrintFailed.text,
+                     std::strerror(reason));
+    }
+}
 
 int runCommand(const char* program, int argc, char** argv, CommandRun run, int failureStatus) {
     const bool utf8Terminal = prepareTerminal();
@@ -95,9 +102,9 @@ int runCommand(const char* program, int argc, char** argv, CommandRun run, int f
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
     int status = run(commandLineArguments(argc, argv), stdout, stderr, utf8Terminal);
-    errno = 0;
-    if (std::fclose(stdout) != 0 && status != failureStatus) {
-        sayOutputFailed(program, stderr, errno);
+    const int closeError = closeStandardOutput();
+    if (closeError != 0 && status != failureStatus) {
+        sayOutputFailed(program, stderr, closeError);
         status = failureStatus;
     }
     return status;

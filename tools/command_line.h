@@ -43,9 +43,17 @@ std::string shownText(const char* text, bool utf8Terminal);
 // memory", or "unexpected error" for anything else. Call it inside a catch block.
 std::string currentFailure(bool utf8Terminal, const char* emptyMessage);
 
-// Whether everything printed on `out` has reached it; when not, says so on `err` as
-// "PROGRAM: standard output: failed to print text to file (REASON)". `earlierError` is the
-// errno of an earlier flush that failed, 0 for none: its reason is the one given.
+// Closes standard output, whose last lines are only known to have arrived then: 0 when it
+// closed, else the system's reason (an errno value).
+int closeStandardOutput();
+
+// "PROGRAM: standard output: failed to print text to file (REASON)" on `err`, REASON the
+// system's text for the errno value `reason`; without it for a reason of 0 (none known).
+void sayOutputFailed(const char* program, std::FILE* err, int reason);
+
+// Whether everything printed on `out` has reached it; when not, says so on `err` (see
+// sayOutputFailed). `earlierError` is the errno of an earlier flush that failed, 0 for none:
+// its reason is the one given.
 bool outputReached(const char* program, std::FILE* out, std::FILE* err, int earlierError = 0);
 
 // --help and --version: prints `text` on `out`; 0 when it arrived, else 1 (said on `err`).

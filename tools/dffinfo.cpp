@@ -13,6 +13,7 @@
 #include "core/rs_failure.h"
 #include "stream/buffer_stream.h"
 #include "stream/input_file.h"
+#include "tools/command_line.h"
 #include "tools/dffinfo_format.h"
 #include "tools/dffinfo_inspect.h"
 #include "tools/dffinfo_report.h"
@@ -68,10 +69,11 @@ struct Options {
 };
 
 // Returns false, after saying why on `err`, for a usage error.
-bool parseArguments(int argc, const char* const argv[], Options& options, std::ostream& err) {
+bool parseArguments(const std::vector<std::string>& arguments, Options& options,
+                    std::ostream& err) {
     bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const char* argument = argv[i];
+    for (const std::string& text : arguments) {
+        const char* argument = text.c_str();
         if (optionsEnded || argument[0] != '-' || argument[1] == '\0') {
             options.files.push_back(argument);
         } else if (std::strcmp(argument, "--") == 0) {
@@ -85,7 +87,8 @@ bool parseArguments(int argc, const char* const argv[], Options& options, std::o
         } else if (std::strcmp(argument, "--version") == 0) {
             options.version = true;
         } else {
-            err << "dffinfo: unknown option '" << escapeControlCharacters(argument) << "'\n" << kUsage;
+            err << "dffinfo: unknown option '" << escapeControlCharacters(argument) << "'\n"
+                << kUsage;
             return false;
         }
     }
@@ -162,8 +165,8 @@ class Run {
     }
 
     void line(const char* path, const char* severity, const std::string& text) {
-        err << "dffinfo: " << escapeControlCharacters(path) << ": " << severity << escapeControlCharacters(text)
-            << "\n";
+        err << "dffinfo: " << escapeControlCharacters(path) << ": " << severity
+            << escapeControlCharacters(text) << "\n";
     }
 
     const Options& options;
@@ -173,9 +176,9 @@ class Run {
 
 }  // namespace
 
-int runDffInfo(int argc, const char* const argv[], std::ostream& out, std::ostream& err) {
+int runDffInfo(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     Options options;
-    if (!parseArguments(argc, argv, options, err)) {
+    if (!parseArguments(arguments, options, err)) {
         return 2;
     }
     if (options.help) {
@@ -183,7 +186,7 @@ int runDffInfo(int argc, const char* const argv[], std::ostream& out, std::ostre
         return 0;
     }
     if (options.version) {
-        out << "dffinfo " VORLEN_VERSION "\n";
+        out << versionLine("dffinfo");
         return 0;
     }
 

@@ -12,7 +12,9 @@
 #pragma once
 
 #include <ostream>
+#include <string>
+#include <vector>
 
-// The whole program, with its output streams given: main() only passes its own, and checks
-// that standard output took everything.
-int runDffInfo(int argc, const char* const argv[], std::ostream& out, std::ostream& err);
+// The whole program, with its arguments (without the program name) and its output streams
+// given: main() only passes its own, and checks that standard output took everything.
+int runDffInfo(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);

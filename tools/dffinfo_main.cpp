@@ -1,12 +1,8 @@
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <streambuf>
-#include <string>
-#include <vector>
 
-#include "core/messages.h"
 #include "tools/command_line.h"
 #include "tools/dffinfo.h"
 
@@ -18,10 +14,11 @@ class StandardOutput final : public std::streambuf {
   public:
     StandardOutput() { setp(block, block + sizeof block); }
 
-    void fail() {
+    // Keeps `why` (an errno value) as the reason, unless an earlier failure gave one.
+    void fail(int why = errno) {
         if (!failed) {
             failed = true;
-            reason = errno;
+            reason = why;
         }
     }
 
@@ -64,29 +61,20 @@ class StandardOutput final : public std::streambuf {
 
 int main(int argc, char* argv[]) {
     prepareTerminal();
-    // The arguments as the file layer takes paths, behind the program's own name.
-    const std::vector<std::string> arguments = commandLineArguments(argc, argv);
-    std::vector<const char*> argumentTexts{argc > 0 ? argv[0] : "dffinfo"};
-    for (const std::string& argument : arguments) {
-        argumentTexts.push_back(argument.c_str());
-    }
     StandardOutput output;
     std::ostream out(&output);
-    const int status = runDffInfo(static_cast<int>(argumentTexts.size()), argumentTexts.data(),
-                                  out, std::cerr);
+    const int status = runDffInfo(commandLineArguments(argc, argv), out, std::cerr);
     // A full disk or a closed pipe may show only when the buffered rest goes out, or at the
     // close: a report that was lost must not end in success.
     out.flush();
-    if (std::fclose(stdout) != 0) {
-        output.fail();
+    const int closeError = closeStandardOutput();
+    if (closeError != 0) {
+        output.fail(closeError);
     }
     if (!output.failed) {
         return status;
     }
-    std::cerr << "dffinfo: standard output: " << msg::kPrintFailed.text;
-    if (output.reason != 0) {
-        std::cerr << " (" << std::strerror(output.reason) << ")";
-    }
-    std::cerr << "\n";
+    // std::cerr writes through to stderr, so this line follows the program's own.
+    sayOutputFailed("dffinfo", stderr, output.reason);
     return status == 2 ? 2 : 1;
 }

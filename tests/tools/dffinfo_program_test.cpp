@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixtures/rw_sections.h"
@@ -19,17 +20,17 @@ using nlohmann::json;
 // ---- The program
 
 TEST(DffInfoProgram, HelpAndUsageErrors) {
-    const ToolRun help = runTool({"--help"});
+    const CommandOutcome help = runTool({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: dffinfo [--json] [--check] FILE.dff...\n", 0), 0u);
     EXPECT_TRUE(help.err.empty());
 
-    const ToolRun none = runTool({});
+    const CommandOutcome none = runTool({});
     EXPECT_EQ(none.status, 2);
     EXPECT_EQ(none.err, "dffinfo: no file given\nusage: dffinfo [--json] [--check] FILE.dff...\n");
     EXPECT_TRUE(none.out.empty());
 
-    const ToolRun unknown = runTool({"--yaml", "a.dff"});
+    const CommandOutcome unknown = runTool({"--yaml", "a.dff"});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.err,
               "dffinfo: unknown option '--yaml'\nusage: dffinfo [--json] [--check] FILE.dff...\n");
@@ -42,7 +43,7 @@ TEST(DffInfoProgram, ReportsEveryFileAndFailsForTheBrokenOnes) {
     writeFile(dir.file("cut.dff"), header(0x10, 40));
     const std::string missing = dir.file("missing.dff");
 
-    const ToolRun text = runTool({dir.file("cut.dff"), missing, dir.file("good.dff")});
+    const CommandOutcome text = runTool({dir.file("cut.dff"), missing, dir.file("good.dff")});
     EXPECT_EQ(text.status, 1);
     EXPECT_EQ(text.err, "dffinfo: " + dir.file("cut.dff") +
                             ": offset out of stream: can`t skip 40 byte from position 12\n"
@@ -53,7 +54,8 @@ TEST(DffInfoProgram, ReportsEveryFileAndFailsForTheBrokenOnes) {
     EXPECT_NE(text.out.find("atomics: 1\n  0: frame 1, geometry 0\n"), std::string::npos)
         << text.out;
 
-    const ToolRun jsonRun = runTool({"--json", dir.file("good.dff"), missing, dir.file("cut.dff")});
+    const CommandOutcome jsonRun =
+        runTool({"--json", dir.file("good.dff"), missing, dir.file("cut.dff")});
     EXPECT_EQ(jsonRun.status, 1);
     const json files = json::parse(jsonRun.out);
     ASSERT_EQ(files.size(), 3u);
@@ -61,7 +63,7 @@ TEST(DffInfoProgram, ReportsEveryFileAndFailsForTheBrokenOnes) {
     EXPECT_EQ(files[1]["cause"], "No such file or directory");
     EXPECT_EQ(files[2]["sections"][0]["cut"], true);
 
-    const ToolRun good = runTool({"--", dir.file("good.dff")});
+    const CommandOutcome good = runTool({"--", dir.file("good.dff")});
     EXPECT_EQ(good.status, 0);
     EXPECT_TRUE(good.err.empty());
 }
@@ -76,14 +78,14 @@ TEST(DffInfoProgram, CheckPrintsItsFindingsAndFailsOnErrors) {
     writeFile(dir.file("wrong.dff"), written(wrong));
     writeFile(dir.file("cut.dff"), header(0x10, 40));
 
-    const ToolRun warnings = runTool({"--check", dir.file("warned.dff")});
+    const CommandOutcome warnings = runTool({"--check", dir.file("warned.dff")});
     EXPECT_EQ(warnings.status, 0) << "warnings alone pass";
     EXPECT_EQ(warnings.out, "");
     EXPECT_EQ(warnings.err, "dffinfo: " + dir.file("warned.dff") +
                                 ": warning: more than one root frame (0, 1): readers attach only "
                                 "frame 0's tree to the clump\n");
 
-    const ToolRun errors = runTool({"--check", dir.file("wrong.dff"), dir.file("cut.dff")});
+    const CommandOutcome errors = runTool({"--check", dir.file("wrong.dff"), dir.file("cut.dff")});
     EXPECT_EQ(errors.status, 1);
     EXPECT_EQ(errors.err,
               "dffinfo: " + dir.file("wrong.dff") +
@@ -95,7 +97,7 @@ TEST(DffInfoProgram, CheckPrintsItsFindingsAndFailsOnErrors) {
                   dir.file("cut.dff") +
                   ": error: the clump section 0x10 at 0 does not fit in its parent or the file\n");
 
-    const ToolRun both =
+    const CommandOutcome both =
         runTool({"--check", "--json", dir.file("warned.dff"), dir.file("wrong.dff")});
     EXPECT_EQ(both.status, 1);
     const json files = json::parse(both.out);
@@ -108,12 +110,12 @@ TEST(DffInfoProgram, CheckPrintsItsFindingsAndFailsOnErrors) {
 TEST(DffInfoProgram, AModelFileIsNoRenderWareStream) {
     TempDir dir;
     writeFile(dir.file("figure.mdl"), cat({textBytes("ZRVQ"), u32s({100, 0x9C78, 7})}));
-    const ToolRun text = runTool({dir.file("figure.mdl")});
+    const CommandOutcome text = runTool({dir.file("figure.mdl")});
     EXPECT_EQ(text.status, 1);
     EXPECT_EQ(text.out, "") << "no made-up version, no tree";
     EXPECT_EQ(text.err, "dffinfo: " + dir.file("figure.mdl") +
                             ": not a RenderWare stream: the first section is of type 0x5156525A\n");
-    const ToolRun jsonRun = runTool({"--json", dir.file("figure.mdl")});
+    const CommandOutcome jsonRun = runTool({"--json", dir.file("figure.mdl")});
     EXPECT_EQ(json::parse(jsonRun.out)[0]["error"],
               "not a RenderWare stream: the first section is of type 0x5156525A");
 }
@@ -124,9 +126,9 @@ TEST(DffInfoProgram, PathsCannotSendTerminalEscapes) {
     RwClumpSection clump;
     writeFile(path, written(clump));
     const std::string shown = dir.file("evil\\x1B]0;title\\x07.dff");
-    const ToolRun text = runTool({path});
+    const CommandOutcome text = runTool({path});
     EXPECT_EQ(text.out.rfind(shown + ": 104 bytes", 0), 0u) << text.out;
-    const ToolRun failed = runTool({path + "\x1B"});
+    const CommandOutcome failed = runTool({path + "\x1B"});
     EXPECT_EQ(failed.err.find('\x1B'), std::string::npos) << failed.err;
     EXPECT_NE(failed.err.find(shown + "\\x1B: failed to open file " + shown + "\\x1B"),
               std::string::npos)
@@ -165,6 +167,22 @@ TEST(DffInfoProgram, TheBuiltToolExitsWithItsStatus) {
     }
     EXPECT_EQ(exitStatus("--check " + dir.file("empty.dff"), "/dev/full"), 0)
         << "--check alone prints nothing there";
+
+    // A standard output closed from the start fails at the close even with nothing printed,
+    // and says so after what the run said; a usage error keeps its status.
+    const std::string lost =
+        "dffinfo: standard output: failed to print text to file (Bad file descriptor)\n";
+    const std::pair<std::string, int> closedRuns[] = {
+        {"--check " + dir.file("empty.dff"), 1},
+        {"--check " + dir.file("broken.dff"), 1},
+        {"--bad", 2},
+    };
+    for (const auto& [arguments, status] : closedRuns) {
+        EXPECT_EQ(exitStatus(arguments, "&-"), status) << arguments;
+        const std::string err = errText();
+        EXPECT_TRUE(err.size() >= lost.size() && err.substr(err.size() - lost.size()) == lost)
+            << arguments << ": " << err;
+    }
 }
 
 // A clump of `count` geometries without vertices, 128 bytes each.

@@ -41,14 +41,9 @@ std::string jsonReport(const Bytes& bytes, const std::string& name, bool finding
     return reportOf(*makeJsonReport(out, findings), out, bytes, name);
 }
 
-ToolRun runTool(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "dffinfo");
-    std::vector<const char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(argument.c_str());
-    }
+CommandOutcome runTool(const std::vector<std::string>& arguments) {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = runDffInfo(static_cast<int>(argv.size()), argv.data(), out, err);
+    const int status = runDffInfo(arguments, out, err);
     return {status, out.str(), err.str()};
 }

@@ -9,6 +9,7 @@
 #include "rw/clump_section.h"
 #include "stream/buffer_stream.h"
 #include "tests/rw/section_bytes.h"
+#include "tests/tools/command_runs.h"
 #include "tools/dffinfo_description.h"
 #include "tools/dffinfo_inspect.h"
 
@@ -19,11 +20,5 @@ DffDescription inspectBytes(const Bytes& bytes, DffTreeVisitor* tree = nullptr);
 std::string textReport(const Bytes& bytes, const std::string& name);
 std::string jsonReport(const Bytes& bytes, const std::string& name, bool findings = false);
 
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-// runDffInfo with these arguments behind the program's name.
-ToolRun runTool(std::vector<std::string> arguments);
+// runDffInfo with these arguments, its output streams captured.
+CommandOutcome runTool(const std::vector<std::string>& arguments);
