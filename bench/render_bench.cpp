@@ -44,8 +44,8 @@ class ConvertedModel {
         }
         modelPath = folder + "/reference.mdl";
         dffPath = folder + "/reference.dff";
-        if (!fixture::writeBytes(modelPath,
-                                 fixture::buildModelFile(fixture::referenceModel(10)).compressed())) {
+        if (!fixture::writeBytes(
+                modelPath, fixture::buildModelFile(fixture::referenceModel(10)).compressed())) {
             std::perror(modelPath.c_str());
             std::abort();
         }

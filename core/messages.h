@@ -162,8 +162,9 @@ inline constexpr MessageFormat kSceneTooLarge{
 inline constexpr MessageFormat kPictureSizeOutOfRange{
     "a picture of %u pixels is not between %u and %u", 80};
 inline constexpr MessageFormat kNoOffscreenContext{"failed to create an off-screen OpenGL context",
-                                                  0};
-inline constexpr MessageFormat kShadersFailed{"failed to build the shaders of the picture: %s", 256};
+                                                   0};
+inline constexpr MessageFormat kShadersFailed{"failed to build the shaders of the picture: %s",
+                                              256};
 inline constexpr MessageFormat kFramebufferIncomplete{
     "the off-screen framebuffer is incomplete (status 0x%X)", 64};
 inline constexpr MessageFormat kDrawingFailed{"OpenGL failed while drawing (error 0x%X)", 64};

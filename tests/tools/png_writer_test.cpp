@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/rs_string.h"
 #include "core/rs_stream.h"
+#include "core/rs_string.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/png_reading.h"
 
