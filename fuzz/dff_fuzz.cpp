@@ -8,8 +8,8 @@
 #include <streambuf>
 
 #include "core/rs_string.h"
+#include "fuzz/fuzz_input.h"
 #include "rw/clump_reading.h"
-#include "stream/buffer_stream.h"
 #include "tools/dffinfo_inspect.h"
 #include "tools/dffinfo_report.h"
 
@@ -42,12 +42,9 @@ void report(DffReport& report, BufferStream& buffer, bool fullMaterialEffects) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > UINT32_MAX) {
+    BufferStream buffer;
+    if (!loadInput(data, size, buffer)) {
         return 0;
-    }
-    BufferStream buffer(static_cast<uint32_t>(size));
-    if (size != 0) {
-        buffer.write(data, static_cast<uint32_t>(size));
     }
     Discard discard;
     std::ostream out(&discard);

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "convert/extraction.h"
+#include "fuzz/fuzz_input.h"
 #include "mdl/qvr_model_list.h"
 #include "rw/clump_section.h"
-#include "stream/buffer_stream.h"
 
 namespace {
 
@@ -31,9 +31,10 @@ class CountingStream : public RsOutStream {
 }
 
 void convertEveryModel(const uint8_t* data, size_t size) {
-    BufferStream file(static_cast<uint32_t>(size));
-    file.writeIfAny(data, static_cast<uint32_t>(size));
-    file.seek(0);
+    BufferStream file;
+    if (!loadInput(data, size, file)) {
+        return;
+    }
     try {
         QvrModelList list(file);
         // As in the run, a model listed again is converted once.

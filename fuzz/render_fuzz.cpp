@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "core/rs_string.h"
+#include "fuzz/fuzz_input.h"
 #include "render/clump_scene.h"
 #include "render/view_camera.h"
 #include "rw/clump_reading.h"
-#include "stream/buffer_stream.h"
 
 namespace {
 
@@ -48,14 +48,10 @@ void checkScene(const ClumpScene& scene) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > UINT32_MAX) {
+    BufferStream buffer;
+    if (!loadInput(data, size, buffer)) {
         return 0;
     }
-    BufferStream buffer(static_cast<uint32_t>(size));
-    if (size != 0) {
-        buffer.write(data, static_cast<uint32_t>(size));
-    }
-    buffer.seek(0);
     RwSectionInStream in(buffer);
     RwClumpSection clump;
     uint32_t cameras = 0;

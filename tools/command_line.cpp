@@ -15,8 +15,9 @@
 #ifdef _WIN32
 
 // shellapi.h needs the declarations of windows.h before it.
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 namespace {
 
