@@ -1,8 +1,42 @@
 #include "rw/clump_reading.h"
 
 #include "rw/section.h"
+#include "rw/section_parts.h"
 
 namespace {
+
+// Enters the clump and reads the counts of its Struct, which the frame list follows.
+RwClumpSection::StructRecord readClumpHead(RwSectionInStream& in, RwClumpSection& clump) {
+    clump.readHeader(in);
+    const uint32_t structSize = in.sectionHeader.size;
+    RwClumpSection::StructRecord counts{};
+    counts.atomicCount = in.readUInt32();
+    if (structSize >= sizeof counts) {
+        counts.lightCount = in.readUInt32();
+        counts.cameraCount = in.readUInt32();
+    }
+    in.skipToSectionEnd();
+    clump.readContent(in);
+    return counts;
+}
+
+// The frame list's own reader keeps every extension; a visitor gets them one at a time.
+void readFrames(RwSectionInStream& in, RwFrameListSection& list, const RwFrameVisitor& visit) {
+    list.readHeader(in);
+    if (!visit) {
+        list.readContent(in);
+        return;
+    }
+    const uint32_t count = in.readUInt32();
+    readPart(in, list.frames, count);
+    in.checkAvailable(count, kRwHeaderSize);
+    for (uint32_t i = 0; i < count; ++i) {
+        RwFrameExtensionSection extension;
+        extension.readHeader(in);
+        extension.readContent(in);
+        visit(i, list.frames.getData()[i], extension);
+    }
+}
 
 // The geometry list's own reader keeps every geometry; a visitor gets them one at a time.
 void readGeometries(RwSectionInStream& in, RwGeometryListSection& list,
@@ -25,22 +59,11 @@ void readGeometries(RwSectionInStream& in, RwGeometryListSection& list,
 }  // namespace
 
 void readClump(RwSectionInStream& in, RwClumpSection& clump, uint32_t& cameraCount,
-               const RwGeometryVisitor& visit) {
-    clump.readHeader(in);
-    const uint32_t structSize = in.sectionHeader.size;
-    RwClumpSection::StructRecord counts{};
-    counts.atomicCount = in.readUInt32();
-    if (structSize >= sizeof counts) {
-        counts.lightCount = in.readUInt32();
-        counts.cameraCount = in.readUInt32();
-    }
+               const RwGeometryVisitor& visitGeometry, const RwFrameVisitor& visitFrame) {
+    const RwClumpSection::StructRecord counts = readClumpHead(in, clump);
     cameraCount = counts.cameraCount;
-    in.skipToSectionEnd();
-    clump.readContent(in);
-
-    clump.frameList.readHeader(in);
-    clump.frameList.readContent(in);
-    readGeometries(in, clump.geometryList, visit);
+    readFrames(in, clump.frameList, visitFrame);
+    readGeometries(in, clump.geometryList, visitGeometry);
 
     in.checkAvailable(counts.atomicCount, kRwMinimumReadSize<RwAtomicSection>);
     clump.atomics.allocate(counts.atomicCount, nullptr);
@@ -56,4 +79,11 @@ void readClump(RwSectionInStream& in, RwClumpSection& clump, uint32_t& cameraCou
 
     in.beginSection(kRwExtensionId);
     in.readExtensions({&clump.binaryData});
+}
+
+void readClumpFrames(RwSectionInStream& in, RwFrameListSection& list,
+                     const RwFrameVisitor& visit) {
+    RwClumpSection clump;
+    readClumpHead(in, clump);
+    readFrames(in, list, visit);
 }

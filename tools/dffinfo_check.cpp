@@ -1,8 +1,9 @@
 #include "tools/dffinfo_check.h"
 
+#include <algorithm>
 #include <cmath>
-#include <map>
 #include <string>
+#include <string_view>
 
 #include "tools/dffinfo_format.h"
 
@@ -25,19 +26,7 @@ class GeometryFindings {
     std::vector<DffFinding>& findings;
 };
 
-// Elements of one array that share a fault: how many, and the first with its value.
-struct Tally {
-    uint64_t count = 0;
-    uint32_t first = 0;
-    uint32_t value = 0;
-
-    void add(uint32_t element, uint32_t what = 0) {
-        if (count++ == 0) {
-            first = element;
-            value = what;
-        }
-    }
-};
+using Tally = DffTally;
 
 bool finite(const float* values, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) {
@@ -236,52 +225,81 @@ void checkGeometry(uint32_t index, const RwGeometrySection& geometry,
     }
 }
 
-void checkFrames(const RwFrameListSection& frames, std::vector<DffFinding>& findings) {
-    const uint32_t count = frames.frames.getCount();
+void DffFrameCheck::frame(uint32_t index, const NodeData& record,
+                          const RwFrameExtensionSection& extension) {
+    if (record.parent == -1) {
+        if (roots.size() <= kRootsShown) {
+            roots.push_back(std::to_string(index));
+        }
+        ++rootCount;
+    } else if (record.parent < 0 || static_cast<uint32_t>(record.parent) >= index) {
+        badParents.add(index, static_cast<uint32_t>(record.parent));
+    }
+    if (!finite(&record.matrix[0][0], 12)) {
+        nonFinite.add(index);
+    }
+    // Importers name bones by their frames, so two bones of one name become one, or get
+    // renamed.
+    if (extension.animation.isPresent() && extension.name.isPresent()) {
+        const RwFrameSection& name = *extension.name;
+        const std::string_view text(name.getData(), name.getCount());
+        const auto inserted = boneNames.emplace(std::hash<std::string_view>()(text), index);
+        if (!inserted.second) {
+            if (sameNames.count == 0) {
+                firstSameName = std::string(text);
+            }
+            sameNames.add(index, inserted.first->second);
+        }
+    }
+}
+
+void DffFrameCheck::finish(uint32_t count, std::vector<DffFinding>& findings) const {
     if (count == 0) {
         findings.push_back({false,
                             "the clump has no frames: readers refuse it, or leave its "
                             "atomics without a frame"});
         return;
     }
-    std::vector<std::string> roots;
-    for (uint32_t i = 0; i < count; ++i) {
-        const NodeData& frame = frames.frames.getData()[i];
-        if (frame.parent == -1) {
-            roots.push_back(std::to_string(i));
-        } else if (frame.parent < 0 || static_cast<uint32_t>(frame.parent) >= i) {
-            findings.push_back(
-                {true, printed("frame %u has parent %d: a parent is -1 or an earlier frame", i,
-                               frame.parent)});
-        }
-        if (!finite(&frame.matrix[0][0], 12)) {
-            findings.push_back({false, printed("frame %u: its matrix is not finite", i)});
-        }
+    const int32_t firstParent = static_cast<int32_t>(badParents.value);
+    if (badParents.count == 1) {
+        findings.push_back({true, printed("frame %u has parent %d: a parent is -1 or an earlier "
+                                          "frame",
+                                          badParents.first, firstParent)});
+    } else if (badParents.count > 1) {
+        findings.push_back(
+            {true, printed("%llu frames have a parent that is neither -1 nor an earlier frame "
+                           "(the first: frame %u has parent %d)",
+                           static_cast<unsigned long long>(badParents.count), badParents.first,
+                           firstParent)});
     }
-    if (roots.size() > 1) {
-        constexpr size_t kRootsShown = 8;
-        if (roots.size() > kRootsShown) {
-            roots.resize(kRootsShown);
-            roots.push_back("...");
+    if (nonFinite.count == 1) {
+        findings.push_back({false, printed("frame %u: its matrix is not finite", nonFinite.first)});
+    } else if (nonFinite.count > 1) {
+        findings.push_back({false, printed("%llu frames have matrices that are not finite (the "
+                                           "first: frame %u)",
+                                           static_cast<unsigned long long>(nonFinite.count),
+                                           nonFinite.first)});
+    }
+    if (rootCount > 1) {
+        std::vector<std::string> shown(roots.begin(), roots.begin() + std::min(roots.size(),
+                                                                                 kRootsShown));
+        if (rootCount > kRootsShown) {
+            shown.push_back("...");
         }
-        findings.push_back({false, "more than one root frame (" + joined(roots) +
+        findings.push_back({false, "more than one root frame (" + joined(shown) +
                                        "): readers attach only frame 0's tree to the clump"});
     }
-    // Importers name bones by their frames, so two bones of one name become one, or get
-    // renamed.
-    std::map<std::string, uint32_t> bones;
-    for (uint32_t i = 0; i < frames.getCount(); ++i) {
-        const RwFrameExtensionSection& extension = frames.at(i);
-        if (!extension.animation.isPresent() || !extension.name.isPresent()) {
-            continue;
-        }
-        const RwFrameSection& name = *extension.name;
-        const auto inserted = bones.emplace(std::string(name.getData(), name.getCount()), i);
-        if (!inserted.second) {
-            findings.push_back({false, printed("frames %u and %u are bones of the same name ",
-                                               inserted.first->second, i) +
-                                           quotedText(inserted.first->first)});
-        }
+    if (sameNames.count == 1) {
+        findings.push_back({false, printed("frames %u and %u are bones of the same name ",
+                                           sameNames.value, sameNames.first) +
+                                       quotedText(firstSameName)});
+    } else if (sameNames.count > 1) {
+        findings.push_back(
+            {false, printed("%llu bones have the frame name of an earlier bone (the first: "
+                            "frames %u and %u, ",
+                            static_cast<unsigned long long>(sameNames.count), sameNames.value,
+                            sameNames.first) +
+                        quotedText(firstSameName) + ")"});
     }
 }
 

@@ -2,17 +2,21 @@
 // reports print.
 //
 // It holds what the reports need and no more. The section tree is not in it: the walk hands
-// each header to the report as it goes. Frames, atomics, lights and the clump's own data are
-// small and are kept as read. A geometry is the one large thing in a file, so each is read,
+// each header to the report as it goes. Atomics, lights and the clump's own data are small
+// and are kept as read. A geometry is the one large thing in a file, so each is read,
 // checked and summarised on its own, and only the summary is kept: counts, flags, materials,
-// split sizes, skin counts, never a vertex array.
+// split sizes, skin counts, never a vertex array. Frames are small one by one but a file
+// may hold millions of them, several times its size once read: each is checked as it is
+// read and dropped, and the reports read them again from the file, one at a time.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "rw/clump_reading.h"
 #include "rw/clump_section.h"
 #include "rw/geometry_section.h"
 #include "rw/material_list_section.h"
@@ -98,10 +102,15 @@ struct DffDescription {
     // list order.
     std::vector<DffGeometryLayout> layouts;
     std::deque<DffGeometry> geometries;
-    // The rest of the clump as read: frames, atomics, lights and its opaque data; its
-    // geometry list stays empty.
+    // The rest of the clump as read: atomics, lights and its opaque data; its frame list and
+    // geometry list stay empty.
     RwClumpSection clump;
+    uint32_t frameCount = 0;   // the frame records read
     uint32_t cameraCount = 0;  // cameras are skipped, only counted
+    // Reads the frames again and hands each to the visitor, in order; only for a clump that
+    // read (`read`), while the file it came from is still there. Throws what the readers
+    // throw, which they did not the first time.
+    std::function<void(const RwFrameVisitor&)> readFrames;
 
     // Whether the clump read; when it did not, `error` holds the message and the parts above
     // what was read before the failure.

@@ -293,15 +293,20 @@ DffDescription inspectDff(BufferStream& file, DffTreeVisitor* tree, bool fullMat
     RwSectionInStream in(file, fullMaterialEffects);
     in.idsInHex = true;
     RwClumpSection& clump = description.clump;
+    DffFrameCheck frames;
     try {
-        readClump(in, clump, description.cameraCount,
-                  [&](uint32_t index, RwGeometrySection& geometry) {
-                      const DffGeometryLayout layout = index < description.layouts.size()
-                                                           ? description.layouts[index]
-                                                           : DffGeometryLayout{};
-                      checkGeometry(index, geometry, layout, description.findings);
-                      description.geometries.push_back(summaryOf(geometry, layout));
-                  });
+        readClump(
+            in, clump, description.cameraCount,
+            [&](uint32_t index, RwGeometrySection& geometry) {
+                const DffGeometryLayout layout = index < description.layouts.size()
+                                                     ? description.layouts[index]
+                                                     : DffGeometryLayout{};
+                checkGeometry(index, geometry, layout, description.findings);
+                description.geometries.push_back(summaryOf(geometry, layout));
+            },
+            [&](uint32_t index, const NodeData& record, RwFrameExtensionSection& extension) {
+                frames.frame(index, record, extension);
+            });
         description.read = true;
     } catch (const RsString& message) {
         description.error = message.text();
@@ -310,13 +315,23 @@ DffDescription inspectDff(BufferStream& file, DffTreeVisitor* tree, bool fullMat
     } catch (...) {
         description.error = msg::kUnexpectedError.text;
     }
-    // Frames are checked once all of them are in, atomics and lights once the clump is.
+    // What the frames show is told once all of them are in, after the geometries; atomics and
+    // lights are checked once the clump is in.
+    description.frameCount = clump.frameList.frames.getCount();
     if (clump.geometryList.loaded) {
-        checkFrames(clump.frameList, description.findings);
+        frames.finish(description.frameCount, description.findings);
     }
     if (description.read) {
         checkClumpIndices(clump, static_cast<uint32_t>(description.geometries.size()),
                           description.findings);
     }
+    // The reports read the frames again, one at a time, from the file they came from.
+    clump.frameList.frames.resize(0);
+    description.readFrames = [&file, fullMaterialEffects](const RwFrameVisitor& visit) {
+        file.seek(0);
+        RwSectionInStream again(file, fullMaterialEffects);
+        RwFrameListSection list;
+        readClumpFrames(again, list, visit);
+    };
     return description;
 }

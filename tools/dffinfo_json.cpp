@@ -86,25 +86,20 @@ Json material(const RwMaterialSection& material) {
             {"rightToRender", rightToRender(material.rightToRender)}};
 }
 
-Json frame(const RwFrameListSection& list, uint32_t i) {
-    const RwFrameExtensionSection& extension = list.at(i);
+Json frame(const NodeData& record, const RwFrameExtensionSection& extension) {
     Json object = {{"name", nullptr}};
     if (extension.name.isPresent()) {
         object["name"] = nameOf(*extension.name);
     }
-    if (i < list.frames.getCount()) {
-        const NodeData& record = list.frames.getData()[i];
-        object["parent"] = record.parent;
-        Json rotation = Json::array();
-        for (int row = 0; row < 3; ++row) {
-            rotation.push_back({jsonNumber(record.matrix[row][0]),
-                                jsonNumber(record.matrix[row][1]),
-                                jsonNumber(record.matrix[row][2])});
-        }
-        object["rotation"] = rotation;
-        object["translation"] = {jsonNumber(record.matrix[3][0]), jsonNumber(record.matrix[3][1]),
-                                 jsonNumber(record.matrix[3][2])};
+    object["parent"] = record.parent;
+    Json rotation = Json::array();
+    for (int row = 0; row < 3; ++row) {
+        rotation.push_back({jsonNumber(record.matrix[row][0]), jsonNumber(record.matrix[row][1]),
+                            jsonNumber(record.matrix[row][2])});
     }
+    object["rotation"] = rotation;
+    object["translation"] = {jsonNumber(record.matrix[3][0]), jsonNumber(record.matrix[3][1]),
+                             jsonNumber(record.matrix[3][2])};
     object["bone"] = nullptr;
     if (const RwAnimationSection* bone = extension.animation.get()) {
         object["bone"] = bone->nodeId;
@@ -265,9 +260,10 @@ class JsonReport final : public DffReport {
     void clump(const DffDescription& description) {
         const RwClumpSection& clump = description.clump;
         json.open('[', "frames");
-        for (uint32_t i = 0; i < clump.frameList.getCount(); ++i) {
-            json.put(frame(clump.frameList, i));
-        }
+        description.readFrames(
+            [&](uint32_t, const NodeData& record, RwFrameExtensionSection& extension) {
+                json.put(frame(record, extension));
+            });
         json.close(']');
         json.open('[', "geometries");
         for (const DffGeometry& each : description.geometries) {

@@ -83,7 +83,7 @@ class TextReport final : public DffReport {
             return;
         }
         const RwClumpSection& clump = description.clump;
-        frames(clump.frameList);
+        frames(description);
         line(0, "geometries: " + std::to_string(description.geometries.size()));
         for (size_t i = 0; i < description.geometries.size(); ++i) {
             geometry(static_cast<uint32_t>(i), description.geometries[i]);
@@ -106,22 +106,19 @@ class TextReport final : public DffReport {
         out << std::string(2 * indent, ' ') << content << '\n';
     }
 
-    void frames(const RwFrameListSection& list) {
-        line(0, "frames: " + std::to_string(list.getCount()));
-        for (uint32_t i = 0; i < list.getCount(); ++i) {
-            const RwFrameExtensionSection& extension = list.at(i);
+    void frames(const DffDescription& description) {
+        line(0, "frames: " + std::to_string(description.frameCount));
+        description.readFrames([&](uint32_t i, const NodeData& frame,
+                                   RwFrameExtensionSection& extension) {
             std::string content = std::to_string(i);
             if (extension.name.isPresent()) {
                 content += " " + quotedText(nameOf(*extension.name));
             }
-            if (i < list.frames.getCount()) {
-                const NodeData& frame = list.frames.getData()[i];
-                const float* position = frame.matrix[3];
-                content +=
-                    ": parent " + std::to_string(frame.parent) + ", translation " +
-                    number(position[0]) + " " + number(position[1]) + " " + number(position[2]) +
-                    (identityRotation(frame) ? ", identity rotation" : ", non-identity rotation");
-            }
+            const float* position = frame.matrix[3];
+            content +=
+                ": parent " + std::to_string(frame.parent) + ", translation " +
+                number(position[0]) + " " + number(position[1]) + " " + number(position[2]) +
+                (identityRotation(frame) ? ", identity rotation" : ", non-identity rotation");
             if (const RwAnimationSection* bone = extension.animation.get()) {
                 content += ", bone " + std::to_string(bone->nodeId);
                 const uint32_t entries = bone->hierarchy.getCount();
@@ -130,7 +127,7 @@ class TextReport final : public DffReport {
                 }
             }
             line(1, content);
-        }
+        });
     }
 
     void geometry(uint32_t index, const DffGeometry& geometry) {

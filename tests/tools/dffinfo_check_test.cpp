@@ -263,6 +263,40 @@ INSTANTIATE_TEST_SUITE_P(
                   {"warning: frames 0 and 1 are bones of the same name \"root\""}}),
     CaseName());
 
+// Frames that share a fault are one finding, with how many and the first, as the elements
+// of a geometry's arrays are.
+RwClumpSection withFrames(uint32_t count) {
+    RwClumpSection clump = fixture::fullClump();
+    RwFrameListSection& list = clump.frameList;
+    list.frames.allocate(count, nullptr);
+    list.allocate(count, nullptr);
+    for (uint32_t i = 0; i < count; ++i) {
+        list.frames.at(i).parent = static_cast<int32_t>(i) - 1;
+        list.at(i).name.emplace(("frame" + std::to_string(i)).c_str());
+        list.at(i).animation.emplace(static_cast<int32_t>(i),
+                                     DataArray<StaticVector<unsigned int, 3>>());
+    }
+    return clump;
+}
+
+TEST(CheckFrames, FramesThatShareAFaultAreOneFinding) {
+    RwClumpSection clump = withFrames(6);
+    RwFrameListSection& list = clump.frameList;
+    list.frames.at(2).parent = 4;
+    list.frames.at(5).parent = -7;
+    list.frames.at(3).matrix[0][0] = kNaN;
+    list.frames.at(4).matrix[3][2] = kInfinity;
+    list.at(3).name.emplace("frame1");
+    list.at(5).name.emplace("frame0");
+    EXPECT_EQ(findingsOf(written(clump)),
+              (std::vector<std::string>{
+                  "error: 2 frames have a parent that is neither -1 nor an earlier frame (the "
+                  "first: frame 2 has parent 4)",
+                  "warning: 2 frames have matrices that are not finite (the first: frame 3)",
+                  "warning: 2 bones have the frame name of an earlier bone (the first: frames 1 "
+                  "and 3, \"frame1\")"}));
+}
+
 // ---- Converted models
 
 struct ConvertedCase {

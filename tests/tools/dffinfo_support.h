@@ -14,6 +14,8 @@
 #include "tools/dffinfo_inspect.h"
 
 std::unique_ptr<BufferStream> bufferOf(const Bytes& bytes);
+// The description of a file whose bytes are gone when it returns: its findings and
+// summaries, but not its frames, which readFrames would read from those bytes.
 DffDescription inspectBytes(const Bytes& bytes, DffTreeVisitor* tree = nullptr);
 
 // The report of one file of these bytes, named `name`, as the program prints it.

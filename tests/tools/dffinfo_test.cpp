@@ -78,13 +78,22 @@ TEST(InspectDff, SectionTreeOfACutFileGoesAsFarAsTheBytes) {
                           }));
 }
 
-TEST(InspectDff, KeepsFramesAtomicsAndLightsAndSummarisesGeometries) {
+TEST(InspectDff, KeepsAtomicsAndLightsReadsFramesAgainAndSummarisesGeometries) {
     RwClumpSection original = fixture::fullClump();
-    const DffDescription description = inspectBytes(written(original));
+    const std::unique_ptr<BufferStream> file = bufferOf(written(original));
+    const DffDescription description = inspectDff(*file, nullptr);
     ASSERT_TRUE(description.read) << description.error;
     const RwClumpSection& clump = description.clump;
-    ASSERT_EQ(clump.frameList.getCount(), 2u);
-    EXPECT_EQ(clump.frameList.at(1).animation->nodeId, 1);
+    EXPECT_EQ(description.frameCount, 2u);
+    EXPECT_EQ(clump.frameList.getCount(), 0u) << "frames are read again, not kept";
+    EXPECT_EQ(clump.frameList.frames.getCount(), 0u);
+    std::vector<std::string> frames;
+    description.readFrames(
+        [&](uint32_t index, const NodeData& record, RwFrameExtensionSection& extension) {
+            frames.push_back(std::to_string(index) + " parent " + std::to_string(record.parent) +
+                             " bone " + std::to_string(extension.animation->nodeId));
+        });
+    EXPECT_EQ(frames, (std::vector<std::string>{"0 parent -1 bone 0", "1 parent 0 bone 1"}));
     EXPECT_EQ(clump.geometryList.getCount(), 0u) << "geometries are summarised, not kept";
     ASSERT_EQ(clump.atomics.getCount(), 1u);
     ASSERT_EQ(clump.lights.getCount(), 1u);

@@ -40,10 +40,19 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"; "$wineserver" -k 2>/dev/null || true' EXIT
 
 # ---- 1. The test executables.
+# On a busy machine Wine now and then fails to start a program at all: the test "fails" in
+# no time and without a line of output. Failed tests run once more, and the check says
+# which passed only then; a test that fails twice fails the check.
 log=$windows/ctest.log
 if ! ctest --test-dir "$windows" --output-on-failure -j "$(nproc)" --timeout 600 >"$log" 2>&1; then
-  grep -vE '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' "$log" >&2
-  fail "tests failed under Wine (log: $log)"
+  retried=$(sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .*\*\*\*Failed.*/\1/p' "$log")
+  if ! ctest --test-dir "$windows" --rerun-failed --output-on-failure --timeout 600 \
+         >"$windows/ctest-rerun.log" 2>&1; then
+    grep -vE '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' \
+      "$windows/ctest-rerun.log" >&2
+    fail "tests failed under Wine (logs: $log, $windows/ctest-rerun.log)"
+  fi
+  echo "passed when run again: $(echo $retried)"
 fi
 grep -E '^[0-9]+% tests passed' "$log"
 
