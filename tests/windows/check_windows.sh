@@ -5,7 +5,8 @@
 #   2. the window program: shown with its title, client area and icon, closed cleanly;
 #   3. mdl2dff.exe and dffinfo.exe: the same bytes as the Linux build's from the sample and
 #      the fixture models, also through paths with characters outside the ANSI code page,
-#      with Windows' own backslashes.
+#      with Windows' own backslashes;
+#   4. the zip: what it holds, and that its programs need no DLL that Windows lacks.
 set -euo pipefail
 windows=$(readlink -f "$1")
 linux=$(readlink -f "$2")
@@ -131,3 +132,26 @@ for report in linux + windows:
 sys.exit(0 if linux == windows else 1)
 PYTHON
 echo "dffinfo.exe: the same report as dffinfo, through the same path"
+
+# ---- 4. The zip: the programs and their texts, and nothing a user would have to find beside
+# them. Every DLL a program imports must be one that every Windows has.
+zip=$(ls "$windows"/vorlen-*-win64.zip)
+mkdir "$work/zip"
+(cd "$work/zip" && cmake -E tar xf "$zip")
+folder=$(basename "$zip" .zip)
+expected="LICENSE.txt README.md THIRD-PARTY-NOTICES.txt dffinfo.exe mdl2dff.exe vorlen.exe"
+[ "$(cd "$work/zip" && ls -A)" = "$folder" ] || fail "$zip does not hold one folder $folder"
+[ "$(cd "$work/zip/$folder" && LC_ALL=C ls -A | tr '\n' ' ')" = "$expected " ] \
+  || fail "$zip holds $(cd "$work/zip/$folder" && ls -A | tr '\n' ' '), not $expected"
+system_dlls=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll imm32.dll kernel32.dll msvcrt.dll
+  ole32.dll oleacc.dll oleaut32.dll rpcrt4.dll shell32.dll shlwapi.dll user32.dll uxtheme.dll
+  version.dll winmm.dll winspool.drv ws2_32.dll "
+for program in "$work/zip/$folder"/*.exe; do
+  for dll in $(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\tDLL Name: //p' | tr A-Z a-z); do
+    case $system_dlls in
+      *[[:space:]]$dll[[:space:]]*) ;;
+      *) fail "$(basename "$program") needs $dll, which is not part of Windows" ;;
+    esac
+  done
+done
+echo "zip: $(basename "$zip"), the three programs with only system DLLs, README, licence, notices"
