@@ -67,8 +67,7 @@ run_suite() {
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 \
     >"$dir/ctest.log" 2>&1 || status=$?
   if [ "$status" -ne 0 ]; then
-    grep -vE '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' \
-      "$dir/ctest.log" >&2
+    vorlen_failed_tests "$dir/ctest.log"
     echo "tests failed (log: $dir/ctest.log)" >&2
     return "$status"
   fi

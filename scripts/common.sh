@@ -49,6 +49,12 @@ vorlen_logged() {
   return "$status"
 }
 
+# vorlen_failed_tests CTEST_LOG: the log on standard error without the lines of the tests
+# that started or passed, so that what failed stands alone.
+vorlen_failed_tests() {
+  grep -vE '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' "$1" >&2
+}
+
 # Installs the given Debian packages that are not installed yet; silent when none is missing.
 vorlen_ensure_packages() {
   local missing=() pkg

@@ -126,13 +126,11 @@ ensure_gtest() {
   local work
   work=$(mktemp -d)
   rm -rf "$prefix.part"
-  (cmake -S /usr/src/googletest -B "$work" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix.part" >"$work/../gtest.log" 2>&1 &&
-   cmake --build "$work" -j "$jobs" >>"$work/../gtest.log" 2>&1 &&
-   cmake --install "$work" >>"$work/../gtest.log" 2>&1) || {
-    tail -n 40 "$work/../gtest.log" >&2
-    return 1
-  }
+  vorlen_logged "$work/configure.log" cmake -S /usr/src/googletest -B "$work/build" \
+      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_INSTALL_PREFIX="$prefix.part" &&
+    vorlen_logged "$work/build.log" cmake --build "$work/build" -j "$jobs" &&
+    vorlen_logged "$work/install.log" cmake --install "$work/build" || return
   rm -rf "$prefix" "$work"
   mv "$prefix.part" "$prefix"
 }

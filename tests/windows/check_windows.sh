@@ -12,6 +12,7 @@ windows=$(readlink -f "$1")
 linux=$(readlink -f "$2")
 here=$(dirname "$(readlink -f "$0")")
 root=$(readlink -f "$here/../..")
+source "$root/scripts/common.sh"
 
 # Debian's wine64 package keeps its programs out of PATH.
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
@@ -49,8 +50,7 @@ if ! ctest --test-dir "$windows" --output-on-failure -j "$(nproc)" --timeout 600
   retried=$(sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .*\*\*\*Failed.*/\1/p' "$log")
   if ! ctest --test-dir "$windows" --rerun-failed --output-on-failure --timeout 600 \
          >"$windows/ctest-rerun.log" 2>&1; then
-    grep -vE '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' \
-      "$windows/ctest-rerun.log" >&2
+    vorlen_failed_tests "$windows/ctest-rerun.log"
     fail "tests failed under Wine (logs: $log, $windows/ctest-rerun.log)"
   fi
   echo "passed when run again: $(echo $retried)"
