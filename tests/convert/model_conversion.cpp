@@ -1,5 +1,8 @@
 #include "tests/convert/model_conversion.h"
 
+#include <string>
+#include <vector>
+
 #include "convert/extraction.h"
 #include "mdl/qvr_model_list.h"
 #include "rw/clump_section.h"
@@ -24,4 +27,15 @@ std::optional<Bytes> convertInMemory(const Bytes& file, Checksum checksum) {
 
 Bytes expectedDff(const fixture::Model& model) {
     return convertInMemory(fixture::buildModelFile(model).bytes).value();
+}
+
+Bytes convertedByTheRun(const fixture::Model& model) {
+    TempDir dir;
+    writeFile(dir.file("in.mdl"), fixture::buildModelFile(model).compressed());
+    std::vector<std::string> files;
+    ExtractionOptions options;
+    options.written = [&](const RsString& path) { files.push_back(path.text()); };
+    extractModels(dir.file("in.mdl").c_str(), dir.path().c_str(), options);
+    EXPECT_EQ(files.size(), 1u);
+    return files.empty() ? Bytes{} : readFile(files[0]);
 }
