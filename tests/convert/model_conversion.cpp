@@ -6,6 +6,7 @@
 #include "convert/extraction.h"
 #include "mdl/qvr_model_list.h"
 #include "rw/clump_section.h"
+#include "tests/rw/section_bytes.h"
 
 std::optional<Bytes> convertInMemory(const Bytes& file, Checksum checksum) {
     try {
@@ -27,6 +28,18 @@ std::optional<Bytes> convertInMemory(const Bytes& file, Checksum checksum) {
 
 Bytes expectedDff(const fixture::Model& model) {
     return convertInMemory(fixture::buildModelFile(model).bytes).value();
+}
+
+Bytes identityFrameListContent() {
+    // clang-format off
+    return cat({
+        header(1, 60), u32s({1}),           // one frame record
+        f32s({1, 0, 0, 0, 1, 0, 0, 0, 1}),  // identity rotation
+        f32s({0, 0, 0}),                    // at the origin
+        u32s({0xFFFFFFFF, 3}),              // a root; flags 3 and 0, as every converted frame
+        header(3, 0),                       // no name, no bone
+    });
+    // clang-format on
 }
 
 Bytes convertedByTheRun(const fixture::Model& model) {

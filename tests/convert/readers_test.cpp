@@ -15,6 +15,7 @@
 #include "rw/section_in_stream.h"
 #include "samples/sample_model.h"
 #include "tests/convert/model_conversion.h"
+#include "tests/rw/section_bytes.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -132,11 +133,10 @@ TEST(TextureNames, AnUntexturedMaterialHasFourZeroBytes) {
     mesh.materials = {Material{{255, 255, 255, 255}, ""}};
     const Bytes file = convertedByTheRun(fixture::singleMeshModel(mesh));
     EXPECT_EQ(toHex(contentOf(file, 6)), toHex(cat({
-                                             u32s({1, 4, 0x1803FFFF}),
-                                             fromHex("06 11 0100"),
-                                             u32s({2, 4, 0x1803FFFF, 0}),  // the name
-                                             u32s({2, 4, 0x1803FFFF, 0}),  // the mask name
-                                             u32s({3, 0, 0x1803FFFF}),
+                                             sized(1, fromHex("06 11 0100")),
+                                             sized(2, u32s({0})),  // the name
+                                             sized(2, u32s({0})),  // the mask name
+                                             header(3, 0),
                                          })));
 
     RwClumpSection clump = readBack(file);
@@ -150,12 +150,7 @@ TEST(Frames, AModelWithMeshesAndNoNodesHasOneIdentityFrame) {
     Model model;
     model.meshes = {fixture::triangleMesh(), fixture::triangleMesh(fixture::format::kUv2)};
     const Bytes file = convertedByTheRun(model);
-    EXPECT_EQ(toHex(contentOf(file, 14)), toHex(cat({
-                                              u32s({1, 60, 0x1803FFFF, 1}),
-                                              f32s({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}),
-                                              u32s({0xFFFFFFFF, 3}),  // a root; flags 3, 0
-                                              u32s({3, 0, 0x1803FFFF}),
-                                          })));
+    EXPECT_EQ(toHex(contentOf(file, 14)), toHex(identityFrameListContent()));
 
     RwClumpSection clump = readBack(file);
     ASSERT_EQ(clump.frameList.getCount(), 1u);
