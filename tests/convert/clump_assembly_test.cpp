@@ -10,6 +10,7 @@
 #include "mdl/qvr_model.h"
 #include "mdl/qvr_model_list.h"
 #include "rw/clump_section.h"
+#include "tests/convert/model_conversion.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -237,16 +238,8 @@ TEST(ClumpAssembly, AModelWithoutNodesGetsOneIdentityFrame) {
     auto clump = clumpOf(model);
     ASSERT_EQ(clump->atomics.getCount(), 1u);
     EXPECT_EQ(clump->atomics.at(0).frameIndex(), 0u) << "which now exists";
-    // clang-format off
-    EXPECT_EQ(toHex(written(clump->frameList)), toHex(cat({
-        u32s({14, 84, 0x1803FFFF}),          // frame list
-        u32s({1, 60, 0x1803FFFF, 1}),        // one frame record
-        f32s({1, 0, 0, 0, 1, 0, 0, 0, 1}),   // identity rotation
-        f32s({0, 0, 0}),                     // at the origin
-        u32s({0xFFFFFFFF, 3}),               // a root; flags 3 and 0, as every converted frame
-        u32s({3, 0, 0x1803FFFF}),            // no name, no bone
-    })));
-    // clang-format on
+    EXPECT_EQ(toHex(written(clump->frameList)),
+              toHex(cat({u32s({14, 84, 0x1803FFFF}), identityFrameListContent()})));
 }
 
 TEST(ClumpAssembly, SkinsWithMoreThan255BonesAreRefused) {

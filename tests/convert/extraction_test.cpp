@@ -10,14 +10,13 @@
 #include "fixtures/model_file_builder.h"
 #include "mdl/qvr_model_list.h"
 #include "tests/convert/model_conversion.h"
+#include "tests/mdl/model_reading.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
 using fixture::Model;
 using fixture::node;
-
-enum class Form { kPlain, kCompressed };
 
 // What a run reported, the shared file names as "FILE NAME COUNT same|different".
 struct Report {
@@ -30,7 +29,7 @@ class Extraction : public testing::TestWithParam<Form> {
     // Writes the model file and returns its path.
     std::string input(const fixture::ModelFile& file) {
         std::string path = dir.file("in.mdl");
-        writeFile(path, GetParam() == Form::kPlain ? file.bytes : file.compressed());
+        writeFile(path, stored(file, GetParam()));
         return path;
     }
     std::string out() const { return dir.path(); }
@@ -234,9 +233,7 @@ TEST_P(Extraction, AMeshNamedByEveryLinkOfAHugeClumpIsRefusedBeforeItIsBuilt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, Extraction, testing::Values(Form::kPlain, Form::kCompressed),
-                         [](const testing::TestParamInfo<Form>& row) {
-                             return std::string(row.param == Form::kPlain ? "plain" : "compressed");
-                         });
+                         formCaseName);
 
 TEST(Extraction, InputsThatAreNoModelFileSaySoInTheirCause) {
     TempDir dir;

@@ -1,8 +1,12 @@
 #include "tests/convert/model_conversion.h"
 
+#include <string>
+#include <vector>
+
 #include "convert/extraction.h"
 #include "mdl/qvr_model_list.h"
 #include "rw/clump_section.h"
+#include "tests/rw/section_bytes.h"
 
 std::optional<Bytes> convertInMemory(const Bytes& file, Checksum checksum) {
     try {
@@ -24,4 +28,27 @@ std::optional<Bytes> convertInMemory(const Bytes& file, Checksum checksum) {
 
 Bytes expectedDff(const fixture::Model& model) {
     return convertInMemory(fixture::buildModelFile(model).bytes).value();
+}
+
+Bytes identityFrameListContent() {
+    // clang-format off
+    return cat({
+        header(1, 60), u32s({1}),           // one frame record
+        f32s({1, 0, 0, 0, 1, 0, 0, 0, 1}),  // identity rotation
+        f32s({0, 0, 0}),                    // at the origin
+        u32s({0xFFFFFFFF, 3}),              // a root; flags 3 and 0, as every converted frame
+        header(3, 0),                       // no name, no bone
+    });
+    // clang-format on
+}
+
+Bytes convertedByTheRun(const fixture::Model& model) {
+    TempDir dir;
+    writeFile(dir.file("in.mdl"), fixture::buildModelFile(model).compressed());
+    std::vector<std::string> files;
+    ExtractionOptions options;
+    options.written = [&](const RsString& path) { files.push_back(path.text()); };
+    extractModels(dir.file("in.mdl").c_str(), dir.path().c_str(), options);
+    EXPECT_EQ(files.size(), 1u);
+    return files.empty() ? Bytes{} : readFile(files[0]);
 }

@@ -7,15 +7,15 @@
 #include <array>
 #include <cstring>
 #include <ostream>
-#include <string>
 #include <vector>
 
-#include "convert/extraction.h"
 #include "fixtures/model_file_builder.h"
 #include "rw/clump_reading.h"
 #include "rw/clump_section.h"
 #include "rw/section_in_stream.h"
 #include "samples/sample_model.h"
+#include "tests/convert/model_conversion.h"
+#include "tests/rw/section_bytes.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -23,17 +23,6 @@ namespace {
 using fixture::Bone;
 using fixture::Material;
 using fixture::Model;
-
-Bytes converted(const Model& model) {
-    TempDir dir;
-    writeFile(dir.file("in.mdl"), fixture::buildModelFile(model).compressed());
-    std::vector<std::string> files;
-    ExtractionOptions options;
-    options.written = [&](const RsString& path) { files.push_back(path.text()); };
-    extractModels(dir.file("in.mdl").c_str(), dir.path().c_str(), options);
-    EXPECT_EQ(files.size(), 1u);
-    return files.empty() ? Bytes{} : readFile(files[0]);
-}
 
 // The content of the first section of `id`: a header of that id with the library stamp. Frame
 // names have no padding, so a header may start at any byte.
@@ -93,7 +82,7 @@ class UsedBones : public ::testing::TestWithParam<SkinCase> {};
 
 TEST_P(UsedBones, NameEveryBoneThatCarriesWeight) {
     const SkinCase& row = GetParam();
-    const Bytes file = converted(skinnedTriangle(row));
+    const Bytes file = convertedByTheRun(skinnedTriangle(row));
     const Bytes skin = contentOf(file, 0x116);
     ASSERT_GE(skin.size(), 4 + row.usedBones.size());
     // bone count, used-bone count, maximum weights, padding, then the list
@@ -131,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST(UsedBones, OfTheSampleFigureAreItsWeightedBones) {
-    const Bytes skin = contentOf(converted(sampleFigure()), 0x116);
+    const Bytes skin = contentOf(convertedByTheRun(sampleFigure()), 0x116);
     ASSERT_GE(skin.size(), 7u);
     EXPECT_EQ(toHex(Bytes(skin.begin(), skin.begin() + 7)), toHex(fromHex("06 03 04 00 01 02 03")))
         << "six bones, three of them used: once the list was empty";
@@ -142,13 +131,12 @@ TEST(UsedBones, OfTheSampleFigureAreItsWeightedBones) {
 TEST(TextureNames, AnUntexturedMaterialHasFourZeroBytes) {
     fixture::Mesh mesh = fixture::triangleMesh();
     mesh.materials = {Material{{255, 255, 255, 255}, ""}};
-    const Bytes file = converted(fixture::singleMeshModel(mesh));
+    const Bytes file = convertedByTheRun(fixture::singleMeshModel(mesh));
     EXPECT_EQ(toHex(contentOf(file, 6)), toHex(cat({
-                                             u32s({1, 4, 0x1803FFFF}),
-                                             fromHex("06 11 0100"),
-                                             u32s({2, 4, 0x1803FFFF, 0}),  // the name
-                                             u32s({2, 4, 0x1803FFFF, 0}),  // the mask name
-                                             u32s({3, 0, 0x1803FFFF}),
+                                             sized(1, fromHex("06 11 0100")),
+                                             sized(2, u32s({0})),  // the name
+                                             sized(2, u32s({0})),  // the mask name
+                                             header(3, 0),
                                          })));
 
     RwClumpSection clump = readBack(file);
@@ -161,13 +149,8 @@ TEST(TextureNames, AnUntexturedMaterialHasFourZeroBytes) {
 TEST(Frames, AModelWithMeshesAndNoNodesHasOneIdentityFrame) {
     Model model;
     model.meshes = {fixture::triangleMesh(), fixture::triangleMesh(fixture::format::kUv2)};
-    const Bytes file = converted(model);
-    EXPECT_EQ(toHex(contentOf(file, 14)), toHex(cat({
-                                              u32s({1, 60, 0x1803FFFF, 1}),
-                                              f32s({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}),
-                                              u32s({0xFFFFFFFF, 3}),  // a root; flags 3, 0
-                                              u32s({3, 0, 0x1803FFFF}),
-                                          })));
+    const Bytes file = convertedByTheRun(model);
+    EXPECT_EQ(toHex(contentOf(file, 14)), toHex(identityFrameListContent()));
 
     RwClumpSection clump = readBack(file);
     ASSERT_EQ(clump.frameList.getCount(), 1u);

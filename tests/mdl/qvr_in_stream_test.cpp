@@ -42,14 +42,6 @@ Bytes compressedFile(uint32_t declaredSize, const Bytes& zlib) {
     return cat({kSignature, u32s({declaredSize}), zlib});
 }
 
-Bytes readAll(RsInStream& in) {
-    Bytes bytes(in.size() - in.tell());
-    if (!bytes.empty()) {
-        in.read(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    }
-    return bytes;
-}
-
 // Lines of text: a dynamic block full of matches.
 Bytes someText(size_t lines) {
     std::string text;

@@ -17,13 +17,11 @@ Bytes u16s(std::initializer_list<uint16_t> values) {
     return bytes;
 }
 
-Bytes textureBytes(const Bytes& nameBytes) {
-    const uint32_t m = static_cast<uint32_t>(nameBytes.size());
-    return cat({
-        header(6, 56 + m), header(1, 4),
-        fromHex("06 11 0100"),    // filter mode, addressing, mip levels
-        header(2, m), nameBytes,  // name
-        header(2, 4), u32s({0}),  // mask name
-        header(3, 0),             // no plug-ins
-    });
+Bytes textureBytes(const Bytes& nameBytes, const Bytes& modes) {
+    return sized(6, cat({
+                        sized(1, modes),      // filter mode, addressing, mip levels
+                        sized(2, nameBytes),  // name
+                        sized(2, u32s({0})),  // mask name
+                        sized(3, {}),         // no plug-ins
+                    }));
 }

@@ -15,8 +15,9 @@ Bytes sized(uint32_t id, const Bytes& content);
 Bytes u16s(std::initializer_list<uint16_t> values);
 
 // The bytes of a texture section as built from a name whose string section holds `nameBytes`
-// (the name's characters and their zero padding): modes 6, 0x11, 1 and the empty mask name.
-Bytes textureBytes(const Bytes& nameBytes);
+// (the name's characters and their zero padding): the modes as stored (filter mode,
+// addressing, mip levels; 6, 0x11, 1 unless given) and the empty mask name.
+Bytes textureBytes(const Bytes& nameBytes, const Bytes& modes = fromHex("06 11 0100"));
 
 // Everything `content` writes.
 template <typename Content>

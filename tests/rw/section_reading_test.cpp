@@ -23,11 +23,6 @@ Bytes materialBytes(const Bytes& plugIns) {
                     }));
 }
 
-// A texture whose name section holds `nameBytes`, with the given modes.
-Bytes textureBytes(const Bytes& modes, const Bytes& nameBytes) {
-    return sized(6, cat({sized(1, modes), sized(2, nameBytes), sized(2, u32s({0})), sized(3, {})}));
-}
-
 // ---- Textures
 
 struct TextureModeCase {
@@ -45,7 +40,7 @@ void PrintTo(const TextureModeCase& row, std::ostream* out) {
 class TextureModes : public ::testing::TestWithParam<TextureModeCase> {};
 
 TEST_P(TextureModes, AreBroughtIntoTheWritersRange) {
-    const Bytes bytes = textureBytes(GetParam().modes, textBytes("wood"));
+    const Bytes bytes = textureBytes(textBytes("wood"), GetParam().modes);
     MemoryInStream source(bytes);
     RwSectionInStream in(source);
     RwTexture texture;
@@ -54,7 +49,7 @@ TEST_P(TextureModes, AreBroughtIntoTheWritersRange) {
     EXPECT_EQ(texture->filterMode, GetParam().filterMode);
     EXPECT_EQ(texture->addressing, GetParam().addressing);
     EXPECT_EQ(texture->mipLevels, GetParam().mipLevels);
-    EXPECT_EQ(std::string(texture->name.getData(), texture->name.getCount()), "wood");
+    EXPECT_EQ(bytesOf(texture->name), "wood");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST(TextureSection, NameWhoseSizeIsNotAMultipleOf4Fails) {
-    const Bytes bytes = textureBytes(fromHex("06 11 0100"), cat({textBytes("wood"), Bytes(2, 0)}));
+    const Bytes bytes = textureBytes(cat({textBytes("wood"), Bytes(2, 0)}));
     MemoryInStream source(bytes);
     RwSectionInStream in(source);
     RwTexture texture;
@@ -78,7 +73,7 @@ TEST(TextureSection, NameWhoseSizeIsNotAMultipleOf4Fails) {
 TEST(TextureSection, AnEmptyNameReadsTheSameInEitherFormAndKeepsItsBytes) {
     // Ours and every other writer's four zeros, and the 0-byte form of older files.
     for (const Bytes& name : {Bytes(4, 0), Bytes{}}) {
-        const Bytes bytes = textureBytes(fromHex("06 11 0100"), name);
+        const Bytes bytes = textureBytes(name);
         MemoryInStream source(bytes);
         RwSectionInStream in(source);
         RwTexture texture;
@@ -149,7 +144,7 @@ TEST(MaterialEffects, OverallType0KeepsNothingAndConsumesBothEffectTypes) {
 }
 
 TEST(MaterialEffects, ShortLayoutHoldsOneEnvironmentMap) {
-    const Bytes texture = textureBytes(fromHex("06 11 0100"), cat({textBytes("env"), Bytes(1, 0)}));
+    const Bytes texture = textureBytes(cat({textBytes("env"), Bytes(1, 0)}));
     RwMaterialEffects effects;
     readPlugins({&effects}, sized(288, cat({u32s({2, 2}), f32s({0.5f}), u32s({1}), texture})),
                 /*fullMaterialEffects=*/false);

@@ -25,6 +25,14 @@ Row fails(const char* name, Bytes input, uint32_t size, const char* message) {
     return {name, std::move(input), size, {}, message};
 }
 
+void expectDecodeOrFail(const Row& row, Checksum checksum) {
+    if (row.message == nullptr) {
+        EXPECT_EQ(toHex(inflateRaw(row.input, row.size, checksum)), toHex(row.output));
+    } else {
+        EXPECT_THROWS_MESSAGE(inflateRaw(row.input, row.size, checksum), row.message);
+    }
+}
+
 void PrintTo(const Row& row, std::ostream* out) {
     *out << row.name;
 }

@@ -28,4 +28,8 @@ Row decodes(const char* name, Bytes input, uint32_t size, Bytes output);
 Row fails(const char* name, Bytes input, uint32_t size, const char* message);
 void PrintTo(const Row& row, std::ostream* out);
 
+// Inflates the row's input with the given checksum rule and expects its output or its
+// message.
+void expectDecodeOrFail(const Row& row, Checksum checksum);
+
 class InflatorRows : public testing::TestWithParam<Row> {};

@@ -99,12 +99,7 @@ TEST(InflatorTables, BuildTreeTellsCompleteIncompleteAndOversubscribed) {
 // Known answers: stored and fixed-code blocks (inflator_rows.h).
 
 TEST_P(InflatorRows, DecodeOrFailAsStated) {
-    const Row& row = GetParam();
-    if (row.message == nullptr) {
-        EXPECT_EQ(toHex(inflateRaw(row.input, row.size)), toHex(row.output));
-    } else {
-        EXPECT_THROWS_MESSAGE(inflateRaw(row.input, row.size), row.message);
-    }
+    expectDecodeOrFail(GetParam(), Checksum::kIgnore);
 }
 
 const Bytes kHello = textBytes("hello");
@@ -188,12 +183,7 @@ INSTANTIATE_TEST_SUITE_P(KnownAnswers, InflatorRows, testing::ValuesIn(kKnownAns
 class ChecksumRows : public testing::TestWithParam<Row> {};
 
 TEST_P(ChecksumRows, DecodeOrFailAsStated) {
-    const Row& row = GetParam();
-    if (row.message == nullptr) {
-        EXPECT_EQ(toHex(inflateRaw(row.input, row.size, Checksum::kVerify)), toHex(row.output));
-    } else {
-        EXPECT_THROWS_MESSAGE(inflateRaw(row.input, row.size, Checksum::kVerify), row.message);
-    }
+    expectDecodeOrFail(GetParam(), Checksum::kVerify);
 }
 
 const Row kChecksumRows[] = {

@@ -9,6 +9,7 @@
 #include "fixtures/inflator_payloads.h"
 #include "stream/inflator.h"
 #include "stream/inflator_internal.h"
+#include "tests/stream/inflator_rows.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -60,16 +61,9 @@ Bytes zlibUncompress(const Bytes& compressed, size_t size) {
 }
 
 // Our decoder over the deflate data of a zlib stream (behind its two header bytes), into
-// a buffer of `size` bytes; returns the whole buffer.
+// a buffer of `size` bytes, its trailer checked; returns the whole buffer.
 Bytes ourInflate(const Bytes& compressed, uint32_t size) {
-    uint32_t inputSize = static_cast<uint32_t>(compressed.size() - 2);
-    std::unique_ptr<unsigned char[]> input(new unsigned char[inputSize]);
-    std::copy(compressed.begin() + 2, compressed.end(), input.get());
-    Inflator inflator(std::move(input), inputSize);
-    InflatorStream out(size);
-    inflator.inflate(out);
-    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(out.getData());
-    return Bytes(bytes, bytes + size);
+    return inflateRaw(Bytes(compressed.begin() + 2, compressed.end()), size, Checksum::kVerify);
 }
 
 struct Shape {

@@ -17,14 +17,6 @@
 
 namespace {
 
-Bytes readAll(RsInStream& in) {
-    Bytes bytes(in.size());
-    if (!bytes.empty()) {
-        in.read(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    }
-    return bytes;
-}
-
 Bytes pattern(size_t size) {
     Bytes bytes(size);
     for (size_t i = 0; i < size; ++i) {

@@ -116,6 +116,14 @@ void MemoryOutStream::write(const void* data, uint32_t count) {
     written.insert(written.end(), bytes, bytes + count);
 }
 
+Bytes readAll(RsInStream& in) {
+    Bytes bytes(in.size() - in.tell());
+    if (!bytes.empty()) {
+        in.read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    }
+    return bytes;
+}
+
 void MemoryInStream::read(void* buffer, uint32_t count) {
     if (count == 0 || position > content.size() || content.size() - position < count) {
         throwMessage(msg::kReadFailed, static_cast<unsigned>(count));

@@ -33,6 +33,9 @@ Bytes dataBytes(const SerializableObject& array);
 // One triangle as stored, 8 bytes: second vertex, first vertex, material, third vertex.
 Bytes faceBytes(uint16_t second, uint16_t first, uint16_t material, uint16_t third);
 
+// Reads a stream from its position to its end.
+Bytes readAll(RsInStream& in);
+
 // An output stream that keeps everything written, and counts the write calls.
 class MemoryOutStream : public RsOutStream {
   public:

@@ -22,6 +22,14 @@ std::string CapturedStream::text() const {
     return all;
 }
 
+CommandOutcome runCaptured(ProgramFunction program, const std::vector<std::string>& arguments,
+                           bool utf8Terminal) {
+    CapturedStream out;
+    CapturedStream err;
+    const int status = program(arguments, out.stream(), err.stream(), utf8Terminal);
+    return {status, out.text(), err.text()};
+}
+
 CommandOutcome runScript(const std::string& folder, const std::string& script) {
     const std::string out = folder + "/script.out";
     const std::string err = folder + "/script.err";

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Everything written to a C stream, read back when the run is over.
 class CapturedStream {
@@ -25,6 +26,14 @@ struct CommandOutcome {
     std::string out;
     std::string err;
 };
+
+// The command function of a program that writes to C streams (runMdl2dff, runDffrender).
+using ProgramFunction = int (*)(const std::vector<std::string>& arguments, std::FILE* out,
+                                std::FILE* err, bool utf8Terminal);
+
+// Calls `program` with these arguments, what it writes to either stream captured.
+CommandOutcome runCaptured(ProgramFunction program, const std::vector<std::string>& arguments,
+                           bool utf8Terminal = true);
 
 // Runs a shell script in `folder`, with the environment of the test; what the script does
 // not redirect itself is captured.

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "convert/extraction.h"
 #include "fixtures/model_file_builder.h"
 #include "fixtures/rw_sections.h"
 #include "rw/clump_section.h"
 #include "samples/sample_model.h"
+#include "tests/convert/model_conversion.h"
 #include "tests/tools/dffinfo_support.h"
 
 namespace {
@@ -24,12 +24,17 @@ using fixture::Material;
 using fixture::Model;
 using fixture::node;
 
-std::vector<std::string> findingsOf(const Bytes& bytes) {
+// The findings as "error: TEXT" and "warning: TEXT" lines.
+std::vector<std::string> findingLines(const DffDescription& description) {
     std::vector<std::string> lines;
-    for (const DffFinding& finding : inspectBytes(bytes).findings) {
+    for (const DffFinding& finding : description.findings) {
         lines.push_back((finding.error ? "error: " : "warning: ") + finding.text);
     }
     return lines;
+}
+
+std::vector<std::string> findingsOf(const Bytes& bytes) {
+    return findingLines(inspectBytes(bytes));
 }
 
 // Where the first section of an id starts, by the walk of dffinfo itself.
@@ -365,20 +370,11 @@ Model severalTopLevelNodes() {
 class Converted : public ::testing::TestWithParam<ConvertedCase> {};
 
 TEST_P(Converted, PassesTheCheck) {
-    TempDir dir;
-    writeFile(dir.file("in.mdl"), fixture::buildModelFile(GetParam().model).compressed());
-    std::vector<std::string> files;
-    ExtractionOptions options;
-    options.written = [&](const RsString& path) { files.push_back(path.text()); };
-    extractModels(dir.file("in.mdl").c_str(), dir.path().c_str(), options);
-    ASSERT_EQ(files.size(), 1u);
-    const DffDescription description = inspectBytes(readFile(files[0]));
+    const Bytes file = convertedByTheRun(GetParam().model);
+    ASSERT_FALSE(HasFailure()) << "the run writes one file";
+    const DffDescription description = inspectBytes(file);
     EXPECT_TRUE(description.read) << description.error;
-    std::vector<std::string> lines;
-    for (const DffFinding& finding : description.findings) {
-        lines.push_back((finding.error ? "error: " : "warning: ") + finding.text);
-    }
-    EXPECT_EQ(lines, GetParam().findings);
+    EXPECT_EQ(findingLines(description), GetParam().findings);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,9 +1,7 @@
 // The dffinfo program as users run it: arguments, exit statuses, what goes to which stream,
 // and the built program under a full disk and a memory limit.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -140,32 +138,28 @@ TEST(DffInfoProgram, TheBuiltToolExitsWithItsStatus) {
     RwClumpSection clump;
     writeFile(dir.file("empty.dff"), written(clump));
     writeFile(dir.file("broken.dff"), Bytes(5, 0));
-    const auto exitStatus = [&](const std::string& arguments, const std::string& out) {
-        const std::string command =
-            std::string(DFFINFO_PATH) + " " + arguments + " >" + out + " 2>" + dir.file("err");
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // The built program on these arguments, its standard output sent to `out`.
+    const auto run = [&](const std::string& arguments, const std::string& out) {
+        return runScript(dir.path(), std::string(DFFINFO_PATH) + " " + arguments + " >" + out);
     };
-    const auto errText = [&] {
-        const Bytes err = readFile(dir.file("err"));
-        return std::string(err.begin(), err.end());
-    };
-    EXPECT_EQ(exitStatus(dir.file("empty.dff"), dir.file("out")), 0);
+    EXPECT_EQ(run(dir.file("empty.dff"), dir.file("out")).status, 0);
     EXPECT_NE(readFile(dir.file("out")).size(), 0u);
-    EXPECT_EQ(exitStatus("--json " + dir.file("broken.dff"), dir.file("out")), 1);
-    EXPECT_EQ(errText(),
+    const CommandOutcome broken = run("--json " + dir.file("broken.dff"), dir.file("out"));
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.err,
               "dffinfo: " + dir.file("broken.dff") + ": failed reading 12 Byte from file\n");
-    EXPECT_EQ(exitStatus("--bad", dir.file("out")), 2);
+    EXPECT_EQ(run("--bad", dir.file("out")).status, 2);
 
     // A report that cannot be written is a failure, and says so.
     for (const char* mode : {"", "--json "}) {
-        EXPECT_EQ(exitStatus(mode + dir.file("empty.dff"), "/dev/full"), 1) << mode;
-        EXPECT_EQ(errText(),
+        const CommandOutcome full = run(mode + dir.file("empty.dff"), "/dev/full");
+        EXPECT_EQ(full.status, 1) << mode;
+        EXPECT_EQ(full.err,
                   "dffinfo: standard output: failed to print text to file (No space left on "
                   "device)\n")
             << mode;
     }
-    EXPECT_EQ(exitStatus("--check " + dir.file("empty.dff"), "/dev/full"), 0)
+    EXPECT_EQ(run("--check " + dir.file("empty.dff"), "/dev/full").status, 0)
         << "--check alone prints nothing there";
 
     // A standard output closed from the start fails at the close even with nothing printed,
@@ -178,8 +172,9 @@ TEST(DffInfoProgram, TheBuiltToolExitsWithItsStatus) {
         {"--bad", 2},
     };
     for (const auto& [arguments, status] : closedRuns) {
-        EXPECT_EQ(exitStatus(arguments, "&-"), status) << arguments;
-        const std::string err = errText();
+        const CommandOutcome closed = run(arguments, "&-");
+        EXPECT_EQ(closed.status, status) << arguments;
+        const std::string& err = closed.err;
         EXPECT_TRUE(err.size() >= lost.size() && err.substr(err.size() - lost.size()) == lost)
             << arguments << ": " << err;
     }
@@ -219,14 +214,12 @@ TEST(DffInfoProgram, RunningOutOfMemorySaysSo) {
     writeFile(dir.file("many.dff"), bytes);
     // Room for the program and the file, not for a summary of each geometry.
     const uint64_t limitKb = (bytes.size() + (48u << 20)) / 1024;
-    const std::string command = "ulimit -v " + std::to_string(limitKb) + "; " + DFFINFO_PATH + " " +
-                                dir.file("many.dff") + " >/dev/null 2>" + dir.file("err");
-    const int status = std::system(("sh -c '" + command + "'").c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    const Bytes err = readFile(dir.file("err"));
-    EXPECT_EQ(std::string(err.begin(), err.end()),
-              "dffinfo: " + dir.file("many.dff") + ": out of memory\n");
+    const CommandOutcome outcome =
+        runScript(dir.path(), "ulimit -v " + std::to_string(limitKb) + "; " + DFFINFO_PATH + " " +
+                                  dir.file("many.dff") + " >/dev/null");
+    ASSERT_LT(outcome.status, 128) << "ended by a signal";
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "dffinfo: " + dir.file("many.dff") + ": out of memory\n");
 }
 
 }  // namespace

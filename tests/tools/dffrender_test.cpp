@@ -23,10 +23,7 @@ constexpr ColorRGBA kRed{220, 40, 30, 255};
 constexpr ColorRGBA kGreen{30, 200, 60, 255};
 
 CommandOutcome run(const std::vector<std::string>& arguments) {
-    CapturedStream out;
-    CapturedStream err;
-    const int status = runDffrender(arguments, out.stream(), err.stream(), true);
-    return {status, out.text(), err.text()};
+    return runCaptured(runDffrender, arguments);
 }
 
 // Reddish, greenish: the colour's own channel well above the others.

@@ -22,10 +22,7 @@ class Mdl2dffPreview : public testing::Test {
     }
 
     CommandOutcome run(const std::vector<std::string>& arguments) {
-        CapturedStream out;
-        CapturedStream err;
-        const int status = runMdl2dff(arguments, out.stream(), err.stream(), true);
-        return {status, out.text(), err.text()};
+        return runCaptured(runMdl2dff, arguments);
     }
 
     TempDir dir;

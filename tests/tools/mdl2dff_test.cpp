@@ -1,7 +1,6 @@
 // The command-line converter: arguments, output lines, error lines and exit statuses.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,10 +18,7 @@ namespace {
 using Outcome = CommandOutcome;
 
 Outcome run(const std::vector<std::string>& arguments, bool utf8Terminal = true) {
-    CapturedStream out;
-    CapturedStream err;
-    int status = runMdl2dff(arguments, out.stream(), err.stream(), utf8Terminal);
-    return {status, out.text(), err.text()};
+    return runCaptured(runMdl2dff, arguments, utf8Terminal);
 }
 
 class Mdl2dff : public testing::Test {
@@ -157,15 +153,10 @@ TEST_F(Mdl2dff, RefusesBadArguments) {
 TEST_F(Mdl2dff, TheProgramExitsWithTheRunsStatus) {
     std::string good = modelFile("good.mdl", {"ok"});
     std::string bad = brokenFile("bad.mdl");
-    auto exitStatus = [&](const std::string& arguments) {
-        int raw =
-            std::system((std::string(MDL2DFF_PATH) + " " + arguments + " >/dev/null 2>&1").c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    };
-    EXPECT_EQ(exitStatus("-q -o '" + dir.path() + "' '" + good + "'"), 0);
-    EXPECT_EQ(exitStatus("-o '" + dir.path() + "' '" + good + "' '" + bad + "'"), 1);
-    EXPECT_EQ(exitStatus("--bogus"), 2);
-    EXPECT_EQ(exitStatus("--help"), 0);
+    EXPECT_EQ(shell("$MDL2DFF -q -o '" + dir.path() + "' '" + good + "'").status, 0);
+    EXPECT_EQ(shell("$MDL2DFF -o '" + dir.path() + "' '" + good + "' '" + bad + "'").status, 1);
+    EXPECT_EQ(shell("$MDL2DFF --bogus").status, 2);
+    EXPECT_EQ(shell("$MDL2DFF --help").status, 0);
 }
 
 TEST_F(Mdl2dff, TheSystemsReasonFollowsTheMessage) {

@@ -1,13 +1,12 @@
 // What the built programs say to --version: their name and the project's version, alone on
 // standard output, whatever else is on the command line.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "tests/support/test_support.h"
+#include "tests/tools/command_runs.h"
 
 namespace {
 
@@ -21,14 +20,11 @@ class Version : public testing::TestWithParam<VersionCase> {};
 
 TEST_P(Version, IsTheOnlyOutputAndNothingElseHappens) {
     TempDir dir;
-    const std::string command = "cd '" + dir.path() + "' && " + GetParam().command +
-                                " >stdout 2>stderr";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    const Bytes out = readFile(dir.file("stdout"));
-    EXPECT_EQ(std::string(out.begin(), out.end()), GetParam().expected);
-    EXPECT_TRUE(readFile(dir.file("stderr")).empty());
+    const CommandOutcome outcome = runScript(dir.path(), GetParam().command);
+    ASSERT_LT(outcome.status, 128) << "ended by a signal";
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, GetParam().expected);
+    EXPECT_TRUE(outcome.err.empty());
     EXPECT_FALSE(fileExists(dir.file("out"))) << "no output folder was made";
 }
 

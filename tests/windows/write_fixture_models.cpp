@@ -15,11 +15,6 @@ namespace {
 
 using fixture::Model;
 
-Model named(Model model, const std::string& name) {
-    model.nodes[0].name = name;
-    return model;
-}
-
 Model withoutNodes() {
     Model model = fixture::singleMeshModel(fixture::triangleMesh());
     model.nodes.clear();
@@ -44,23 +39,17 @@ int main(int argc, char** argv) {
     const std::vector<File> files = {
         {"figure.mdl", {sampleFigure()}, true},
         {"formats.mdl",
-         {named(fixture::singleMeshModel(fixture::triangleMesh(kBare)), "bare"),
-          named(fixture::singleMeshModel(fixture::triangleMesh(kUv1)), "uv1"),
-          named(fixture::singleMeshModel(fixture::triangleMesh(kUv2)), "uv2"),
-          named(fixture::singleMeshModel(fixture::triangleMesh(kSkinned)), "skinned"),
-          named(fixture::singleMeshModel(fixture::triangleMesh(kSkinnedUv2)), "skinnedUv2")},
+         {fixture::triangleModel("bare", kBare), fixture::triangleModel("uv1", kUv1),
+          fixture::triangleModel("uv2", kUv2), fixture::triangleModel("skinned", kSkinned),
+          fixture::triangleModel("skinnedUv2", kSkinnedUv2)},
          false},
-        {"grid.mdl",
-         {named(fixture::singleMeshModel(fixture::gridMesh(kUv2, 40, 30)), "grid")},
-         true},
-        {"dense.mdl", {named(fixture::denseModel(2, kSkinned), "dense")}, true},
+        {"grid.mdl", {fixture::singleMeshModel(fixture::gridMesh(kUv2, 40, 30), "grid")}, true},
+        {"dense.mdl", {fixture::denseModel(2, kSkinned)}, true},
         {"nodeless.mdl", {withoutNodes()}, false},
         // Windows-1252 names; two models give the same file, which holds the last.
         {"names.mdl",
-         {named(fixture::singleMeshModel(fixture::triangleMesh()), "B\xE4renfell"),
-          named(fixture::singleMeshModel(fixture::triangleMesh()), "\x80uro \x9F"),
-          named(fixture::singleMeshModel(fixture::triangleMesh(kBare)), "twice"),
-          named(fixture::singleMeshModel(fixture::triangleMesh(kUv2)), "twice")},
+         {fixture::triangleModel("B\xE4renfell"), fixture::triangleModel("\x80uro \x9F"),
+          fixture::triangleModel("twice", kBare), fixture::triangleModel("twice", kUv2)},
          true},
     };
     for (const File& file : files) {
