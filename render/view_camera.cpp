@@ -36,7 +36,10 @@ ViewCamera::ViewCamera(const BoundingSphere& sphere, RenderView chosen)
     : halfWidth(sphere.radius * kMargin), halfDepth(sphere.radius * kMargin) {
     const Direction direction = directionOf(chosen);
     const Vector3 back = direction.towardsCamera;
-    const Vector3 right = cross(direction.up, back);
+    // The up hint is only perpendicular to the direction for the side views and top: the
+    // side axis is made a unit, or iso would show the clump smaller than they do.
+    const Vector3 side = cross(direction.up, back);
+    const Vector3 right = side * (1.0 / length(side));
     const Vector3 up = cross(back, right);
     // Rows of the rotation are the camera's axes; as a frame matrix, its rows are the images
     // of the world's axes, which are the rotation's columns.
