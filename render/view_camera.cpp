@@ -33,7 +33,7 @@ Direction directionOf(RenderView view) {
 }  // namespace
 
 ViewCamera::ViewCamera(const BoundingSphere& sphere, RenderView chosen)
-    : halfWidth(sphere.radius * kMargin), halfDepth(sphere.radius * kMargin) {
+    : halfSide(sphere.radius * kMargin) {
     const Direction direction = directionOf(chosen);
     const Vector3 back = direction.towardsCamera;
     // The up hint is only perpendicular to the direction for the side views and top: the
@@ -46,7 +46,6 @@ ViewCamera::ViewCamera(const BoundingSphere& sphere, RenderView chosen)
     view.right = {right.x, up.x, back.x};
     view.up = {right.y, up.y, back.y};
     view.at = {right.z, up.z, back.z};
-    view.position = {};
     view.position = view.direction(sphere.centre) * -1.0;
 }
 
@@ -54,18 +53,18 @@ void ViewCamera::clipFromEye(float matrix[16]) const {
     for (int i = 0; i < 16; ++i) {
         matrix[i] = 0.0f;
     }
-    matrix[0] = static_cast<float>(1.0 / halfWidth);
-    matrix[5] = static_cast<float>(1.0 / halfWidth);
+    matrix[0] = static_cast<float>(1.0 / halfSide);
+    matrix[5] = static_cast<float>(1.0 / halfSide);
     // Nearer the camera is larger z in eye space and smaller depth.
-    matrix[10] = static_cast<float>(-1.0 / halfDepth);
+    matrix[10] = static_cast<float>(-1.0 / halfSide);
     matrix[15] = 1.0f;
 }
 
 Transform ViewCamera::windowFrom(const Transform& world, uint32_t size) const {
-    const double scale = size / (2.0 * halfWidth);
+    const double scale = size / (2.0 * halfSide);
     const double half = size / 2.0;
     const Transform toWindow{
-        {scale, 0, 0}, {0, scale, 0}, {0, 0, -0.5 / halfDepth}, {half, half, 0.5}};
+        {scale, 0, 0}, {0, scale, 0}, {0, 0, -0.5 / halfSide}, {half, half, 0.5}};
     return toWindow.after(eyeFrom(world));
 }
 
