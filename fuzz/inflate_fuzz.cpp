@@ -21,13 +21,13 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/rs_string.h"
+#include "fuzz/fuzz_support.h"
 #include "stream/buffer_stream.h"
 #include "stream/inflator.h"
 
@@ -36,8 +36,7 @@ namespace {
 constexpr uint32_t kMaxOutput = 1u << 18;
 
 [[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "inflate fuzz: %s\n", what);
-    std::abort();
+    failFinding("inflate", what);
 }
 
 struct ZlibResult {
