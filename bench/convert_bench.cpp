@@ -43,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "convert/extraction.h"
 #include "core/rs_string.h"
 #include "fixtures/bytes_file.h"
@@ -53,10 +54,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double seconds(Clock::duration elapsed) {
-    return std::chrono::duration<double>(elapsed).count();
-}
-
 // ---------------------------------------------------------------------------------------
 // Files.
 
@@ -66,16 +63,6 @@ double seconds(Clock::duration elapsed) {
 // mapping) ever does: the first touch of every new page is part of the cost.
 void coldHeap() {
     malloc_trim(0);
-}
-
-std::string makeTempFolder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string path = std::string(base && *base ? base : "/tmp") + "/vorlen-convert-XXXXXX";
-    if (mkdtemp(path.data()) == nullptr) {
-        std::perror("mkdtemp");
-        std::abort();
-    }
-    return path;
 }
 
 uint64_t fileSize(const std::string& path) {
@@ -94,7 +81,7 @@ void writeFile(const std::string& path, const Bytes& bytes) {
 // and the floor's. Everything is removed when the process ends.
 class ModelOnDisk {
   public:
-    explicit ModelOnDisk(uint32_t tenths) : folder(makeTempFolder()) {
+    explicit ModelOnDisk(uint32_t tenths) : folder(makeTempFolder("vorlen-convert")) {
         fixture::ModelFile file = fixture::buildModelFile(fixture::referenceModel(tenths));
         uncompressedSize = file.size();
         compressed = file.compressed();

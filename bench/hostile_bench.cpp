@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "convert/extraction.h"
 #include "fixtures/bytes_file.h"
 #include "fixtures/hostile_models.h"
@@ -29,16 +30,7 @@ using Clock = std::chrono::steady_clock;
 
 class Files {
   public:
-    Files() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/vorlen-bench-XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (mkdtemp(name.data()) == nullptr) {
-            std::perror("mkdtemp");
-            std::abort();
-        }
-        folder = name.data();
+    Files() : folder(makeTempFolder("vorlen-bench")) {
         fixture::ModelFile repeatedFile = fixture::hostile::repeatedModelOffsets(1 << 20);
         repeated = write("repeated.mdl", repeatedFile.compressed());
         repeatedFile.relist({0});
@@ -61,7 +53,7 @@ class Files {
             std::fprintf(stderr, "conversion failed: %s\n", failure.text());
             std::abort();
         }
-        return std::chrono::duration<double>(Clock::now() - start).count();
+        return seconds(Clock::now() - start);
     }
 
     std::string repeated;

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "fixtures/inflator_payloads.h"
 #include "mdl/qvr_in_stream.h"
 #include "stream/file_stream.h"
@@ -125,10 +126,6 @@ const Payload& payload() {
         return p;
     }();
     return made;
-}
-
-double seconds(std::chrono::steady_clock::duration elapsed) {
-    return std::chrono::duration<double>(elapsed).count();
 }
 
 void BM_InflateModelData(benchmark::State& state) {

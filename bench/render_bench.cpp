@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "convert/extraction.h"
 #include "fixtures/bytes_file.h"
 #include "fixtures/reference_model.h"
@@ -28,20 +29,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double seconds(Clock::duration elapsed) {
-    return std::chrono::duration<double>(elapsed).count();
-}
-
 // The reference model converted once, as reference.dff in a folder of its own.
 class ConvertedModel {
   public:
-    ConvertedModel() {
-        const char* base = std::getenv("TMPDIR");
-        folder = std::string(base && *base ? base : "/tmp") + "/vorlen-render-XXXXXX";
-        if (mkdtemp(folder.data()) == nullptr) {
-            std::perror("mkdtemp");
-            std::abort();
-        }
+    ConvertedModel() : folder(makeTempFolder("vorlen-render")) {
         modelPath = folder + "/reference.mdl";
         dffPath = folder + "/reference.dff";
         if (!fixture::writeBytes(

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "bench/bench_support.h"
 #include "fixtures/rw_sections.h"
 #include "rw/geometry_section.h"
 #include "rw/section_in_stream.h"
@@ -17,13 +18,35 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double seconds(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double>(to - from).count();
+// Every per-vertex array filled and every plug-in present, as the fixture makes them, with
+// a model's share of triangles: one for every three vertices, in the triangle list and in
+// the bin mesh, and a skeleton of 64 bones.
+RwGeometrySection skinnedGeometry(uint32_t vertexCount) {
+    RwGeometrySection geometry = fixture::fullGeometry(vertexCount);
+    const uint32_t triangleCount = vertexCount / 3;
+    geometry.triangles.allocate(triangleCount, nullptr);
+    RsMaterialSplit<unsigned int>& split = geometry.binMesh.at(0);
+    split.allocate(triangleCount * 3, nullptr);
+    for (uint32_t i = 0; i < triangleCount; ++i) {
+        geometry.triangles.at(i) =
+            MeshFace{static_cast<uint16_t>(3 * i + 1), static_cast<uint16_t>(3 * i), 0,
+                     static_cast<uint16_t>(3 * i + 2)};
+    }
+    for (uint32_t i = 0; i < triangleCount * 3; ++i) {
+        split.at(i) = i;
+    }
+    DataArray<StaticVector<float, 16>>& bones = geometry.skin->inverseBoneMatrices;
+    bones.allocate(64, nullptr);
+    for (uint32_t i = 0; i < bones.getCount(); ++i) {
+        for (float& value : bones.at(i).values) {
+            value = static_cast<float>(i);
+        }
+    }
+    return geometry;
 }
 
 void BM_ReadGeometry(benchmark::State& state) {
-    // Every per-vertex array filled, every plug-in present.
-    RwGeometrySection source = fixture::fullGeometry(static_cast<uint32_t>(state.range(0)));
+    RwGeometrySection source = skinnedGeometry(static_cast<uint32_t>(state.range(0)));
     const uint32_t size = static_cast<uint32_t>(source.getSize());
     BufferStream bytes(size);
     source.write(bytes);
@@ -53,10 +76,10 @@ void BM_ReadGeometry(benchmark::State& state) {
         benchmark::ClobberMemory();
         const Clock::time_point written = Clock::now();
 
-        readTime += seconds(start, read);
-        copyTime += seconds(read, copied);
-        writeTime += seconds(copied, written);
-        state.SetIterationTime(seconds(start, read));
+        readTime += seconds(read - start);
+        copyTime += seconds(copied - read);
+        writeTime += seconds(written - copied);
+        state.SetIterationTime(seconds(read - start));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
     state.counters["x_copy"] = readTime / copyTime;

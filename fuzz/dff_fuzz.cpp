@@ -9,18 +9,12 @@
 
 #include "core/rs_string.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/fuzz_support.h"
 #include "rw/clump_reading.h"
 #include "tools/dffinfo_inspect.h"
 #include "tools/dffinfo_report.h"
 
 namespace {
-
-// Counts what is written and keeps nothing.
-class CountingOutStream : public RsOutStream {
-  public:
-    void write(const void*, uint32_t count) override { written += count; }
-    uint64_t written = 0;
-};
 
 // A stream buffer that takes everything and keeps nothing.
 class Discard final : public std::streambuf {

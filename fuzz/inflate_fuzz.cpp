@@ -20,14 +20,14 @@
 #include <zlib.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/messages.h"
 #include "core/rs_string.h"
+#include "fuzz/fuzz_support.h"
 #include "stream/buffer_stream.h"
 #include "stream/inflator.h"
 
@@ -36,8 +36,7 @@ namespace {
 constexpr uint32_t kMaxOutput = 1u << 18;
 
 [[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "inflate fuzz: %s\n", what);
-    std::abort();
+    failFinding("inflate", what);
 }
 
 struct ZlibResult {
@@ -110,11 +109,13 @@ ZlibWhole zlibWhole(const uint8_t* data, size_t size) {
     return whole;
 }
 
-// The checksum failure's two values, false for any other message.
-bool parseChecksumFailure(const std::string& message, unsigned& checksum, unsigned& expected) {
-    return std::sscanf(message.c_str(), "compressed data is damaged: checksum %8X, expected %8X",
-                       &checksum, &expected) == 2 &&
-           message.size() == std::strlen("compressed data is damaged: checksum , expected ") + 16;
+// The checksum failure of a stream whose Adler-32 is `checksum` and whose trailer holds
+// `expected`, as the decoder words it.
+std::string checksumFailure(uLong checksum, uint32_t expected) {
+    const MessageFormat& message = msg::kChecksumMismatch;
+    return RsString::format(message.text, message.initialSize, static_cast<unsigned>(checksum),
+                            static_cast<unsigned>(expected))
+        .text();
 }
 
 // Decodes `deflate` into a new buffer of `declared` bytes.
@@ -175,14 +176,12 @@ void checkTrailer(const uint8_t* deflate, uint32_t deflateSize, uint32_t declare
         }
         return;
     }
-    unsigned checksum = 0;
-    unsigned expected = 0;
-    if (!parseChecksumFailure(checked.message, checksum, expected)) {
-        fail(("the check failed with another message: " + checked.message).c_str());
-    }
-    if (!trailerFollows || checksum != whole.adler || expected != trailer ||
-        checksum == expected) {
-        fail("the checksum failure does not match zlib's reading of the stream");
+    // The one failure the check may add: the checksum message with zlib's Adler-32 and the
+    // four bytes behind the final block, where the two differ.
+    if (!trailerFollows || whole.adler == trailer ||
+        checked.message != checksumFailure(whole.adler, trailer)) {
+        fail(("the check's failure does not match zlib's reading of the stream: " + checked.message)
+                 .c_str());
     }
 }
 

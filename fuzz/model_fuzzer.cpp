@@ -7,27 +7,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <unordered_set>
 #include <vector>
 
 #include "convert/extraction.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/fuzz_support.h"
 #include "mdl/qvr_model_list.h"
 #include "rw/clump_section.h"
 
 namespace {
 
-class CountingStream : public RsOutStream {
-  public:
-    void write(const void*, uint32_t count) override { written += count; }
-    uint64_t written = 0;
-};
-
 [[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "model fuzz: %s\n", what);
-    std::abort();
+    failFinding("model", what);
 }
 
 void convertEveryModel(const uint8_t* data, size_t size) {
@@ -54,7 +46,7 @@ void convertEveryModel(const uint8_t* data, size_t size) {
                 continue;  // the run refuses it before building it
             }
             RwClumpSection clump(model->getNodes(), model->getMeshes(), model->getAtomicPairs());
-            CountingStream out;
+            CountingOutStream out;
             const int64_t announced = clump.getSize();
             clump.write(out);
             if (static_cast<uint64_t>(announced) != out.written) {

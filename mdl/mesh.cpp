@@ -24,33 +24,23 @@ void listsToFaces(const Splits& splits, DataContainer<MeshFace>& faces, uint32_t
         if (indexCount % 3 != 0) {
             throwEmptyMessage();
         }
-        const unsigned short* indices = split.getData();
-        for (uint32_t i = 0; i < indexCount; i += 3) {
-            faces.at(faceNumber++) =
-                makeFace(indices[i], indices[i + 1], indices[i + 2], split.materialIndex);
-        }
+        forEachSplitTriangle(split.getData(), indexCount, false,
+                             [&](unsigned short a, unsigned short b, unsigned short c, bool) {
+                                 faces.at(faceNumber++) = makeFace(a, b, c, split.materialIndex);
+                             });
     }
 }
 
+// Strip triangles at odd positions are flipped, so that all face the same way.
 template <typename Visit>
 void forEachStripFace(const Splits& splits, Visit visit) {
     for (uint32_t s = 0; s < splits.getCount(); ++s) {
         const Split& split = splits.getData()[s];
-        uint32_t indexCount = split.getCount();
-        const unsigned short* indices = split.getData();
-        for (uint32_t j = 0; j + 3 <= indexCount; ++j) {
-            unsigned short a = indices[j];
-            unsigned short b = indices[j + 1];
-            unsigned short c = indices[j + 2];
-            if (a == b || b == c || a == c) {
-                continue;
-            }
-            if (j % 2 == 0) {
-                visit(makeFace(a, b, c, split.materialIndex));
-            } else {
-                visit(makeFace(b, a, c, split.materialIndex));
-            }
-        }
+        forEachSplitTriangle(split.getData(), split.getCount(), true,
+                             [&](unsigned short a, unsigned short b, unsigned short c, bool odd) {
+                                 visit(odd ? makeFace(b, a, c, split.materialIndex)
+                                           : makeFace(a, b, c, split.materialIndex));
+                             });
     }
 }
 

@@ -249,8 +249,9 @@ RgbaImage ClumpRenderer::Context::draw(const ClumpScene& scene, const RenderOpti
             glDepthFunc(GL_LEQUAL);
             glLineWidth(std::max(1.0f, static_cast<float>(size) / 1024.0f));
             program->setMode(kPlain);
-            // Lines are drawn a pixel wide however small their triangle.
             program->setColour(kWireColour);
+            // Not culled: a triangle too small to cover any sample still has edges, and they
+            // show.
             drawMeshes(scene, camera, buffers, size, false);
             glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/material_split.h"
 #include "core/messages.h"
 #include "render/frame_hierarchy.h"
 #include "rw/clump_section.h"
@@ -85,24 +86,12 @@ class MeshBuilder {
     }
 
   private:
+    // Strip triangles keep the winding they come in: pictures draw and light both sides of
+    // a triangle alike.
     void addSplit(const RsMaterialSplit<unsigned int>& split, bool strips) {
-        const unsigned int* indices = split.getData();
-        const uint32_t count = split.getCount();
-        if (!strips) {
-            for (uint32_t j = 0; j + 3 <= count; j += 3) {
-                add(split.materialIndex, indices[j], indices[j + 1], indices[j + 2]);
-            }
-            return;
-        }
-        // Windows that repeat an index are the joints between strips.
-        for (uint32_t j = 0; j + 3 <= count; ++j) {
-            const uint32_t a = indices[j];
-            const uint32_t b = indices[j + 1];
-            const uint32_t c = indices[j + 2];
-            if (a != b && b != c && a != c) {
-                add(split.materialIndex, a, b, c);
-            }
-        }
+        forEachSplitTriangle(
+            split.getData(), split.getCount(), strips,
+            [&](uint32_t a, uint32_t b, uint32_t c, bool) { add(split.materialIndex, a, b, c); });
     }
 
     bool sound(uint32_t v) const {

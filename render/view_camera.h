@@ -41,6 +41,7 @@ class ViewCamera {
 
   private:
     Transform view;
-    double halfWidth;  // of the square the picture shows, in eye units
-    double halfDepth;  // of the slab it shows
+    // Half the side of the cube the picture shows, in eye units: as wide and as high as the
+    // sphere with its margin, and as deep.
+    double halfSide;
 };

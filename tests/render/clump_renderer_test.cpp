@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixtures/picture_clumps.h"
@@ -100,6 +102,66 @@ TEST(Views, LookFromTheSidesTheirNamesSay) {
     EXPECT_GT(where(RenderView::kTop).y, middle) << "top: the front (+z) at the bottom";
     EXPECT_LT(where(RenderView::kIso).z, 0.5) << "iso: the front-right-top corner nearest";
     EXPECT_LT(Projection(clump, RenderView::kIso, kSize)({0, 1, 0}).y, middle) << "iso: +y up";
+}
+
+// The triangles of a unit sphere around the origin, in `rings` bands of 2 x `rings` quads:
+// fine enough that its outline is a circle to a tenth of a pixel from any side.
+std::vector<Vertex> unitSphere(int rings) {
+    const double pi = std::acos(-1.0);
+    const auto point = [&](int ring, int segment) {
+        const double polar = pi * ring / rings;
+        const double around = pi * segment / rings;
+        return Vertex{static_cast<float>(std::sin(polar) * std::cos(around)),
+                      static_cast<float>(std::cos(polar)),
+                      static_cast<float>(std::sin(polar) * std::sin(around))};
+    };
+    std::vector<Vertex> corners;
+    for (int ring = 0; ring < rings; ++ring) {
+        for (int segment = 0; segment < 2 * rings; ++segment) {
+            const Vertex a = point(ring, segment);
+            const Vertex b = point(ring + 1, segment);
+            const Vertex c = point(ring + 1, segment + 1);
+            const Vertex d = point(ring, segment + 1);
+            corners.insert(corners.end(), {a, b, c, a, c, d});
+        }
+    }
+    return corners;
+}
+
+// The covered pixels' extent: the columns and the rows from the first covered to the last.
+std::pair<uint32_t, uint32_t> coveredExtent(const RgbaImage& image) {
+    const std::vector<bool> covered = coverage(image);
+    uint32_t left = image.width, right = 0, top = image.height, bottom = 0;
+    for (uint32_t y = 0; y < image.height; ++y) {
+        for (uint32_t x = 0; x < image.width; ++x) {
+            if (covered[size_t{y} * image.width + x]) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return {right + 1 - left, bottom + 1 - top};
+}
+
+TEST(Views, ShowTheClumpAtTheSameScale) {
+    // A sphere looks the same from every side: its disc must be as wide in every view, the
+    // sphere filling the picture but for the margin of 4% on each side (and the pixels its
+    // outline crosses at both ends).
+    const RwClumpSection clump = singleGeometryClump(triangleGeometry(unitSphere(48), kWhite));
+    const std::pair<uint32_t, uint32_t> front = coveredExtent(picture(clump, RenderView::kFront));
+    EXPECT_NEAR(front.first, kSize / 1.04, 2);
+    EXPECT_NEAR(front.second, kSize / 1.04, 2);
+    for (const auto& [name, view] : {std::pair{"back", RenderView::kBack},
+                                     {"left", RenderView::kLeft},
+                                     {"right", RenderView::kRight},
+                                     {"top", RenderView::kTop},
+                                     {"iso", RenderView::kIso}}) {
+        const std::pair<uint32_t, uint32_t> extent = coveredExtent(picture(clump, view));
+        EXPECT_NEAR(extent.first, front.first, 1) << name << ": width";
+        EXPECT_NEAR(extent.second, front.second, 1) << name << ": height";
+    }
 }
 
 // ---- Colours and light --------------------------------------------------------------------
