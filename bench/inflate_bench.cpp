@@ -209,7 +209,7 @@ class CompressedFile {
 void BM_OpenCompressedFile(benchmark::State& state) {
     static const CompressedFile file;
     const double uncompressed = static_cast<double>(payload().data.size());
-    size_t overhead = 0;
+    double peak = 0;
     for (auto _ : state) {
         size_t before = heap::live;
         heap::peak = heap::live;
@@ -219,12 +219,14 @@ void BM_OpenCompressedFile(benchmark::State& state) {
             QvrInStream stream(in);
             benchmark::DoNotOptimize(stream.getSignature());
         }
-        overhead = heap::peak - before - file.size - payload().data.size();
+        // The decoded buffer is taken zeroed from calloc, past operator new: the data fills
+        // all of it, so it counts whole.
+        peak = static_cast<double>(heap::peak - before) + uncompressed;
     }
-    state.counters["peak_MB"] =
-        static_cast<double>(overhead + file.size + payload().data.size()) / 1e6;
-    state.counters["compressed_plus_uncompressed_MB"] = (file.size + uncompressed) / 1e6;
-    state.counters["overhead_bytes"] = static_cast<double>(overhead);
+    const double reference = file.size + uncompressed;
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["compressed_plus_uncompressed_MB"] = reference / 1e6;
+    state.counters["overhead_bytes"] = peak - reference;
 }
 BENCHMARK(BM_OpenCompressedFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
