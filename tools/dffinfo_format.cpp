@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/strings.h"
 #include "rw/geometry_section.h"
 #include "rw/material_effects_section.h"
 
@@ -42,6 +43,10 @@ std::string quotedText(const std::string& bytes) {
         }
     }
     return text + "\"";
+}
+
+std::string nameText(const DataContainer<char>& name) {
+    return std::string(name.getData(), lengthUpToZero(name.getData(), name.getCount()));
 }
 
 uint32_t libraryVersion(uint32_t stamp) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/data_container.h"
+
 // printf into a string.
 std::string printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -21,6 +23,10 @@ std::string number(float value);
 
 // "name" with the escapes described above.
 std::string quotedText(const std::string& bytes);
+
+// A name stored in a file (a frame's, a texture's) as readers take it: up to its first zero
+// byte, as a writer's padding or terminator is not part of the name.
+std::string nameText(const DataContainer<char>& name);
 
 // The library version a header stamp stands for, as "3.6.0.3 build 0xffff", or the stamp in
 // hex when it is in the old unpacked form.

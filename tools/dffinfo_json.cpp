@@ -13,21 +13,12 @@ namespace {
 
 using Json = JsonStream::Json;
 
-Json nameOf(const DataContainer<char>& name) {
-    const char* bytes = name.getData();
-    uint32_t length = 0;
-    while (length < name.getCount() && bytes[length] != '\0') {
-        ++length;
-    }
-    return jsonText(std::string(bytes, length));
-}
-
 Json texture(const RwTexture& holder) {
     const RwTextureSection* texture = holder.get();
     if (texture == nullptr) {
         return nullptr;
     }
-    return {{"name", nameOf(texture->name)},
+    return {{"name", jsonText(nameText(texture->name))},
             {"filterMode", texture->filterMode},
             {"addressing", texture->addressing},
             {"mipLevels", texture->mipLevels}};
@@ -89,7 +80,7 @@ Json material(const RwMaterialSection& material) {
 Json frame(const NodeData& record, const RwFrameExtensionSection& extension) {
     Json object = {{"name", nullptr}};
     if (extension.name.isPresent()) {
-        object["name"] = nameOf(*extension.name);
+        object["name"] = jsonText(nameText(*extension.name));
     }
     object["parent"] = record.parent;
     Json rotation = Json::array();

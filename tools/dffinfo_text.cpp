@@ -25,17 +25,8 @@ bool identityRotation(const NodeData& frame) {
     return true;
 }
 
-std::string nameOf(const DataContainer<char>& text) {
-    const char* bytes = text.getData();
-    uint32_t length = 0;
-    while (length < text.getCount() && bytes[length] != '\0') {
-        ++length;
-    }
-    return std::string(bytes, length);
-}
-
 std::string textureName(const RwTexture& texture) {
-    return texture.isPresent() ? nameOf(texture->name) : std::string();
+    return texture.isPresent() ? nameText(texture->name) : std::string();
 }
 
 class TextReport final : public DffReport {
@@ -112,7 +103,7 @@ class TextReport final : public DffReport {
                                    RwFrameExtensionSection& extension) {
             std::string content = std::to_string(i);
             if (extension.name.isPresent()) {
-                content += " " + quotedText(nameOf(*extension.name));
+                content += " " + quotedText(nameText(*extension.name));
             }
             const float* position = frame.matrix[3];
             content +=
