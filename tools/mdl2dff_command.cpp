@@ -94,10 +94,7 @@ bool makeFolders(const std::string& path) {
     if (path.empty() || fileSystem::status(path.c_str(), status)) {
         return true;
     }
-    size_t slash = path.size();
-    while (slash > 0 && !fileSystem::isSeparator(path[slash - 1])) {
-        --slash;
-    }
+    const size_t slash = fileSystem::fileNameStart(path);
     if (slash > 1 && !makeFolders(path.substr(0, slash - 1))) {
         return false;
     }
