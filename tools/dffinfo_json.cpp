@@ -4,6 +4,8 @@
 // whole.
 #include <vector>
 
+#include "rw/material_effects_section.h"
+#include "rw/section_header.h"
 #include "rw/section_ids.h"
 #include "tools/dffinfo_format.h"
 #include "tools/dffinfo_json_stream.h"
@@ -33,7 +35,7 @@ Json rightToRender(const RwRightToRender& holder) {
 }
 
 Json effect(const RwMaterialEffect& effect) {
-    Json object = {{"type", effect.type}, {"name", effectName(effect.type)}};
+    Json object = {{"type", effect.type}, {"name", RwMaterialEffect::typeName(effect.type)}};
     switch (effect.type) {
         case RwMaterialEffect::kBumpMap:
             object["coefficient"] = jsonNumber(effect.coefficient);

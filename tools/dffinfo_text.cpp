@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/eight_bit_text.h"
+#include "rw/material_effects_section.h"
 #include "rw/section_ids.h"
 #include "tools/dffinfo_format.h"
 #include "tools/dffinfo_report.h"
@@ -244,7 +245,7 @@ class TextReport final : public DffReport {
     }
 
     static std::string effect(const RwMaterialEffect& effect) {
-        std::string text = effectName(effect.type);
+        std::string text = RwMaterialEffect::typeName(effect.type);
         std::vector<std::string> details;
         switch (effect.type) {
             case RwMaterialEffect::kBumpMap:
