@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/eight_bit_text.h"
 #include "render/clump_renderer.h"
 #include "rw/clump_section.h"
 #include "tools/clump_file.h"
@@ -181,7 +182,7 @@ bool parse(const std::vector<std::string>& arguments, Options& options, std::str
             }
             columnsGiven = true;
         } else {
-            problem = "unknown option " + argument;
+            problem = "unknown option " + escapeControlCharacters(argument);
             return false;
         }
     }

@@ -77,7 +77,7 @@ bool parse(const std::vector<std::string>& arguments, Options& options, std::str
                 return false;
             }
         } else {
-            problem = "unknown option " + argument;
+            problem = "unknown option " + escapeControlCharacters(argument);
             return false;
         }
     }
