@@ -64,7 +64,7 @@ bool parse(const std::vector<std::string>& arguments, Options& options, std::str
                 return false;
             }
             options.preview = true;
-        } else if (argument == "-o" || argument.compare(0, 2, "-o") == 0) {
+        } else if (argument.compare(0, 2, "-o") == 0) {
             const bool separate = argument == "-o";
             if (separate && i + 1 == arguments.size()) {
                 problem = "-o needs a folder";
