@@ -86,6 +86,21 @@ class RwGeometrySection final : public RwExtendableContainerSection<kRwGeometryI
         kModulateMaterialColour = 0x40,
         kTextured2 = 0x80,
     };
+    // What people who work with .dff files call each flag, in bit order.
+    struct FormatFlagName {
+        uint16_t flag;
+        const char* name;
+    };
+    static constexpr FormatFlagName kFormatFlagNames[] = {
+        {kTriangleStrips, "tristrip"},
+        {kPositions, "positions"},
+        {kTextured, "textured"},
+        {kPrelit, "prelit"},
+        {kNormals, "normals"},
+        {kLit, "light"},
+        {kModulateMaterialColour, "modulate material colour"},
+        {kTextured2, "textured2"},
+    };
 
     // The counts that open the Struct, as stored.
     struct StructHead {

@@ -13,6 +13,23 @@ uint32_t flagOf(const RwTexture& texture) {
 
 }  // namespace
 
+const char* RwMaterialEffect::typeName(uint32_t type) {
+    switch (type) {
+        case kNone:
+            return "none";
+        case kBumpMap:
+            return "bump map";
+        case kEnvironmentMap:
+            return "environment map";
+        case kDualTexture:
+            return "dual texture";
+        case kUvTransform:
+            return "UV transform";
+        default:
+            return "unknown";
+    }
+}
+
 int32_t RwMaterialEffect::getSize() {
     switch (type) {
         case kBumpMap:

@@ -34,6 +34,8 @@ struct RwMaterialEffect {
         kDualTexture = 4,
         kUvTransform = 5,
     };
+    // "bump map", "environment map", ... for a type; "unknown" for one not above.
+    static const char* typeName(uint32_t type);
 
     // What each kind of record stores before its first texture, as stored. A texture flag
     // follows a dual texture's head on its own, and a bump map's second one its texture.

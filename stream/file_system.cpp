@@ -268,3 +268,15 @@ bool remove(const char* path) {
 }  // namespace fileSystem
 
 #endif
+
+namespace fileSystem {
+
+size_t fileNameStart(const std::string& path) {
+    size_t start = path.size();
+    while (start > 0 && !isSeparator(path[start - 1])) {
+        --start;
+    }
+    return start;
+}
+
+}  // namespace fileSystem

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace fileSystem {
 
@@ -22,6 +23,10 @@ inline constexpr bool kNamesAreUtf8 = true;
 
 // True for the characters that separate the folders of a path.
 bool isSeparator(char c);
+
+// Where the file's own name starts in `path`: just behind its last separator, or 0 when it
+// has none.
+size_t fileNameStart(const std::string& path);
 
 struct FileStatus {
     bool regular = false;  // a regular file: it can be read in place and has a size

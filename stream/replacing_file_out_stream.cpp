@@ -37,10 +37,7 @@ std::string randomSuffix() {
 // ".NAME.XXXXXX" in the folder of `path`: hidden from a plain listing, and telling at a
 // glance which file it would have become.
 std::string temporaryNameFor(const std::string& path) {
-    size_t nameStart = path.size();
-    while (nameStart > 0 && !fileSystem::isSeparator(path[nameStart - 1])) {
-        --nameStart;
-    }
+    const size_t nameStart = fileSystem::fileNameStart(path);
     return path.substr(0, nameStart) + "." + path.substr(nameStart) + "." + randomSuffix();
 }
 

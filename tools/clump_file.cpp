@@ -1,6 +1,8 @@
 #include "tools/clump_file.h"
 
+#include "render/clump_renderer.h"
 #include "rw/clump_reading.h"
+#include "rw/clump_section.h"
 #include "rw/section_header.h"
 #include "rw/section_in_stream.h"
 
@@ -27,4 +29,10 @@ void ClumpFile::read(uint32_t index, RwClumpSection& clump) {
     RwSectionInStream in(input);
     uint32_t cameras = 0;
     readClump(in, clump, cameras);
+}
+
+RgbaImage ClumpFile::draw(uint32_t index, ClumpRenderer& renderer, const RenderOptions& options) {
+    RwClumpSection clump;
+    read(index, clump);
+    return renderer.render(clump, options);
 }

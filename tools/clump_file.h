@@ -12,7 +12,10 @@
 
 #include "stream/input_file.h"
 
+class ClumpRenderer;
 class RwClumpSection;
+struct RenderOptions;
+struct RgbaImage;
 
 class ClumpFile {
   public:
@@ -23,6 +26,9 @@ class ClumpFile {
     uint32_t clumpCount() const { return static_cast<uint32_t>(offsets.size()); }
     // Reads clump `index` with the section readers; fails with their messages.
     void read(uint32_t index, RwClumpSection& clump);
+    // The picture of clump `index`, drawn as `options` say; fails with the messages of
+    // reading and drawing.
+    RgbaImage draw(uint32_t index, ClumpRenderer& renderer, const RenderOptions& options);
 
   private:
     RsInputFile input;

@@ -48,11 +48,8 @@ void fill(RgbaImage& image, uint32_t left, uint32_t top, uint32_t size, ColorRGB
 }  // namespace
 
 std::string sheetLabel(const std::string& path, uint32_t clump, uint32_t clumps) {
-    size_t start = path.size();
-    while (start > 0 && !fileSystem::isSeparator(path[start - 1])) {
-        --start;
-    }
-    std::string label = escapeControlCharacters(displayableUtf8(path.c_str() + start));
+    std::string label =
+        escapeControlCharacters(displayableUtf8(path.c_str() + fileSystem::fileNameStart(path)));
     if (clumps > 1) {
         label += " #" + std::to_string(clump + 1);
     }

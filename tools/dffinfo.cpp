@@ -209,7 +209,8 @@ int runDffInfo(const std::vector<std::string>& arguments, std::ostream& out, std
         run.finish();
     } catch (const std::bad_alloc&) {
         // What was printed of this file is cut off where the heap ran out: stop here.
-        err << "dffinfo: " << escapeControlCharacters(current) << ": out of memory\n";
+        err << "dffinfo: " << escapeControlCharacters(current) << ": " << msg::kOutOfMemory.text
+            << "\n";
         return 1;
     }
     return status;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <string_view>
 
 #include "tools/dffinfo_format.h"
 
@@ -241,12 +240,11 @@ void DffFrameCheck::frame(uint32_t index, const NodeData& record,
     // Importers name bones by their frames, so two bones of one name become one, or get
     // renamed.
     if (extension.animation.isPresent() && extension.name.isPresent()) {
-        const RwFrameSection& name = *extension.name;
-        const std::string_view text(name.getData(), name.getCount());
-        const auto inserted = boneNames.emplace(std::hash<std::string_view>()(text), index);
+        const std::string text = nameText(*extension.name);
+        const auto inserted = boneNames.emplace(std::hash<std::string>()(text), index);
         if (!inserted.second) {
             if (sameNames.count == 0) {
-                firstSameName = std::string(text);
+                firstSameName = text;
             }
             sameNames.add(index, inserted.first->second);
         }

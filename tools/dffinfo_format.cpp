@@ -3,8 +3,9 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/strings.h"
 #include "rw/geometry_section.h"
-#include "rw/material_effects_section.h"
+#include "rw/section_header.h"
 
 std::string printed(const char* format, ...) {
     char buffer[256];
@@ -44,13 +45,8 @@ std::string quotedText(const std::string& bytes) {
     return text + "\"";
 }
 
-uint32_t libraryVersion(uint32_t stamp) {
-    if ((stamp & 0xFFFF0000u) == 0) {
-        return stamp << 8;
-    }
-    // The packed library id: version bits 14 and up, shifted by 3.0, the low six bits of the
-    // version at 16, the build in the low half.
-    return (((stamp >> 14) & 0x3FF00) + 0x30000) | ((stamp >> 16) & 0x3F);
+std::string nameText(const DataContainer<char>& name) {
+    return std::string(name.getData(), lengthUpToZero(name.getData(), name.getCount()));
 }
 
 std::string describeStamp(uint32_t stamp) {
@@ -63,23 +59,9 @@ std::string describeStamp(uint32_t stamp) {
 }
 
 std::vector<std::string> formatFlagNames(uint16_t flags) {
-    struct Name {
-        uint16_t flag;
-        const char* name;
-    };
-    static const Name names[] = {
-        {RwGeometrySection::kTriangleStrips, "tristrip"},
-        {RwGeometrySection::kPositions, "positions"},
-        {RwGeometrySection::kTextured, "textured"},
-        {RwGeometrySection::kPrelit, "prelit"},
-        {RwGeometrySection::kNormals, "normals"},
-        {RwGeometrySection::kLit, "light"},
-        {RwGeometrySection::kModulateMaterialColour, "modulate material colour"},
-        {RwGeometrySection::kTextured2, "textured2"},
-    };
     std::vector<std::string> set;
     uint16_t named = 0;
-    for (const Name& name : names) {
+    for (const RwGeometrySection::FormatFlagName& name : RwGeometrySection::kFormatFlagNames) {
         named |= name.flag;
         if ((flags & name.flag) != 0) {
             set.push_back(name.name);
@@ -89,23 +71,6 @@ std::vector<std::string> formatFlagNames(uint16_t flags) {
         set.push_back(printed("0x%x", static_cast<unsigned>(flags & ~named)));
     }
     return set;
-}
-
-const char* effectName(uint32_t type) {
-    switch (type) {
-        case RwMaterialEffect::kNone:
-            return "none";
-        case RwMaterialEffect::kBumpMap:
-            return "bump map";
-        case RwMaterialEffect::kEnvironmentMap:
-            return "environment map";
-        case RwMaterialEffect::kDualTexture:
-            return "dual texture";
-        case RwMaterialEffect::kUvTransform:
-            return "UV transform";
-        default:
-            return "unknown";
-    }
 }
 
 std::string joined(const std::vector<std::string>& parts) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/data_container.h"
+
 // printf into a string.
 std::string printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -22,18 +24,17 @@ std::string number(float value);
 // "name" with the escapes described above.
 std::string quotedText(const std::string& bytes);
 
-// The library version a header stamp stands for, as "3.6.0.3 build 0xffff", or the stamp in
-// hex when it is in the old unpacked form.
+// A name stored in a file (a frame's, a texture's) as readers take it: up to its first zero
+// byte, as a writer's padding or terminator is not part of the name.
+std::string nameText(const DataContainer<char>& name);
+
+// The library version a header stamp stands for (libraryVersion), as "3.6.0.3 build 0xffff",
+// or the stamp in hex when it is in the old unpacked form.
 std::string describeStamp(uint32_t stamp);
-// The same version as RenderWare numbers it (3.6.0.3 is 0x36003), from either form.
-uint32_t libraryVersion(uint32_t stamp);
 
 // The names of the geometry format flags that are set, in bit order; bits without a name are
 // given in hex.
 std::vector<std::string> formatFlagNames(uint16_t flags);
-
-// "bump map", "environment map", ... for a material effect type.
-const char* effectName(uint32_t type);
 
 // The parts joined by ", ".
 std::string joined(const std::vector<std::string>& parts);

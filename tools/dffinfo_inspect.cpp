@@ -311,7 +311,7 @@ DffDescription inspectDff(BufferStream& file, DffTreeVisitor* tree, bool fullMat
     } catch (const RsString& message) {
         description.error = message.text();
     } catch (const std::bad_alloc&) {
-        description.error = "out of memory";
+        description.error = msg::kOutOfMemory.text;
     } catch (...) {
         description.error = msg::kUnexpectedError.text;
     }

@@ -4,6 +4,8 @@
 // whole.
 #include <vector>
 
+#include "rw/material_effects_section.h"
+#include "rw/section_header.h"
 #include "rw/section_ids.h"
 #include "tools/dffinfo_format.h"
 #include "tools/dffinfo_json_stream.h"
@@ -13,21 +15,12 @@ namespace {
 
 using Json = JsonStream::Json;
 
-Json nameOf(const DataContainer<char>& name) {
-    const char* bytes = name.getData();
-    uint32_t length = 0;
-    while (length < name.getCount() && bytes[length] != '\0') {
-        ++length;
-    }
-    return jsonText(std::string(bytes, length));
-}
-
 Json texture(const RwTexture& holder) {
     const RwTextureSection* texture = holder.get();
     if (texture == nullptr) {
         return nullptr;
     }
-    return {{"name", nameOf(texture->name)},
+    return {{"name", jsonText(nameText(texture->name))},
             {"filterMode", texture->filterMode},
             {"addressing", texture->addressing},
             {"mipLevels", texture->mipLevels}};
@@ -42,7 +35,7 @@ Json rightToRender(const RwRightToRender& holder) {
 }
 
 Json effect(const RwMaterialEffect& effect) {
-    Json object = {{"type", effect.type}, {"name", effectName(effect.type)}};
+    Json object = {{"type", effect.type}, {"name", RwMaterialEffect::typeName(effect.type)}};
     switch (effect.type) {
         case RwMaterialEffect::kBumpMap:
             object["coefficient"] = jsonNumber(effect.coefficient);
@@ -89,7 +82,7 @@ Json material(const RwMaterialSection& material) {
 Json frame(const NodeData& record, const RwFrameExtensionSection& extension) {
     Json object = {{"name", nullptr}};
     if (extension.name.isPresent()) {
-        object["name"] = nameOf(*extension.name);
+        object["name"] = jsonText(nameText(*extension.name));
     }
     object["parent"] = record.parent;
     Json rotation = Json::array();

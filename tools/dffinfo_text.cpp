@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/eight_bit_text.h"
+#include "rw/material_effects_section.h"
 #include "rw/section_ids.h"
 #include "tools/dffinfo_format.h"
 #include "tools/dffinfo_report.h"
@@ -25,17 +26,8 @@ bool identityRotation(const NodeData& frame) {
     return true;
 }
 
-std::string nameOf(const DataContainer<char>& text) {
-    const char* bytes = text.getData();
-    uint32_t length = 0;
-    while (length < text.getCount() && bytes[length] != '\0') {
-        ++length;
-    }
-    return std::string(bytes, length);
-}
-
 std::string textureName(const RwTexture& texture) {
-    return texture.isPresent() ? nameOf(texture->name) : std::string();
+    return texture.isPresent() ? nameText(texture->name) : std::string();
 }
 
 class TextReport final : public DffReport {
@@ -112,7 +104,7 @@ class TextReport final : public DffReport {
                                    RwFrameExtensionSection& extension) {
             std::string content = std::to_string(i);
             if (extension.name.isPresent()) {
-                content += " " + quotedText(nameOf(*extension.name));
+                content += " " + quotedText(nameText(*extension.name));
             }
             const float* position = frame.matrix[3];
             content +=
@@ -253,7 +245,7 @@ class TextReport final : public DffReport {
     }
 
     static std::string effect(const RwMaterialEffect& effect) {
-        std::string text = effectName(effect.type);
+        std::string text = RwMaterialEffect::typeName(effect.type);
         std::vector<std::string> details;
         switch (effect.type) {
             case RwMaterialEffect::kBumpMap:

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "core/eight_bit_text.h"
 #include "render/clump_renderer.h"
-#include "rw/clump_section.h"
 #include "tools/clump_file.h"
 #include "tools/command_line.h"
 #include "tools/contact_sheet.h"
@@ -181,7 +181,7 @@ bool parse(const std::vector<std::string>& arguments, Options& options, std::str
             }
             columnsGiven = true;
         } else {
-            problem = "unknown option " + argument;
+            problem = "unknown option " + escapeControlCharacters(argument);
             return false;
         }
     }
@@ -242,9 +242,7 @@ class Command {
         const std::string& path = options.files.front();
         RgbaImage picture;
         try {
-            RwClumpSection clump;
-            ClumpFile(path.c_str()).read(0, clump);
-            picture = renderer.render(clump, options.render);
+            picture = ClumpFile(path.c_str()).draw(0, renderer, options.render);
         } catch (...) {
             return failed(path);
         }
@@ -307,9 +305,7 @@ class Command {
                 if (!file) {
                     file = std::make_unique<ClumpFile>(path.c_str());
                 }
-                RwClumpSection clump;
-                file->read(c, clump);
-                picture = renderer.render(clump, options.render);
+                picture = file->draw(c, renderer, options.render);
             } catch (...) {
                 failed(path);
                 // The picture shows Unicode whatever the terminal.

@@ -64,7 +64,7 @@ bool parse(const std::vector<std::string>& arguments, Options& options, std::str
                 return false;
             }
             options.preview = true;
-        } else if (argument == "-o" || argument.compare(0, 2, "-o") == 0) {
+        } else if (argument.compare(0, 2, "-o") == 0) {
             const bool separate = argument == "-o";
             if (separate && i + 1 == arguments.size()) {
                 problem = "-o needs a folder";
@@ -77,7 +77,7 @@ bool parse(const std::vector<std::string>& arguments, Options& options, std::str
                 return false;
             }
         } else {
-            problem = "unknown option " + argument;
+            problem = "unknown option " + escapeControlCharacters(argument);
             return false;
         }
     }
@@ -94,10 +94,7 @@ bool makeFolders(const std::string& path) {
     if (path.empty() || fileSystem::status(path.c_str(), status)) {
         return true;
     }
-    size_t slash = path.size();
-    while (slash > 0 && !fileSystem::isSeparator(path[slash - 1])) {
-        --slash;
-    }
+    const size_t slash = fileSystem::fileNameStart(path);
     if (slash > 1 && !makeFolders(path.substr(0, slash - 1))) {
         return false;
     }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "render/clump_renderer.h"
-#include "rw/clump_section.h"
 #include "tools/clump_file.h"
 #include "tools/png_writer.h"
 
@@ -24,10 +23,8 @@ RsString ModelPreview::write(const RsString& modelPath) {
     if (!pictures) {
         pictures = std::make_unique<Pictures>();
     }
-    RwClumpSection clump;
-    ClumpFile(modelPath.text()).read(0, clump);
     const RenderOptions options;
-    const RgbaImage picture = pictures->renderer.render(clump, options);
+    const RgbaImage picture = ClumpFile(modelPath.text()).draw(0, pictures->renderer, options);
     const RsString path = previewPathFor(modelPath);
     writePngFile(path.text(), picture, options.background.alpha == 0);
     return path;

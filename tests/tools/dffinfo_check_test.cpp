@@ -265,6 +265,11 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"BonesOfOneName",
                   [](RwClumpSection& clump) { clump.frameList.at(1).name.emplace("root"); },
                   {},
+                  {"warning: frames 0 and 1 are bones of the same name \"root\""}},
+        // The reports and the readers cut a name at its first zero byte.
+        CheckCase{"BonesOfOneNameOnceCutAtAZero",
+                  [](RwClumpSection& clump) { clump.frameList.at(1).name.emplace("root\0", 5); },
+                  {},
                   {"warning: frames 0 and 1 are bones of the same name \"root\""}}),
     CaseName());
 

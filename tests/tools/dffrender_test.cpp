@@ -94,6 +94,8 @@ TEST_F(Dffrender, RefusesBadArguments) {
         {{"--sheet", "a.dff", "-o", "x.png", "--size", "4096", "--columns", "5"},
          "a sheet row of 5 pictures of 4096 pixels is wider than 16384 pixels; at most 3 fit"},
         {{"a.dff", "-o", "x.png", "--shiny"}, "unknown option --shiny"},
+        // What the user typed is shown, but cannot send the terminal commands.
+        {{"a.dff", "-o", "x.png", "--\x1B[2J"}, "unknown option --\\x1B[2J"},
     };
     for (const Case& c : cases) {
         const CommandOutcome result = run(c.arguments);

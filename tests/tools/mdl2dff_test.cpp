@@ -127,6 +127,8 @@ TEST_F(Mdl2dff, RefusesBadArguments) {
         {{"-q"}, "no input file"},
         {{"-o"}, "-o needs a folder"},
         {{"-x", "a.mdl"}, "unknown option -x"},
+        // What the user typed is shown, but cannot send the terminal commands.
+        {{"-\x1B[2J", "a.mdl"}, "unknown option -\\x1B[2J"},
         // An empty folder would be the root of the file system.
         {{"-o", "", "a.mdl"}, "-o needs a folder"},
     };
