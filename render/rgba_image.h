@@ -3,6 +3,7 @@
 // store, and the one the pictures are composed in.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
