@@ -55,10 +55,10 @@ void openModelList(std::optional<QvrModelList>& models, RsInStream& input, Check
         throw;
     } catch (const RsString& message) {
         if (input.size() == 0) {
-            throw RsFailure(message, RsString(msg::kEmptyFile.text));
+            throw RsFailure(message, formatMessage(msg::kEmptyFile));
         }
         if (!compressed) {
-            throw RsFailure(message, RsString(msg::kNotAModelFile.text));
+            throw RsFailure(message, formatMessage(msg::kNotAModelFile));
         }
         throw;
     }

@@ -172,14 +172,20 @@ inline constexpr MessageFormat kPngFailed{"failed to write PNG data: %s", 128};
 
 }  // namespace msg
 
-// Builds the message and throws it. Without arguments the text is used as it stands.
+// Builds the message with its arguments. Without arguments the text is used as it stands.
+template <typename... Args>
+RsString formatMessage(const MessageFormat& message, Args... args) {
+    if constexpr (sizeof...(Args) == 0) {
+        return RsString(message.text);
+    } else {
+        return RsString::format(message.text, message.initialSize, args...);
+    }
+}
+
+// Builds the message and throws it.
 template <typename... Args>
 [[noreturn]] void throwMessage(const MessageFormat& message, Args... args) {
-    if constexpr (sizeof...(Args) == 0) {
-        throw RsString(message.text);
-    } else {
-        throw RsString::format(message.text, message.initialSize, args...);
-    }
+    throw formatMessage(message, args...);
 }
 
 // The failures that carry no text at all (a back-reference or stored block that does not
