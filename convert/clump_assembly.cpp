@@ -109,7 +109,7 @@ void buildSkin(RwSkinSection& skin, const QvrMesh& mesh,
 void buildGeometry(RwGeometrySection& geometry, const QvrMeshEntry& entry, uint32_t index) {
     const QvrMesh& mesh = *entry.mesh;
     const DataArray<StaticVector<float, 16>>& boneMatrices = *entry.boneMatrices;
-    const bool skinned = boneMatrices.getCount() != 0 && mesh.isSkinned();
+    const bool skinned = entry.hasSkin();
     // Refused before anything is written: the skin header holds the bone count in one byte.
     if (skinned && boneMatrices.getCount() > RwSkinSection::kMaxBones) {
         throwMessage(msg::kMeshHasTooManyBones, static_cast<unsigned>(index),
