@@ -18,13 +18,12 @@ namespace {
 
 // The frame of a model without nodes: readers refuse a clump without frames, or leave its
 // atomics without one. An identity root with the flags every converted frame carries, no name
-// and no bone.
+// and no bone: a new record is the identity root already, but for the identity mark that
+// converted frames go without.
 void buildLoneFrame(RwFrameListSection& frameList) {
     frameList.allocate(1, nullptr);
     frameList.frames.allocate(1, nullptr);
-    NodeData& frame = frameList.frames.at(0);
-    frame = NodeData{};
-    frame.flagsHigh = 0;
+    frameList.frames.at(0).flagsHigh = 0;
 }
 
 void buildFrames(RwFrameListSection& frameList, const std::vector<QvrNode>& nodes) {
