@@ -18,13 +18,12 @@ namespace {
 
 // The frame of a model without nodes: readers refuse a clump without frames, or leave its
 // atomics without one. An identity root with the flags every converted frame carries, no name
-// and no bone.
+// and no bone: a new record is the identity root already, but for the identity mark that
+// converted frames go without.
 void buildLoneFrame(RwFrameListSection& frameList) {
     frameList.allocate(1, nullptr);
     frameList.frames.allocate(1, nullptr);
-    NodeData& frame = frameList.frames.at(0);
-    frame = NodeData{};
-    frame.flagsHigh = 0;
+    frameList.frames.at(0).flagsHigh = 0;
 }
 
 void buildFrames(RwFrameListSection& frameList, const std::vector<QvrNode>& nodes) {
@@ -109,7 +108,7 @@ void buildSkin(RwSkinSection& skin, const QvrMesh& mesh,
 void buildGeometry(RwGeometrySection& geometry, const QvrMeshEntry& entry, uint32_t index) {
     const QvrMesh& mesh = *entry.mesh;
     const DataArray<StaticVector<float, 16>>& boneMatrices = *entry.boneMatrices;
-    const bool skinned = boneMatrices.getCount() != 0 && mesh.isSkinned();
+    const bool skinned = entry.hasSkin();
     // Refused before anything is written: the skin header holds the bone count in one byte.
     if (skinned && boneMatrices.getCount() > RwSkinSection::kMaxBones) {
         throwMessage(msg::kMeshHasTooManyBones, static_cast<unsigned>(index),

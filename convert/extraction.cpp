@@ -55,10 +55,10 @@ void openModelList(std::optional<QvrModelList>& models, RsInStream& input, Check
         throw;
     } catch (const RsString& message) {
         if (input.size() == 0) {
-            throw RsFailure(message, RsString(msg::kEmptyFile.text));
+            throw RsFailure(message, formatMessage(msg::kEmptyFile));
         }
         if (!compressed) {
-            throw RsFailure(message, RsString(msg::kNotAModelFile.text));
+            throw RsFailure(message, formatMessage(msg::kNotAModelFile));
         }
         throw;
     }
@@ -197,12 +197,25 @@ RsString outputPathFor(const char* directory, const RsString& modelName) {
 
 uint64_t clumpBytesFor(const QvrModel& model) {
     // The least that each frame, geometry and material of a clump takes besides its
-    // arrays: its sections' headers and fixed fields, measured on our writer's output.
-    constexpr uint64_t perFrame = 68;      // frame record, extension
-    constexpr uint64_t perName = 12;       // frame name section
-    constexpr uint64_t perBone = 24;       // bone hierarchy section
+    // arrays: its sections' headers and fixed fields.
+    constexpr uint64_t perFrame = sizeof(NodeData) + kRwHeaderSize;  // record, extension
+    constexpr uint64_t perName = kRwHeaderSize;                      // frame name section
+    // The bone hierarchy section, and each of its entries.
+    constexpr uint64_t perBone = kRwHeaderSize + sizeof(RwAnimationSection::Head);
+    constexpr uint64_t perBoneEntry = sizeof(StaticVector<unsigned int, 3>);
+    // Measured on our writer's output.
     constexpr uint64_t perGeometry = 170;  // geometry, its lists and plug-ins, and its atomic
     constexpr uint64_t perMaterial = 128;  // material, texture and their strings
+    // Positions, normals and colours; each texture coordinate set.
+    constexpr uint64_t perVertex = sizeof(Vertex) + sizeof(Vertex) + sizeof(ColorRGBA);
+    constexpr uint64_t perTexCoord = sizeof(FloatVector<2>);
+    // A split of the bin mesh: its head and its indices.
+    constexpr uint64_t perSplit = sizeof(RwBinMeshSection::SplitHead);
+    constexpr uint64_t perSplitIndex = sizeof(uint32_t);
+    // A skin: bone indices and weights per vertex, and the inverse bone matrices.
+    constexpr uint64_t perSkinnedVertex =
+        sizeof(VertexBone<unsigned char>) + sizeof(VertexBone<float>);
+    constexpr uint64_t perBoneMatrix = sizeof(StaticVector<float, 16>);
 
     uint64_t bytes = 0;
     for (const QvrNode& node : model.getNodes()) {
@@ -211,27 +224,25 @@ uint64_t clumpBytesFor(const QvrModel& model) {
             bytes += perName + node.name.getCount();
         }
         if (node.boneId >= 0) {
-            bytes += perBone + 12 * static_cast<uint64_t>(node.hierarchy.getCount());
+            bytes += perBone + perBoneEntry * node.hierarchy.getCount();
         }
     }
     for (const QvrMeshEntry& entry : model.getMeshes()) {
         const QvrMesh& mesh = *entry.mesh;
         const uint64_t vertices = mesh.vertexCount();
         bytes += perGeometry;
-        // Positions, normals and colours; each texture coordinate set.
-        bytes += vertices * (12 + 12 + 4);
-        bytes += 8 * static_cast<uint64_t>(mesh.texCoords1.getCount() + mesh.texCoords2.getCount());
+        bytes += perVertex * vertices;
+        bytes += perTexCoord * (mesh.texCoords1.getCount() + mesh.texCoords2.getCount());
         // The faces the splits write, and the bin mesh's 32-bit copy of their indices.
-        bytes += 8 * static_cast<uint64_t>(std::min(mesh.triangleCount, mesh.splitTriangleCount()));
+        bytes += sizeof(MeshFace) * uint64_t{mesh.listFaceCount()};
         for (uint32_t s = 0; s < mesh.materialSplits.getCount(); ++s) {
-            bytes += 8 + 4 * static_cast<uint64_t>(mesh.materialSplits.at(s).getCount());
+            bytes += perSplit + perSplitIndex * mesh.materialSplits.at(s).getCount();
         }
         for (uint32_t m = 0; m < entry.materials->getCount(); ++m) {
             bytes += perMaterial + entry.materials->at(m).textureName.getCount();
         }
-        // A skin: bone indices and weights per vertex, and the inverse bone matrices.
-        if (entry.boneMatrices->getCount() != 0 && mesh.isSkinned()) {
-            bytes += vertices * (4 + 16) + 64 * static_cast<uint64_t>(entry.boneMatrices->getCount());
+        if (entry.hasSkin()) {
+            bytes += perSkinnedVertex * vertices + perBoneMatrix * entry.boneMatrices->getCount();
         }
     }
     return bytes;

@@ -13,9 +13,10 @@
 inline void messageFormatFirstGuessTooSmall() {}
 
 struct MessageFormat {
-    // The first guess holds the message with its widest arguments: every number at its ten
-    // digits and every text at kUsualTextLength characters. A message that did not fit would
-    // be formatted twice each time, and GCC's -Wformat-truncation would say so.
+    // The first guess holds the message with its widest arguments: every decimal number at
+    // its ten digits, every hexadecimal one at its eight and every text at kUsualTextLength
+    // characters. A message that did not fit would be formatted twice each time, and GCC's
+    // -Wformat-truncation would say so.
     constexpr MessageFormat(const char* format, unsigned firstGuess)
         : text(format), initialSize(firstGuess) {
         const unsigned widest = widestLength(format);
@@ -38,6 +39,11 @@ struct MessageFormat {
         for (const char* c = format; *c != '\0'; ++c) {
             if (c[0] == '%' && c[1] == 'u') {
                 length += 10;  // 4294967295
+            } else if (c[0] == '%' && c[1] == 'X') {
+                length += 8;  // FFFFFFFF
+            } else if (c[0] == '%' && c[1] == '0' && c[2] >= '1' && c[2] <= '8' && c[3] == 'X') {
+                length += 8;  // padded to at most the eight digits it can have anyway
+                c += 2;
             } else if (c[0] == '%' && c[1] == 's') {
                 length += kUsualTextLength;
             } else {
@@ -97,7 +103,7 @@ inline constexpr MessageFormat kInvalidLiteralLengthCode{"invalid literal/length
 inline constexpr MessageFormat kInvalidDistanceCode{"invalid distance code", 0};
 // The zlib trailer (RFC 1950) against the Adler-32 of the decoded bytes.
 inline constexpr MessageFormat kChecksumMismatch{
-    "compressed data is damaged: checksum %08X, expected %08X", 64};
+    "compressed data is damaged: checksum %08X, expected %08X", 80};
 
 // Model files
 inline constexpr MessageFormat kInflatorBufferAllocationFailed{
@@ -172,14 +178,20 @@ inline constexpr MessageFormat kPngFailed{"failed to write PNG data: %s", 128};
 
 }  // namespace msg
 
-// Builds the message and throws it. Without arguments the text is used as it stands.
+// Builds the message with its arguments. Without arguments the text is used as it stands.
+template <typename... Args>
+RsString formatMessage(const MessageFormat& message, Args... args) {
+    if constexpr (sizeof...(Args) == 0) {
+        return RsString(message.text);
+    } else {
+        return RsString::format(message.text, message.initialSize, args...);
+    }
+}
+
+// Builds the message and throws it.
 template <typename... Args>
 [[noreturn]] void throwMessage(const MessageFormat& message, Args... args) {
-    if constexpr (sizeof...(Args) == 0) {
-        throw RsString(message.text);
-    } else {
-        throw RsString::format(message.text, message.initialSize, args...);
-    }
+    throw formatMessage(message, args...);
 }
 
 // The failures that carry no text at all (a back-reference or stored block that does not

@@ -26,17 +26,6 @@ class RsFailure : public RsString {
     RsString causeText;
 };
 
-// Builds the message as throwMessage() does and throws it with `cause`.
-template <typename... Args>
-[[noreturn]] void throwWithCause(const RsString& cause, const MessageFormat& message,
-                                 Args... args) {
-    if constexpr (sizeof...(Args) == 0) {
-        throw RsFailure(RsString(message.text), cause);
-    } else {
-        throw RsFailure(RsString::format(message.text, message.initialSize, args...), cause);
-    }
-}
-
 // The system's reason for the error number `error` (as errno holds it), after "PATH: "
 // when a path is given.
 inline RsString systemCause(int error, const char* path = nullptr) {
@@ -52,5 +41,6 @@ template <typename... Args>
     if (error == 0) {
         throwMessage(message, args...);
     }
-    throwWithCause(systemCause(error, path), message, args...);
+    RsString cause = systemCause(error, path);
+    throw RsFailure(formatMessage(message, args...), std::move(cause));
 }

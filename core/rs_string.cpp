@@ -23,9 +23,8 @@ char* RsString::allocateText(uint32_t length) {
         }
         buildingAllocationMessage = true;
         try {
-            RsString message = RsString::format(msg::kStringAllocationFailed.text,
-                                                msg::kStringAllocationFailed.initialSize,
-                                                static_cast<unsigned>(length));
+            RsString message =
+                formatMessage(msg::kStringAllocationFailed, static_cast<unsigned>(length));
             buildingAllocationMessage = false;
             throw message;
         } catch (...) {
@@ -88,7 +87,7 @@ uint32_t RsString::length() const noexcept {
 
 RsString RsString::fromFormatted(int length, const char* text) {
     if (length <= 0) {
-        throw RsString(msg::kFailedToBuildString.text);
+        throwMessage(msg::kFailedToBuildString);
     }
     return RsString(text);
 }

@@ -76,8 +76,11 @@ class RsMesh : public Mesh<DataArray<VertexT>, DataArray<UvT>, DataArray<ColourT
     // faces that no split writes, degenerate triangles nothing draws, while a count of a
     // few bytes could ask for 2 GiB of them; a count below them still fails as too small.
     void buildFaces(DataContainer<MeshFace>& faces) const override {
-        toFaces(this->materialSplits, faces, std::min(triangleCount, splitTriangleCount()));
+        toFaces(this->materialSplits, faces, listFaceCount());
     }
+    // The faces that triangle lists give: the triangle count, but no more than the splits
+    // write.
+    uint32_t listFaceCount() const { return std::min(triangleCount, splitTriangleCount()); }
     // The triangles the splits hold, whole ones only (a ragged split fails in toFaces).
     uint32_t splitTriangleCount() const {
         uint64_t triangles = 0;

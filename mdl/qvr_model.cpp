@@ -160,9 +160,9 @@ void QvrModel::readMeshes(QvrModelInStream& stream, uint32_t head, uint32_t end)
             known = meshByHeader.emplace(header, readMesh(stream, header)).first;
         }
         QvrMeshEntry entry = known->second;
-        // The first mesh with bone matrices decides; a later one cannot unset it.
-        if (!skinned && entry.boneMatrices->getCount() != 0) {
-            skinned = entry.mesh->isSkinned();
+        // One skinned mesh makes a skinned model; a later mesh cannot unset it.
+        if (entry.hasSkin()) {
+            skinned = true;
         }
         uint32_t nodeIndex = static_cast<uint32_t>(nodeIndexAt(meshLink.node()));
         atomicPairs.emplace_back(nodeIndex, static_cast<uint32_t>(meshes.size()));

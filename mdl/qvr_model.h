@@ -48,6 +48,10 @@ struct QvrMeshEntry {
     std::shared_ptr<const RsMaterialList> materials;
     // 16 floats each, exactly as stored; empty (never null) when the mesh has none.
     std::shared_ptr<const DataArray<StaticVector<float, 16>>> boneMatrices;
+
+    // A mesh is skinned when it has bone matrices and its vertices name bones: with only
+    // one of the two there is nothing to skin.
+    bool hasSkin() const { return boneMatrices->getCount() != 0 && mesh->isSkinned(); }
 };
 
 class QvrModel {

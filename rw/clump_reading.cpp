@@ -1,7 +1,6 @@
 #include "rw/clump_reading.h"
 
 #include "rw/section.h"
-#include "rw/section_parts.h"
 
 namespace {
 
@@ -27,9 +26,7 @@ void readFrames(RwSectionInStream& in, RwFrameListSection& list, const RwFrameVi
         list.readContent(in);
         return;
     }
-    const uint32_t count = in.readUInt32();
-    readPart(in, list.frames, count);
-    in.checkAvailable(count, kRwHeaderSize);
+    const uint32_t count = list.readFrameRecords(in);
     for (uint32_t i = 0; i < count; ++i) {
         RwFrameExtensionSection extension;
         extension.readHeader(in);
@@ -46,8 +43,7 @@ void readGeometries(RwSectionInStream& in, RwGeometryListSection& list,
         list.readContent(in);
         return;
     }
-    const uint32_t count = in.readUInt32();
-    in.checkAvailable(count, kRwMinimumReadSize<RwGeometrySection>);
+    const uint32_t count = list.readElementCount(in);
     for (uint32_t i = 0; i < count; ++i) {
         RwGeometrySection geometry;
         geometry.readHeader(in);

@@ -28,6 +28,10 @@ class RwFrameListSection final : public RwListSection<RwFrameExtensionSection, k
     int32_t getStructSize() override { return sumSizes(frames.getSerializedSize()); }
     void writeStruct(RsOutStream& out) override { frames.serialize(out); }
     void readStruct(RwSectionInStream& in) override;
+    // Reads the Struct into `frames` and returns the frame count, checked against the bytes
+    // the extensions need: readStruct without the extension array, for readers that take the
+    // extensions one at a time.
+    uint32_t readFrameRecords(RwSectionInStream& in);
 
     DataContainer<NodeData> frames;
 };

@@ -35,6 +35,10 @@ class RwListSection : public RwContainerSection<id>, public ObjArray<T> {
 
     // Reads the Struct data and sizes the element array from it.
     virtual void readStruct(RwSectionInStream& in);
+    // Reads a Struct that is the element count alone, and returns the count, checked against
+    // the bytes the elements need: readStruct without the array, for readers that take the
+    // elements one at a time.
+    static uint32_t readElementCount(RwSectionInStream& in);
 };
 
 // ---- Reading ------------------------------------------------------------------------------
@@ -53,7 +57,12 @@ void RwListSection<T, id>::readContent(RwSectionInStream& in) {
 
 template <typename T, unsigned id>
 void RwListSection<T, id>::readStruct(RwSectionInStream& in) {
+    this->allocate(readElementCount(in), nullptr);
+}
+
+template <typename T, unsigned id>
+uint32_t RwListSection<T, id>::readElementCount(RwSectionInStream& in) {
     const uint32_t elementCount = in.readUInt32();
     in.checkAvailable(elementCount, kRwMinimumReadSize<T>);
-    this->allocate(elementCount, nullptr);
+    return elementCount;
 }

@@ -34,7 +34,7 @@ RsFileStream::RsFileStream(const char* path, Mode mode, Kind kind) : file(nullpt
         throwMessage(msg::kFailedToBuildString);
     }
     errno = 0;
-    file = mode == kReading ? fileSystem::openForReading(path, kind == kBinary)
+    file = mode == kReading ? fileSystem::openForReading(path, modeText)
                             : fileSystem::openForWriting(path, modeText);
     if (file == nullptr) {
         throwOpenFailure(errno, path, mode, kind);

@@ -77,7 +77,7 @@ bool isSeparator(char c) {
     return c == '/' || c == '\\';
 }
 
-std::FILE* openForReading(const char* path, bool binary) {
+std::FILE* openForReading(const char* path, const char* mode) {
     const std::wstring wide = widened(path);
     struct _stat64 info;
     if (!wide.empty() && _wstat64(wide.c_str(), &info) == 0 &&
@@ -85,7 +85,7 @@ std::FILE* openForReading(const char* path, bool binary) {
         errno = EISDIR;
         return nullptr;
     }
-    return _wfopen(wide.c_str(), binary ? L"rb" : L"r");
+    return _wfopen(wide.c_str(), widened(mode).c_str());
 }
 
 std::FILE* openForWriting(const char* path, const char* mode) {
@@ -190,7 +190,7 @@ bool isSeparator(char c) {
     return c == '/';
 }
 
-std::FILE* openForReading(const char* path, bool binary) {
+std::FILE* openForReading(const char* path, const char* mode) {
     int descriptor = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0) {
         return nullptr;
@@ -207,7 +207,7 @@ std::FILE* openForReading(const char* path, bool binary) {
         errno = error;
         return nullptr;
     }
-    return streamOver(descriptor, binary ? "rb" : "r");
+    return streamOver(descriptor, mode);
 }
 
 std::FILE* openForWriting(const char* path, const char* mode) {

@@ -33,9 +33,10 @@ struct FileStatus {
     uint64_t size = 0;     // of a regular file
 };
 
-// Opens an existing file for reading, following links as a user expects of the file they
-// name. A folder is refused (EISDIR), as a folder is no file to read.
-std::FILE* openForReading(const char* path, bool binary);
+// Opens an existing file for reading with the C library's mode text ("r" or "rb"),
+// following links as a user expects of the file they name. A folder is refused (EISDIR),
+// as a folder is no file to read.
+std::FILE* openForReading(const char* path, const char* mode);
 
 // Opens a file for writing with the C library's mode text ("w" or "wb"), creating it or
 // truncating what is there.

@@ -145,6 +145,36 @@ uint32_t adler32(uint32_t adler, const unsigned char* data, size_t length) {
 
 using namespace inflator_internal;
 
+namespace {
+
+// `length` bytes from `distance` bytes back in the output.
+struct BackReference {
+    uint32_t length;
+    uint32_t distance;
+};
+
+// The rest of the back-reference that length symbol `symbol` (above 256) starts: the
+// length's extra bits, the distance code and the distance's extra bits (RFC 1951, 3.2.5).
+// Fails with "invalid literal/length code" for 286 and 287, which only have codes in the
+// fixed code and no length, and with "invalid distance code" for distance symbols 30 and
+// 31. Always inlined, like decodeSymbol, so that the reader stays in registers.
+[[gnu::always_inline]] inline BackReference decodeBackReference(
+    BitReader& in, int symbol, const HuffmanTree& distanceCodeTree) {
+    if (symbol > 285) {
+        throwMessage(msg::kInvalidLiteralLengthCode);
+    }
+    BackReference reference;
+    reference.length = in.readBits(lengthBits[symbol - 257], lengthBase[symbol - 257]);
+    const int distanceSymbol = decodeSymbol(in, distanceCodeTree, msg::kInvalidDistanceCode);
+    if (distanceSymbol > 29) {
+        throwMessage(msg::kInvalidDistanceCode);
+    }
+    reference.distance = in.readBits(distanceBits[distanceSymbol], distanceBase[distanceSymbol]);
+    return reference;
+}
+
+}  // namespace
+
 void BitReader::inputOverflow() {
     throwMessage(msg::kInputOverflow);
 }
@@ -260,28 +290,19 @@ void Inflator::inflateBlockData(InflatorStream& out, const HuffmanTree& literalL
             inBlock = false;
             break;
         }
-        // 286 and 287 only have codes in the fixed code; there is no length for them.
-        if (symbol > 285) {
-            throwMessage(msg::kInvalidLiteralLengthCode);
-        }
-        uint32_t length = in.readBits(lengthBits[symbol - 257], lengthBase[symbol - 257]);
-        int distanceSymbol = decodeSymbol(in, distanceCodeTree, msg::kInvalidDistanceCode);
-        if (distanceSymbol > 29) {
-            throwMessage(msg::kInvalidDistanceCode);
-        }
-        uint32_t distance = in.readBits(distanceBits[distanceSymbol], distanceBase[distanceSymbol]);
-        if (distance > position || length > size - position) {
+        const BackReference reference = decodeBackReference(in, symbol, distanceCodeTree);
+        if (reference.distance > position || reference.length > size - position) {
             throwEmptyMessage();
         }
         // Byte by byte and forward: when the distance is shorter than the length the copy
         // reads bytes it has just written, repeating the pattern, which memcpy and memmove
         // would not do.
-        const unsigned char* from = data + position - distance;
+        const unsigned char* from = data + position - reference.distance;
         unsigned char* to = data + position;
-        for (uint32_t i = 0; i < length; ++i) {
+        for (uint32_t i = 0; i < reference.length; ++i) {
             to[i] = from[i];
         }
-        position += length;
+        position += reference.length;
     }
 
     input = in;
@@ -300,13 +321,11 @@ void Inflator::inflate(InflatorStream& out, Checksum checksum) {
                 inflateStoredBlock(out);
                 break;
             case 1:
-                inflateBlockData(out, fixedLengthTree, fixedDistanceTree);
-                break;
             case 2:
-                if (!inBlock) {
+                if (blockType == 2 && !inBlock) {
                     decodeTrees();
                 }
-                inflateBlockData(out, lengthTree, distanceTree);
+                inflateBlockData(out, literalLengthCodes(), distanceCodes());
                 break;
             default:
                 throwMessage(msg::kUnknownBlockType);
@@ -315,6 +334,14 @@ void Inflator::inflate(InflatorStream& out, Checksum checksum) {
     if (checksum == Checksum::kVerify) {
         verifyTrailer(out, start);
     }
+}
+
+const HuffmanTree& Inflator::literalLengthCodes() const {
+    return blockType == 1 ? fixedLengthTree : lengthTree;
+}
+
+const HuffmanTree& Inflator::distanceCodes() const {
+    return blockType == 1 ? fixedDistanceTree : distanceTree;
 }
 
 void Inflator::verifyTrailer(const InflatorStream& out, uint32_t start) {
@@ -343,8 +370,8 @@ void Inflator::verifyTrailer(const InflatorStream& out, uint32_t start) {
 
 bool Inflator::decodeRestOfFinalBlock(const InflatorStream& out, uint32_t start,
                                       uint32_t& adler) {
-    const HuffmanTree& literalLengthTree = blockType == 1 ? fixedLengthTree : lengthTree;
-    const HuffmanTree& distanceCodeTree = blockType == 1 ? fixedDistanceTree : distanceTree;
+    const HuffmanTree& literalLengthTree = literalLengthCodes();
+    const HuffmanTree& distanceCodeTree = distanceCodes();
     constexpr uint32_t mask = kWindowSize - 1;
 
     // Byte i of the stream (counted from `start`) stands at window[i & mask]; the bytes not
@@ -382,24 +409,15 @@ bool Inflator::decodeRestOfFinalBlock(const InflatorStream& out, uint32_t start,
                 adler = adler32(adler, pending, pendingCount);
                 return true;
             }
-            if (symbol > 285) {
+            const BackReference reference = decodeBackReference(in, symbol, distanceCodeTree);
+            if (reference.distance > decoded) {
                 return false;
             }
-            uint32_t length = in.readBits(lengthBits[symbol - 257], lengthBase[symbol - 257]);
-            int distanceSymbol = decodeSymbol(in, distanceCodeTree, msg::kInvalidDistanceCode);
-            if (distanceSymbol > 29) {
-                return false;
-            }
-            uint32_t distance =
-                in.readBits(distanceBits[distanceSymbol], distanceBase[distanceSymbol]);
-            if (distance > decoded) {
-                return false;
-            }
-            for (uint32_t i = 0; i < length; ++i) {
-                emit(window[(decoded - distance) & mask]);
+            for (uint32_t i = 0; i < reference.length; ++i) {
+                emit(window[(decoded - reference.distance) & mask]);
             }
         }
     } catch (const RsString&) {
-        return false;  // the input ended first, or held no code
+        return false;  // the input ended first, or held no code or a code for nothing
     }
 }

@@ -167,6 +167,9 @@ class Inflator {
     // full (inBlock stays set).
     void inflateBlockData(InflatorStream& out, const HuffmanTree& literalLengthTree,
                           const HuffmanTree& distanceCodeTree);
+    // The codes of the coded block under way: the fixed ones, or the dynamic block's own.
+    const HuffmanTree& literalLengthCodes() const;
+    const HuffmanTree& distanceCodes() const;
     // The trailer check, once the block loop is over and `out` holds the bytes decoded
     // from `start` on.
     void verifyTrailer(const InflatorStream& out, uint32_t start);

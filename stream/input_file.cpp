@@ -1,7 +1,7 @@
 #include "stream/input_file.h"
 
-#include <cstring>
 #include <utility>
+#include <vector>
 
 RsInputFile::RsInputFile(const char* path) : FilteredInStream(bytes) {
     take(std::make_unique<RsFileInStream>(path));
@@ -24,13 +24,7 @@ void RsInputFile::take(std::unique_ptr<RsFileInStream> opened) {
         setInner(*file);
         return;
     }
-    opened->readToEnd(bytes.content, UINT32_MAX);
-}
-
-void RsInputFile::Bytes::read(void* buffer, uint32_t count) {
-    if (count == 0 || position > content.size() || content.size() - position < count) {
-        throwMessage(msg::kReadFailed, static_cast<unsigned>(count));
-    }
-    std::memcpy(buffer, content.data() + position, count);
-    position += count;
+    std::vector<unsigned char> content;
+    opened->readToEnd(content, UINT32_MAX);
+    bytes = RsMemoryInStream(std::move(content));
 }

@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 #include "stream/file_stream.h"
 #include "stream/filtered_in_stream.h"
+#include "stream/memory_in_stream.h"
 
 class RsInputFile : public FilteredInStream {
   public:
@@ -25,22 +25,10 @@ class RsInputFile : public FilteredInStream {
     ~RsInputFile() override;
 
   private:
-    // The bytes of an input that had to be read whole, with the same read failure as a file.
-    class Bytes : public RsInStream {
-      public:
-        std::vector<unsigned char> content;
-        uint32_t position = 0;
-
-        void seek(uint32_t offset) override { position = offset; }
-        void skip(uint32_t count) override { position += count; }
-        uint32_t size() const override { return static_cast<uint32_t>(content.size()); }
-        void read(void* buffer, uint32_t count) override;
-        uint32_t tell() const override { return position; }
-    };
-
     // Reads in place or whole, as the open file's kind asks.
     void take(std::unique_ptr<RsFileInStream> opened);
 
     std::unique_ptr<RsFileInStream> file;
-    Bytes bytes;
+    // An input that had to be read whole.
+    RsMemoryInStream bytes;
 };

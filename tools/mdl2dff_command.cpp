@@ -133,12 +133,10 @@ class Printer {
         const std::string fileName = shown(shared.fileName.text());
         const RsString text =
             shared.sameName
-                ? RsString::format(msg::kModelsShareName.text, msg::kModelsShareName.initialSize,
-                                   static_cast<unsigned>(shared.models), name.c_str(),
-                                   fileName.c_str())
-                : RsString::format(
-                      msg::kModelsShareFileName.text, msg::kModelsShareFileName.initialSize,
-                      static_cast<unsigned>(shared.models), fileName.c_str(), name.c_str());
+                ? formatMessage(msg::kModelsShareName, static_cast<unsigned>(shared.models),
+                                name.c_str(), fileName.c_str())
+                : formatMessage(msg::kModelsShareFileName, static_cast<unsigned>(shared.models),
+                                fileName.c_str(), name.c_str());
         problem(file, text.text());
     }
 

@@ -124,14 +124,6 @@ Bytes readAll(RsInStream& in) {
     return bytes;
 }
 
-void MemoryInStream::read(void* buffer, uint32_t count) {
-    if (count == 0 || position > content.size() || content.size() - position < count) {
-        throwMessage(msg::kReadFailed, static_cast<unsigned>(count));
-    }
-    std::memcpy(buffer, content.data() + position, count);
-    position += count;
-}
-
 namespace fs = std::filesystem;
 
 namespace {

@@ -12,6 +12,7 @@
 
 #include "core/rs_stream.h"
 #include "core/rs_string.h"
+#include "stream/memory_in_stream.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -48,21 +49,9 @@ class MemoryOutStream : public RsOutStream {
     unsigned calls = 0;
 };
 
-// An input stream over a copy of some bytes, with the checks of a real stream: reading
-// past the end fails with the file stream's read message.
-class MemoryInStream : public RsInStream {
-  public:
-    explicit MemoryInStream(Bytes bytes) : content(std::move(bytes)) {}
-    void seek(uint32_t offset) override { position = offset; }
-    void skip(uint32_t count) override { position += count; }
-    uint32_t size() const override { return static_cast<uint32_t>(content.size()); }
-    void read(void* buffer, uint32_t count) override;
-    uint32_t tell() const override { return position; }
-
-  private:
-    Bytes content;
-    uint32_t position = 0;
-};
+// The tests' name for the stream over a copy of some bytes, which fails past the end with
+// the file stream's read message.
+using MemoryInStream = RsMemoryInStream;
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
