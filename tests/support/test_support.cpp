@@ -19,7 +19,6 @@
 #include <random>
 #include <stdexcept>
 
-#include "core/messages.h"
 #include "core/rs_failure.h"
 #include "core/serializable.h"
 
