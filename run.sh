@@ -18,4 +18,9 @@ vorlen_build "$build" "vorlen, mdl2dff, dffinfo and dffrender" vorlen mdl2dff df
 if [ $# -gt 0 ]; then
   exec "$build/tools/mdl2dff" "$@"
 fi
+# Without a display the toolkit can only fail, in its own words; say what works instead.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  vorlen_say "the window needs a display; ./run.sh FILE.mdl -o DIR converts without one"
+  exit 1
+fi
 exec "$build/app/vorlen"

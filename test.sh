@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, then runs the whole suite in five stages:
+# Installs what is missing (stage setup), then runs the whole suite in five stages:
 #   release     the Release build (warnings are errors) with tests and benchmarks, the tests
 #               run with the GUI tests on a virtual display (build/)
 #   sanitizers  the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
@@ -17,8 +17,6 @@
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 source scripts/common.sh
-
-vorlen_ensure_packages "${VORLEN_BUILD_PACKAGES[@]}" "${VORLEN_TEST_PACKAGES[@]}"
 
 jobs=$(vorlen_jobs)
 root=$(pwd)
@@ -58,6 +56,13 @@ print_summary() {
     "$(duration $((SECONDS - run_start)))"
 }
 trap print_summary EXIT
+
+# ---- Set-up: the packages come first, and like every stage they end with a line and in
+# the summary, so that a machine that cannot get them is told so.
+begin_stage setup "the Debian packages of the build and the tests"
+vorlen_ensure_packages "${VORLEN_BUILD_PACKAGES[@]}" "${VORLEN_TEST_PACKAGES[@]}"
+end_stage "$([ ${#vorlen_installed[@]} -eq 0 ] && echo "nothing missing" ||
+             echo "${#vorlen_installed[@]} packages installed")"
 
 # run_suite DIR: runs every test of the build in DIR; prints the outcome, and on failure
 # everything but the lines of the tests that passed. Sets `tests` to the number run.

@@ -55,12 +55,41 @@ vorlen_failed_tests() {
   grep -vE '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' "$1" >&2
 }
 
+# vorlen_package_version PACKAGE: the upstream part of the installed version of PACKAGE
+# (3.2.2 of 3.2.2+dfsg-2), or nothing when it is not installed.
+vorlen_package_version() {
+  local version
+  # dpkg-query fails for a package it does not know: that is an answer here, not an error.
+  version=$(dpkg-query -W -f='${Version}' "$1" 2>/dev/null) || true
+  version=${version#*:}
+  echo "${version%%[-+]*}"
+}
+
+# vorlen_apt_get ARGUMENTS...: one apt-get step of vorlen_ensure_packages, through `sudo`
+# when that is set. When it fails, its last lines and the command are said on standard
+# error and its status returned.
+vorlen_apt_get() {
+  local log status=0
+  log=$(mktemp)
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@" >"$log" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    tail -n 20 "$log" >&2
+    vorlen_say "failed: apt-get $* (exit status $status)"
+  fi
+  rm -f "$log"
+  return "$status"
+}
+
 # Installs the given Debian packages that are not installed yet; silent when none is missing.
+# Sets `vorlen_installed` to the packages it installed.
 vorlen_ensure_packages() {
-  local missing=() pkg
-  local installed
+  local missing=() pkg installed
+  vorlen_installed=()
+  # dpkg-query exits with 1 when any package it is asked about is unknown to it, as every
+  # package never installed is, so on a fresh machine it always does; what it prints for
+  # the packages it knows is the whole answer.
   installed=$(dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null |
-              awk '$NF == "installed" { print $1 }')
+              awk '$NF == "installed" { print $1 }') || true
   for pkg in "$@"; do
     grep -qx -- "$pkg" <<<"$installed" || missing+=("$pkg")
   done
@@ -68,19 +97,16 @@ vorlen_ensure_packages() {
   local sudo=()
   if [ "$(id -u)" -ne 0 ]; then
     if ! command -v sudo >/dev/null 2>&1; then
-      vorlen_say "missing packages (${missing[*]}) and no sudo to install them"
+      vorlen_say "missing packages: ${missing[*]}"
+      vorlen_say "run this as root, install sudo, or install them yourself with apt-get"
       return 1
     fi
     sudo=(sudo)
   fi
   vorlen_say "installing ${missing[*]}"
-  local log status=0
-  log=$(mktemp)
-  vorlen_logged "$log" "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
-    vorlen_logged "$log" "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
-      apt-get install -y -q --no-install-recommends "${missing[@]}" || status=$?
-  rm -f "$log"
-  return "$status"
+  vorlen_apt_get update -q || return
+  vorlen_apt_get install -y -q --no-install-recommends "${missing[@]}" || return
+  vorlen_installed=("${missing[@]}")
 }
 
 # vorlen_configure DIR [cmake options...]: configures the build folder DIR from the source

@@ -148,13 +148,13 @@ ensure_json() {
   mv "$prefix.part" "$prefix"
 }
 
-wx_version=$(dpkg-query -W -f='${Version}' libwxgtk3.2-dev 2>/dev/null | sed 's/+.*//; s/-.*//')
+wx_version=$(vorlen_package_version libwxgtk3.2-dev)
 wx_prefix=$cache/wx-${wx_version:-3.2}-msw
-gtest_version=$(dpkg-query -W -f='${Version}' googletest 2>/dev/null | sed 's/-.*//')
+gtest_version=$(vorlen_package_version googletest)
 gtest_prefix=$cache/googletest-${gtest_version:-1}-mingw
 ensure_wx "$wx_prefix"
 ensure_gtest "$gtest_prefix"
-json_version=$(dpkg-query -W -f='${Version}' nlohmann-json3-dev 2>/dev/null | sed 's/-.*//')
+json_version=$(vorlen_package_version nlohmann-json3-dev)
 json_prefix=$cache/nlohmann-json-${json_version:-3}
 ensure_json "$json_prefix"
 

@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# run.sh, called from another folder with relative paths: the program runs where the caller
-# is, set-up speaks only when it has work, and a failed build shows its output.
+# run.sh, called from another folder with relative paths: on a fresh machine it installs
+# the packages first, and stops when it cannot; the program runs where the caller is; set-up
+# speaks only when it has work; a failed build shows its output; without a display the window
+# is not started.
 #
 # The copy of run.sh under test builds a stand-in project whose mdl2dff prints its folder and
-# its arguments, so that no real build is needed.
+# its arguments, so that no real build is needed, and the package tools are stand-ins that
+# start from a machine without any package (package_stand_ins.sh).
 #   run_sh_test.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$1
+here=$(dirname "$(readlink -f "$0")")
+source "$here/package_stand_ins.sh"
+source "$source_dir/scripts/common.sh"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+stand_ins "$tmp/machine"
+PATH=$tmp/machine/bin:$PATH
 
 repo=$tmp/repo
 mkdir -p "$repo/scripts" "$tmp/caller/models"
@@ -57,11 +65,27 @@ argument models/a model.mdl
 argument -o
 argument out"
 
+touch "$tmp/machine/state/fail-update"
+start "models/a model.mdl" -o out
+check "unreachable archive: status" "$status" 100
+case $err in
+  "vorlen: installing ${VORLEN_BUILD_PACKAGES[*]}"*"E: Failed to fetch"*"vorlen: failed: apt-get update -q (exit status 100)") ;;
+  *) check "unreachable archive: what failed is shown" "$err" "(apt-get's last lines)" ;;
+esac
+check "unreachable archive: nothing is built" "$(ls "$repo")" "CMakeLists.txt
+fake_mdl2dff
+run.sh
+scripts"
+rm "$tmp/machine/state/fail-update"
+
 start "models/a model.mdl" -o out
 check "first start: status" "$status" 0
 check "first start: the program runs in the caller's folder" "$out" "$program_output"
-check "first start: one line per step" "$err" "vorlen: configuring build-run/
+check "first start: one line per step" "$err" "vorlen: installing ${VORLEN_BUILD_PACKAGES[*]}
+vorlen: configuring build-run/
 vorlen: building vorlen, mdl2dff, dffinfo and dffrender"
+check "first start: the packages are installed" "$(cat "$tmp/machine/state/installed")" \
+  "$(printf '%s\n' "${VORLEN_BUILD_PACKAGES[@]}")"
 check "nothing is made in the repository" "$(ls "$repo")" "CMakeLists.txt
 build-run
 fake_mdl2dff
@@ -93,5 +117,13 @@ rm "$repo/broken"
 start x.mdl
 check "mended build: status" "$status" 0
 check "mended build: one line" "$err" "vorlen: building vorlen, mdl2dff, dffinfo and dffrender"
+
+# The window, on a machine without a display.
+status=0
+(cd "$tmp/caller" && env -u DISPLAY -u WAYLAND_DISPLAY ../repo/run.sh >"$tmp/out" 2>"$tmp/err") ||
+  status=$?
+check "no display: status" "$status" 1
+check "no display: what to do instead" "$(cat "$tmp/err")" \
+  "vorlen: the window needs a display; ./run.sh FILE.mdl -o DIR converts without one"
 
 exit $((failures > 0))
