@@ -16,11 +16,11 @@ vorlen_configure "$build" -DCMAKE_BUILD_TYPE=Release -DVORLEN_TESTS=OFF -DVORLEN
 vorlen_build "$build" "vorlen, mdl2dff, dffinfo and dffrender" vorlen mdl2dff dffinfo dffrender
 
 if [ $# -gt 0 ]; then
-  exec "$build/tools/mdl2dff" "$@"
+  exec "$build/bin/mdl2dff" "$@"
 fi
 # Without a display the toolkit can only fail, in its own words; say what works instead.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   vorlen_say "the window needs a display; ./run.sh FILE.mdl -o DIR converts without one"
   exit 1
 fi
-exec "$build/app/vorlen"
+exec "$build/bin/vorlen"

@@ -21,9 +21,9 @@
 #include "convert/extraction.h"
 #include "fixtures/bytes_file.h"
 #include "fixtures/reference_model.h"
+#include "pictures/clump_file.h"
 #include "render/clump_renderer.h"
 #include "rw/clump_section.h"
-#include "tools/clump_file.h"
 
 namespace {
 

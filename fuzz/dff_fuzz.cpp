@@ -11,8 +11,8 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_support.h"
 #include "rw/clump_reading.h"
-#include "tools/dffinfo_inspect.h"
-#include "tools/dffinfo_report.h"
+#include "tools/dffinfo/dffinfo_inspect.h"
+#include "tools/dffinfo/dffinfo_report.h"
 
 namespace {
 

@@ -173,8 +173,8 @@ name=vorlen-$version-win64
 stage=$build/zip/$name
 rm -rf "$build/zip" "$build/$name.zip"
 mkdir -p "$stage"
-for program in app/vorlen tools/mdl2dff tools/dffinfo; do
-  $triplet-strip -o "$stage/$(basename "$program").exe" "$build/$program.exe"
+for program in vorlen mdl2dff dffinfo; do
+  $triplet-strip -o "$stage/$program.exe" "$build/bin/$program.exe"
 done
 cp README.md "$stage/README.md"
 cp LICENSE "$stage/LICENSE.txt"

@@ -7,7 +7,7 @@ set -euo pipefail
 deb=$(readlink -f "$1")
 source_dir=$(readlink -f "$2")
 build_dir=$(readlink -f "$3")
-version=$("$build_dir/tools/mdl2dff" --version)
+version=$("$build_dir/bin/mdl2dff" --version)
 version=${version#mdl2dff }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -76,7 +76,7 @@ for program in mdl2dff dffinfo dffrender; do
 done
 (cd "$tmp" && "$root/usr/bin/mdl2dff" -q -o packaged "$source_dir/samples/figure.mdl") ||
   fail "the packaged mdl2dff does not convert the sample"
-"$build_dir/tools/mdl2dff" -q -o "$tmp/built" "$source_dir/samples/figure.mdl"
+"$build_dir/bin/mdl2dff" -q -o "$tmp/built" "$source_dir/samples/figure.mdl"
 cmp "$tmp/packaged/figure.dff" "$tmp/built/figure.dff" ||
   fail "the packaged mdl2dff writes other bytes than the build's"
 "$root/usr/bin/dffinfo" "$tmp/packaged/figure.dff" >/dev/null ||

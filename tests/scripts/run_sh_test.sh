@@ -32,12 +32,12 @@ cat >"$repo/CMakeLists.txt" <<'CMAKE'
 cmake_minimum_required(VERSION 3.18)
 project(fake NONE)
 # A file named "broken" beside this one makes the build fail.
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/tools/mdl2dff
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/mdl2dff
   COMMAND test ! -e ${CMAKE_SOURCE_DIR}/broken || { echo "fake compiler error" && false\; }
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/fake_mdl2dff ${CMAKE_BINARY_DIR}/tools/mdl2dff
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/fake_mdl2dff ${CMAKE_BINARY_DIR}/bin/mdl2dff
   DEPENDS ${CMAKE_SOURCE_DIR}/fake_mdl2dff
   COMMENT "Building the stand-in mdl2dff")
-add_custom_target(mdl2dff ALL DEPENDS ${CMAKE_BINARY_DIR}/tools/mdl2dff)
+add_custom_target(mdl2dff ALL DEPENDS ${CMAKE_BINARY_DIR}/bin/mdl2dff)
 add_custom_target(vorlen)
 add_custom_target(dffinfo)
 add_custom_target(dffrender)

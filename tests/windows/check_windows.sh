@@ -58,16 +58,16 @@ fi
 grep -E '^[0-9]+% tests passed' "$log"
 
 # ---- 2. The window, as the user sees it.
-"$wine" "$windows/app/vorlen.exe" &
+"$wine" "$windows/bin/vorlen.exe" &
 vorlen=$!
-"$wine" "$windows/tests/windows/window_probe.exe" "$windows/app/vorlen.exe" \
+"$wine" "$windows/tests/windows/window_probe.exe" "$windows/bin/vorlen.exe" \
   "Quelvor mdl extractor" 640 151 || { kill "$vorlen" 2>/dev/null; fail "the window is not as drawn"; }
 status=0
 wait "$vorlen" || status=$?
 [ "$status" -eq 0 ] || fail "vorlen.exe ended with status $status after its window was closed"
 # Wine puts the window's icon on its X window; it must be the 32 px image of the resource.
 # (The probe closed the window, so the icon is read from a second start.)
-"$wine" "$windows/app/vorlen.exe" &
+"$wine" "$windows/bin/vorlen.exe" &
 vorlen=$!
 for _ in $(seq 100); do
   xprop -name "Quelvor mdl extractor" -notype 32c _NET_WM_ICON >"$work/icon" 2>/dev/null || true
@@ -99,7 +99,7 @@ echo "window: \"Quelvor mdl extractor\", 640 x 151, its icon from the resource, 
 mkdir -p "$work/models"
 cp "$root/samples/figure.mdl" "$work/models/sample.mdl"
 "$linux/tests/windows/write_fixture_models" "$work/models"
-"$linux/tools/mdl2dff" -q -o "$work/linux" "$work/models"/*.mdl 2>"$work/linux.err"
+"$linux/bin/mdl2dff" -q -o "$work/linux" "$work/models"/*.mdl 2>"$work/linux.err"
 
 # The same files through a folder whose name Windows' ANSI code page cannot hold, given as
 # Windows paths with backslashes.
@@ -111,7 +111,7 @@ for model in "$unusual"/*.mdl; do
   inputs+=("$("$wine" winepath -w "$model" 2>/dev/null)")
 done
 out=$("$wine" winepath -w "$unusual/out" 2>/dev/null)
-"$wine" "$windows/tools/mdl2dff.exe" -q -o "$out" "${inputs[@]}" 2>"$work/windows.err" \
+"$wine" "$windows/bin/mdl2dff.exe" -q -o "$out" "${inputs[@]}" 2>"$work/windows.err" \
   || { cat "$work/windows.err" >&2; fail "mdl2dff.exe failed"; }
 # Messages name the paths; the warnings are the same but for them.
 sed "s|$work/models/|IN/|g" "$work/linux.err" >"$work/linux.msg"
@@ -121,9 +121,9 @@ diff -r "$work/linux" "$unusual/out" || fail "mdl2dff.exe writes other files tha
 echo "mdl2dff.exe: $(find "$work/linux" -type f | wc -l) files from $(ls "$work/models" | wc -l) model files, byte for byte as on Linux, through \"$(basename "$unusual")\""
 
 # dffinfo.exe reads them through the same paths and says what dffinfo says.
-"$wine" "$windows/tools/dffinfo.exe" --json "$out\\figure.dff" >"$work/windows.json" \
+"$wine" "$windows/bin/dffinfo.exe" --json "$out\\figure.dff" >"$work/windows.json" \
   2>"$work/dffinfo.err" || { cat "$work/dffinfo.err" >&2; fail "dffinfo.exe cannot read figure.dff"; }
-"$linux/tools/dffinfo" --json "$work/linux/figure.dff" >"$work/linux.json"
+"$linux/bin/dffinfo" --json "$work/linux/figure.dff" >"$work/linux.json"
 python3 - "$work/linux.json" "$work/windows.json" <<'PYTHON' || fail "dffinfo.exe reports other things than dffinfo"
 import json, sys
 linux, windows = (json.load(open(path)) for path in sys.argv[1:])

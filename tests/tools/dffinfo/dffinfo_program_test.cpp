@@ -1,0 +1,225 @@
+// The dffinfo program as users run it: arguments, exit statuses, what goes to which stream,
+// and the built program under a full disk and a memory limit.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fixtures/rw_sections.h"
+#include "rw/clump_section.h"
+#include "tests/tools/dffinfo/dffinfo_support.h"
+
+namespace {
+
+using nlohmann::json;
+
+// ---- The program
+
+TEST(DffInfoProgram, HelpAndUsageErrors) {
+    const CommandOutcome help = runTool({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: dffinfo [--json] [--check] FILE.dff...\n", 0), 0u);
+    EXPECT_TRUE(help.err.empty());
+
+    const CommandOutcome none = runTool({});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(none.err, "dffinfo: no file given\nusage: dffinfo [--json] [--check] FILE.dff...\n");
+    EXPECT_TRUE(none.out.empty());
+
+    const CommandOutcome unknown = runTool({"--yaml", "a.dff"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err,
+              "dffinfo: unknown option '--yaml'\nusage: dffinfo [--json] [--check] FILE.dff...\n");
+}
+
+TEST(DffInfoProgram, ReportsEveryFileAndFailsForTheBrokenOnes) {
+    TempDir dir;
+    RwClumpSection clump = fixture::smallClump();
+    writeFile(dir.file("good.dff"), written(clump));
+    writeFile(dir.file("cut.dff"), header(0x10, 40));
+    const std::string missing = dir.file("missing.dff");
+
+    const CommandOutcome text = runTool({dir.file("cut.dff"), missing, dir.file("good.dff")});
+    EXPECT_EQ(text.status, 1);
+    EXPECT_EQ(text.err, "dffinfo: " + dir.file("cut.dff") +
+                            ": offset out of stream: can`t skip 40 byte from position 12\n"
+                            "dffinfo: " +
+                            missing + ": failed to open file " + missing +
+                            " for binary reading (No such file or directory)\n");
+    EXPECT_NE(text.out.find(dir.file("good.dff") + ": 729 bytes"), std::string::npos);
+    EXPECT_NE(text.out.find("atomics: 1\n  0: frame 1, geometry 0\n"), std::string::npos)
+        << text.out;
+
+    const CommandOutcome jsonRun =
+        runTool({"--json", dir.file("good.dff"), missing, dir.file("cut.dff")});
+    EXPECT_EQ(jsonRun.status, 1);
+    const json files = json::parse(jsonRun.out);
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files[1]["error"], "failed to open file " + missing + " for binary reading");
+    EXPECT_EQ(files[1]["cause"], "No such file or directory");
+    EXPECT_EQ(files[2]["sections"][0]["cut"], true);
+
+    const CommandOutcome good = runTool({"--", dir.file("good.dff")});
+    EXPECT_EQ(good.status, 0);
+    EXPECT_TRUE(good.err.empty());
+}
+
+TEST(DffInfoProgram, CheckPrintsItsFindingsAndFailsOnErrors) {
+    TempDir dir;
+    RwClumpSection warned = fixture::smallClump();
+    warned.frameList.frames.at(1).parent = -1;
+    writeFile(dir.file("warned.dff"), written(warned));
+    RwClumpSection wrong = fixture::smallClump();
+    wrong.atomics.at(0).frameIndex() = 9;
+    writeFile(dir.file("wrong.dff"), written(wrong));
+    writeFile(dir.file("cut.dff"), header(0x10, 40));
+
+    const CommandOutcome warnings = runTool({"--check", dir.file("warned.dff")});
+    EXPECT_EQ(warnings.status, 0) << "warnings alone pass";
+    EXPECT_EQ(warnings.out, "");
+    EXPECT_EQ(warnings.err, "dffinfo: " + dir.file("warned.dff") +
+                                ": warning: more than one root frame (0, 1): readers attach only "
+                                "frame 0's tree to the clump\n");
+
+    const CommandOutcome errors = runTool({"--check", dir.file("wrong.dff"), dir.file("cut.dff")});
+    EXPECT_EQ(errors.status, 1);
+    EXPECT_EQ(errors.err,
+              "dffinfo: " + dir.file("wrong.dff") +
+                  ": error: atomic 0 names frame 9, but the clump has 2 frames\n"
+                  "dffinfo: " +
+                  dir.file("cut.dff") +
+                  ": error: offset out of stream: can`t skip 40 byte from position 12\n"
+                  "dffinfo: " +
+                  dir.file("cut.dff") +
+                  ": error: the clump section 0x10 at 0 does not fit in its parent or the file\n");
+
+    const CommandOutcome both =
+        runTool({"--check", "--json", dir.file("warned.dff"), dir.file("wrong.dff")});
+    EXPECT_EQ(both.status, 1);
+    const json files = json::parse(both.out);
+    EXPECT_EQ(files[0]["findings"][0]["severity"], "warning");
+    EXPECT_EQ(files[1]["findings"], json::parse(R"([{"severity": "error",
+                               "text": "atomic 0 names frame 9, but the clump has 2 frames"}])"));
+    EXPECT_EQ(files[1]["frames"].size(), 2u) << "the whole report, with its findings";
+}
+
+TEST(DffInfoProgram, AModelFileIsNoRenderWareStream) {
+    TempDir dir;
+    writeFile(dir.file("figure.mdl"), cat({textBytes("ZRVQ"), u32s({100, 0x9C78, 7})}));
+    const CommandOutcome text = runTool({dir.file("figure.mdl")});
+    EXPECT_EQ(text.status, 1);
+    EXPECT_EQ(text.out, "") << "no made-up version, no tree";
+    EXPECT_EQ(text.err, "dffinfo: " + dir.file("figure.mdl") +
+                            ": not a RenderWare stream: the first section is of type 0x5156525A\n");
+    const CommandOutcome jsonRun = runTool({"--json", dir.file("figure.mdl")});
+    EXPECT_EQ(json::parse(jsonRun.out)[0]["error"],
+              "not a RenderWare stream: the first section is of type 0x5156525A");
+}
+
+TEST(DffInfoProgram, PathsCannotSendTerminalEscapes) {
+    TempDir dir;
+    const std::string path = dir.file("evil\x1B]0;title\x07.dff");
+    RwClumpSection clump;
+    writeFile(path, written(clump));
+    const std::string shown = dir.file("evil\\x1B]0;title\\x07.dff");
+    const CommandOutcome text = runTool({path});
+    EXPECT_EQ(text.out.rfind(shown + ": 104 bytes", 0), 0u) << text.out;
+    const CommandOutcome failed = runTool({path + "\x1B"});
+    EXPECT_EQ(failed.err.find('\x1B'), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find(shown + "\\x1B: failed to open file " + shown + "\\x1B"),
+              std::string::npos)
+        << failed.err;
+}
+
+TEST(DffInfoProgram, TheBuiltToolExitsWithItsStatus) {
+    TempDir dir;
+    RwClumpSection clump;
+    writeFile(dir.file("empty.dff"), written(clump));
+    writeFile(dir.file("broken.dff"), Bytes(5, 0));
+    // The built program on these arguments, its standard output sent to `out`.
+    const auto run = [&](const std::string& arguments, const std::string& out) {
+        return runScript(dir.path(), std::string(DFFINFO_PATH) + " " + arguments + " >" + out);
+    };
+    EXPECT_EQ(run(dir.file("empty.dff"), dir.file("out")).status, 0);
+    EXPECT_NE(readFile(dir.file("out")).size(), 0u);
+    const CommandOutcome broken = run("--json " + dir.file("broken.dff"), dir.file("out"));
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.err,
+              "dffinfo: " + dir.file("broken.dff") + ": failed reading 12 Byte from file\n");
+    EXPECT_EQ(run("--bad", dir.file("out")).status, 2);
+
+    // A report that cannot be written is a failure, and says so.
+    for (const char* mode : {"", "--json "}) {
+        const CommandOutcome full = run(mode + dir.file("empty.dff"), "/dev/full");
+        EXPECT_EQ(full.status, 1) << mode;
+        EXPECT_EQ(full.err,
+                  "dffinfo: standard output: failed to print text to file (No space left on "
+                  "device)\n")
+            << mode;
+    }
+    EXPECT_EQ(run("--check " + dir.file("empty.dff"), "/dev/full").status, 0)
+        << "--check alone prints nothing there";
+
+    // A standard output closed from the start fails at the close even with nothing printed,
+    // and says so after what the run said; a usage error keeps its status.
+    const std::string lost =
+        "dffinfo: standard output: failed to print text to file (Bad file descriptor)\n";
+    const std::pair<std::string, int> closedRuns[] = {
+        {"--check " + dir.file("empty.dff"), 1},
+        {"--check " + dir.file("broken.dff"), 1},
+        {"--bad", 2},
+    };
+    for (const auto& [arguments, status] : closedRuns) {
+        const CommandOutcome closed = run(arguments, "&-");
+        EXPECT_EQ(closed.status, status) << arguments;
+        const std::string& err = closed.err;
+        EXPECT_TRUE(err.size() >= lost.size() && err.substr(err.size() - lost.size()) == lost)
+            << arguments << ": " << err;
+    }
+}
+
+// A clump of `count` geometries without vertices, 128 bytes each.
+Bytes manyEmptyGeometries(uint32_t count) {
+    RwGeometrySection geometry;
+    const Bytes one = written(geometry);
+    Bytes geometries;
+    geometries.reserve(one.size() * count);
+    for (uint32_t i = 0; i < count; ++i) {
+        geometries.insert(geometries.end(), one.begin(), one.end());
+    }
+    const Bytes lists = cat({header(14, 16), header(1, 4), u32s({0}),
+                             header(26, static_cast<uint32_t>(16 + geometries.size())),
+                             header(1, 4), u32s({count})});
+    const Bytes tail = cat({header(3, 0)});
+    const uint32_t clumpSize =
+        static_cast<uint32_t>(24 + lists.size() + geometries.size() + tail.size());
+    Bytes bytes = cat({header(16, clumpSize), header(1, 12), u32s({0, 0, 0}), lists});
+    bytes.insert(bytes.end(), geometries.begin(), geometries.end());
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    return bytes;
+}
+
+TEST(DffInfoProgram, RunningOutOfMemorySaysSo) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reserves more address space than any limit allows";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizer reserves more address space than any limit allows";
+#endif
+#endif
+    TempDir dir;
+    const Bytes bytes = manyEmptyGeometries(400000);
+    writeFile(dir.file("many.dff"), bytes);
+    // Room for the program and the file, not for a summary of each geometry.
+    const uint64_t limitKb = (bytes.size() + (48u << 20)) / 1024;
+    const CommandOutcome outcome =
+        runScript(dir.path(), "ulimit -v " + std::to_string(limitKb) + "; " + DFFINFO_PATH + " " +
+                                  dir.file("many.dff") + " >/dev/null");
+    ASSERT_LT(outcome.status, 128) << "ended by a signal";
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "dffinfo: " + dir.file("many.dff") + ": out of memory\n");
+}
+
+}  // namespace

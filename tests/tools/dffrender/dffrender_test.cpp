@@ -1,0 +1,259 @@
+// dffrender: arguments, pictures and sheets as files, what goes wrong and what it leaves.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fixtures/picture_clumps.h"
+#include "pictures/contact_sheet.h"
+#include "tests/pictures/png_reading.h"
+#include "tests/rw/section_bytes.h"
+#include "tests/support/test_support.h"
+#include "tests/tools/common/command_runs.h"
+#include "tools/dffrender/dffrender_command.h"
+
+namespace {
+
+using fixture::singleGeometryClump;
+using fixture::squareFacingZ;
+using fixture::triangleGeometry;
+
+constexpr ColorRGBA kRed{220, 40, 30, 255};
+constexpr ColorRGBA kGreen{30, 200, 60, 255};
+
+CommandOutcome run(const std::vector<std::string>& arguments) {
+    return runCaptured(runDffrender, arguments);
+}
+
+// Reddish, greenish: the colour's own channel well above the others.
+bool isRed(ColorRGBA c) {
+    return c.red > 120 && c.red > 2 * c.green && c.red > 2 * c.blue;
+}
+bool isGreen(ColorRGBA c) {
+    return c.green > 120 && c.green > 2 * c.red && c.green > 2 * c.blue;
+}
+
+class Dffrender : public testing::Test {
+  protected:
+    // A file of a square facing the front, filling the middle of its picture.
+    std::string modelFile(const std::string& name, ColorRGBA colour, int clumps = 1) {
+        Bytes bytes;
+        for (int i = 0; i < clumps; ++i) {
+            RwClumpSection clump =
+                singleGeometryClump(triangleGeometry(squareFacingZ(0, 0, 0, 1), colour));
+            const Bytes one = written(clump);
+            bytes.insert(bytes.end(), one.begin(), one.end());
+        }
+        writeFile(dir.file(name), bytes);
+        return dir.file(name);
+    }
+    std::string brokenFile(const std::string& name) {
+        // A clump whose Struct is followed by a header of type 0, not the frame list.
+        writeFile(dir.file(name),
+                  cat({header(16, 36), header(1, 12), u32s({1, 0, 0}), header(0, 0)}));
+        return dir.file(name);
+    }
+
+    CommandOutcome program(const std::string& arguments, const std::string& environment = "") {
+        return runScript(dir.path(), environment + " '" DFFRENDER_PATH "' " + arguments);
+    }
+
+    TempDir dir;
+};
+
+TEST_F(Dffrender, RefusesBadArguments) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {{}, "no input file"},
+        {{"a.dff"}, "no output file: -o OUT.png"},
+        {{"a.dff", "b.dff", "-o", "x.png"}, "one FILE.dff at a time; --sheet draws several"},
+        {{"a.dff", "-o"}, "-o needs a file"},
+        {{"a.dff", "-o", "x.png", "--size", "15"},
+         "--size needs a number of pixels from 16 to 4096"},
+        {{"a.dff", "-o", "x.png", "--size=4097"},
+         "--size needs a number of pixels from 16 to 4096"},
+        {{"a.dff", "-o", "x.png", "--size", "2e3"},
+         "--size needs a number of pixels from 16 to 4096"},
+        {{"a.dff", "-o", "x.png", "--size"}, "--size needs a number of pixels from 16 to 4096"},
+        {{"a.dff", "-o", "x.png", "--view", "below"},
+         "--view needs one of front, back, left, right, top, iso"},
+        {{"a.dff", "-o", "x.png", "--background", "12345G"},
+         "--background needs RRGGBB or transparent"},
+        {{"a.dff", "-o", "x.png", "--background", "FFF"},
+         "--background needs RRGGBB or transparent"},
+        {{"a.dff", "-o", "x.png", "--columns", "2"}, "--columns is for --sheet"},
+        {{"--sheet", "a.dff", "-o", "x.png", "--columns", "0"},
+         "--columns needs a number of pictures from 1 up"},
+        // A typo must not ask for a picture of gigabytes.
+        {{"--sheet", "a.dff", "-o", "x.png", "--columns", "1000"},
+         "a sheet row of 1000 pictures of 256 pixels is wider than 16384 pixels; at most 60 fit"},
+        {{"--sheet", "a.dff", "-o", "x.png", "--size", "4096", "--columns", "5"},
+         "a sheet row of 5 pictures of 4096 pixels is wider than 16384 pixels; at most 3 fit"},
+        {{"a.dff", "-o", "x.png", "--shiny"}, "unknown option --shiny"},
+        // What the user typed is shown, but cannot send the terminal commands.
+        {{"a.dff", "-o", "x.png", "--\x1B[2J"}, "unknown option --\\x1B[2J"},
+    };
+    for (const Case& c : cases) {
+        const CommandOutcome result = run(c.arguments);
+        EXPECT_EQ(result.status, kDffrenderUsageError) << c.problem;
+        EXPECT_EQ(result.err, "dffrender: " + c.problem +
+                                  "\nusage: dffrender FILE.dff -o OUT.png [OPTIONS]\n"
+                                  "       dffrender --sheet -o SHEET.png [--columns N] [OPTIONS] "
+                                  "FILE.dff...\n");
+        EXPECT_EQ(result.out, "");
+    }
+    const CommandOutcome help = run({"--help"});
+    EXPECT_EQ(help.status, kDffrenderSuccess);
+    EXPECT_EQ(help.out.rfind("usage: dffrender FILE.dff -o OUT.png [OPTIONS]\n", 0), 0u);
+}
+
+TEST_F(Dffrender, WritesThePictureOfTheFile) {
+    const std::string model = modelFile("red.dff", kRed);
+    const CommandOutcome result =
+        run({model, "-o", dir.file("red.png"), "--size=64", "--view", "front", "--wire"});
+    EXPECT_EQ(result.status, kDffrenderSuccess) << result.err;
+    EXPECT_EQ(result.out + result.err, "");
+    const PngFile png = readPng(dir.file("red.png"));
+    ASSERT_TRUE(png.read);
+    EXPECT_FALSE(png.alpha);
+    ASSERT_EQ(png.image.width, 64u);
+    ASSERT_EQ(png.image.height, 64u);
+    EXPECT_TRUE(isRed(png.image.at(20, 40)));
+    EXPECT_FALSE(isRed(png.image.at(1, 1)));
+
+    ASSERT_EQ(run({"-o" + dir.file("clear.png"), model, "--background", "transparent"}).status,
+              kDffrenderSuccess);
+    const PngFile clear = readPng(dir.file("clear.png"));
+    EXPECT_TRUE(clear.alpha);
+    EXPECT_EQ(clear.image.width, 512u) << "the default size";
+    EXPECT_EQ(clear.image.at(0, 0).alpha, 0);
+    EXPECT_EQ(clear.image.at(256, 256).alpha, 255);
+
+    ASSERT_EQ(
+        run({model, "-o", dir.file("blue.png"), "--background", "#0000ff", "--size", "16"}).status,
+        kDffrenderSuccess);
+    EXPECT_EQ(readPng(dir.file("blue.png")).image.at(0, 0).blue, 255);
+}
+
+TEST_F(Dffrender, AFailureNamesItsFileAndKeepsWhatWasThere) {
+    writeFile(dir.file("old.png"), textBytes("the old picture"));
+    const std::string broken = brokenFile("broken.dff");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{broken, "-o", dir.file("old.png")},
+         "dffrender: " + broken +
+             ": expected header of type 14 at position 36, but got 0 instead\n"},
+        {{dir.file("missing.dff"), "-o", dir.file("old.png")},
+         "dffrender: " + dir.file("missing.dff") + ": failed to open file " +
+             dir.file("missing.dff") + " for binary reading (No such file or directory)\n"},
+        {{"--sheet", modelFile("red.dff", kRed), "-o", dir.file("no/such/folder.png")},
+         "dffrender: " + dir.file("no/such/folder.png") + ": failed to open file " +
+             dir.file("no/such/folder.png") + " for binary writing (No such file or directory)\n"},
+    };
+    for (const Case& c : cases) {
+        const CommandOutcome result = run(c.arguments);
+        EXPECT_EQ(result.status, kDffrenderFailure);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(readFile(dir.file("old.png")), textBytes("the old picture"));
+        EXPECT_EQ(folderEntries(dir.path()),
+                  (std::vector<std::string>{"broken.dff", "old.png", "red.dff"}));
+    }
+}
+
+TEST_F(Dffrender, AWriteThatFailsHalfWayLeavesTheOldFileAndNoOther) {
+    modelFile("red.dff", kRed);
+    writeFile(dir.file("old.png"), textBytes("the old picture"));
+    // A block of 512 bytes (1024 in bash): far less than a picture of 1024 pixels.
+    const CommandOutcome result = program("red.dff -o old.png --size 1024", "ulimit -f 1 &&");
+    EXPECT_EQ(result.status, kDffrenderFailure);
+    EXPECT_EQ(result.err.rfind("dffrender: old.png: failed writing ", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find("File too large"), std::string::npos) << result.err;
+    EXPECT_EQ(readFile(dir.file("old.png")), textBytes("the old picture"));
+    EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"old.png", "red.dff"}));
+}
+
+// A pixel of a tile's picture, `x` and `y` from its top left corner.
+ColorRGBA tilePixel(const RgbaImage& sheet, const SheetLayout& layout, uint32_t tile, uint32_t x,
+                    uint32_t y) {
+    const uint32_t left = layout.gap + tile % layout.columns * (layout.tileSize + layout.gap);
+    const uint32_t top = tile / layout.columns * layout.rowHeight() + layout.gap;
+    return sheet.at(left + x, top + y);
+}
+
+ColorRGBA tileMiddle(const RgbaImage& sheet, const SheetLayout& layout, uint32_t tile) {
+    return tilePixel(sheet, layout, tile, layout.tileSize / 2, layout.tileSize / 2);
+}
+
+size_t inkInLabel(const RgbaImage& sheet, const SheetLayout& layout, uint32_t tile) {
+    const uint32_t left = layout.gap + tile % layout.columns * (layout.tileSize + layout.gap);
+    const uint32_t top = tile / layout.columns * layout.rowHeight() + layout.gap + layout.tileSize;
+    size_t ink = 0;
+    for (uint32_t y = top; y < top + layout.labelHeight; ++y) {
+        for (uint32_t x = left; x < left + layout.tileSize; ++x) {
+            ink += sheet.at(x, y).red < 100;
+        }
+    }
+    return ink;
+}
+
+TEST_F(Dffrender, ASheetPlacesTheTilesInOrderAndSurvivesABrokenFile) {
+    const std::string broken = brokenFile("broken.dff");
+    const CommandOutcome result =
+        run({"--sheet", "-o", dir.file("sheet.png"), "--columns", "2", "--size", "64", "--view",
+             "front", modelFile("red.dff", kRed), broken, modelFile("green.dff", kGreen)});
+    EXPECT_EQ(result.status, kDffrenderFailure);
+    EXPECT_EQ(result.err, "dffrender: " + broken +
+                              ": expected header of type 14 at position 36, but got 0 instead\n");
+    const PngFile png = readPng(dir.file("sheet.png"));
+    ASSERT_TRUE(png.read);
+    const SheetLayout layout(3, 2, 64);
+    ASSERT_EQ(png.image.width, layout.width());
+    ASSERT_EQ(png.image.height, layout.height());
+    EXPECT_TRUE(isRed(tileMiddle(png.image, layout, 0)));
+    // The broken file's tile: its message on a pale red.
+    const ColorRGBA failure = tilePixel(png.image, layout, 1, 1, 1);
+    EXPECT_TRUE(failure.red > failure.green + 16 && failure.green > 150) << int(failure.green);
+    EXPECT_TRUE(isGreen(tileMiddle(png.image, layout, 2)));
+    const ColorRGBA empty = tileMiddle(png.image, layout, 3);
+    const ColorRGBA canvas = png.image.at(0, 0);
+    EXPECT_TRUE(empty.red == canvas.red && empty.blue == canvas.blue)
+        << "the fourth place stays empty";
+    for (uint32_t tile = 0; tile < 3; ++tile) {
+        EXPECT_GT(inkInLabel(png.image, layout, tile), 20u) << "tile " << tile << " has a label";
+    }
+    EXPECT_EQ(inkInLabel(png.image, layout, 3), 0u);
+}
+
+TEST_F(Dffrender, ASheetHasATileForEachClumpOfAFile) {
+    const CommandOutcome result =
+        run({"--sheet", "-o", dir.file("sheet.png"), "--size", "32", modelFile("two.dff", kRed, 2),
+             modelFile("one.dff", kGreen)});
+    EXPECT_EQ(result.status, kDffrenderSuccess) << result.err;
+    const PngFile png = readPng(dir.file("sheet.png"));
+    // Three tiles, as square as can be: two columns of two rows.
+    const SheetLayout layout(3, 2, 32);
+    EXPECT_EQ(png.image.width, layout.width());
+    EXPECT_EQ(png.image.height, layout.height());
+    EXPECT_TRUE(isRed(tileMiddle(png.image, layout, 1)));
+    EXPECT_TRUE(isGreen(tileMiddle(png.image, layout, 2)));
+}
+
+TEST_F(Dffrender, ASheetWithoutAFontHasNoLabels) {
+    writeFile(dir.file("fonts.conf"),
+              textBytes("<?xml version=\"1.0\"?><fontconfig></fontconfig>"));
+    modelFile("red.dff", kRed);
+    const CommandOutcome result =
+        program("--sheet -o sheet.png red.dff", "FONTCONFIG_FILE=\"$PWD/fonts.conf\"");
+    EXPECT_EQ(result.status, kDffrenderSuccess);
+    EXPECT_EQ(result.err, "dffrender: warning: no font found: the sheet has no labels\n");
+    EXPECT_TRUE(readPng(dir.file("sheet.png")).read);
+}
+
+}  // namespace

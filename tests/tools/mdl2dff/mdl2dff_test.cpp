@@ -1,0 +1,289 @@
+// The command-line converter: arguments, output lines, error lines and exit statuses.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fixtures/model_file_builder.h"
+#include "tests/support/test_support.h"
+#include "tests/tools/common/command_runs.h"
+#include "tools/mdl2dff/mdl2dff_command.h"
+
+namespace {
+
+using Outcome = CommandOutcome;
+
+Outcome run(const std::vector<std::string>& arguments, bool utf8Terminal = true) {
+    return runCaptured(runMdl2dff, arguments, utf8Terminal);
+}
+
+class Mdl2dff : public testing::Test {
+  protected:
+    // A model file of the given models, by name.
+    std::string modelFile(const std::string& file, const std::vector<std::string>& names) {
+        std::string path = dir.file(file);
+        writeFile(path, fixture::buildModelFile(fixture::triangleModels(names)).compressed());
+        return path;
+    }
+    // A model that converts to about 20 KB.
+    std::string largerModelFile(const std::string& file, const std::string& name) {
+        std::string path = dir.file(file);
+        writeFile(path, fixture::buildModelFile(
+                            fixture::singleMeshModel(
+                                fixture::gridMesh(fixture::format::kUv1, 20, 20), name))
+                            .compressed());
+        return path;
+    }
+    // A file that is no model file: its list head points past its end.
+    std::string brokenFile(const std::string& file) {
+        std::string path = dir.file(file);
+        writeFile(path, cat({textBytes("QMDL"), Bytes(28, 0), u32s({999})}));
+        return path;
+    }
+
+    // Runs a shell script in the test's folder, with the built program as $MDL2DFF; what
+    // the script does not redirect itself is captured.
+    Outcome shell(const std::string& script) {
+        setenv("MDL2DFF", MDL2DFF_PATH, 1);
+        return runScript(dir.path(), script);
+    }
+
+    TempDir dir;
+};
+
+TEST_F(Mdl2dff, ConvertsEveryFileAndPrintsThePathsWritten) {
+    std::string a = modelFile("a.mdl", {"tree", "rock"});
+    std::string b = modelFile("b.mdl", {"hero"});
+    std::string out = dir.file("new/out");  // made by the run, parents too
+    Outcome result = run({"-o", out, a, b});
+    EXPECT_EQ(result.status, kMdl2dffSuccess);
+    EXPECT_EQ(result.out, out + "/tree.dff\n" + out + "/rock.dff\n" + out + "/hero.dff\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(fileExists(out + "/hero.dff"));
+
+    Outcome quiet = run({"-q", "-o" + out, a});
+    EXPECT_EQ(quiet.status, kMdl2dffSuccess);
+    EXPECT_EQ(quiet.out, "");
+}
+
+TEST_F(Mdl2dff, GoesOnAfterAFailingFile) {
+    std::string a = modelFile("a.mdl", {"first"});
+    std::string bad = brokenFile("bad.mdl");
+    std::string missing = dir.file("missing.mdl");
+    std::string c = modelFile("c.mdl", {"last"});
+    Outcome result = run({"-o", dir.path(), a, bad, missing, c});
+    EXPECT_EQ(result.status, kMdl2dffFailure);
+    EXPECT_EQ(result.out, dir.path() + "/first.dff\n" + dir.path() + "/last.dff\n");
+    EXPECT_EQ(result.err,
+              "mdl2dff: " + bad +
+                  ": offset out of stream: no offset 999 in stream of size 36 (not a model file)\n"
+                  "mdl2dff: " +
+                  missing + ": failed to open file " + missing +
+                  " for binary reading (No such file or directory)\n");
+}
+
+TEST_F(Mdl2dff, ShowsMessagesAsTheWindowDoes) {
+    // A model whose geometry says it has a split of 4 indices: the triangle builder fails
+    // with a message that has no text at all.
+    fixture::Model model = fixture::singleMeshModel(fixture::triangleMesh(), "odd");
+    model.meshes[0].splits = {{0, {0, 1, 2, 0}}};
+    std::string path = dir.file("odd.mdl");
+    writeFile(path, fixture::buildModelFile(model).bytes);
+    Outcome result = run({"-o", dir.path(), path});
+    EXPECT_EQ(result.status, kMdl2dffFailure);
+    EXPECT_EQ(result.err, "mdl2dff: " + path + ": extraction failed\n");
+
+    // A name in Windows-1252 reaches a UTF-8 terminal readably, and other terminals as it is.
+    std::string latin = dir.file("caf\xE9.mdl");
+    std::string shown = dir.path() + "/caf\xC3\xA9.mdl";
+    const std::string missing = " for binary reading (No such file or directory)\n";
+    Outcome utf8 = run({"-o", dir.path(), latin}, true);
+    EXPECT_EQ(utf8.err, "mdl2dff: " + shown + ": failed to open file " + shown + missing);
+    Outcome raw = run({"-o", dir.path(), latin}, false);
+    EXPECT_EQ(raw.err, "mdl2dff: " + latin + ": failed to open file " + latin + missing);
+}
+
+TEST_F(Mdl2dff, AnOutputFolderThatCannotBeMadeEndsTheRun) {
+    std::string file = dir.file("plain-file");
+    writeFile(file, Bytes{1});
+    std::string a = modelFile("a.mdl", {"first"});
+    Outcome result = run({"-o", file + "/out", a});
+    EXPECT_EQ(result.status, kMdl2dffFailure);
+    EXPECT_EQ(result.err, "mdl2dff: cannot create " + file + "/out: Not a directory\n");
+    EXPECT_EQ(result.out, "");
+}
+
+TEST_F(Mdl2dff, RefusesBadArguments) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {{}, "no input file"},
+        {{"-q"}, "no input file"},
+        {{"-o"}, "-o needs a folder"},
+        {{"-x", "a.mdl"}, "unknown option -x"},
+        // What the user typed is shown, but cannot send the terminal commands.
+        {{"-\x1B[2J", "a.mdl"}, "unknown option -\\x1B[2J"},
+        // An empty folder would be the root of the file system.
+        {{"-o", "", "a.mdl"}, "-o needs a folder"},
+    };
+    for (const Case& c : cases) {
+        Outcome result = run(c.arguments);
+        EXPECT_EQ(result.status, kMdl2dffUsageError) << c.problem;
+        EXPECT_EQ(result.err.rfind("mdl2dff: " + c.problem + "\nusage: mdl2dff", 0), 0u)
+            << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+    Outcome help = run({"--help"});
+    EXPECT_EQ(help.status, kMdl2dffSuccess);
+    EXPECT_EQ(help.out.rfind(
+                  "usage: mdl2dff [-o DIR] [-q] [--ignore-checksum] [--preview] FILE.mdl...\n", 0),
+              0u);
+
+    // After "--" even a name that starts with a dash is a file.
+    Outcome dashed = run({"-o", dir.path(), "--", "-odd.mdl"});
+    EXPECT_EQ(dashed.status, kMdl2dffFailure);
+    EXPECT_NE(dashed.err.find("failed to open file -odd.mdl for binary reading"),
+              std::string::npos);
+}
+
+TEST_F(Mdl2dff, TheProgramExitsWithTheRunsStatus) {
+    std::string good = modelFile("good.mdl", {"ok"});
+    std::string bad = brokenFile("bad.mdl");
+    EXPECT_EQ(shell("$MDL2DFF -q -o '" + dir.path() + "' '" + good + "'").status, 0);
+    EXPECT_EQ(shell("$MDL2DFF -o '" + dir.path() + "' '" + good + "' '" + bad + "'").status, 1);
+    EXPECT_EQ(shell("$MDL2DFF --bogus").status, 2);
+    EXPECT_EQ(shell("$MDL2DFF --help").status, 0);
+}
+
+TEST_F(Mdl2dff, TheSystemsReasonFollowsTheMessage) {
+    std::string folder = dir.file("folder.mdl");
+    ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+    std::string empty = dir.file("empty.mdl");
+    writeFile(empty, {});
+    Outcome inputs = run({"-o", dir.path(), folder, empty});
+    EXPECT_EQ(inputs.status, kMdl2dffFailure);
+    EXPECT_EQ(inputs.err, "mdl2dff: " + folder + ": failed to open file " + folder +
+                              " for binary reading (Is a directory)\n"
+                              "mdl2dff: " +
+                              empty + ": failed reading 4 Byte from file (file is empty)\n");
+
+    // A folder where the output file would go: the file is written, but cannot take its
+    // place; nothing of it stays.
+    std::string lamp = modelFile("lamp.mdl", {"lamp"});
+    std::string out = dir.file("out");
+    ASSERT_EQ(mkdir(out.c_str(), 0777), 0);
+    ASSERT_EQ(mkdir((out + "/lamp.dff").c_str(), 0777), 0);
+    Outcome output = run({"-o", out, lamp});
+    EXPECT_EQ(output.status, kMdl2dffFailure);
+    EXPECT_EQ(output.err, "mdl2dff: " + lamp + ": failed to rename the written file to " + out +
+                              "/lamp.dff (Is a directory)\n");
+    EXPECT_EQ(folderEntries(out), std::vector<std::string>{"lamp.dff"});
+
+    if (geteuid() != 0) {  // the superuser reads everything
+        std::string locked = modelFile("locked.mdl", {"locked"});
+        ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+        EXPECT_EQ(run({"-o", dir.path(), locked}).err,
+                  "mdl2dff: " + locked + ": failed to open file " + locked +
+                      " for binary reading (Permission denied)\n");
+    }
+}
+
+TEST_F(Mdl2dff, ReadsStandardInputAndPipesWhole) {
+    modelFile("in.mdl", {"piped"});
+    for (const char* script : {"$MDL2DFF -o out - < in.mdl", "cat in.mdl | $MDL2DFF -o out -",
+                               "cat in.mdl | $MDL2DFF -o out /dev/stdin"}) {
+        Outcome result = shell(script);
+        EXPECT_EQ(result.status, kMdl2dffSuccess) << script << "\n" << result.err;
+        EXPECT_EQ(result.out, "out/piped.dff\n") << script;
+    }
+    Outcome empty = shell("$MDL2DFF -o out - < /dev/null");
+    EXPECT_EQ(empty.status, kMdl2dffFailure);
+    EXPECT_EQ(empty.err,
+              "mdl2dff: standard input: failed reading 4 Byte from file (file is empty)\n");
+}
+
+TEST_F(Mdl2dff, NamesAndPathsCannotSendTerminalEscapes) {
+    std::string file = modelFile("escape.mdl", {"red\x1b[31m"});
+    std::string out = dir.file("out\x1b[2J");
+    Outcome result = run({"-o", out, file});
+    EXPECT_EQ(result.status, kMdl2dffSuccess);
+    EXPECT_EQ(result.out, dir.path() + "/out\\x1B[2J/red_[31m.dff\n");
+
+    std::string bell = dir.file("bell\a.mdl");
+    std::string shown = dir.path() + "/bell\\x07.mdl";
+    EXPECT_EQ(run({"-o", dir.path(), bell}).err,
+              "mdl2dff: " + shown + ": failed to open file " + shown +
+                  " for binary reading (No such file or directory)\n");
+}
+
+TEST_F(Mdl2dff, ModelsThatReplaceEachOthersFileAreWarnedAbout) {
+    std::string file = modelFile("twins.mdl", {"qh", "a/b", "qh", "solo", "a\\b", "qh"});
+    Outcome result = run({"-q", "-o", dir.path(), file});
+    EXPECT_EQ(result.status, kMdl2dffSuccess);
+    EXPECT_EQ(result.err, "mdl2dff: " + file +
+                              ": warning: 3 models are named \"qh\"; qh.dff holds the last\n"
+                              "mdl2dff: " +
+                              file +
+                              ": warning: 2 models give the file name a_b.dff; it holds the "
+                              "last, \"a\\b\"\n");
+}
+
+TEST_F(Mdl2dff, ALostStandardOutputFailsTheCommand) {
+    if (!fileExists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    std::string file = modelFile("in.mdl", {"kept"});
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    CapturedStream err;
+    int status = runMdl2dff({"-o", dir.path(), file}, full, err.stream(), true);
+    std::fclose(full);
+    EXPECT_EQ(status, kMdl2dffFailure);
+    EXPECT_EQ(err.text(),
+              "mdl2dff: standard output: failed to print text to file (No space left on device)\n");
+    EXPECT_TRUE(fileExists(dir.file("kept.dff"))) << "the conversion itself went on";
+
+    for (const char* script : {"$MDL2DFF -o out in.mdl >/dev/full", "$MDL2DFF --help >/dev/full"}) {
+        Outcome result = shell(script);
+        EXPECT_EQ(result.status, kMdl2dffFailure) << script;
+        EXPECT_NE(result.err.find("standard output: failed to print text to file"),
+                  std::string::npos)
+            << script;
+    }
+}
+
+TEST_F(Mdl2dff, ADamagedFileConvertsOnlyWhenTheChecksumIsIgnored) {
+    std::string file = modelFile("dented.mdl", {"dented"});
+    Bytes bytes = readFile(file);
+    bytes.back() ^= 0x01;  // the last byte of the Adler-32 trailer
+    writeFile(file, bytes);
+    Outcome checked = run({"-o", dir.path(), file});
+    EXPECT_EQ(checked.status, kMdl2dffFailure);
+    EXPECT_NE(checked.err.find(": compressed data is damaged: checksum "), std::string::npos)
+        << checked.err;
+    EXPECT_FALSE(fileExists(dir.file("dented.dff")));
+
+    Outcome ignored = run({"--ignore-checksum", "-o", dir.path(), file});
+    EXPECT_EQ(ignored.status, kMdl2dffSuccess) << ignored.err;
+    EXPECT_TRUE(fileExists(dir.file("dented.dff")));
+}
+
+TEST_F(Mdl2dff, AFileSizeLimitFailsTheWriteAndLeavesNoPart) {
+    largerModelFile("in.mdl", "large");
+    writeFile(dir.file("large.dff"), textBytes("an earlier run"));
+    // 8 blocks of 512 bytes: the program must not be ended by the limit's signal.
+    Outcome result = shell("ulimit -f 8 && $MDL2DFF -o . in.mdl");
+    EXPECT_EQ(result.status, kMdl2dffFailure);
+    EXPECT_NE(result.err.find(" Byte to file (./large.dff: File too large)\n"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(readFile(dir.file("large.dff")), textBytes("an earlier run"));
+    EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"in.mdl", "large.dff"}));
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+#include "tools/common/command_line.h"
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <new>
+
+#include "core/eight_bit_text.h"
+#include "core/messages.h"
+#include "core/rs_failure.h"
+
+#ifdef _WIN32
+
+// shellapi.h needs the declarations of windows.h before it.
+#include <shellapi.h>
+#include <windows.h>
+
+namespace {
+
+std::string utf8Of(const wchar_t* wide) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 1) {
+        return std::string();
+    }
+    std::string text(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, &text[0], length, nullptr, nullptr);
+    text.resize(static_cast<size_t>(length - 1));
+    return text;
+}
+
+UINT consoleCodePageAtStart = 0;
+
+void restoreConsoleCodePage() {
+    SetConsoleOutputCP(consoleCodePageAtStart);
+}
+
+}  // namespace
+
+std::vector<std::string> commandLineArguments(int argc, char** argv) {
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) {
+        return std::vector<std::string>(argv + 1, argv + argc);
+    }
+    std::vector<std::string> arguments;
+    for (int i = 1; i < count; ++i) {
+        arguments.push_back(utf8Of(wide[i]));
+    }
+    LocalFree(wide);
+    return arguments;
+}
+
+bool prepareTerminal() {
+    std::setlocale(LC_ALL, "");
+    // 0 when there is no console: the output goes to a file or a pipe, as UTF-8 all the same.
+    consoleCodePageAtStart = GetConsoleOutputCP();
+    if (consoleCodePageAtStart != 0 && consoleCodePageAtStart != CP_UTF8 &&
+        SetConsoleOutputCP(CP_UTF8)) {
+        std::atexit(restoreConsoleCodePage);
+    }
+    return true;
+}
+
+#else
+
+#include <langinfo.h>
+
+std::vector<std::string> commandLineArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+bool prepareTerminal() {
+    std::setlocale(LC_ALL, "");
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+#endif
+
+int closeStandardOutput() {
+    errno = 0;
+    if (std::fclose(stdout) == 0) {
+        return 0;
+    }
+    return errno != 0 ? errno : EIO;
+}
+
+void sayOutputFailed(const char* program, std::FILE* err, int reason) {
+    if (reason == 0) {
+        std::fprintf(err, "%s: standard output: %s\n", program, msg::kPrintFailed.text);
+    } else {
+        std::fprintf(err, "%s: standard output: %s (%s)\n", program, msg::kPrintFailed.text,
+                     std::strerror(reason));
+    }
+}
+
+int runCommand(const char* program, int argc, char** argv, CommandRun run, int failureStatus) {
+    const bool utf8Terminal = prepareTerminal();
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+    int status = run(commandLineArguments(argc, argv), stdout, stderr, utf8Terminal);
+    const int closeError = closeStandardOutput();
+    if (closeError != 0 && status != failureStatus) {
+        sayOutputFailed(program, stderr, closeError);
+        status = failureStatus;
+    }
+    return status;
+}
+
+std::string shownText(const char* text, bool utf8Terminal) {
+    return escapeControlCharacters(utf8Terminal ? displayableUtf8(text) : std::string(text));
+}
+
+std::string currentFailure(bool utf8Terminal, const char* emptyMessage) {
+    try {
+        throw;
+    } catch (const RsFailure& failure) {
+        std::string text =
+            shownText(failure.isEmpty() ? emptyMessage : failure.text(), utf8Terminal);
+        if (!failure.cause().isEmpty()) {
+            text += " (" + shownText(failure.cause().text(), utf8Terminal) + ")";
+        }
+        return text;
+    } catch (const RsString& message) {
+        return shownText(message.isEmpty() ? emptyMessage : message.text(), utf8Terminal);
+    } catch (const std::bad_alloc&) {
+        return msg::kOutOfMemory.text;
+    } catch (...) {
+        return msg::kUnexpectedError.text;
+    }
+}
+
+bool outputReached(const char* program, std::FILE* out, std::FILE* err, int earlierError) {
+    errno = 0;
+    if ((std::fflush(out) != 0 || std::ferror(out)) && earlierError == 0) {
+        earlierError = errno != 0 ? errno : EIO;
+    }
+    if (earlierError == 0) {
+        return true;
+    }
+    sayOutputFailed(program, err, earlierError);
+    return false;
+}
+
+int printInformation(const char* program, const char* text, std::FILE* out, std::FILE* err) {
+    std::fputs(text, out);
+    return outputReached(program, out, err) ? 0 : 1;
+}
+
+std::string versionLine(const char* program) {
+    return std::string(program) + " " VORLEN_VERSION "\n";
+}

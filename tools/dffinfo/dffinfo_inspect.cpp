@@ -1,0 +1,337 @@
+#include "tools/dffinfo/dffinfo_inspect.h"
+
+#include <cstring>
+#include <new>
+
+#include "core/messages.h"
+#include "core/strings.h"
+#include "rw/clump_reading.h"
+#include "rw/section_ids.h"
+#include "tools/dffinfo/dffinfo_check.h"
+#include "tools/dffinfo/dffinfo_format.h"
+
+namespace {
+
+// Real streams nest a few levels deep; a file that nests deeper is shown down to here.
+constexpr uint32_t kMaxDepth = 16;
+// A converted clump's geometries sit at this depth: clump, geometry list, geometry.
+constexpr uint32_t kGeometryDepth = 2;
+
+bool entered(uint32_t id, uint32_t parentId) {
+    const RwSectionKind* kind = rwSectionKind(id);
+    return kind != nullptr && kind->holdsSections && (parentId != kRwExtensionId || kind->plugIn);
+}
+
+class SectionWalk {
+  public:
+    SectionWalk(const char* file, DffDescription& into, DffTreeVisitor* visitor)
+        : bytes(file), description(into), tree(visitor) {}
+
+    // Lists the sections between `begin` and `end`, and those inside the containers among
+    // them. `geometry` is the layout of the geometry whose content or extension this is.
+    void walk(uint32_t begin, uint32_t end, uint32_t depth, uint32_t parentId,
+              DffGeometryLayout* geometry) {
+        uint32_t position = begin;
+        while (position < end) {
+            DffSectionEntry entry;
+            entry.offset = position;
+            entry.depth = depth;
+            if (end - position < sizeof(RwSectionHeader)) {
+                entry.stray = true;
+                entry.size = end - position;
+                error(printed("%u bytes at %u are too few for a section header", entry.size,
+                              position));
+                visit(entry, false);
+                return;
+            }
+            RwSectionHeader header;
+            std::memcpy(&header, bytes + position, sizeof header);
+            entry.id = header.id;
+            entry.size = header.size;
+            entry.stamp = header.version;
+            const uint32_t contentBegin = position + sizeof header;
+            const uint64_t declaredEnd = uint64_t{contentBegin} + header.size;
+            entry.cut = declaredEnd > end;
+            const uint32_t contentEnd = entry.cut ? end : static_cast<uint32_t>(declaredEnd);
+            if (entry.cut) {
+                error(printed("the %s section 0x%X at %u does not fit in its parent or the file",
+                              rwSectionName(header.id), header.id, position));
+            }
+            if (header.id == kRwStringId || header.id == kRwFrameNameId) {
+                entry.hasText = true;
+                entry.text = textAt(contentBegin, contentEnd);
+            }
+            if (header.id == kRwStringId && header.size == 0) {
+                warning(
+                    printed("the string section at %u holds no bytes: readers read an "
+                            "empty name as whatever their buffer held",
+                            position));
+            }
+
+            DffGeometryLayout* inner = nullptr;
+            if (header.id == kRwGeometryId && parentId == kRwGeometryListId &&
+                depth == kGeometryDepth) {
+                description.layouts.emplace_back();
+                inner = &description.layouts.back();
+            } else if (geometry != nullptr) {
+                notePart(*geometry, header, parentId, position == begin, contentBegin, contentEnd);
+                if (header.id == kRwExtensionId && parentId == kRwGeometryId) {
+                    inner = geometry;
+                }
+            }
+
+            // A cut container still shows what it holds, as far as the bytes go.
+            const bool children =
+                entered(header.id, parentId) && depth < kMaxDepth && contentBegin < contentEnd;
+            visit(entry, children);
+            if (children) {
+                walk(contentBegin, contentEnd, depth + 1, header.id, inner);
+                if (tree != nullptr) {
+                    tree->endChildren();
+                }
+            }
+            if (entry.cut) {
+                return;
+            }
+            position = contentEnd;
+        }
+    }
+
+  private:
+    void visit(const DffSectionEntry& entry, bool children) {
+        if (tree != nullptr) {
+            tree->section(entry, children);
+        }
+    }
+    void error(std::string text) { description.findings.push_back({true, std::move(text)}); }
+    void warning(std::string text) { description.findings.push_back({false, std::move(text)}); }
+
+    std::string textAt(uint32_t begin, uint32_t end) const {
+        uint32_t length = end - begin;
+        if (length > DffSectionEntry::kPreviewLength) {
+            length = DffSectionEntry::kPreviewLength;
+        }
+        const char* text = bytes + begin;
+        return std::string(text, lengthUpToZero(text, length));
+    }
+
+    // What the readers take from a geometry's Struct and first plug-ins without keeping it.
+    void notePart(DffGeometryLayout& layout, const RwSectionHeader& header, uint32_t parentId,
+                  bool first, uint32_t begin, uint32_t end) {
+        const uint32_t available = end - begin;
+        if (parentId == kRwGeometryId && first && header.id == kRwStructId) {
+            noteStruct(layout, header, begin, available);
+        } else if (parentId == kRwExtensionId && header.id == kRwBinMeshId && !layout.hasBinMesh &&
+                   available >= sizeof(RwBinMeshSection::Head)) {
+            RwBinMeshSection::Head head;
+            std::memcpy(&head, bytes + begin, sizeof head);
+            layout.hasBinMesh = true;
+            layout.binMeshIndexTotal = head.indexCount;
+        } else if (parentId == kRwExtensionId && header.id == kRwSkinId && !layout.hasSkin &&
+                   available >= sizeof(RwSkinSection::Head)) {
+            noteSkin(layout, header, begin, available);
+        }
+    }
+
+    void noteStruct(DffGeometryLayout& layout, const RwSectionHeader& header, uint32_t begin,
+                    uint32_t available) {
+        RwGeometrySection::StructHead head;
+        if (available < sizeof head) {
+            return;
+        }
+        std::memcpy(&head, bytes + begin, sizeof head);
+        layout.hasHead = true;
+        layout.formatFlags = head.formatFlags;
+        layout.textureSetCount = head.textureSetCount;
+        layout.nativeFlags = head.nativeFlags;
+        layout.triangleCount = head.triangleCount;
+        layout.vertexCount = head.vertexCount;
+        layout.morphTargetCount = head.morphTargetCount;
+        layout.structSize = header.size;
+        if (head.nativeFlags != 0) {
+            return;
+        }
+        // Where the counts put the end: the per-vertex sets and triangles, then each morph
+        // target with its own has-flags. Each step moves on by at least 24 bytes, so a count
+        // that no file could hold ends the walk at the end of the bytes.
+        const uint64_t n = head.vertexCount;
+        uint64_t position = sizeof head;
+        if (RwGeometrySection::storesLighting(header.version)) {
+            position += RwGeometrySection::kLightingSize;
+        }
+        if ((head.formatFlags & RwGeometrySection::kPrelit) != 0) {
+            position += sizeof(ColorRGBA) * n;
+        }
+        position += sizeof(FloatVector<2>) * n * RwGeometrySection::storedTextureSets(head);
+        position += sizeof(MeshFace) * uint64_t{head.triangleCount};
+        uint32_t target = 0;
+        for (; target < head.morphTargetCount; ++target) {
+            RwGeometrySection::MorphTargetHead morph;
+            if (position + sizeof morph > available) {
+                break;
+            }
+            std::memcpy(&morph, bytes + begin + position, sizeof morph);
+            position += sizeof morph;
+            position += sizeof(Vertex) * n * ((morph.hasPositions != 0) + (morph.hasNormals != 0));
+        }
+        layout.structSizeMatches = target == head.morphTargetCount && position == header.size;
+    }
+
+    void noteSkin(DffGeometryLayout& layout, const RwSectionHeader& header, uint32_t begin,
+                  uint32_t available) {
+        RwSkinSection::Head head;
+        std::memcpy(&head, bytes + begin, sizeof head);
+        layout.hasSkin = true;
+        layout.skinSize = header.size;
+        layout.skinBoneCount = head.boneCount;
+        layout.skinUsedBoneCount = head.usedBoneCount;
+        layout.skinMaxWeights = head.maxWeightsPerVertex;
+        if (!layout.hasHead) {
+            return;
+        }
+        // Four indices and four weights per vertex of the geometry, then the matrices: with
+        // the older layout a word before each and no trailer, else the 12-byte trailer of
+        // three counts (bone limit, split meshes, runs). A trailer that counts split meshes
+        // announces more data, whose size is not checked; one whose counts no skin could
+        // have is not a trailer, but what lies there when the skin is not what its counts say.
+        const uint64_t perVertex = (sizeof(VertexBone<unsigned char>) + sizeof(VertexBone<float>)) *
+                                   uint64_t{layout.vertexCount};
+        const uint64_t matrices = sizeof head + layout.skinUsedBoneCount + perVertex;
+        const uint64_t bones = layout.skinBoneCount;
+        if (layout.skinMaxWeights == 0) {
+            layout.skinSizeMatches =
+                header.size == matrices + sizeof(RsDataEntry<StaticVector<float, 16>>) * bones;
+            return;
+        }
+        const uint64_t trailer = matrices + sizeof(StaticVector<float, 16>) * bones;
+        constexpr uint32_t kMostSplitCounts = 0xFFFF;
+        RwSkinSection::Trailer split;
+        if (trailer + sizeof split <= available) {
+            std::memcpy(&split, bytes + begin + trailer, sizeof split);
+            if (split.meshCount != 0 && split.boneLimit <= RwSkinSection::kMaxBones &&
+                split.meshCount <= kMostSplitCounts && split.runCount <= kMostSplitCounts) {
+                return;
+            }
+        }
+        layout.skinSizeMatches = header.size == trailer + sizeof split;
+    }
+
+    const char* bytes;
+    DffDescription& description;
+    DffTreeVisitor* tree;
+};
+
+// A geometry as the reports show it: counts and flags, the materials, split sizes and skin
+// counts, without its arrays.
+DffGeometry summaryOf(RwGeometrySection& geometry, const DffGeometryLayout& layout) {
+    DffGeometry summary;
+    summary.layout = layout;
+    summary.vertexCount = geometry.positions.getCount();
+    summary.triangleCount = geometry.triangles.getCount();
+    summary.textureSets = geometry.getTextureSetCount();
+    summary.positions = geometry.positions.getCount() != 0;
+    summary.normals = geometry.normals.getCount() != 0;
+    summary.prelitColours = geometry.prelitColours.getCount() != 0;
+    summary.boundingSphere = geometry.boundingSphere;
+    summary.materials = geometry.materialList;
+    summary.strips = geometry.binMesh.strips;
+    for (uint32_t s = 0; s < geometry.binMesh.getCount(); ++s) {
+        const RsMaterialSplit<unsigned int>& split = geometry.binMesh.at(s);
+        summary.splits.push_back({split.materialIndex, split.getCount()});
+    }
+    if (const RwSkinSection* skin = geometry.skin.get()) {
+        summary.skinned = true;
+        summary.skinBones = skin->inverseBoneMatrices.getCount();
+        summary.maxWeightsPerVertex = skin->maxWeightsPerVertex;
+        if (!layout.hasSkin || layout.skinUsedBoneCount != 0) {
+            const uint8_t* used = skin->usedBones.getData();
+            summary.usedBones.assign(used, used + skin->usedBones.getCount());
+        }
+    }
+    if (const RwExtraVertColourSection* colours = geometry.extraVertColour.get()) {
+        summary.extraColours = true;
+        summary.extraColourTag = colours->colourTag;
+        summary.extraColourCount = colours->getCount();
+    }
+    if (const RwBreakableSection* breakable = geometry.breakable.get()) {
+        summary.breakable = true;
+        summary.breakableVertices = breakable->vertices.getCount();
+        summary.breakableTriangles = breakable->faces.getCount();
+        for (uint32_t e = 0; e < breakable->entryNames.getCount(); ++e) {
+            summary.breakableEntries.push_back(breakable->entryNames.at(e).text());
+        }
+    }
+    if (const RwBinaryDataSection<kRwGeometryDataId>* data = geometry.binaryData.get()) {
+        summary.opaqueData = true;
+        summary.opaqueDataSize = data->getCount();
+    }
+    return summary;
+}
+
+}  // namespace
+
+DffFileHead readFileHead(const BufferStream& file) {
+    DffFileHead head;
+    head.size = file.getCount();
+    head.hasHeader = head.size >= sizeof head.header;
+    if (head.hasHeader) {
+        std::memcpy(&head.header, file.getData(), sizeof head.header);
+    }
+    return head;
+}
+
+bool isRenderWareStream(const DffFileHead& head) {
+    return !head.hasHeader || rwSectionKind(head.header.id) != nullptr;
+}
+
+DffDescription inspectDff(BufferStream& file, DffTreeVisitor* tree, bool fullMaterialEffects) {
+    DffDescription description;
+    description.fileSize = file.getCount();
+    SectionWalk(file.getData(), description, tree).walk(0, description.fileSize, 0, 0, nullptr);
+
+    file.seek(0);
+    RwSectionInStream in(file, fullMaterialEffects);
+    in.idsInHex = true;
+    RwClumpSection& clump = description.clump;
+    DffFrameCheck frames;
+    try {
+        readClump(
+            in, clump, description.cameraCount,
+            [&](uint32_t index, RwGeometrySection& geometry) {
+                const DffGeometryLayout layout = index < description.layouts.size()
+                                                     ? description.layouts[index]
+                                                     : DffGeometryLayout{};
+                checkGeometry(index, geometry, layout, description.findings);
+                description.geometries.push_back(summaryOf(geometry, layout));
+            },
+            [&](uint32_t index, const NodeData& record, RwFrameExtensionSection& extension) {
+                frames.frame(index, record, extension);
+            });
+        description.read = true;
+    } catch (const RsString& message) {
+        description.error = message.text();
+    } catch (const std::bad_alloc&) {
+        description.error = msg::kOutOfMemory.text;
+    } catch (...) {
+        description.error = msg::kUnexpectedError.text;
+    }
+    // What the frames show is told once all of them are in, after the geometries; atomics and
+    // lights are checked once the clump is in.
+    description.frameCount = clump.frameList.frames.getCount();
+    if (clump.geometryList.loaded) {
+        frames.finish(description.frameCount, description.findings);
+    }
+    if (description.read) {
+        checkClumpIndices(clump, static_cast<uint32_t>(description.geometries.size()),
+                          description.findings);
+    }
+    // The reports read the frames again, one at a time, from the file they came from.
+    clump.frameList.frames.resize(0);
+    description.readFrames = [&file, fullMaterialEffects](const RwFrameVisitor& visit) {
+        file.seek(0);
+        RwSectionInStream again(file, fullMaterialEffects);
+        RwFrameListSection list;
+        readClumpFrames(again, list, visit);
+    };
+    return description;
+}

@@ -1,7 +1,0 @@
-// dffrender FILE.dff -o OUT.png ... | --sheet -o SHEET.png FILE.dff...: see dffrender_command.h.
-#include "tools/command_line.h"
-#include "tools/dffrender_command.h"
-
-int main(int argc, char** argv) {
-    return runCommand("dffrender", argc, argv, runDffrender, kDffrenderFailure);
-}

@@ -1,7 +1,0 @@
-// mdl2dff [-o DIR] [-q] [--ignore-checksum] [--preview] FILE.mdl...: see mdl2dff_command.h.
-#include "tools/command_line.h"
-#include "tools/mdl2dff_command.h"
-
-int main(int argc, char** argv) {
-    return runCommand("mdl2dff", argc, argv, runMdl2dff, kMdl2dffFailure);
-}
