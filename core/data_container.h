@@ -38,6 +38,11 @@ class DataContainer : public ClonableContainer<T>, public SerializableContainer 
 
     void resize(uint32_t newCount) override { this->allocate(newCount, nullptr); }
 
+    // As resize(), with the elements left as allocated: for a caller that overwrites every
+    // one of them before anything reads them (a read of the whole block, a decoder that
+    // fills each element), and that drops the container when it fails on the way.
+    void resizeForOverwrite(uint32_t newCount) { this->allocateBlock(newCount, false); }
+
     void readData(RsInStream& in) override {
         uint32_t bytes = getDataSize();
         if (this->count != 0 && this->data != nullptr && bytes != 0) {
