@@ -26,6 +26,7 @@ expected="usr/bin/dffinfo
 usr/bin/dffrender
 usr/bin/mdl2dff
 usr/bin/vorlen
+usr/lib/vorlen/vorlen-preview.so
 usr/share/applications/vorlen.desktop
 usr/share/doc/vorlen/LICENSE
 usr/share/doc/vorlen/README.md
@@ -79,6 +80,13 @@ done
 "$build_dir/bin/mdl2dff" -q -o "$tmp/built" "$source_dir/samples/figure.mdl"
 cmp "$tmp/packaged/figure.dff" "$tmp/built/figure.dff" ||
   fail "the packaged mdl2dff writes other bytes than the build's"
+# The picture module is found from the program's own place, in the package as in the build.
+(cd "$tmp" && "$root/usr/bin/mdl2dff" -q --preview -o previewed "$source_dir/samples/figure.mdl") &&
+  [ "$(file -b "$tmp/previewed/figure.png" | cut -d, -f1-2)" = "PNG image data, 512 x 512" ] ||
+  fail "the packaged mdl2dff --preview does not draw the sample"
+if ldd "$root/usr/lib/vorlen/vorlen-preview.so" | grep -q 'not found'; then
+  fail "the picture module lacks libraries: $(ldd "$root/usr/lib/vorlen/vorlen-preview.so" | grep 'not found')"
+fi
 "$root/usr/bin/dffinfo" "$tmp/packaged/figure.dff" >/dev/null ||
   fail "the packaged dffinfo does not read the converted sample"
 "$root/usr/bin/dffrender" "$tmp/packaged/figure.dff" -o "$tmp/figure.png" --size 64 &&

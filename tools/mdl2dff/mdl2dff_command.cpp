@@ -8,10 +8,10 @@
 #include "convert/extraction.h"
 #include "core/eight_bit_text.h"
 #include "core/messages.h"
-#include "pictures/model_preview.h"
 #include "stream/file_system.h"
 #include "stream/input_file.h"
 #include "tools/common/command_line.h"
+#include "tools/mdl2dff/preview_loader.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ bool parse(const std::vector<std::string>& arguments, Options& options, std::str
         } else if (argument == "--ignore-checksum") {
             options.checksum = Checksum::kIgnore;
         } else if (argument == "--preview") {
-            if (!ModelPreview::available()) {
+            if (!PreviewLoader::built()) {
                 problem = "--preview is not available: this mdl2dff was built without pictures";
                 return false;
             }
@@ -152,7 +152,7 @@ class Printer {
 
 // Converts one input; false when it failed (the failure printed). A picture that cannot be
 // made fails its model like anything else that goes wrong with it.
-bool convert(const std::string& file, const Options& options, ModelPreview& preview,
+bool convert(const std::string& file, const Options& options, PreviewLoader& preview,
              Printer& printer) {
     const bool standardInput = file == "-";
     const std::string shownFile = standardInput ? kStandardInputName : printer.shown(file.c_str());
@@ -205,6 +205,14 @@ int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::F
     }
     Printer printer(out, err, utf8Terminal);
 
+    // Asked for before anything is written: a run without its pictures is not the run asked
+    // for.
+    PreviewLoader preview;
+    if (options.preview && !preview.load(problem)) {
+        std::fprintf(err, "mdl2dff: %s\n", printer.shown(problem.c_str()).c_str());
+        return kMdl2dffFailure;
+    }
+
     // Unlike the window, whose chooser only offers folders that exist, a script names its
     // output folder up front: a missing one is made.
     if (!makeFolders(options.outputDirectory)) {
@@ -214,7 +222,6 @@ int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::F
     }
 
     int status = kMdl2dffSuccess;
-    ModelPreview preview;
     for (const std::string& file : options.files) {
         if (!convert(file, options, preview, printer)) {
             status = kMdl2dffFailure;

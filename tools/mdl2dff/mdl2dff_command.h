@@ -5,8 +5,9 @@
 // Converts each file in turn with the same run as the window's "extract" button, writing
 // DIR/NAME.dff (DIR defaults to the current folder, and is made when missing); a FILE of
 // "-" is standard input. With --preview, each NAME.dff gets its picture, DIR/NAME.png, as
-// dffrender draws it by default (pictures/model_preview.h). Each written path goes to standard
-// output unless -q is given; a file that fails prints "mdl2dff: FILE: MESSAGE (CAUSE)" on
+// dffrender draws it by default (pictures/model_preview.h), drawn by the picture module that
+// only such a run loads (preview_loader.h). Each written path goes to standard output
+// unless -q is given; a file that fails prints "mdl2dff: FILE: MESSAGE (CAUSE)" on
 // standard error, with the cause when one is known, and the run goes on with the next file.
 // Models that replace each other's file get a warning. A standard output that refuses the
 // paths fails the command.
