@@ -14,9 +14,11 @@
 
 #ifdef _WIN32
 
-// shellapi.h needs the declarations of windows.h before it.
-#include <shellapi.h>
+// shellapi.h needs the declarations of windows.h before it: two groups, so that no sorting
+// of includes puts it first.
 #include <windows.h>
+
+#include <shellapi.h>
 
 namespace {
 
