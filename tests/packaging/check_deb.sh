@@ -26,7 +26,7 @@ expected="usr/bin/dffinfo
 usr/bin/dffrender
 usr/bin/mdl2dff
 usr/bin/vorlen
-usr/lib/vorlen/vorlen-preview.so
+usr/lib/x86_64-linux-gnu/vorlen/vorlen-preview.so
 usr/share/applications/vorlen.desktop
 usr/share/doc/vorlen/LICENSE
 usr/share/doc/vorlen/README.md
@@ -84,8 +84,8 @@ cmp "$tmp/packaged/figure.dff" "$tmp/built/figure.dff" ||
 (cd "$tmp" && "$root/usr/bin/mdl2dff" -q --preview -o previewed "$source_dir/samples/figure.mdl") &&
   [ "$(file -b "$tmp/previewed/figure.png" | cut -d, -f1-2)" = "PNG image data, 512 x 512" ] ||
   fail "the packaged mdl2dff --preview does not draw the sample"
-if ldd "$root/usr/lib/vorlen/vorlen-preview.so" | grep -q 'not found'; then
-  fail "the picture module lacks libraries: $(ldd "$root/usr/lib/vorlen/vorlen-preview.so" | grep 'not found')"
+if ldd "$root/usr/lib/x86_64-linux-gnu/vorlen/vorlen-preview.so" | grep -q 'not found'; then
+  fail "the picture module lacks libraries: $(ldd "$root/usr/lib/x86_64-linux-gnu/vorlen/vorlen-preview.so" | grep 'not found')"
 fi
 "$root/usr/bin/dffinfo" "$tmp/packaged/figure.dff" >/dev/null ||
   fail "the packaged dffinfo does not read the converted sample"
