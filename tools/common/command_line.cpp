@@ -14,11 +14,11 @@
 
 #ifdef _WIN32
 
-// shellapi.h needs the declarations of windows.h before it: two groups, so that no sorting
-// of includes puts it first.
+// shellapi.h needs the declarations of windows.h before it.
+// clang-format off
 #include <windows.h>
-
 #include <shellapi.h>
+// clang-format on
 
 namespace {
 
