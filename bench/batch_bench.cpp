@@ -64,8 +64,8 @@ class Batch {
         for (int i = 0; i < kFiles; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "model%04d", i);
-            const fixture::ModelFile file = fixture::buildModelFile(fixture::singleMeshModel(
-                fixture::gridMesh(fixture::format::kUv1, 16, 16), name));
+            const fixture::ModelFile file = fixture::buildModelFile(
+                fixture::singleMeshModel(fixture::gridMesh(fixture::format::kUv1, 16, 16), name));
             const std::string input = folder + "/" + name + ".mdl";
             if (!fixture::writeBytes(input, file.compressed())) {
                 std::perror(input.c_str());

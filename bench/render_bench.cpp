@@ -138,8 +138,9 @@ void BM_WritePicture(benchmark::State& state) {
         const auto written = Clock::now();
         const int descriptor = open(rawPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const size_t bytes = picture.pixels.size() * sizeof picture.pixels[0];
-        if (descriptor < 0 || write(descriptor, picture.pixels.data(), bytes) !=
-                                  static_cast<ssize_t>(bytes) || close(descriptor) != 0) {
+        if (descriptor < 0 ||
+            write(descriptor, picture.pixels.data(), bytes) != static_cast<ssize_t>(bytes) ||
+            close(descriptor) != 0) {
             std::perror(rawPath.c_str());
             std::abort();
         }

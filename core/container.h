@@ -49,7 +49,8 @@ class RsContainer {
     void allocate(uint32_t newCount, const T* source) {
         // A bytewise copy overwrites every element: their construction values would never
         // be seen.
-        allocateBlock(newCount, !(kRecords && source != nullptr && std::is_trivially_copyable_v<T>));
+        allocateBlock(newCount,
+                      !(kRecords && source != nullptr && std::is_trivially_copyable_v<T>));
         if (source != nullptr) {
             copyFrom(source);
         }
@@ -131,7 +132,9 @@ class ClonableContainer : public RsContainer<T> {
 
   public:
     ClonableContainer() = default;
-    ClonableContainer(uint32_t elementCount, const T* source) { this->allocate(elementCount, source); }
+    ClonableContainer(uint32_t elementCount, const T* source) {
+        this->allocate(elementCount, source);
+    }
     ClonableContainer(const ClonableContainer& other) : RsContainer<T>() {
         this->allocate(other.count, other.data);
     }

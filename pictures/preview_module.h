@@ -39,8 +39,7 @@ struct Calls {
     // Draws the written model file at `modelPath` into the picture beside it. On kWritten
     // *text is the picture's path; on kMessage and kFailure the message, and on kFailure
     // *cause its cause. The texts belong to the preview and last until its next call.
-    int32_t (*write)(void* preview, const char* modelPath, const char** text,
-                     const char** cause);
+    int32_t (*write)(void* preview, const char* modelPath, const char** text, const char** cause);
 };
 
 using Entry = const Calls* (*)();

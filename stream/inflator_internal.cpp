@@ -125,10 +125,10 @@ void addBlocks(uint32_t& a, uint32_t& b, const unsigned char*& data, size_t& len
             data += 16;
             prefix = _mm_add_epi32(prefix, sum);
             sum = _mm_add_epi32(sum, _mm_sad_epu8(bytes, zero));
-            weighted = _mm_add_epi32(
-                weighted, _mm_madd_epi16(_mm_unpacklo_epi8(bytes, zero), weightsLow));
-            weighted = _mm_add_epi32(
-                weighted, _mm_madd_epi16(_mm_unpackhi_epi8(bytes, zero), weightsHigh));
+            weighted =
+                _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(bytes, zero), weightsLow));
+            weighted = _mm_add_epi32(weighted,
+                                     _mm_madd_epi16(_mm_unpackhi_epi8(bytes, zero), weightsHigh));
         }
         length -= blocks * 16;
         alignas(16) uint32_t lanes[3][4];

@@ -70,8 +70,8 @@ bool PreviewLoader::load(std::string& problem) {
     const preview_module::Calls* calls = entry != nullptr ? entry() : nullptr;
     if (calls == nullptr || calls->version != preview_module::kVersion) {
         dlclose(library);
-        problem = "--preview is not available: " + path +
-                  " is not the picture module of this mdl2dff";
+        problem =
+            "--preview is not available: " + path + " is not the picture module of this mdl2dff";
         return false;
     }
     void* preview = calls->create();
@@ -89,15 +89,15 @@ RsString PreviewLoader::write(const RsString& modelPath) {
     const char* text = nullptr;
     const char* cause = nullptr;
     switch (module->calls->write(module->preview, modelPath.text(), &text, &cause)) {
-    case preview_module::kWritten:
-        return RsString(text);
-    case preview_module::kMessage:
-        throw RsString(text);
-    case preview_module::kFailure:
-        throw RsFailure(RsString(text), RsString(cause));
-    case preview_module::kOutOfMemory:
-        throw std::bad_alloc();
-    default:
-        throwMessage(msg::kUnexpectedError);
+        case preview_module::kWritten:
+            return RsString(text);
+        case preview_module::kMessage:
+            throw RsString(text);
+        case preview_module::kFailure:
+            throw RsFailure(RsString(text), RsString(cause));
+        case preview_module::kOutOfMemory:
+            throw std::bad_alloc();
+        default:
+            throwMessage(msg::kUnexpectedError);
     }
 }

@@ -72,7 +72,8 @@ TEST_F(Mdl2dffPreview, AMissingModuleIsSaidBeforeAnythingIsWritten) {
     const CommandOutcome result = run({"--preview", "-o", dir.file("out"), in});
     EXPECT_EQ(result.status, kMdl2dffFailure);
     EXPECT_EQ(result.err.rfind("mdl2dff: --preview is not available: the picture module cannot "
-                               "be loaded (" + dir.file("nowhere/vorlen-preview.so") + ": ",
+                               "be loaded (" +
+                                   dir.file("nowhere/vorlen-preview.so") + ": ",
                                0),
               0u)
         << result.err;
@@ -85,8 +86,9 @@ TEST_F(Mdl2dffPreview, ALibraryThatIsNoPictureModuleIsRefused) {
     PreviewLoader::useModule("libm.so.6");
     const CommandOutcome result = run({"--preview", "-o", dir.path(), in});
     EXPECT_EQ(result.status, kMdl2dffFailure);
-    EXPECT_EQ(result.err, "mdl2dff: --preview is not available: libm.so.6 is not the picture "
-                          "module of this mdl2dff\n");
+    EXPECT_EQ(result.err,
+              "mdl2dff: --preview is not available: libm.so.6 is not the picture "
+              "module of this mdl2dff\n");
 }
 
 // The built program finds its module from its own place, bin/../lib/...: a copy elsewhere
@@ -99,10 +101,14 @@ TEST_F(Mdl2dffPreview, TheProgramFindsItsModuleFromItsOwnPlace) {
     EXPECT_EQ(built.status, kMdl2dffSuccess) << built.err;
     EXPECT_TRUE(fileExists(dir.file("built/tree.png")));
 
-    const CommandOutcome moved = runScript(
-        dir.path(), std::string("cp '") + MDL2DFF_PATH + "' bin/mdl2dff && bin/mdl2dff -q "
-                    "--preview -o moved '" + in + "'; echo \"status $?\"; bin/mdl2dff -q -o "
-                    "plain '" + in + "'");
+    const CommandOutcome moved =
+        runScript(dir.path(), std::string("cp '") + MDL2DFF_PATH +
+                                  "' bin/mdl2dff && bin/mdl2dff -q "
+                                  "--preview -o moved '" +
+                                  in +
+                                  "'; echo \"status $?\"; bin/mdl2dff -q -o "
+                                  "plain '" +
+                                  in + "'");
     EXPECT_EQ(moved.out, "status 1\n");
     EXPECT_EQ(moved.err.rfind("mdl2dff: --preview is not available: the picture module cannot "
                               "be loaded (",
