@@ -3,5 +3,5 @@
 #include "tools/mdl2dff/mdl2dff_command.h"
 
 int main(int argc, char** argv) {
-    return runCommand("mdl2dff", argc, argv, runMdl2dff, kMdl2dffFailure);
+    return runCommand("mdl2dff", argc, argv, runMdl2dff);
 }

@@ -12,79 +12,56 @@
 #include "stream/file_system.h"
 #include "stream/input_file.h"
 #include "tools/common/command_line.h"
+#include "tools/common/common_messages.h"
+#include "tools/mdl2dff/mdl2dff_messages.h"
 
 namespace {
 
-const char kUsage[] =
-    "usage: mdl2dff [-o DIR] [-q] [--ignore-checksum] [--preview] FILE.mdl...\n"
-    "Converts every model of each Quelvor model file into DIR/NAME.dff.\n"
-    "A FILE of - is standard input.\n"
-    "\n"
-    "  -o DIR             write the .dff files into DIR (default: the current folder)\n"
-    "  -q                 do not print the paths of the written files\n"
-    "  --ignore-checksum  convert compressed files whose checksum says they are damaged\n"
-    "  --preview          also write a picture of each model, DIR/NAME.png\n"
-    "  --help             show this help\n"
-    "  --version          show the version\n"
-    "\n"
-    "Exit status: 0 when every file converted, 1 when any failed, 2 for bad arguments.\n";
+enum Option { kOutput, kQuiet, kIgnoreChecksum, kPreview };
 
-const char kStandardInputName[] = "standard input";
+const ProgramDescription kProgram = {
+    "mdl2dff",
+    msg::mdl2dff::kUsage,
+    msg::mdl2dff::kHelp,
+    {
+        {kOutput, 'o', "output", msg::mdl2dff::kNeedsFolder},
+        {kQuiet, 'q', "quiet", nullptr},
+        {kIgnoreChecksum, 0, "ignore-checksum", nullptr},
+        {kPreview, 0, "preview", nullptr},
+    },
+};
 
 struct Options {
     std::string outputDirectory = ".";
     bool quiet = false;
     bool preview = false;
-    bool help = false;
-    bool version = false;
     Checksum checksum = Checksum::kVerify;
     std::vector<std::string> files;
 };
 
-// Returns false, with the reason, for arguments that make no command.
-bool parse(const std::vector<std::string>& arguments, Options& options, std::string& problem) {
-    bool onlyFiles = false;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (onlyFiles || argument.empty() || argument[0] != '-' || argument == "-") {
-            options.files.push_back(argument);
-        } else if (argument == "--") {
-            onlyFiles = true;
-        } else if (argument == "--help" || argument == "-h") {
-            options.help = true;
-        } else if (argument == "--version") {
-            options.version = true;
-        } else if (argument == "-q") {
-            options.quiet = true;
-        } else if (argument == "--ignore-checksum") {
-            options.checksum = Checksum::kIgnore;
-        } else if (argument == "--preview") {
-            if (!ModelPreview::available()) {
-                problem = "--preview is not available: this mdl2dff was built without pictures";
-                return false;
-            }
-            options.preview = true;
-        } else if (argument.compare(0, 2, "-o") == 0) {
-            const bool separate = argument == "-o";
-            if (separate && i + 1 == arguments.size()) {
-                problem = "-o needs a folder";
-                return false;
-            }
-            options.outputDirectory = separate ? arguments[++i] : argument.substr(2);
-            // An empty folder would put the files at the root of the file system.
-            if (options.outputDirectory.empty()) {
-                problem = "-o needs a folder";
-                return false;
-            }
-        } else {
-            problem = "unknown option " + escapeControlCharacters(argument);
-            return false;
+// Returns false, with the reason, for options that make no command.
+bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string& problem) {
+    for (const GivenOption& option : parsed.options) {
+        switch (option.id) {
+            case kOutput:
+                options.outputDirectory = option.value;
+                break;
+            case kQuiet:
+                options.quiet = true;
+                break;
+            case kIgnoreChecksum:
+                options.checksum = Checksum::kIgnore;
+                break;
+            case kPreview:
+                if (!ModelPreview::available()) {
+                    problem = msg::mdl2dff::kNoPreview.text;
+                    return false;
+                }
+                options.preview = true;
+                break;
         }
     }
-    if (!options.help && !options.version && options.files.empty()) {
-        problem = "no input file";
-        return false;
-    }
+    options.files = parsed.operands;
     return true;
 }
 
@@ -155,7 +132,8 @@ class Printer {
 bool convert(const std::string& file, const Options& options, ModelPreview& preview,
              Printer& printer) {
     const bool standardInput = file == "-";
-    const std::string shownFile = standardInput ? kStandardInputName : printer.shown(file.c_str());
+    const std::string shownFile =
+        standardInput ? msg::common::kStandardInput : printer.shown(file.c_str());
     ExtractionOptions extraction;
     extraction.checksum = options.checksum;
     extraction.written = [&](const RsString& path) {
@@ -182,7 +160,8 @@ bool convert(const std::string& file, const Options& options, ModelPreview& prev
         return true;
     } catch (...) {
         // An empty message still says what happened, as the window's caption does.
-        printer.problem(shownFile, currentFailure(printer.utf8(), "extraction failed"));
+        printer.problem(shownFile,
+                        currentFailure(printer.utf8(), msg::mdl2dff::kExtractionFailed.text));
     }
     return false;
 }
@@ -191,29 +170,28 @@ bool convert(const std::string& file, const Options& options, ModelPreview& prev
 
 int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
                bool utf8Terminal) {
+    ParsedCommandLine parsed;
+    int status = kMdl2dffSuccess;
+    if (!readCommandLine(kProgram, arguments, out, err, parsed, status)) {
+        return status;
+    }
     Options options;
     std::string problem;
-    if (!parse(arguments, options, problem)) {
-        std::fprintf(err, "mdl2dff: %s\n%s", problem.c_str(), kUsage);
-        return kMdl2dffUsageError;
-    }
-    if (options.help) {
-        return printInformation("mdl2dff", kUsage, out, err);
-    }
-    if (options.version) {
-        return printInformation("mdl2dff", versionLine("mdl2dff").c_str(), out, err);
+    if (!takeOptions(parsed, options, problem)) {
+        return usageError(kProgram, problem, err);
     }
     Printer printer(out, err, utf8Terminal);
 
     // Unlike the window, whose chooser only offers folders that exist, a script names its
     // output folder up front: a missing one is made.
     if (!makeFolders(options.outputDirectory)) {
-        std::fprintf(err, "mdl2dff: cannot create %s: %s\n",
-                     printer.shown(options.outputDirectory.c_str()).c_str(), std::strerror(errno));
+        const RsString text = formatMessage(msg::mdl2dff::kCannotCreateFolder,
+                                            printer.shown(options.outputDirectory.c_str()).c_str(),
+                                            std::strerror(errno));
+        std::fprintf(err, "mdl2dff: %s\n", text.text());
         return kMdl2dffFailure;
     }
 
-    int status = kMdl2dffSuccess;
     ModelPreview preview;
     for (const std::string& file : options.files) {
         if (!convert(file, options, preview, printer)) {

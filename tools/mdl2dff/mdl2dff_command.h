@@ -16,10 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/command_line.h"
+
 // Exit statuses.
-inline constexpr int kMdl2dffSuccess = 0;     // every file converted
-inline constexpr int kMdl2dffFailure = 1;     // some file failed
-inline constexpr int kMdl2dffUsageError = 2;  // bad arguments
+inline constexpr int kMdl2dffSuccess = kCommandSuccess;        // every file converted
+inline constexpr int kMdl2dffFailure = kCommandFailure;        // some file failed
+inline constexpr int kMdl2dffUsageError = kCommandUsageError;  // bad arguments
 
 // Runs the command with its arguments (without the program name). `utf8Terminal` says
 // whether messages should be shown as UTF-8: the 8-bit messages are then converted the way

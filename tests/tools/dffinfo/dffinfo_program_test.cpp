@@ -25,13 +25,16 @@ TEST(DffInfoProgram, HelpAndUsageErrors) {
 
     const CommandOutcome none = runTool({});
     EXPECT_EQ(none.status, 2);
-    EXPECT_EQ(none.err, "dffinfo: no file given\nusage: dffinfo [--json] [--check] FILE.dff...\n");
+    EXPECT_EQ(none.err, "dffinfo: no input file\nusage: dffinfo [--json] [--check] FILE.dff...\n");
     EXPECT_TRUE(none.out.empty());
 
     const CommandOutcome unknown = runTool({"--yaml", "a.dff"});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.err,
               "dffinfo: unknown option '--yaml'\nusage: dffinfo [--json] [--check] FILE.dff...\n");
+    EXPECT_EQ(runTool({"--jsn", "a.dff"}).err,
+              "dffinfo: unknown option '--jsn' (did you mean '--json'?)\n"
+              "usage: dffinfo [--json] [--check] FILE.dff...\n");
 }
 
 TEST(DffInfoProgram, ReportsEveryFileAndFailsForTheBrokenOnes) {

@@ -117,36 +117,48 @@ TEST_F(Mdl2dff, AnOutputFolderThatCannotBeMadeEndsTheRun) {
     EXPECT_EQ(result.out, "");
 }
 
-TEST_F(Mdl2dff, RefusesBadArguments) {
-    struct Case {
-        std::vector<std::string> arguments;
-        std::string problem;
-    };
-    const Case cases[] = {
-        {{}, "no input file"},
-        {{"-q"}, "no input file"},
-        {{"-o"}, "-o needs a folder"},
-        {{"-x", "a.mdl"}, "unknown option -x"},
-        // What the user typed is shown, but cannot send the terminal commands.
-        {{"-\x1B[2J", "a.mdl"}, "unknown option -\\x1B[2J"},
-        // An empty folder would be the root of the file system.
-        {{"-o", "", "a.mdl"}, "-o needs a folder"},
-    };
-    for (const Case& c : cases) {
-        Outcome result = run(c.arguments);
-        EXPECT_EQ(result.status, kMdl2dffUsageError) << c.problem;
-        EXPECT_EQ(result.err.rfind("mdl2dff: " + c.problem + "\nusage: mdl2dff", 0), 0u)
-            << result.err;
-        EXPECT_EQ(result.out, "");
-    }
+struct UsageCase {
+    std::string name;
+    std::vector<std::string> arguments;
+    std::string problem;
+};
+
+class Mdl2dffUsage : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(Mdl2dffUsage, IsRefusedWithTheUsage) {
+    Outcome result = run(GetParam().arguments);
+    EXPECT_EQ(result.status, kMdl2dffUsageError);
+    EXPECT_EQ(result.err, "mdl2dff: " + GetParam().problem +
+                              "\nusage: mdl2dff [-o DIR] [-q] [--ignore-checksum] [--preview] "
+                              "FILE.mdl...\n");
+    EXPECT_EQ(result.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadArguments, Mdl2dffUsage,
+    testing::Values(UsageCase{"NoFile", {}, "no input file"},
+                    UsageCase{"OptionsAlone", {"-q", "--output=out"}, "no input file"},
+                    UsageCase{"FolderMissing", {"-o"}, "-o needs a folder"},
+                    // An empty folder would be the root of the file system.
+                    UsageCase{"FolderEmpty", {"-o", "", "a.mdl"}, "-o needs a folder"},
+                    UsageCase{"Unknown", {"-x", "a.mdl"}, "unknown option '-x'"},
+                    UsageCase{"Near",
+                              {"--quite", "a.mdl"},
+                              "unknown option '--quite' (did you mean '--quiet'?)"},
+                    // What the user typed is shown, but cannot send the terminal commands.
+                    UsageCase{"Escaped", {"-\x1B[2J", "a.mdl"}, "unknown option '-\\x1B[2J'"}),
+    CaseName());
+
+TEST_F(Mdl2dff, HelpAndTheEndOfTheOptions) {
     Outcome help = run({"--help"});
     EXPECT_EQ(help.status, kMdl2dffSuccess);
     EXPECT_EQ(help.out.rfind(
                   "usage: mdl2dff [-o DIR] [-q] [--ignore-checksum] [--preview] FILE.mdl...\n", 0),
               0u);
+    EXPECT_EQ(run({"-h"}).out, help.out);
 
     // After "--" even a name that starts with a dash is a file.
-    Outcome dashed = run({"-o", dir.path(), "--", "-odd.mdl"});
+    Outcome dashed = run({"--output", dir.path(), "--quiet", "--", "-odd.mdl"});
     EXPECT_EQ(dashed.status, kMdl2dffFailure);
     EXPECT_NE(dashed.err.find("failed to open file -odd.mdl for binary reading"),
               std::string::npos);
