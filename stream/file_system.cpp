@@ -67,8 +67,33 @@ bool failWithLastError() {
 }
 
 void describe(const struct _stat64& info, FileStatus& status) {
-    status.regular = (info.st_mode & _S_IFMT) == _S_IFREG;
-    status.size = status.regular && info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
+    switch (info.st_mode & _S_IFMT) {
+        case _S_IFREG:
+            status.kind = FileKind::kRegular;
+            break;
+        case _S_IFDIR:
+            status.kind = FileKind::kFolder;
+            break;
+        case _S_IFIFO:
+            status.kind = FileKind::kPipe;
+            break;
+        case _S_IFCHR:
+            status.kind = FileKind::kDevice;
+            break;
+        default:
+            status.kind = FileKind::kOther;
+    }
+    status.size = status.regular() && info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
+}
+
+std::string narrowed(const wchar_t* wide, int length) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) {
+        return std::string();
+    }
+    std::string text(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, length, &text[0], size, nullptr, nullptr);
+    return text;
 }
 
 }  // namespace
@@ -101,7 +126,8 @@ std::FILE* createNew(const char* path) {
         failWithLastError();
         return nullptr;
     }
-    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    const int descriptor =
+        _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
     std::FILE* file = descriptor < 0 ? nullptr : _fdopen(descriptor, "wb");
     if (file == nullptr) {
         const int error = errno;
@@ -134,6 +160,61 @@ bool status(const char* path, FileStatus& status) {
     return true;
 }
 
+bool linkStatus(const char* path, FileStatus& status) {
+    const DWORD attributes = GetFileAttributesW(widened(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return failWithLastError();
+    }
+    // Links and junctions are reparse points; under them a folder tree can loop.
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        status = FileStatus{FileKind::kLink, 0};
+        return true;
+    }
+    return fileSystem::status(path, status);
+}
+
+bool listFolder(const char* path, std::vector<std::string>& names) {
+    std::string pattern = path;
+    if (!pattern.empty() && !isSeparator(pattern.back())) {
+        pattern += '\\';
+    }
+    pattern += '*';
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileExW(widened(pattern.c_str()).c_str(), FindExInfoBasic, &found,
+                                     FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+        return GetLastError() == ERROR_FILE_NOT_FOUND || failWithLastError();
+    }
+    do {
+        const std::string name = narrowed(found.cFileName, -1);
+        if (name.size() > 1) {  // without its terminating zero
+            const std::string text = name.substr(0, name.size() - 1);
+            if (text != "." && text != "..") {
+                names.push_back(text);
+            }
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return true;
+}
+
+std::string nameKey(const std::string& name) {
+    const std::wstring wide = widened(name.c_str());
+    if (wide.empty()) {
+        return name;
+    }
+    const int length =
+        LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.c_str(),
+                      static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr, 0);
+    if (length <= 0) {
+        return name;
+    }
+    std::wstring upper(static_cast<size_t>(length), L'\0');
+    LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.c_str(),
+                  static_cast<int>(wide.size()), &upper[0], length, nullptr, nullptr, 0);
+    return narrowed(upper.c_str(), length);
+}
+
 bool makeFolder(const char* path) {
     return _wmkdir(widened(path).c_str()) == 0;
 }
@@ -160,6 +241,7 @@ bool remove(const char* path) {
 
 #else  // POSIX
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -169,8 +251,22 @@ namespace fileSystem {
 namespace {
 
 void describe(const struct stat& info, FileStatus& status) {
-    status.regular = S_ISREG(info.st_mode);
-    status.size = status.regular && info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
+    if (S_ISREG(info.st_mode)) {
+        status.kind = FileKind::kRegular;
+    } else if (S_ISDIR(info.st_mode)) {
+        status.kind = FileKind::kFolder;
+    } else if (S_ISFIFO(info.st_mode)) {
+        status.kind = FileKind::kPipe;
+    } else if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
+        status.kind = FileKind::kDevice;
+    } else if (S_ISSOCK(info.st_mode)) {
+        status.kind = FileKind::kSocket;
+    } else if (S_ISLNK(info.st_mode)) {
+        status.kind = FileKind::kLink;
+    } else {
+        status.kind = FileKind::kOther;
+    }
+    status.size = status.regular() && info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
 }
 
 // A C stream over a descriptor; the descriptor is closed when that fails.
@@ -247,6 +343,37 @@ bool status(const char* path, FileStatus& status) {
     }
     describe(info, status);
     return true;
+}
+
+bool linkStatus(const char* path, FileStatus& status) {
+    struct stat info;
+    if (lstat(path, &info) != 0) {
+        return false;
+    }
+    describe(info, status);
+    return true;
+}
+
+bool listFolder(const char* path, std::vector<std::string>& names) {
+    DIR* folder = opendir(path);
+    if (folder == nullptr) {
+        return false;
+    }
+    errno = 0;
+    while (const dirent* entry = readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.push_back(name);
+        }
+    }
+    const int error = errno;
+    closedir(folder);
+    errno = error;
+    return error == 0;
+}
+
+std::string nameKey(const std::string& name) {
+    return name;
 }
 
 bool makeFolder(const char* path) {

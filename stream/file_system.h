@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace fileSystem {
 
@@ -28,9 +29,20 @@ bool isSeparator(char c);
 // has none.
 size_t fileNameStart(const std::string& path);
 
+enum class FileKind {
+    kRegular,  // a file that can be read in place and has a size
+    kFolder,
+    kPipe,    // a FIFO, or the pipe behind standard input
+    kDevice,  // a character or block device (/dev/null, a terminal, a disk)
+    kSocket,
+    kLink,  // a symbolic link (or, on Windows, any reparse point), when not followed
+    kOther,
+};
+
 struct FileStatus {
-    bool regular = false;  // a regular file: it can be read in place and has a size
-    uint64_t size = 0;     // of a regular file
+    FileKind kind = FileKind::kOther;
+    uint64_t size = 0;  // of a regular file
+    bool regular() const { return kind == FileKind::kRegular; }
 };
 
 // Opens an existing file for reading with the C library's mode text ("r" or "rb"),
@@ -50,6 +62,17 @@ std::FILE* createNew(const char* path);
 // can be found there.
 bool status(std::FILE* file, FileStatus& status);
 bool status(const char* path, FileStatus& status);
+// What is at the path itself: a link there is a kLink.
+bool linkStatus(const char* path, FileStatus& status);
+
+// The names in a folder, in no particular order, without "." and "..": false when it
+// cannot be read.
+bool listFolder(const char* path, std::vector<std::string>& names);
+
+// What two names are for the file system: equal keys name one file in one folder. On Linux
+// the bytes themselves; on Windows, which ignores case, the name in Windows' upper case,
+// so that "Étè" and "étè" meet as they do on its disks.
+std::string nameKey(const std::string& name);
 
 // Creates one folder; its parent must exist.
 bool makeFolder(const char* path);

@@ -15,7 +15,7 @@ RsInputFile::~RsInputFile() = default;
 
 void RsInputFile::take(std::unique_ptr<RsFileInStream> opened) {
     fileSystem::FileStatus status;
-    if (opened->status(status) && status.regular) {
+    if (opened->status(status) && status.regular()) {
         // Offsets count from the start of the file, also when a redirected standard input
         // has been read from before.
         opened->seek(0);

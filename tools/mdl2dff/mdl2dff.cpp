@@ -1,4 +1,5 @@
-// mdl2dff [-o DIR] [-q] [--ignore-checksum] [--preview] FILE.mdl...: see mdl2dff_command.h.
+// mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] FILE.mdl|FOLDER...: see
+// mdl2dff_command.h.
 #include "tools/common/command_line.h"
 #include "tools/mdl2dff/mdl2dff_command.h"
 

@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "convert/extraction.h"
 #include "core/eight_bit_text.h"
@@ -14,10 +17,11 @@
 #include "tools/common/command_line.h"
 #include "tools/common/common_messages.h"
 #include "tools/mdl2dff/mdl2dff_messages.h"
+#include "tools/mdl2dff/model_inputs.h"
 
 namespace {
 
-enum Option { kOutput, kQuiet, kIgnoreChecksum, kPreview };
+enum Option { kOutput, kQuiet, kRecursive, kIgnoreChecksum, kPreview };
 
 const ProgramDescription kProgram = {
     "mdl2dff",
@@ -26,6 +30,7 @@ const ProgramDescription kProgram = {
     {
         {kOutput, 'o', "output", msg::mdl2dff::kNeedsFolder},
         {kQuiet, 'q', "quiet", nullptr},
+        {kRecursive, 'r', "recursive", nullptr},
         {kIgnoreChecksum, 0, "ignore-checksum", nullptr},
         {kPreview, 0, "preview", nullptr},
     },
@@ -34,6 +39,7 @@ const ProgramDescription kProgram = {
 struct Options {
     std::string outputDirectory = ".";
     bool quiet = false;
+    bool recursive = false;
     bool preview = false;
     Checksum checksum = Checksum::kVerify;
     std::vector<std::string> files;
@@ -48,6 +54,9 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
                 break;
             case kQuiet:
                 options.quiet = true;
+                break;
+            case kRecursive:
+                options.recursive = true;
                 break;
             case kIgnoreChecksum:
                 options.checksum = Checksum::kIgnore;
@@ -127,44 +136,145 @@ class Printer {
     int outError = 0;  // the first reason standard output refused a line
 };
 
-// Converts one input; false when it failed (the failure printed). A picture that cannot be
-// made fails its model like anything else that goes wrong with it.
-bool convert(const std::string& file, const Options& options, ModelPreview& preview,
-             Printer& printer) {
-    const bool standardInput = file == "-";
-    const std::string shownFile =
-        standardInput ? msg::common::kStandardInput : printer.shown(file.c_str());
-    ExtractionOptions extraction;
-    extraction.checksum = options.checksum;
-    extraction.written = [&](const RsString& path) {
-        if (!options.quiet) {
-            printer.path(path);
-        }
-        if (options.preview) {
-            const RsString picture = preview.write(path);
-            if (!options.quiet) {
-                printer.path(picture);
-            }
-        }
+// The counts of the line at the end of a run.
+struct Tally {
+    unsigned files = 0;
+    unsigned models = 0;  // written, each once
+    unsigned failed = 0;
+};
+
+// "mdl2dff: 51 files, 123 models written, 2 files failed".
+std::string summary(const Tally& tally) {
+    const auto noun = [](unsigned count, const char* one, const char* many) {
+        return count == 1 ? one : many;
     };
-    extraction.sharedName = [&](const SharedFileName& shared) {
-        printer.sharedName(shownFile, shared);
-    };
-    try {
-        if (standardInput) {
-            RsInputFile input(stdin);
-            extractModels(input, options.outputDirectory.c_str(), extraction);
-        } else {
-            extractModels(file.c_str(), options.outputDirectory.c_str(), extraction);
-        }
-        return true;
-    } catch (...) {
-        // An empty message still says what happened, as the window's caption does.
-        printer.problem(shownFile,
-                        currentFailure(printer.utf8(), msg::mdl2dff::kExtractionFailed.text));
-    }
-    return false;
+    using namespace msg::mdl2dff;
+    return formatMessage(kSummary, tally.files, noun(tally.files, kFile, kFiles), tally.models,
+                         noun(tally.models, kModel, kModels), tally.failed,
+                         noun(tally.failed, kFile, kFiles))
+        .text();
 }
+
+// The files written in the whole run, by the key the file system compares their paths by:
+// which input wrote each last, so that a model replacing one of another input is told.
+class WrittenFiles {
+  public:
+    struct Writer {
+        size_t input;           // its place in the run
+        std::string shownFile;  // the input, as printed
+        RsString modelName;
+    };
+
+    // The earlier writer of `path` when another input wrote it; the writer is now `writer`.
+    std::optional<Writer> take(const RsString& path, Writer writer) {
+        auto [entry, isNew] = writers.try_emplace(fileSystem::nameKey(path.text()), writer);
+        if (isNew) {
+            return std::nullopt;
+        }
+        std::optional<Writer> earlier;
+        if (entry->second.input != writer.input) {
+            earlier = std::move(entry->second);
+        }
+        entry->second = std::move(writer);
+        return earlier;
+    }
+
+  private:
+    std::unordered_map<std::string, Writer> writers;
+};
+
+class Run {
+  public:
+    Run(const Options& chosen, Printer& shown) : options(chosen), printer(shown) {}
+
+    // Converts one input; false when it failed (the failure printed). A picture that cannot
+    // be made fails its model like anything else that goes wrong with it.
+    bool convert(const ModelInput& input) {
+        ++tally.files;
+        const size_t place = tally.files;
+        const bool standardInput = input.path == "-";
+        const std::string shownFile =
+            standardInput ? msg::common::kStandardInput : printer.shown(input.path.c_str());
+        if (!input.problem.empty()) {
+            return failed(shownFile, printer.shown(input.problem.c_str()));
+        }
+        const std::string folder = input.subfolder.empty()
+                                       ? options.outputDirectory
+                                       : options.outputDirectory + "/" + input.subfolder;
+        if (!makeFolders(folder)) {
+            return failed(shownFile,
+                          formatMessage(msg::mdl2dff::kCannotCreateFolder,
+                                        printer.shown(folder.c_str()).c_str(), std::strerror(errno))
+                              .text());
+        }
+        ExtractionOptions extraction;
+        extraction.checksum = options.checksum;
+        extraction.written = [&](const WrittenFile& file) {
+            if (!file.again) {
+                ++tally.models;
+            }
+            replaced(file, place, shownFile);
+            if (!options.quiet) {
+                printer.path(file.path);
+            }
+            if (options.preview) {
+                const RsString picture = preview.write(file.path);
+                if (!options.quiet) {
+                    printer.path(picture);
+                }
+            }
+        };
+        extraction.sharedName = [&](const SharedFileName& shared) {
+            printer.sharedName(shownFile, shared);
+        };
+        try {
+            if (standardInput) {
+                RsInputFile stream(stdin);
+                extractModels(stream, folder.c_str(), extraction);
+            } else {
+                extractModels(input.path.c_str(), folder.c_str(), extraction);
+            }
+            return true;
+        } catch (...) {
+            // An empty message still says what happened, as the window's caption does.
+            return failed(shownFile,
+                          currentFailure(printer.utf8(), msg::mdl2dff::kExtractionFailed.text));
+        }
+    }
+
+    const Tally& counts() const { return tally; }
+
+  private:
+    bool failed(const std::string& shownFile, const std::string& text) {
+        ++tally.failed;
+        printer.problem(shownFile, text);
+        return false;
+    }
+
+    // Warns when the file was written by another input of the run before.
+    void replaced(const WrittenFile& file, size_t place, const std::string& shownFile) {
+        const std::optional<WrittenFiles::Writer> earlier =
+            written.take(file.path, {place, shownFile, file.modelName});
+        if (!earlier) {
+            return;
+        }
+        const std::string name = printer.shown(file.modelName.text());
+        const std::string path = printer.shown(file.path.text());
+        const RsString text = earlier->modelName == file.modelName
+                                  ? formatMessage(msg::mdl2dff::kModelReplaces, name.c_str(),
+                                                  earlier->shownFile.c_str(), path.c_str())
+                                  : formatMessage(msg::mdl2dff::kModelReplacesOther, name.c_str(),
+                                                  printer.shown(earlier->modelName.text()).c_str(),
+                                                  earlier->shownFile.c_str(), path.c_str());
+        printer.problem(shownFile, text.text());
+    }
+
+    const Options& options;
+    Printer& printer;
+    ModelPreview preview;
+    WrittenFiles written;
+    Tally tally;
+};
 
 }  // namespace
 
@@ -192,11 +302,18 @@ int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::F
         return kMdl2dffFailure;
     }
 
-    ModelPreview preview;
-    for (const std::string& file : options.files) {
-        if (!convert(file, options, preview, printer)) {
+    const std::vector<ModelInput> inputs = collectModelInputs(
+        options.files, options.recursive, [&](const std::string& path, const std::string& text) {
+            printer.problem(printer.shown(path.c_str()), text);
+        });
+    Run run(options, printer);
+    for (const ModelInput& input : inputs) {
+        if (!run.convert(input)) {
             status = kMdl2dffFailure;
         }
+    }
+    if (!options.quiet) {
+        std::fprintf(err, "mdl2dff: %s\n", summary(run.counts()).c_str());
     }
     if (!printer.outputReached()) {
         status = kMdl2dffFailure;

@@ -51,7 +51,7 @@ TEST_F(Mdl2dffPreview, WritesAPictureBesideEachModel) {
 TEST_F(Mdl2dffPreview, APictureThatCannotBeWrittenFailsItsModel) {
     const std::string in = modelFile({"tree", "rock"});
     makeFolder(dir.file("tree.png"));
-    const CommandOutcome result = run({"--preview", "-o", dir.path(), in});
+    const CommandOutcome result = run({"--preview", "-q", "-o", dir.path(), in});
     EXPECT_EQ(result.status, kMdl2dffFailure);
     EXPECT_EQ(result.err, "mdl2dff: " + in + ": failed to rename the written file to " +
                               dir.file("tree.png") + " (Is a directory)\n");

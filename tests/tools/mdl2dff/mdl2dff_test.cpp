@@ -21,6 +21,11 @@ Outcome run(const std::vector<std::string>& arguments, bool utf8Terminal = true)
     return runCaptured(runMdl2dff, arguments, utf8Terminal);
 }
 
+// The last line of a run without -q.
+std::string summary(const std::string& counts) {
+    return "mdl2dff: " + counts + "\n";
+}
+
 class Mdl2dff : public testing::Test {
   protected:
     // A model file of the given models, by name.
@@ -62,12 +67,13 @@ TEST_F(Mdl2dff, ConvertsEveryFileAndPrintsThePathsWritten) {
     Outcome result = run({"-o", out, a, b});
     EXPECT_EQ(result.status, kMdl2dffSuccess);
     EXPECT_EQ(result.out, out + "/tree.dff\n" + out + "/rock.dff\n" + out + "/hero.dff\n");
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, summary("2 files, 3 models written, 0 files failed"));
     EXPECT_TRUE(fileExists(out + "/hero.dff"));
 
     Outcome quiet = run({"-q", "-o" + out, a});
     EXPECT_EQ(quiet.status, kMdl2dffSuccess);
     EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(quiet.err, "");
 }
 
 TEST_F(Mdl2dff, GoesOnAfterAFailingFile) {
@@ -83,7 +89,8 @@ TEST_F(Mdl2dff, GoesOnAfterAFailingFile) {
                   ": offset out of stream: no offset 999 in stream of size 36 (not a model file)\n"
                   "mdl2dff: " +
                   missing + ": failed to open file " + missing +
-                  " for binary reading (No such file or directory)\n");
+                  " for binary reading (No such file or directory)\n" +
+                  summary("4 files, 2 models written, 2 files failed"));
 }
 
 TEST_F(Mdl2dff, ShowsMessagesAsTheWindowDoes) {
@@ -95,12 +102,14 @@ TEST_F(Mdl2dff, ShowsMessagesAsTheWindowDoes) {
     writeFile(path, fixture::buildModelFile(model).bytes);
     Outcome result = run({"-o", dir.path(), path});
     EXPECT_EQ(result.status, kMdl2dffFailure);
-    EXPECT_EQ(result.err, "mdl2dff: " + path + ": extraction failed\n");
+    EXPECT_EQ(result.err, "mdl2dff: " + path + ": extraction failed\n" +
+                              summary("1 file, 0 models written, 1 file failed"));
 
     // A name in Windows-1252 reaches a UTF-8 terminal readably, and other terminals as it is.
     std::string latin = dir.file("caf\xE9.mdl");
     std::string shown = dir.path() + "/caf\xC3\xA9.mdl";
-    const std::string missing = " for binary reading (No such file or directory)\n";
+    const std::string missing = " for binary reading (No such file or directory)\n" +
+                                summary("1 file, 0 models written, 1 file failed");
     Outcome utf8 = run({"-o", dir.path(), latin}, true);
     EXPECT_EQ(utf8.err, "mdl2dff: " + shown + ": failed to open file " + shown + missing);
     Outcome raw = run({"-o", dir.path(), latin}, false);
@@ -129,8 +138,8 @@ TEST_P(Mdl2dffUsage, IsRefusedWithTheUsage) {
     Outcome result = run(GetParam().arguments);
     EXPECT_EQ(result.status, kMdl2dffUsageError);
     EXPECT_EQ(result.err, "mdl2dff: " + GetParam().problem +
-                              "\nusage: mdl2dff [-o DIR] [-q] [--ignore-checksum] [--preview] "
-                              "FILE.mdl...\n");
+                              "\nusage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] "
+                              "FILE.mdl|FOLDER...\n");
     EXPECT_EQ(result.out, "");
 }
 
@@ -152,8 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Mdl2dff, HelpAndTheEndOfTheOptions) {
     Outcome help = run({"--help"});
     EXPECT_EQ(help.status, kMdl2dffSuccess);
-    EXPECT_EQ(help.out.rfind(
-                  "usage: mdl2dff [-o DIR] [-q] [--ignore-checksum] [--preview] FILE.mdl...\n", 0),
+    EXPECT_EQ(help.out.rfind("usage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] "
+                             "FILE.mdl|FOLDER...\n",
+                             0),
               0u);
     EXPECT_EQ(run({"-h"}).out, help.out);
 
@@ -174,16 +184,12 @@ TEST_F(Mdl2dff, TheProgramExitsWithTheRunsStatus) {
 }
 
 TEST_F(Mdl2dff, TheSystemsReasonFollowsTheMessage) {
-    std::string folder = dir.file("folder.mdl");
-    ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
     std::string empty = dir.file("empty.mdl");
     writeFile(empty, {});
-    Outcome inputs = run({"-o", dir.path(), folder, empty});
+    Outcome inputs = run({"-q", "-o", dir.path(), empty});
     EXPECT_EQ(inputs.status, kMdl2dffFailure);
-    EXPECT_EQ(inputs.err, "mdl2dff: " + folder + ": failed to open file " + folder +
-                              " for binary reading (Is a directory)\n"
-                              "mdl2dff: " +
-                              empty + ": failed reading 4 Byte from file (file is empty)\n");
+    EXPECT_EQ(inputs.err,
+              "mdl2dff: " + empty + ": failed reading 4 Byte from file (file is empty)\n");
 
     // A folder where the output file would go: the file is written, but cannot take its
     // place; nothing of it stays.
@@ -191,7 +197,7 @@ TEST_F(Mdl2dff, TheSystemsReasonFollowsTheMessage) {
     std::string out = dir.file("out");
     ASSERT_EQ(mkdir(out.c_str(), 0777), 0);
     ASSERT_EQ(mkdir((out + "/lamp.dff").c_str(), 0777), 0);
-    Outcome output = run({"-o", out, lamp});
+    Outcome output = run({"-q", "-o", out, lamp});
     EXPECT_EQ(output.status, kMdl2dffFailure);
     EXPECT_EQ(output.err, "mdl2dff: " + lamp + ": failed to rename the written file to " + out +
                               "/lamp.dff (Is a directory)\n");
@@ -214,7 +220,7 @@ TEST_F(Mdl2dff, ReadsStandardInputAndPipesWhole) {
         EXPECT_EQ(result.status, kMdl2dffSuccess) << script << "\n" << result.err;
         EXPECT_EQ(result.out, "out/piped.dff\n") << script;
     }
-    Outcome empty = shell("$MDL2DFF -o out - < /dev/null");
+    Outcome empty = shell("$MDL2DFF -q -o out - < /dev/null");
     EXPECT_EQ(empty.status, kMdl2dffFailure);
     EXPECT_EQ(empty.err,
               "mdl2dff: standard input: failed reading 4 Byte from file (file is empty)\n");
@@ -229,7 +235,7 @@ TEST_F(Mdl2dff, NamesAndPathsCannotSendTerminalEscapes) {
 
     std::string bell = dir.file("bell\a.mdl");
     std::string shown = dir.path() + "/bell\\x07.mdl";
-    EXPECT_EQ(run({"-o", dir.path(), bell}).err,
+    EXPECT_EQ(run({"-q", "-o", dir.path(), bell}).err,
               "mdl2dff: " + shown + ": failed to open file " + shown +
                   " for binary reading (No such file or directory)\n");
 }
@@ -257,8 +263,10 @@ TEST_F(Mdl2dff, ALostStandardOutputFailsTheCommand) {
     int status = runMdl2dff({"-o", dir.path(), file}, full, err.stream(), true);
     std::fclose(full);
     EXPECT_EQ(status, kMdl2dffFailure);
-    EXPECT_EQ(err.text(),
-              "mdl2dff: standard output: failed to print text to file (No space left on device)\n");
+    EXPECT_EQ(
+        err.text(),
+        summary("1 file, 1 model written, 0 files failed") +
+            "mdl2dff: standard output: failed to print text to file (No space left on device)\n");
     EXPECT_TRUE(fileExists(dir.file("kept.dff"))) << "the conversion itself went on";
 
     for (const char* script : {"$MDL2DFF -o out in.mdl >/dev/full", "$MDL2DFF --help >/dev/full"}) {
