@@ -86,6 +86,9 @@ inline constexpr MessageFormat kOutsideBuffer{
 inline constexpr MessageFormat kRenameFailed{"failed to rename the written file to %s", 128};
 // Inputs that are no regular file are read whole first; positions are 32-bit.
 inline constexpr MessageFormat kInputTooLarge{"input is larger than %u bytes", 64};
+// The cause of an input that is a device: it may have no end (/dev/zero) and is no model
+// file, so it is refused before any read.
+inline constexpr MessageFormat kNotRegularOrPipe{"not a regular file or pipe", 0};
 
 // Deflate decoder
 inline constexpr MessageFormat kNotDeflated{"not deflated data", 0};

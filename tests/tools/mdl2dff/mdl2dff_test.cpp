@@ -190,6 +190,10 @@ TEST_F(Mdl2dff, TheSystemsReasonFollowsTheMessage) {
     EXPECT_EQ(inputs.status, kMdl2dffFailure);
     EXPECT_EQ(inputs.err,
               "mdl2dff: " + empty + ": failed reading 4 Byte from file (file is empty)\n");
+    // At once, where it used to read 4 GiB first.
+    EXPECT_EQ(run({"-q", "-o", dir.path(), "/dev/zero"}).err,
+              "mdl2dff: /dev/zero: failed to open file /dev/zero for binary reading (not a "
+              "regular file or pipe)\n");
 
     // A folder where the output file would go: the file is written, but cannot take its
     // place; nothing of it stays.
