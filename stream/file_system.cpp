@@ -160,6 +160,20 @@ bool status(const char* path, FileStatus& status) {
     return true;
 }
 
+std::FILE* createUnnamed(const char* /*folder*/) {
+    errno = EOPNOTSUPP;
+    return nullptr;
+}
+
+bool nameUnnamed(std::FILE* /*file*/, const char* /*path*/) {
+    errno = EOPNOTSUPP;
+    return false;
+}
+
+std::string resolveLinks(const std::string& path) {
+    return path;
+}
+
 bool linkStatus(const char* path, FileStatus& status) {
     const DWORD attributes = GetFileAttributesW(widened(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -243,6 +257,7 @@ bool remove(const char* path) {
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -343,6 +358,50 @@ bool status(const char* path, FileStatus& status) {
     }
     describe(info, status);
     return true;
+}
+
+std::FILE* createUnnamed(const char* folder) {
+#ifdef O_TMPFILE
+    // The file is named through /proc, without which no name could ever be given to it.
+    static const bool named = access("/proc/self/fd", X_OK) == 0;
+    if (!named) {
+        errno = EOPNOTSUPP;
+        return nullptr;
+    }
+    const int descriptor = open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    return streamOver(descriptor, "wb");
+#else
+    (void)folder;
+    errno = EOPNOTSUPP;
+    return nullptr;
+#endif
+}
+
+bool nameUnnamed(std::FILE* file, const char* path) {
+    const std::string handle = "/proc/self/fd/" + std::to_string(fileno(file));
+    return linkat(AT_FDCWD, handle.c_str(), AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0;
+}
+
+std::string resolveLinks(const std::string& path) {
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info;
+        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return current;
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = readlink(current.c_str(), &target[0], target.size());
+        if (length <= 0 || static_cast<size_t>(length) >= target.size()) {
+            return current;
+        }
+        target.resize(static_cast<size_t>(length));
+        // A relative target is relative to the folder of the link.
+        current = target[0] == '/' ? target : current.substr(0, fileNameStart(current)) + target;
+    }
+    return current;
 }
 
 bool linkStatus(const char* path, FileStatus& status) {

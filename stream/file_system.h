@@ -58,6 +58,20 @@ std::FILE* openForWriting(const char* path, const char* mode);
 // the path, a link included, so no other file can be reached through it.
 std::FILE* createNew(const char* path);
 
+// Creates a file without a name in `folder`, for writing in binary mode, where the system
+// can (Linux's O_TMPFILE): it vanishes with the process, however that ends, unless
+// nameUnnamed() gives it a name. Null, with errno, where the system or the file system
+// cannot; EOPNOTSUPP on the other platforms.
+std::FILE* createUnnamed(const char* folder);
+
+// Gives a file of createUnnamed() the name `path`, which must be free (EEXIST otherwise).
+bool nameUnnamed(std::FILE* file, const char* path);
+
+// The path that `path` leads to through its symbolic links, however many (up to the
+// system's limit of 40), also when the last leads nowhere: the file a write through the path
+// would reach. The path itself when it is no link.
+std::string resolveLinks(const std::string& path);
+
 // What is behind an open handle, or behind a path (following links); false when nothing
 // can be found there.
 bool status(std::FILE* file, FileStatus& status);

@@ -188,7 +188,8 @@ class Command {
             return failed(path);
         }
         try {
-            writePngFile(options.output.c_str(), picture, options.render.background.alpha == 0);
+            writePngFile(options.output.c_str(), picture, options.render.background.alpha == 0,
+                         OutputPath::kNamedByUser);
         } catch (...) {
             return failed(options.output);
         }
@@ -217,7 +218,8 @@ class Command {
             size);
         int status = kDffrenderSuccess;
         try {
-            ContactSheet sheet(options.output.c_str(), layout, options.render.background);
+            ContactSheet sheet(options.output.c_str(), layout, options.render.background,
+                               OutputPath::kNamedByUser);
             for (size_t f = 0; f < options.files.size(); ++f) {
                 if (!drawFile(renderer, sheet, options.files[f], clumps[f])) {
                     status = kDffrenderFailure;

@@ -1,5 +1,7 @@
 // dffrender: arguments, pictures and sheets as files, what goes wrong and what it leaves.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cstdlib>
 #include <string>
@@ -201,6 +203,31 @@ TEST_F(Dffrender, AWriteThatFailsHalfWayLeavesTheOldFileAndNoOther) {
     EXPECT_NE(result.err.find("File too large"), std::string::npos) << result.err;
     EXPECT_EQ(readFile(dir.file("old.png")), textBytes("the old picture"));
     EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"old.png", "red.dff"}));
+}
+
+TEST_F(Dffrender, WritesToStandardOutputAPipeOrADevice) {
+    modelFile("red.dff", kRed);
+    for (const char* script :
+         {"'" DFFRENDER_PATH "' red.dff --size 16 -o - >got.png",
+          "'" DFFRENDER_PATH "' red.dff --size 16 -o /dev/stdout | cat >got.png",
+          "mkfifo fifo && { cat fifo >got.png & '" DFFRENDER_PATH
+          "' red.dff --size 16 -o fifo; s=$?; wait; rm fifo; exit $s; }"}) {
+        const CommandOutcome result = runScript(dir.path(), script);
+        EXPECT_EQ(result.status, 0) << script << "\n" << result.err;
+        const PngFile png = readPng(dir.file("got.png"));
+        EXPECT_TRUE(png.read) << script;
+        EXPECT_EQ(png.image.width, 16u) << script;
+        EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"got.png", "red.dff"}))
+            << script;
+    }
+    // A device node like /dev/null takes the picture and stays a device.
+    if (mknod(dir.file("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+        EXPECT_EQ(run({dir.file("red.dff"), "--size", "16", "-o", dir.file("null")}).status,
+                  kDffrenderSuccess);
+        struct stat status;
+        ASSERT_EQ(lstat(dir.file("null").c_str(), &status), 0);
+        EXPECT_TRUE(S_ISCHR(status.st_mode));
+    }
 }
 
 // A pixel of a tile's picture, `x` and `y` from its top left corner.

@@ -195,17 +195,23 @@ TEST_F(Mdl2dff, TheSystemsReasonFollowsTheMessage) {
               "mdl2dff: /dev/zero: failed to open file /dev/zero for binary reading (not a "
               "regular file or pipe)\n");
 
-    // A folder where the output file would go: the file is written, but cannot take its
-    // place; nothing of it stays.
+    // What is no file at a name the converter makes fails that model, and stays as it is.
     std::string lamp = modelFile("lamp.mdl", {"lamp"});
     std::string out = dir.file("out");
     ASSERT_EQ(mkdir(out.c_str(), 0777), 0);
     ASSERT_EQ(mkdir((out + "/lamp.dff").c_str(), 0777), 0);
-    Outcome output = run({"-q", "-o", out, lamp});
+    ASSERT_EQ(mkfifo((out + "/fifo.dff").c_str(), 0666), 0);
+    std::string fifo = modelFile("fifo.mdl", {"fifo"});
+    Outcome output = run({"-q", "-o", out, lamp, fifo});
     EXPECT_EQ(output.status, kMdl2dffFailure);
-    EXPECT_EQ(output.err, "mdl2dff: " + lamp + ": failed to rename the written file to " + out +
-                              "/lamp.dff (Is a directory)\n");
-    EXPECT_EQ(folderEntries(out), std::vector<std::string>{"lamp.dff"});
+    EXPECT_EQ(output.err, "mdl2dff: " + lamp + ": " + out +
+                              "/lamp.dff exists and is not a regular file\n"
+                              "mdl2dff: " +
+                              fifo + ": " + out + "/fifo.dff exists and is not a regular file\n");
+    EXPECT_EQ(folderEntries(out), (std::vector<std::string>{"fifo.dff", "lamp.dff"}));
+    struct stat status;
+    ASSERT_EQ(lstat((out + "/fifo.dff").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 
     if (geteuid() != 0) {  // the superuser reads everything
         std::string locked = modelFile("locked.mdl", {"locked"});
