@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
 namespace fileSystem {
@@ -61,8 +62,19 @@ int errnoOf(DWORD error) {
     }
 }
 
+// The Windows error of the last failure of ours, for failureReason; the C library keeps its
+// own in _doserrno.
+DWORD lastError = 0;
+
+// Forgets the reasons of earlier failures: called as each operation starts.
+void startOperation() {
+    lastError = 0;
+    _doserrno = 0;
+}
+
 bool failWithLastError() {
-    errno = errnoOf(GetLastError());
+    lastError = GetLastError();
+    errno = errnoOf(lastError);
     return false;
 }
 
@@ -103,6 +115,7 @@ bool isSeparator(char c) {
 }
 
 std::FILE* openForReading(const char* path, const char* mode) {
+    startOperation();
     const std::wstring wide = widened(path);
     struct _stat64 info;
     if (!wide.empty() && _wstat64(wide.c_str(), &info) == 0 &&
@@ -114,10 +127,12 @@ std::FILE* openForReading(const char* path, const char* mode) {
 }
 
 std::FILE* openForWriting(const char* path, const char* mode) {
+    startOperation();
     return _wfopen(widened(path).c_str(), widened(mode).c_str());
 }
 
 std::FILE* createNew(const char* path) {
+    startOperation();
     const std::wstring wide = widened(path);
     // CREATE_NEW fails on anything at the path, a link included.
     HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -212,6 +227,45 @@ bool listFolder(const char* path, std::vector<std::string>& names) {
     return true;
 }
 
+bool dropsEndOfName(const std::string& path) {
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = start;
+        while (end < path.size() && !isSeparator(path[end])) {
+            ++end;
+        }
+        const std::string part = path.substr(start, end - start);
+        if (!part.empty() && part != "." && part != ".." &&
+            (part.back() == ' ' || part.back() == '.')) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+std::string failureReason(int error) {
+    const DWORD code = lastError != 0 ? lastError : static_cast<DWORD>(_doserrno);
+    wchar_t* text = nullptr;
+    const DWORD length =
+        code == 0 ? 0
+                  : FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (length == 0) {
+        return std::strerror(error);
+    }
+    std::string reason = narrowed(text, static_cast<int>(length));
+    LocalFree(text);
+    // "The system cannot find the file specified.\r\n": the line alone, as the C library says
+    // its reasons.
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
+                               reason.back() == ' ' || reason.back() == '.')) {
+        reason.pop_back();
+    }
+    return reason.empty() ? std::string(std::strerror(error)) : reason;
+}
+
 std::string nameKey(const std::string& name) {
     const std::wstring wide = widened(name.c_str());
     if (wide.empty()) {
@@ -230,6 +284,7 @@ std::string nameKey(const std::string& name) {
 }
 
 bool makeFolder(const char* path) {
+    startOperation();
     return _wmkdir(widened(path).c_str()) == 0;
 }
 
@@ -242,12 +297,14 @@ bool flushToDisk(std::FILE* file) {
 }
 
 bool replace(const char* from, const char* to) {
+    startOperation();
     return MoveFileExW(widened(from).c_str(), widened(to).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0 ||
            failWithLastError();
 }
 
 bool remove(const char* path) {
+    startOperation();
     return _wunlink(widened(path).c_str()) == 0;
 }
 
@@ -260,6 +317,8 @@ bool remove(const char* path) {
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstring>
 
 namespace fileSystem {
 
@@ -433,6 +492,14 @@ bool listFolder(const char* path, std::vector<std::string>& names) {
 
 std::string nameKey(const std::string& name) {
     return name;
+}
+
+bool dropsEndOfName(const std::string& /*path*/) {
+    return false;
+}
+
+std::string failureReason(int error) {
+    return std::strerror(error);
 }
 
 bool makeFolder(const char* path) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/rs_failure.h"
+
 namespace fileSystem {
 
 // Whether file names on this platform are 8-bit text that is UTF-8 by convention (Linux and
@@ -83,6 +85,11 @@ bool linkStatus(const char* path, FileStatus& status);
 // cannot be read.
 bool listFolder(const char* path, std::vector<std::string>& names);
 
+// Whether the system would make the path under another name than it is written: on Windows,
+// one with a part that ends in a space or a dot, which Windows drops ("fresh " makes
+// "fresh"). Never elsewhere.
+bool dropsEndOfName(const std::string& path);
+
 // What two names are for the file system: equal keys name one file in one folder. On Linux
 // the bytes themselves; on Windows, which ignores case, the name in Windows' upper case,
 // so that "Étè" and "étè" meet as they do on its disks.
@@ -102,4 +109,21 @@ bool replace(const char* from, const char* to);
 // Removes a file (a link itself, not its target).
 bool remove(const char* path);
 
+// The system's reason for the last failure of these functions, which gave `error` as errno:
+// its text for that error number, or on Windows the system's own text for the failure (the
+// error numbers of the C library have no word for many of Windows' reasons, such as a name
+// it cannot hold).
+std::string failureReason(int error);
+
 }  // namespace fileSystem
+
+// Throws the message with the reason of a failure of the file operations above as its cause
+// (about `path` when one is given), or as a plain message when `error` is 0.
+template <typename... Args>
+[[noreturn]] void throwFileFailure(int error, const char* path, const MessageFormat& message,
+                                   Args... args) {
+    if (error == 0) {
+        throwMessage(message, args...);
+    }
+    throwSystemFailure(fileSystem::failureReason(error).c_str(), path, message, args...);
+}

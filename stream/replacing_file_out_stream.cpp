@@ -172,7 +172,7 @@ void RsReplacingFileOutStream::putInPlace() {
         errno = 0;
         if (!fileSystem::nameUnnamed(file, target.text())) {
             if (errno != EEXIST) {
-                throwSystemFailure(errno, nullptr, msg::kRenameFailed, target.text());
+                throwFileFailure(errno, nullptr, msg::kRenameFailed, target.text());
             }
             // A name cannot replace a file: the file gets a name of its own beside it, which
             // one rename then puts over the target.
@@ -189,7 +189,7 @@ void RsReplacingFileOutStream::putInPlace() {
                 }
             }
             if (error != 0) {
-                throwSystemFailure(error, nullptr, msg::kRenameFailed, target.text());
+                throwFileFailure(error, nullptr, msg::kRenameFailed, target.text());
             }
         }
         // Everything is on the disk already: a failing close loses nothing.
@@ -211,7 +211,7 @@ void RsReplacingFileOutStream::putInPlace() {
     }
     errno = 0;
     if (!fileSystem::replace(temporary.text(), target.text())) {
-        throwSystemFailure(errno, nullptr, msg::kRenameFailed, target.text());
+        throwFileFailure(errno, nullptr, msg::kRenameFailed, target.text());
     }
     temporary = RsString();
     removal.reset();

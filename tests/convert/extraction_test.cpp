@@ -192,8 +192,8 @@ TEST_P(Extraction, AMissingOutputFolderFailsAtTheFirstFile) {
     std::string path = input(fixture::buildModelFile(fixture::triangleModel("lamp")));
     std::string missing = out() + "/missing";
     EXPECT_THROWS_FAILURE(extractModels(path.c_str(), missing.c_str()),
-                          "failed to open file " + missing +
-                              "/lamp.dff for binary writing (No such file or directory)");
+                          "failed to open file " + missing + "/lamp.dff for binary writing (" +
+                              noSuchFolderReason() + ")");
 }
 
 TEST_P(Extraction, ASkinOfTooManyBonesIsRefusedBeforeItsFileIsOpened) {
@@ -240,7 +240,7 @@ TEST(Extraction, InputsThatAreNoModelFileSaySoInTheirCause) {
     std::string missing = dir.file("none.mdl");
     EXPECT_THROWS_FAILURE(
         extractModels(missing.c_str(), dir.path().c_str()),
-        "failed to open file " + missing + " for binary reading (No such file or directory)");
+        "failed to open file " + missing + " for binary reading (" + noSuchFileReason() + ")");
     EXPECT_THROWS_FAILURE(extractModels(folder.c_str(), dir.path().c_str()),
                           "failed to open file " + folder + " for binary reading (Is a directory)");
 

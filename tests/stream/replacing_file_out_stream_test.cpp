@@ -117,7 +117,7 @@ TEST_F(ReplacingFile, FailuresNameThePathAndTheReason) {
     const std::string missing = dir.file("missing/model.dff");
     EXPECT_THROWS_FAILURE(
         RsReplacingFileOutStream out(missing.c_str()),
-        "failed to open file " + missing + " for binary writing (No such file or directory)");
+        "failed to open file " + missing + " for binary writing (" + noSuchFolderReason() + ")");
 
     // A folder at the target is left as it is, whoever named the path.
     makeFolder(target());

@@ -15,9 +15,9 @@
 
 #ifdef _WIN32
 
+#include <windows.h>
 // shellapi.h needs the declarations of windows.h before it.
 #include <shellapi.h>
-#include <windows.h>
 
 namespace {
 

@@ -202,10 +202,10 @@ class Run {
                                        ? options.outputDirectory
                                        : options.outputDirectory + "/" + input.subfolder;
         if (!makeFolders(folder)) {
-            return failed(shownFile,
-                          formatMessage(msg::mdl2dff::kCannotCreateFolder,
-                                        printer.shown(folder.c_str()).c_str(), std::strerror(errno))
-                              .text());
+            return failed(shownFile, formatMessage(msg::mdl2dff::kCannotCreateFolder,
+                                                   printer.shown(folder.c_str()).c_str(),
+                                                   fileSystem::failureReason(errno).c_str())
+                                         .text());
         }
         ExtractionOptions extraction;
         extraction.checksum = options.checksum;
@@ -294,10 +294,13 @@ int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::F
 
     // Unlike the window, whose chooser only offers folders that exist, a script names its
     // output folder up front: a missing one is made.
-    if (!makeFolders(options.outputDirectory)) {
-        const RsString text = formatMessage(msg::mdl2dff::kCannotCreateFolder,
-                                            printer.shown(options.outputDirectory.c_str()).c_str(),
-                                            std::strerror(errno));
+    const bool dropped = fileSystem::dropsEndOfName(options.outputDirectory);
+    if (dropped || !makeFolders(options.outputDirectory)) {
+        const std::string reason =
+            dropped ? msg::mdl2dff::kNameEndDropped : fileSystem::failureReason(errno);
+        const RsString text =
+            formatMessage(msg::mdl2dff::kCannotCreateFolder,
+                          printer.shown(options.outputDirectory.c_str()).c_str(), reason.c_str());
         std::fprintf(err, "mdl2dff: %s\n", text.text());
         return kMdl2dffFailure;
     }

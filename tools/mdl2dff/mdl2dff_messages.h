@@ -32,6 +32,8 @@ inline constexpr char kNeedsFolder[] = "a folder";
 inline constexpr MessageFormat kNoPreview{
     "--preview is not available: this mdl2dff was built without pictures", 0};
 inline constexpr MessageFormat kCannotCreateFolder{"cannot create %s: %s", 256};
+// Windows makes "fresh " as "fresh": the run would write elsewhere than it was told.
+inline constexpr char kNameEndDropped[] = "Windows drops the space or dot at the end of a name";
 // A failure without a message of its own gets the window's caption.
 inline constexpr MessageFormat kExtractionFailed{"extraction failed", 0};
 

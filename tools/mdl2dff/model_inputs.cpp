@@ -23,7 +23,7 @@ std::string joined(const std::string& folder, const std::string& name) {
 }
 
 std::string withCause(const char* message, int error) {
-    return std::string(message) + " (" + std::strerror(error) + ")";
+    return std::string(message) + " (" + fileSystem::failureReason(error) + ")";
 }
 
 // The model files of one folder named on the command line, and under -r of its subfolders,
