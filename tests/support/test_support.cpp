@@ -1,9 +1,11 @@
 #include "tests/support/test_support.h"
 
 #ifdef _WIN32
-#include <windows.h>
 // psapi.h needs the declarations of windows.h before it.
+// clang-format off
+#include <windows.h>
 #include <psapi.h>
+// clang-format on
 #else
 #include <sys/resource.h>
 #endif

@@ -15,9 +15,11 @@
 
 #ifdef _WIN32
 
-#include <windows.h>
 // shellapi.h needs the declarations of windows.h before it.
+// clang-format off
+#include <windows.h>
 #include <shellapi.h>
+// clang-format on
 
 namespace {
 
