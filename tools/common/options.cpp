@@ -71,7 +71,7 @@ std::string nearestOption(const std::string& typed, const std::vector<OptionSpec
 
 std::string optionNeeds(const GivenOption& option) {
     return formatMessage(msg::common::kOptionNeeds, escapeControlCharacters(option.name).c_str(),
-                         option.spec->needs)
+                         option.needs)
         .text();
 }
 
@@ -121,7 +121,7 @@ bool parseOptions(const std::vector<std::string>& arguments, const std::vector<O
             problem = unknownOption(name, table);
             return false;
         }
-        GivenOption given{spec->id, name, "", spec};
+        GivenOption given{spec->id, name, "", spec->needs};
         if (spec->needs == nullptr) {
             if (hasAttached) {
                 problem = formatMessage(msg::common::kOptionTakesNoValue,

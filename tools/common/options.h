@@ -29,7 +29,7 @@ struct GivenOption {
     int id;
     std::string name;   // as the user wrote it ("-o", "--output"), for messages
     std::string value;  // empty for a flag
-    const OptionSpec* spec;
+    const char* needs;  // of its row: what its value must be, nullptr for a flag
 };
 
 struct ParsedCommandLine {
