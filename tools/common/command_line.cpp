@@ -135,7 +135,7 @@ int printInformation(const char* program, const char* text, std::FILE* out, std:
 
 bool readCommandLine(const ProgramDescription& program, const std::vector<std::string>& arguments,
                      std::FILE* out, std::FILE* err, ParsedCommandLine& parsed, int& status) {
-    std::vector<OptionSpec> table = program.options;
+    std::vector<OptionRow> table = program.options;
     table.push_back({kHelpOption, 'h', "help", nullptr});
     table.push_back({kVersionOption, 0, "version", nullptr});
     std::string problem;

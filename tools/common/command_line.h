@@ -45,7 +45,7 @@ struct ProgramDescription {
     const char* usage;  // the synopsis shown after a usage error
     const char* help;   // the whole --help text
     // The program's own options; -h/--help and --version are every program's.
-    std::vector<OptionSpec> options;
+    std::vector<OptionRow> options;
 };
 
 // The ids of the options that every program has; a program's own are 0 and up.
@@ -89,4 +89,3 @@ bool outputReached(const char* program, std::FILE* out, std::FILE* err, int earl
 
 // "PROGRAM VERSION\n", for --version.
 std::string versionLine(const char* program);
-

@@ -7,12 +7,12 @@
 
 namespace {
 
-std::string longForm(const OptionSpec& spec) {
-    return spec.longName != nullptr ? std::string("--") + spec.longName : std::string();
+std::string longForm(const OptionRow& row) {
+    return row.longName != nullptr ? std::string("--") + row.longName : std::string();
 }
 
-std::string shortForm(const OptionSpec& spec) {
-    return spec.shortName != 0 ? std::string{'-', spec.shortName} : std::string();
+std::string shortForm(const OptionRow& row) {
+    return row.shortName != 0 ? std::string{'-', row.shortName} : std::string();
 }
 
 // Whether `a` becomes `b` by one character added, dropped or changed, or by two neighbours
@@ -40,7 +40,7 @@ bool oneEditApart(const std::string& a, const std::string& b) {
            a.compare(first + 2, std::string::npos, b, first + 2, std::string::npos) == 0;
 }
 
-std::string unknownOption(const std::string& typed, const std::vector<OptionSpec>& table) {
+std::string unknownOption(const std::string& typed, const std::vector<OptionRow>& table) {
     const std::string shown = escapeControlCharacters(typed);
     const std::string near = nearestOption(typed, table);
     const RsString text =
@@ -51,13 +51,13 @@ std::string unknownOption(const std::string& typed, const std::vector<OptionSpec
 
 }  // namespace
 
-std::string nearestOption(const std::string& typed, const std::vector<OptionSpec>& table) {
+std::string nearestOption(const std::string& typed, const std::vector<OptionRow>& table) {
     if (typed.size() <= 2) {
         return "";
     }
     std::string found;
-    for (const OptionSpec& spec : table) {
-        for (const std::string& name : {longForm(spec), shortForm(spec)}) {
+    for (const OptionRow& row : table) {
+        for (const std::string& name : {longForm(row), shortForm(row)}) {
             if (name.size() > 2 && oneEditApart(typed, name)) {
                 if (!found.empty() && found != name) {
                     return "";
@@ -75,7 +75,7 @@ std::string optionNeeds(const GivenOption& option) {
         .text();
 }
 
-bool parseOptions(const std::vector<std::string>& arguments, const std::vector<OptionSpec>& table,
+bool parseOptions(const std::vector<std::string>& arguments, const std::vector<OptionRow>& table,
                   ParsedCommandLine& parsed, std::string& problem) {
     bool optionsEnded = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -94,7 +94,7 @@ bool parseOptions(const std::vector<std::string>& arguments, const std::vector<O
         std::string name = argument;
         std::string attached;
         bool hasAttached = false;
-        const OptionSpec* spec = nullptr;
+        const OptionRow* row = nullptr;
         if (isLong) {
             const size_t equals = argument.find('=');
             if (equals != std::string::npos) {
@@ -102,27 +102,27 @@ bool parseOptions(const std::vector<std::string>& arguments, const std::vector<O
                 attached = argument.substr(equals + 1);
                 hasAttached = true;
             }
-            const auto found = std::find_if(table.begin(), table.end(), [&](const OptionSpec& s) {
+            const auto found = std::find_if(table.begin(), table.end(), [&](const OptionRow& s) {
                 return s.longName != nullptr && name == longForm(s);
             });
-            spec = found != table.end() ? &*found : nullptr;
+            row = found != table.end() ? &*found : nullptr;
         } else {
-            const auto found = std::find_if(table.begin(), table.end(), [&](const OptionSpec& s) {
+            const auto found = std::find_if(table.begin(), table.end(), [&](const OptionRow& s) {
                 return s.shortName == argument[1] && (argument.size() == 2 || s.needs != nullptr);
             });
-            spec = found != table.end() ? &*found : nullptr;
-            if (spec != nullptr && argument.size() > 2) {
+            row = found != table.end() ? &*found : nullptr;
+            if (row != nullptr && argument.size() > 2) {
                 name = argument.substr(0, 2);
                 attached = argument.substr(2);
                 hasAttached = true;
             }
         }
-        if (spec == nullptr) {
+        if (row == nullptr) {
             problem = unknownOption(name, table);
             return false;
         }
-        GivenOption given{spec->id, name, "", spec->needs};
-        if (spec->needs == nullptr) {
+        GivenOption given{row->id, name, "", row->needs};
+        if (row->needs == nullptr) {
             if (hasAttached) {
                 problem = formatMessage(msg::common::kOptionTakesNoValue,
                                         escapeControlCharacters(name).c_str())

@@ -15,7 +15,7 @@
 #include <vector>
 
 // One row of a program's option table.
-struct OptionSpec {
+struct OptionRow {
     int id;                // what the program calls it
     char shortName;        // 'o' for -o, or 0 for none
     const char* longName;  // "output" for --output, or nullptr for none
@@ -41,7 +41,7 @@ struct ParsedCommandLine {
 // reason in `problem` (ready for "PROGRAM: PROBLEM"), for an unknown option, an option
 // without its value (or with an empty one), or a flag given a value. Names the user typed
 // are shown with control characters escaped.
-bool parseOptions(const std::vector<std::string>& arguments, const std::vector<OptionSpec>& table,
+bool parseOptions(const std::vector<std::string>& arguments, const std::vector<OptionRow>& table,
                   ParsedCommandLine& parsed, std::string& problem);
 
 // "NAME needs WHAT": what to say of a value the program cannot use.
@@ -51,4 +51,4 @@ std::string optionNeeds(const GivenOption& option);
 // edit away (a character added, dropped, changed, or two neighbours swapped), or "" when
 // none or several are. One-letter options are never suggested, nor suggested for: every
 // letter is one edit from every other.
-std::string nearestOption(const std::string& typed, const std::vector<OptionSpec>& table);
+std::string nearestOption(const std::string& typed, const std::vector<OptionRow>& table);

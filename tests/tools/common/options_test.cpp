@@ -12,7 +12,7 @@ namespace {
 
 enum { kOutput, kQuiet, kSheet, kSheen };
 
-const std::vector<OptionSpec> kTable = {
+const std::vector<OptionRow> kTable = {
     {kOutput, 'o', "output", "a folder"},
     {kQuiet, 'q', "quiet", nullptr},
     {kSheet, 0, "sheet", nullptr},
