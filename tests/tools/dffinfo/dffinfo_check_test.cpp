@@ -391,10 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertedCase{"Untextured", untextured(), {}},
         ConvertedCase{"WithoutNodes", withoutNodes(), {}},
         ConvertedCase{"DenseSkinned", fixture::denseModel(3, fixture::format::kSkinned), {}},
-        ConvertedCase{"SeveralTopLevelNodes",
-                      severalTopLevelNodes(),
-                      {"warning: more than one root frame (0, 1): readers attach only frame 0's "
-                       "tree to the clump"}}),
+        ConvertedCase{"SeveralTopLevelNodes", severalTopLevelNodes(), {}}),
     CaseName());
 
 }  // namespace
