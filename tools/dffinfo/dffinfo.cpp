@@ -16,6 +16,7 @@
 #include "tools/common/command_line.h"
 #include "tools/dffinfo/dffinfo_format.h"
 #include "tools/dffinfo/dffinfo_inspect.h"
+#include "tools/dffinfo/dffinfo_messages.h"
 #include "tools/dffinfo/dffinfo_report.h"
 
 namespace {
@@ -122,9 +123,7 @@ class Run {
         }
         const DffFileHead head = readFileHead(buffer);
         if (!isRenderWareStream(head)) {
-            return failed(path, printed("not a RenderWare stream: the first section is of "
-                                        "type 0x%X",
-                                        head.header.id));
+            return failed(path, said(dffmsg::kNotAStream, head.header.id));
         }
         if (report) {
             report->beginFile(path, head);

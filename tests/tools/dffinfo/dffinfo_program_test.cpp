@@ -80,8 +80,9 @@ TEST(DffInfoProgram, CheckPrintsItsFindingsAndFailsOnErrors) {
     EXPECT_EQ(warnings.status, 0) << "warnings alone pass";
     EXPECT_EQ(warnings.out, "");
     EXPECT_EQ(warnings.err, "dffinfo: " + dir.file("warned.dff") +
-                                ": warning: more than one root frame (0, 1): readers attach only "
-                                "frame 0's tree to the clump\n");
+                                ": warning: more than one root frame: frames under root 1 do "
+                                "not follow the clump in engines that attach only frame 0's "
+                                "tree\n");
 
     const CommandOutcome errors = runTool({"--check", dir.file("wrong.dff"), dir.file("cut.dff")});
     EXPECT_EQ(errors.status, 1);
@@ -93,7 +94,7 @@ TEST(DffInfoProgram, CheckPrintsItsFindingsAndFailsOnErrors) {
                   ": error: offset out of stream: can`t skip 40 byte from position 12\n"
                   "dffinfo: " +
                   dir.file("cut.dff") +
-                  ": error: the clump section 0x10 at 0 does not fit in its parent or the file\n");
+                  ": error: the clump section 0x10 at 0x0 does not fit in its parent or the file\n");
 
     const CommandOutcome both =
         runTool({"--check", "--json", dir.file("warned.dff"), dir.file("wrong.dff")});
