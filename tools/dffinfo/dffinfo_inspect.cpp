@@ -21,7 +21,7 @@ constexpr uint32_t kMaxDepth = 16;
 // A converted clump's geometries sit at this depth: clump, geometry list, geometry.
 constexpr uint32_t kGeometryDepth = 2;
 // The buffers that readers copy texture and mask names into.
-constexpr uint32_t kLongestTextureName = 128;
+constexpr uint32_t kReadersTextureName = 128;
 // The releases whose layouts readers know: 3.1 to 3.6.0.3, as libraryVersion() numbers them.
 constexpr uint32_t kEarliestKnownVersion = 0x31000;
 constexpr uint32_t kLatestKnownVersion = 0x36003;
@@ -90,6 +90,10 @@ class SectionWalk {
             const bool children =
                 entered(header.id, parentId) && depth < kMaxDepth && contentBegin < contentEnd;
             visit(entry, children);
+            if (header.id == kRwStringId && parentId == kRwTextureId && tree != nullptr) {
+                tree->textureName(
+                    textAt(contentBegin, contentEnd, DffTreeVisitor::kLongestTextureName));
+            }
             if (children) {
                 walk(contentBegin, contentEnd, depth + 1, header.id, inner);
                 if (tree != nullptr) {
@@ -139,7 +143,7 @@ class SectionWalk {
             unknownStamps.add(position, header.version);
         }
         if (header.id == kRwStringId && parentId == kRwTextureId &&
-            header.size > kLongestTextureName) {
+            header.size > kReadersTextureName) {
             longTextureNames.add(position, header.size);
         }
         if (header.id == kRwBoneHierarchyId && end - begin >= sizeof(uint32_t)) {
@@ -159,10 +163,11 @@ class SectionWalk {
     void error(std::string text) { description.findings.push_back({true, std::move(text)}); }
     void warning(std::string text) { description.findings.push_back({false, std::move(text)}); }
 
-    std::string textAt(uint32_t begin, uint32_t end) const {
+    std::string textAt(uint32_t begin, uint32_t end,
+                       uint32_t longest = DffSectionEntry::kPreviewLength) const {
         uint32_t length = end - begin;
-        if (length > DffSectionEntry::kPreviewLength) {
-            length = DffSectionEntry::kPreviewLength;
+        if (length > longest) {
+            length = longest;
         }
         const char* text = bytes + begin;
         return std::string(text, lengthUpToZero(text, length));
@@ -396,6 +401,12 @@ DffDescription inspectDff(BufferStream& file, DffTreeVisitor* tree, bool fullMat
         RwSectionInStream again(file, fullMaterialEffects);
         RwFrameListSection list;
         readClumpFrames(again, list, visit);
+    };
+    description.readGeometries = [&file, fullMaterialEffects](const RwGeometryVisitor& visit) {
+        file.seek(0);
+        RwSectionInStream again(file, fullMaterialEffects);
+        again.idsInHex = true;
+        readClumpGeometries(again, visit);
     };
     return description;
 }
