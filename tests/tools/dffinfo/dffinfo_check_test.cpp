@@ -66,6 +66,55 @@ void setWord(Bytes& bytes, uint32_t id, uint32_t offset, uint32_t value) {
     std::memcpy(bytes.data() + offsetOf(bytes, id) + offset, &value, 4);
 }
 
+// Gives the first section of an id another content, and every section around it the size
+// that follows.
+void replaceContent(Bytes& bytes, uint32_t id, const Bytes& content) {
+    class Sections final : public DffTreeVisitor {
+      public:
+        void section(const DffSectionEntry& entry, bool) override {
+            if (!entry.stray) {
+                entries.push_back(entry);
+            }
+        }
+        void endChildren() override {}
+        std::vector<DffSectionEntry> entries;
+    } sections;
+    inspectBytes(bytes, &sections);
+    const uint32_t at = offsetOf(bytes, id);
+    uint32_t size;
+    std::memcpy(&size, bytes.data() + at + 4, 4);
+    const uint32_t grown = static_cast<uint32_t>(content.size()) - size;
+    for (const DffSectionEntry& entry : sections.entries) {
+        if (entry.offset < at && at < entry.offset + 12 + entry.size) {
+            const uint32_t bigger = entry.size + grown;
+            std::memcpy(bytes.data() + entry.offset + 4, &bigger, 4);
+        }
+    }
+    const uint32_t newSize = static_cast<uint32_t>(content.size());
+    std::memcpy(bytes.data() + at + 4, &newSize, 4);
+    bytes.erase(bytes.begin() + at + 12, bytes.begin() + at + 12 + size);
+    bytes.insert(bytes.begin() + at + 12, content.begin(), content.end());
+}
+
+// The skin of fullClump() in the layout of releases before 3.4: no used-bone list, a word
+// before each of its four matrices, no trailer.
+Bytes olderSkin() {
+    Bytes matrices;
+    const float bind[4][16] = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+                               {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -2, 0, 1},
+                               {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+                               {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+    for (const auto& matrix : bind) {
+        Bytes floats(64);
+        std::memcpy(floats.data(), matrix, 64);
+        matrices = cat({matrices, u32s({0xFFFFFFFF}), floats});
+    }
+    const Bytes bones = u32s({0x0201, 0x0201, 0x0201});  // bones 1 and 2 for each vertex
+    const Bytes weights = f32s({0.75f, 0.25f, 0, 0, 0.75f, 0.25f, 0, 0, 0.75f, 0.25f, 0, 0});
+    return cat({fromHex("04 00 00 00"),  // 4 bones, no used-bone list, maximum weights unset
+                bones, weights, matrices});
+}
+
 RwGeometrySection& geometryOf(RwClumpSection& clump) {
     return clump.geometryList.at(0);
 }
@@ -386,7 +435,10 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Bytes& bytes) { setWord(bytes, kRwSkinId, 8, 0x0C02FFFF); },
                   {}},
         CheckCase{"AStampOfTheOldForm", kNothing,
-                  [](Bytes& bytes) { setWord(bytes, kRwFrameNameId, 8, 0x310); }, {}}),
+                  [](Bytes& bytes) { setWord(bytes, kRwFrameNameId, 8, 0x310); }, {}},
+        // A skin of that layout has no used-bone list either.
+        CheckCase{"UsedBoneCountOfZeroInTheOlderLayout", kNothing,
+                  [](Bytes& bytes) { replaceContent(bytes, kRwSkinId, olderSkin()); }, {}}),
     CaseName());
 
 // Frames that share a fault are one finding, with how many and the first, as the elements
