@@ -259,11 +259,15 @@ uint64_t clumpBytesFor(const QvrModel& model) {
         bytes += perGeometry;
         bytes += perVertex * vertices;
         bytes += perTexCoord * (mesh.texCoords1.getCount() + mesh.texCoords2.getCount());
-        // The faces the splits write, and the bin mesh's 32-bit copy of their indices.
+        // The faces the splits write, and the bin mesh's 32-bit copy of their indices, but
+        // for the triangles that name vertices the mesh does not have: both leave them out.
         bytes += sizeof(MeshFace) * uint64_t{mesh.listFaceCount()};
+        uint64_t indices = 0;
         for (uint32_t s = 0; s < mesh.materialSplits.getCount(); ++s) {
-            bytes += perSplit + perSplitIndex * mesh.materialSplits.at(s).getCount();
+            indices += mesh.materialSplits.at(s).getCount();
         }
+        indices -= 3 * mesh.strayTriangleCount();
+        bytes += perSplit * mesh.materialSplits.getCount() + perSplitIndex * indices;
         for (uint32_t m = 0; m < entry.materials->getCount(); ++m) {
             bytes += perMaterial + entry.materials->at(m).textureName.getCount();
         }

@@ -9,6 +9,7 @@
 #include "fixtures/hostile_models.h"
 #include "fixtures/model_file_builder.h"
 #include "mdl/qvr_model_list.h"
+#include "rw/clump_section.h"
 #include "tests/convert/model_conversion.h"
 #include "tests/mdl/model_reading.h"
 #include "tests/support/test_support.h"
@@ -198,6 +199,21 @@ TEST_P(Extraction, TrianglesPastTheVerticesAreReportedOncePerModel) {
                                                       "shared 1 1 3"}));
     EXPECT_EQ(report.written.size(), 7u);
     EXPECT_EQ(readFile(out() + "/one.dff"), expectedDff(models[0]));
+}
+
+// The bound judges a clump before it is built by bytes it takes at least: the triangles
+// left out take none.
+TEST(ClumpBytes, CountNoneOfTheTrianglesLeftOut) {
+    Model model = fixture::triangleModel("stray");
+    std::vector<uint16_t> indices = {0, 1, 2};
+    for (uint16_t i = 0; i < 3000; ++i) {
+        indices.insert(indices.end(), {i, 7, 9});
+    }
+    model.meshes[0].splits = {{0, indices}};
+    const auto read = readModel(fixture::buildModelFile(model).bytes);
+    RwClumpSection clump(read->getNodes(), read->getMeshes(), read->getAtomicPairs());
+    EXPECT_LE(clumpBytesFor(*read), static_cast<uint64_t>(clump.getSize()));
+    EXPECT_GT(clumpBytesFor(*read) + 1000, static_cast<uint64_t>(clump.getSize()));
 }
 
 TEST_P(Extraction, NamesStayInsideTheOutputFolderAndOffTheTerminal) {

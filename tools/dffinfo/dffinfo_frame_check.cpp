@@ -127,7 +127,8 @@ const std::vector<DffFrameCheck::Affine>& DffFrameCheck::worlds(
 DffTally DffFrameCheck::bindMismatches(const RwSkinSection& skin,
                                        const DataContainer<NodeData>& records) {
     DffTally mismatches;
-    const uint32_t bones = std::min<uint64_t>(skin.inverseBoneMatrices.getCount(), skeleton.size());
+    const auto bones = static_cast<uint32_t>(
+        std::min<uint64_t>(skin.inverseBoneMatrices.getCount(), skeleton.size()));
     for (uint32_t bone = 0; bone < bones; ++bone) {
         const auto frame = boneFrames.find(skeleton[bone]);
         if (frame == boneFrames.end() || frame->second >= records.getCount()) {
