@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <ostream>
@@ -21,6 +20,7 @@
 #include "tools/dffinfo/dffinfo_inspect.h"
 #include "tools/dffinfo/dffinfo_messages.h"
 #include "tools/dffinfo/dffinfo_report.h"
+#include "tools/dffinfo/dffinfo_textures.h"
 
 namespace {
 
@@ -34,37 +34,68 @@ void loadFile(const char* path, BufferStream& buffer) {
     buffer.readData(file);
 }
 
-enum Option { kJson, kCheck };
+enum Option { kJson, kFull, kCheck, kTextures };
 
 const ProgramDescription kProgram = {
     "dffinfo",
-    msg::dffinfo::kUsage,
-    msg::dffinfo::kHelp,
+    dffmsg::kUsage,
+    dffmsg::kHelp,
     {
         {kJson, 0, "json", nullptr},
+        {kFull, 0, "full", nullptr},
         {kCheck, 0, "check", nullptr},
+        {kTextures, 0, "textures", nullptr},
     },
 };
 
 struct Options {
     bool json = false;
+    bool full = false;
     bool check = false;
-    std::vector<std::string> files;
+    bool textures = false;
+    std::vector<const char*> files;  // into the parsed command line
 };
+
+// Takes the options read; false, with the reason, for options that make no command.
+bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string& problem) {
+    for (const GivenOption& option : parsed.options) {
+        options.json = options.json || option.id == kJson;
+        options.full = options.full || option.id == kFull;
+        options.check = options.check || option.id == kCheck;
+        options.textures = options.textures || option.id == kTextures;
+    }
+    for (const std::string& file : parsed.operands) {
+        options.files.push_back(file.c_str());
+    }
+    // The arrays are for scripts; a text report of them would only scroll by.
+    if (options.full && !options.json) {
+        problem = dffmsg::kFullWithoutJson.text;
+        return false;
+    }
+    if (options.full && options.textures) {
+        problem = dffmsg::kFullWithTextures.text;
+        return false;
+    }
+    return true;
+}
 
 class Run {
   public:
-    Run(const Options& chosen, std::ostream& out, std::FILE* messages)
-        : options(chosen), err(messages) {
+    Run(const Options& chosen, std::ostream& stream, std::FILE* messages)
+        : options(chosen), out(stream), err(messages) {
+        if (options.textures) {
+            return;
+        }
         if (options.json) {
-            report = makeJsonReport(out, options.check);
+            report = makeJsonReport(out, options.check, options.full);
         } else if (!options.check) {
             report = makeTextReport(out);
         }
     }
 
-    // Whether the file read (and, when checking, had no error).
-    bool file(const char* path) {
+    // Whether the file read (and, when checking, had no error). `index` is its place among
+    // the files given.
+    bool file(size_t index, const char* path) {
         BufferStream buffer;
         try {
             loadFile(path, buffer);
@@ -75,23 +106,30 @@ class Run {
         }
         const DffFileHead head = readFileHead(buffer);
         if (!isRenderWareStream(head)) {
-            return failed(path, formatMessage(msg::dffinfo::kNotRenderWare, head.header.id).text());
+            return failed(path, said(dffmsg::kNotAStream, head.header.id));
         }
         if (report) {
             report->beginFile(path, head);
         }
-        const DffDescription description = inspectDff(buffer, report.get());
+        textureNames.beginFile(index);
+        DffTreeVisitor* tree = report.get();
+        if (options.textures) {
+            tree = &textureNames;
+        }
+        const DffDescription description = inspectDff(buffer, tree);
         if (report) {
             report->endFile(description);
         }
+        if (options.textures) {
+            textureNames.effectTextures(description);
+        }
         bool good = description.read;
         if (!good) {
-            line(path, options.check ? msg::dffinfo::kError : "", description.error);
+            line(path, options.check ? dffmsg::kError : "", description.error);
         }
         if (options.check) {
             for (const DffFinding& finding : description.findings) {
-                line(path, finding.error ? msg::dffinfo::kError : msg::dffinfo::kWarning,
-                     finding.text);
+                line(path, finding.error ? dffmsg::kError : dffmsg::kWarning, finding.text);
                 good = good && !finding.error;
             }
         }
@@ -102,6 +140,11 @@ class Run {
         if (report) {
             report->finish();
         }
+        if (options.textures && options.json) {
+            textureNames.printJson(out, options.files);
+        } else if (options.textures) {
+            textureNames.printText(out, options.files);
+        }
     }
 
   private:
@@ -111,7 +154,7 @@ class Run {
         if (report) {
             report->failedFile(path, message, cause);
         }
-        line(path, options.check ? msg::dffinfo::kError : "",
+        line(path, options.check ? dffmsg::kError : "",
              cause.empty() ? message : message + " (" + cause + ")");
         return false;
     }
@@ -122,8 +165,10 @@ class Run {
     }
 
     const Options& options;
+    std::ostream& out;
     std::FILE* err;
     std::unique_ptr<DffReport> report;
+    DffTextureNames textureNames;
 };
 
 }  // namespace
@@ -136,20 +181,19 @@ int runDffinfo(const std::vector<std::string>& arguments, std::FILE* outStream, 
         return status;
     }
     Options options;
-    for (const GivenOption& option : parsed.options) {
-        options.json = options.json || option.id == kJson;
-        options.check = options.check || option.id == kCheck;
+    std::string problem;
+    if (!takeOptions(parsed, options, problem)) {
+        return usageError(kProgram, problem, err);
     }
-    options.files = parsed.operands;
 
     FileStreamBuffer buffer(outStream);
     std::ostream out(&buffer);
     const char* current = "";
     try {
         Run run(options, out, err);
-        for (const std::string& path : options.files) {
-            current = path.c_str();
-            if (!run.file(current)) {
+        for (size_t i = 0; i < options.files.size(); ++i) {
+            current = options.files[i];
+            if (!run.file(i, current)) {
                 status = kCommandFailure;
             }
             // Each report goes out before the next file's messages; nothing more can reach a

@@ -54,4 +54,10 @@ inline constexpr char kFiles[] = "files";
 inline constexpr char kModel[] = "model";
 inline constexpr char kModels[] = "models";
 
+// The words of msg::kStrayTriangles, in one and many.
+inline constexpr char kTriangleNames[] = "triangle names";
+inline constexpr char kTrianglesName[] = "triangles name";
+inline constexpr char kVertex[] = "vertex";
+inline constexpr char kVertices[] = "vertices";
+
 }  // namespace msg::mdl2dff
