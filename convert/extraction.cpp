@@ -5,10 +5,11 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
-#include "core/eight_bit_text.h"
+#include "core/file_names.h"
 #include "core/messages.h"
 #include "core/rs_failure.h"
 #include "mdl/qvr_model_list.h"
@@ -64,6 +65,25 @@ void openModelList(std::optional<QvrModelList>& models, RsInStream& input, Check
     }
 }
 
+StrayTriangles strayTrianglesOf(const QvrModel& model) {
+    StrayTriangles stray;
+    std::unordered_set<const QvrMesh*> counted;
+    for (const QvrMeshEntry& entry : model.getMeshes()) {
+        const QvrMesh& mesh = *entry.mesh;
+        if (!counted.insert(&mesh).second) {
+            continue;
+        }
+        const uint64_t triangles = mesh.strayTriangleCount();
+        if (triangles != 0) {
+            if (stray.meshes++ == 0) {
+                stray.vertexCount = mesh.vertexCount();
+            }
+            stray.triangles += triangles;
+        }
+    }
+    return stray;
+}
+
 // The models of one run and the files they went to.
 //
 // The list may name a model again and again. Each model is converted once; a repeat only
@@ -78,15 +98,14 @@ class Run {
     void take(uint32_t offset) {
         auto known = converted.find(offset);
         if (known != converted.end()) {
-            files[known->second.path].due = offset;
+            files[known->second.key].due = offset;
             return;
         }
-        Converted model = convert(offset);
-        auto [entry, isNew] = files.try_emplace(model.path);
+        Converted model = convert(offset, false);
+        auto [entry, isNew] = files.try_emplace(model.key);
         File& file = entry->second;
         if (isNew) {
-            file.fileName = outputFileNameFor(model.name);
-            order.push_back(model.path);
+            order.push_back(model.key);
         } else if (model.name != converted.at(file.models.front()).name) {
             file.sameName = false;
         }
@@ -98,10 +117,10 @@ class Run {
     // After the last model, or after a failure (which the caller then passes on).
     void finish(bool failed) {
         try {
-            for (const std::string& path : order) {
-                File& file = files.at(path);
+            for (const std::string& key : order) {
+                File& file = files.at(key);
                 if (file.due != file.onDisk) {
-                    convert(file.due);
+                    convert(file.due, true);
                     file.onDisk = file.due;
                 }
             }
@@ -117,21 +136,22 @@ class Run {
 
   private:
     struct Converted {
-        std::string path;
+        std::string key;  // of its path, as the file system compares paths
         RsString name;
     };
     struct File {
-        RsString fileName;
         std::vector<uint32_t> models;  // the different models written to it, in order
         bool sameName = true;
         uint32_t onDisk = 0;  // the model it holds
         uint32_t due = 0;     // the model the list's order says it holds
     };
 
-    Converted convert(uint32_t offset) {
+    // `again` for a model converted before, whose warnings have been given.
+    Converted convert(uint32_t offset, bool again) {
         std::shared_ptr<QvrModel> model = models.modelAt(offset);
         RsString name(model->getName());
         requireReasonableClump(*model, models.dataSize());
+        StrayTriangles stray = again ? StrayTriangles{} : strayTrianglesOf(*model);
         // The clump copies what it takes, so the model can go before anything is written.
         auto clump = std::make_unique<RwClumpSection>(model->getNodes(), model->getMeshes(),
                                                       model->getAtomicPairs());
@@ -142,19 +162,24 @@ class Run {
         clump.reset();
         output.commit();
         if (options.written) {
-            options.written(path);
+            options.written({path, name, again});
         }
-        return {path.text(), std::move(name)};
+        if (stray.triangles != 0 && options.strayTriangles) {
+            stray.modelName = name;
+            options.strayTriangles(stray);
+        }
+        return {fileSystem::nameKey(path.text()), std::move(name)};
     }
 
     void reportSharedNames() const {
         if (!options.sharedName) {
             return;
         }
-        for (const std::string& path : order) {
-            const File& file = files.at(path);
+        for (const std::string& key : order) {
+            const File& file = files.at(key);
             if (file.models.size() > 1) {
-                options.sharedName({file.fileName, converted.at(file.onDisk).name,
+                const RsString& last = converted.at(file.onDisk).name;
+                options.sharedName({outputFileNameFor(last), last,
                                     static_cast<uint32_t>(file.models.size()), file.sameName});
             }
         }
@@ -164,36 +189,11 @@ class Run {
     const char* folder;
     const ExtractionOptions& options;
     std::unordered_map<uint32_t, Converted> converted;  // by model offset
-    std::map<std::string, File> files;                  // by path
-    std::vector<std::string> order;                     // paths, first written first
+    std::map<std::string, File> files;                  // by the key of their path
+    std::vector<std::string> order;                     // keys, first written first
 };
 
 }  // namespace
-
-RsString outputFileNameFor(const RsString& modelName) {
-    std::string name = modelName.text();
-    // Where file names are UTF-16 (Windows, where the game made its files), every name is
-    // text of its code page.
-    if (!fileSystem::kNamesAreUtf8 || !isValidUtf8(name.c_str())) {
-        name = windows1252ToUtf8(name.c_str());
-    }
-    for (char& c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) {
-            c = '_';
-        }
-    }
-    name += ".dff";
-    return RsString(name.c_str());
-}
-
-RsString outputPathFor(const char* directory, const RsString& modelName) {
-    const RsString fileName = outputFileNameFor(modelName);
-    if (directory == nullptr || *directory == '\0') {
-        return fileName;
-    }
-    return RsString::format("%s/%s", 64, directory, fileName.text());
-}
 
 uint64_t clumpBytesFor(const QvrModel& model) {
     // The least that each frame, geometry and material of a clump takes besides its
@@ -233,11 +233,15 @@ uint64_t clumpBytesFor(const QvrModel& model) {
         bytes += perGeometry;
         bytes += perVertex * vertices;
         bytes += perTexCoord * (mesh.texCoords1.getCount() + mesh.texCoords2.getCount());
-        // The faces the splits write, and the bin mesh's 32-bit copy of their indices.
+        // The faces the splits write, and the bin mesh's 32-bit copy of their indices, but
+        // for the triangles that name vertices the mesh does not have: both leave them out.
         bytes += sizeof(MeshFace) * uint64_t{mesh.listFaceCount()};
+        uint64_t indices = 0;
         for (uint32_t s = 0; s < mesh.materialSplits.getCount(); ++s) {
-            bytes += perSplit + perSplitIndex * mesh.materialSplits.at(s).getCount();
+            indices += mesh.materialSplits.at(s).getCount();
         }
+        indices -= 3 * mesh.strayTriangleCount();
+        bytes += perSplit * mesh.materialSplits.getCount() + perSplitIndex * indices;
         for (uint32_t m = 0; m < entry.materials->getCount(); ++m) {
             bytes += perMaterial + entry.materials->at(m).textureName.getCount();
         }

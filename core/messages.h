@@ -84,8 +84,13 @@ inline constexpr MessageFormat kOutsideBuffer{
     "going outside of buffer, unable to copy %u bytes from %u bytes position %u", 128};
 // Output files are written beside their place and renamed into it when complete.
 inline constexpr MessageFormat kRenameFailed{"failed to rename the written file to %s", 128};
+// A name the program makes replaces only a file or a link.
+inline constexpr MessageFormat kNotRegularOutput{"%s exists and is not a regular file", 256};
 // Inputs that are no regular file are read whole first; positions are 32-bit.
 inline constexpr MessageFormat kInputTooLarge{"input is larger than %u bytes", 64};
+// The cause of an input that is a device: it may have no end (/dev/zero) and is no model
+// file, so it is refused before any read.
+inline constexpr MessageFormat kNotRegularOrPipe{"not a regular file or pipe", 0};
 
 // Deflate decoder
 inline constexpr MessageFormat kNotDeflated{"not deflated data", 0};
@@ -157,6 +162,14 @@ inline constexpr MessageFormat kModelsShareName{
     "warning: %u models are named \"%s\"; %s holds the last", 96};
 inline constexpr MessageFormat kModelsShareFileName{
     "warning: %u models give the file name %s; it holds the last, \"%s\"", 128};
+// Triangles that name vertices their mesh does not have are left out of its geometry: one
+// mesh says how many vertices it has, several meshes only how many triangles they lost.
+inline constexpr MessageFormat kStrayTriangles{
+    "warning: model \"%s\": %u %s vertices past its %u %s; left out", 128};
+inline constexpr MessageFormat kStrayTrianglesOfMeshes{
+    "warning: model \"%s\": %u triangles name vertices past the vertices of their %u meshes; "
+    "left out",
+    128};
 
 // Pictures of models (dffrender, mdl2dff --preview). Atomics that name one large geometry
 // again and again would keep a picture busy for hours; the bound is a hundred times a large

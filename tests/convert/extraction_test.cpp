@@ -9,6 +9,7 @@
 #include "fixtures/hostile_models.h"
 #include "fixtures/model_file_builder.h"
 #include "mdl/qvr_model_list.h"
+#include "rw/clump_section.h"
 #include "tests/convert/model_conversion.h"
 #include "tests/mdl/model_reading.h"
 #include "tests/support/test_support.h"
@@ -22,6 +23,7 @@ using fixture::node;
 struct Report {
     std::vector<std::string> written;
     std::vector<std::string> shared;
+    std::vector<std::string> stray;  // "NAME TRIANGLES MESHES VERTICES"
 };
 
 class Extraction : public testing::TestWithParam<Form> {
@@ -37,11 +39,19 @@ class Extraction : public testing::TestWithParam<Form> {
     // Runs the extraction, recording what it reports also when it fails.
     void extract(const std::string& inputPath) {
         ExtractionOptions options;
-        options.written = [&](const RsString& path) { report.written.push_back(path.text()); };
+        options.written = [&](const WrittenFile& file) {
+            report.written.push_back(file.path.text());
+        };
         options.sharedName = [&](const SharedFileName& shared) {
             report.shared.push_back(std::string(shared.fileName.text()) + " " +
                                     shared.lastName.text() + " " + std::to_string(shared.models) +
                                     (shared.sameName ? " same" : " different"));
+        };
+        options.strayTriangles = [&](const StrayTriangles& stray) {
+            report.stray.push_back(std::string(stray.modelName.text()) + " " +
+                                   std::to_string(stray.triangles) + " " +
+                                   std::to_string(stray.meshes) + " " +
+                                   std::to_string(stray.vertexCount));
         };
         extractModels(inputPath.c_str(), out().c_str(), options);
     }
@@ -61,8 +71,8 @@ TEST_P(Extraction, WritesOneFilePerModelInListOrder) {
     Bytes hero = readFile(out() + "/hero.dff");
     EXPECT_EQ(hero, expectedDff(models[2]));
     EXPECT_EQ(Bytes(hero.begin(), hero.begin() + 4), u32s({16})) << "one clump per file";
-    EXPECT_EQ(folderEntries(out()), (std::vector<std::string>{"hero.dff", "in.mdl", "rock.dff",
-                                                              "tree.dff"}))
+    EXPECT_EQ(folderEntries(out()),
+              (std::vector<std::string>{"hero.dff", "in.mdl", "rock.dff", "tree.dff"}))
         << "no temporary file is left";
     EXPECT_TRUE(report.shared.empty());
 }
@@ -156,6 +166,58 @@ TEST_P(Extraction, AModelListedAgainIsConvertedOnceAndTheFilesEndAsListed) {
     }
 }
 
+// A model whose meshes hold triangles past their vertices: `first` and `second` are the
+// splits of its two meshes of 3 vertices each.
+Model withSplits(const std::string& name, std::vector<uint16_t> first,
+                 std::vector<uint16_t> second) {
+    Model model = fixture::triangleModel(name);
+    model.meshes.push_back(fixture::triangleMesh(fixture::format::kBare));
+    model.meshes[0].splits = {{0, std::move(first)}};
+    model.meshes[1].splits = {{0, std::move(second)}};
+    return model;
+}
+
+TEST_P(Extraction, TrianglesPastTheVerticesAreReportedOncePerModel) {
+    Model empty = fixture::triangleModel("empty");
+    empty.meshes[0].vertices.clear();
+    empty.meshes[0].splits = {{0, {0, 1, 2, 0, 0, 0, 2, 2, 2}}};
+    const std::vector<Model> models = {
+        withSplits("one", {0, 1, 3, 0, 1, 2}, {0, 1, 2}),
+        withSplits("both", {0, 1, 2, 4, 4, 4}, {9, 1, 2, 0, 9, 2}),
+        withSplits("clean", {0, 1, 2}, {2, 1, 0}),
+        empty,
+        withSplits("shared", {7, 7, 7}, {0, 1, 2}),
+        fixture::triangleModel("one"),
+    };
+    fixture::ModelFile file = fixture::buildModelFile(models);
+    // The second link of "shared" names its first mesh once more: that mesh counts once.
+    file.setU32(file.models[4].meshes[1].link + fixture::MeshLinkField::kMeshHeader,
+                file.models[4].meshes[0].header);
+    // The first "one" is listed again after the second, so it is converted again at the
+    // end, and not reported again.
+    file.relist({0, 1, 2, 3, 4, 5, 0});
+    extract(input(file));
+    EXPECT_EQ(report.stray, (std::vector<std::string>{"one 1 1 3", "both 3 2 3", "empty 3 1 0",
+                                                      "shared 1 1 3"}));
+    EXPECT_EQ(report.written.size(), 7u);
+    EXPECT_EQ(readFile(out() + "/one.dff"), expectedDff(models[0]));
+}
+
+// The bound judges a clump before it is built by bytes it takes at least: the triangles
+// left out take none.
+TEST(ClumpBytes, CountNoneOfTheTrianglesLeftOut) {
+    Model model = fixture::triangleModel("stray");
+    std::vector<uint16_t> indices = {0, 1, 2};
+    for (uint16_t i = 0; i < 3000; ++i) {
+        indices.insert(indices.end(), {i, 7, 9});
+    }
+    model.meshes[0].splits = {{0, indices}};
+    const auto read = readModel(fixture::buildModelFile(model).bytes);
+    RwClumpSection clump(read->getNodes(), read->getMeshes(), read->getAtomicPairs());
+    EXPECT_LE(clumpBytesFor(*read), static_cast<uint64_t>(clump.getSize()));
+    EXPECT_GT(clumpBytesFor(*read) + 1000, static_cast<uint64_t>(clump.getSize()));
+}
+
 TEST_P(Extraction, NamesStayInsideTheOutputFolderAndOffTheTerminal) {
     struct Case {
         std::string name;
@@ -167,12 +229,9 @@ TEST_P(Extraction, NamesStayInsideTheOutputFolderAndOffTheTerminal) {
         {"a/b", "a_b.dff"},
         {"a\\b", "a_b.dff"},
         {"/abs", "_abs.dff"},
-#ifdef _WIN32
-        // Every name is the game's Windows-1252 there.
+        // Every name is the game's Windows-1252, also one that reads as UTF-8, so that
+        // every platform gives a model the same file.
         {"caf\xc3\xa9 & co", "caf\xc3\x83\xc2\xa9 & co.dff"},
-#else
-        {"caf\xc3\xa9 & co", "caf\xc3\xa9 & co.dff"},  // UTF-8 as it is
-#endif
         {"tab\there\n", "tab_here_.dff"},
         {"red\x1b[31m", "red_[31m.dff"},
         {"del\x7f", "del_.dff"},
@@ -193,8 +252,8 @@ TEST_P(Extraction, AMissingOutputFolderFailsAtTheFirstFile) {
     std::string path = input(fixture::buildModelFile(fixture::triangleModel("lamp")));
     std::string missing = out() + "/missing";
     EXPECT_THROWS_FAILURE(extractModels(path.c_str(), missing.c_str()),
-                          "failed to open file " + missing +
-                              "/lamp.dff for binary writing (No such file or directory)");
+                          "failed to open file " + missing + "/lamp.dff for binary writing (" +
+                              noSuchFolderReason() + ")");
 }
 
 TEST_P(Extraction, ASkinOfTooManyBonesIsRefusedBeforeItsFileIsOpened) {
@@ -220,11 +279,10 @@ TEST_P(Extraction, AMeshNamedByEveryLinkOfAHugeClumpIsRefusedBeforeItIsBuilt) {
     EXPECT_GT(bytes, 2000u * 2000 * 28) << "every link counts";
     const uint64_t allowed = clumpBytesAllowed(file.size());
     EXPECT_EQ(allowed, 32u * 1024 * 1024 + 16 * file.size());
-    EXPECT_THROWS_MESSAGE(extract(input(file)),
-                          "the clump of this model would take " +
-                              std::to_string((bytes + (1 << 20) - 1) >> 20) +
-                              " MB, more than the " + std::to_string(allowed >> 20) +
-                              " MB allowed for this file");
+    EXPECT_THROWS_MESSAGE(
+        extract(input(file)),
+        "the clump of this model would take " + std::to_string((bytes + (1 << 20) - 1) >> 20) +
+            " MB, more than the " + std::to_string(allowed >> 20) + " MB allowed for this file");
     EXPECT_FALSE(fileExists(out() + "/many.dff"));
 
     // A mesh on a few nodes is what models do.
@@ -242,7 +300,7 @@ TEST(Extraction, InputsThatAreNoModelFileSaySoInTheirCause) {
     std::string missing = dir.file("none.mdl");
     EXPECT_THROWS_FAILURE(
         extractModels(missing.c_str(), dir.path().c_str()),
-        "failed to open file " + missing + " for binary reading (No such file or directory)");
+        "failed to open file " + missing + " for binary reading (" + noSuchFileReason() + ")");
     EXPECT_THROWS_FAILURE(extractModels(folder.c_str(), dir.path().c_str()),
                           "failed to open file " + folder + " for binary reading (Is a directory)");
 
@@ -263,8 +321,7 @@ TEST(Extraction, InputsThatAreNoModelFileSaySoInTheirCause) {
     for (const Case& c : cases) {
         std::string path = dir.file(std::string(c.name) + ".mdl");
         writeFile(path, c.bytes);
-        EXPECT_THROWS_FAILURE(extractModels(path.c_str(), dir.path().c_str()), c.failure)
-            << c.name;
+        EXPECT_THROWS_FAILURE(extractModels(path.c_str(), dir.path().c_str()), c.failure) << c.name;
     }
 }
 

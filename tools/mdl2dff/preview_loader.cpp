@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/rs_failure.h"
 #include "pictures/preview_module.h"
+#include "tools/mdl2dff/mdl2dff_messages.h"
 
 namespace {
 
@@ -62,16 +63,16 @@ bool PreviewLoader::load(std::string& problem) {
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         const char* reason = dlerror();
-        problem = "--preview is not available: the picture module cannot be loaded (" +
-                  std::string(reason != nullptr ? reason : path) + ")";
+        problem = formatMessage(msg::mdl2dff::kPreviewModuleMissing,
+                                reason != nullptr ? reason : path.c_str())
+                      .text();
         return false;
     }
     auto entry = reinterpret_cast<preview_module::Entry>(dlsym(library, preview_module::kEntry));
     const preview_module::Calls* calls = entry != nullptr ? entry() : nullptr;
     if (calls == nullptr || calls->version != preview_module::kVersion) {
         dlclose(library);
-        problem =
-            "--preview is not available: " + path + " is not the picture module of this mdl2dff";
+        problem = formatMessage(msg::mdl2dff::kNotPreviewModule, path.c_str()).text();
         return false;
     }
     void* preview = calls->create();

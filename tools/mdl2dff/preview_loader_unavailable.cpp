@@ -1,6 +1,7 @@
 // PreviewLoader in a build without pictures: mdl2dff refuses --preview, so nothing here is
 // ever asked to load or write.
 #include "core/messages.h"
+#include "tools/mdl2dff/mdl2dff_messages.h"
 #include "tools/mdl2dff/preview_loader.h"
 
 struct PreviewLoader::Module {};
@@ -16,7 +17,7 @@ PreviewLoader::PreviewLoader() = default;
 PreviewLoader::~PreviewLoader() = default;
 
 bool PreviewLoader::load(std::string& problem) {
-    problem = "--preview is not available: this mdl2dff was built without pictures";
+    problem = msg::mdl2dff::kNoPreview.text;
     return false;
 }
 
