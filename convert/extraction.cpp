@@ -1,5 +1,7 @@
 #include "convert/extraction.h"
 
+#include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +18,7 @@
 #include "rw/clump_section.h"
 #include "stream/file_system.h"
 #include "stream/input_file.h"
+#include "stream/replacing_file_batch.h"
 #include "stream/replacing_file_out_stream.h"
 
 namespace {
@@ -84,57 +87,14 @@ StrayTriangles strayTrianglesOf(const QvrModel& model) {
     return stray;
 }
 
-// The models of one run and the files they went to.
+// What a run knows of its models and files: the models it converted, the file each went to,
+// and which model each file holds and which one the list's order says it holds.
 //
 // The list may name a model again and again. Each model is converted once; a repeat only
 // notes that its file is due to hold it. That differs from what is on disk only when a
-// model of the same file name was written in between, and finish() writes such files once
-// more, so that every file holds the last model in list order that names it.
-class Run {
-  public:
-    Run(QvrModelList& list, const char* directory, const ExtractionOptions& runOptions)
-        : models(list), folder(directory), options(runOptions) {}
-
-    void take(uint32_t offset) {
-        auto known = converted.find(offset);
-        if (known != converted.end()) {
-            files[known->second.key].due = offset;
-            return;
-        }
-        Converted model = convert(offset, false);
-        auto [entry, isNew] = files.try_emplace(model.key);
-        File& file = entry->second;
-        if (isNew) {
-            order.push_back(model.key);
-        } else if (model.name != converted.at(file.models.front()).name) {
-            file.sameName = false;
-        }
-        file.models.push_back(offset);
-        file.onDisk = file.due = offset;
-        converted.emplace(offset, std::move(model));
-    }
-
-    // After the last model, or after a failure (which the caller then passes on).
-    void finish(bool failed) {
-        try {
-            for (const std::string& key : order) {
-                File& file = files.at(key);
-                if (file.due != file.onDisk) {
-                    convert(file.due, true);
-                    file.onDisk = file.due;
-                }
-            }
-        } catch (...) {
-            // After a failure the first failure is the one to report.
-            if (!failed) {
-                reportSharedNames();
-                throw;
-            }
-        }
-        reportSharedNames();
-    }
-
-  private:
+// model of the same file name was written in between, and the end of the run writes such
+// files once more, so that every file holds the last model in list order that names it.
+struct Ledger {
     struct Converted {
         std::string key;  // of its path, as the file system compares paths
         RsString name;
@@ -146,51 +106,219 @@ class Run {
         uint32_t due = 0;     // the model the list's order says it holds
     };
 
-    // `again` for a model converted before, whose warnings have been given.
-    Converted convert(uint32_t offset, bool again) {
-        std::shared_ptr<QvrModel> model = models.modelAt(offset);
-        RsString name(model->getName());
-        requireReasonableClump(*model, models.dataSize());
-        StrayTriangles stray = again ? StrayTriangles{} : strayTrianglesOf(*model);
-        // The clump copies what it takes, so the model can go before anything is written.
-        auto clump = std::make_unique<RwClumpSection>(model->getNodes(), model->getMeshes(),
-                                                      model->getAtomicPairs());
-        model.reset();
-        const RsString path = outputPathFor(folder, name);
-        RsReplacingFileOutStream output(path.text());
-        clump->write(output);
-        clump.reset();
-        output.commit();
-        if (options.written) {
-            options.written({path, name, again});
+    void convertedModel(uint32_t offset, const Converted& model) {
+        auto [entry, isNew] = files.try_emplace(model.key);
+        File& file = entry->second;
+        if (isNew) {
+            order.push_back(model.key);
+        } else if (model.name != converted.at(file.models.front()).name) {
+            file.sameName = false;
         }
-        if (stray.triangles != 0 && options.strayTriangles) {
-            stray.modelName = name;
-            options.strayTriangles(stray);
+        file.models.push_back(offset);
+        file.onDisk = file.due = offset;
+        converted.emplace(offset, model);
+    }
+    void repeated(uint32_t offset) { files[converted.at(offset).key].due = offset; }
+    void rewritten(const std::string& key, uint32_t offset) { files.at(key).onDisk = offset; }
+
+    // Whether every file but the one of `key` holds the model it is due to hold.
+    bool othersHoldTheirModels(const std::string& key) const {
+        for (const auto& [fileKey, file] : files) {
+            if (fileKey != key && file.due != file.onDisk) {
+                return false;
+            }
         }
-        return {fileSystem::nameKey(path.text()), std::move(name)};
+        return true;
     }
 
-    void reportSharedNames() const {
-        if (!options.sharedName) {
-            return;
-        }
+    std::vector<SharedFileName> sharedNames() const {
+        std::vector<SharedFileName> shared;
         for (const std::string& key : order) {
             const File& file = files.at(key);
             if (file.models.size() > 1) {
                 const RsString& last = converted.at(file.onDisk).name;
-                options.sharedName({outputFileNameFor(last), last,
-                                    static_cast<uint32_t>(file.models.size()), file.sameName});
+                shared.push_back({outputFileNameFor(last), last,
+                                  static_cast<uint32_t>(file.models.size()), file.sameName});
+            }
+        }
+        return shared;
+    }
+
+    std::unordered_map<uint32_t, Converted> converted;  // by model offset
+    std::map<std::string, File> files;                  // by the key of their path
+    std::vector<std::string> order;                     // keys, first written first
+};
+
+// What the caller is told, kept for as long as files of the run wait in a batch: a shared
+// batch may put them in place after extractModels() has returned.
+struct Reports {
+    std::function<void(const WrittenFile& file)> written;
+    std::function<void(const SharedFileName& shared)> sharedName;
+    std::function<void(const StrayTriangles& stray)> strayTriangles;
+};
+
+// The models of one run and the files they go to.
+//
+// Each file joins a batch of files that are put in place together (RsReplacingFileBatch),
+// and what the caller is told of it comes once it is in place. The run keeps two ledgers:
+// `ledger`, with every model converted so far, which decides what to convert, and `placed`,
+// with those whose files are in place. Should a file fail on its way into place, the run
+// ends as if that model had failed when it was converted: the models after it are dropped
+// with their files, and the run finishes from what is in place.
+class Run {
+  public:
+    Run(QvrModelList& list, const char* directory, const ExtractionOptions& options,
+        RsReplacingFileBatch& files)
+        : models(list),
+          dataSize(list.dataSize()),
+          folder(directory),
+          reports(std::make_shared<Reports>(
+              Reports{options.written, options.sharedName, options.strayTriangles})),
+          batch(files),
+          sequence(files.newSequence()),
+          placed(std::make_shared<Ledger>()) {}
+
+    // `last`: no model of the list comes after this one.
+    void take(uint32_t offset, bool last) {
+        if (ledger.converted.count(offset) != 0) {
+            ledger.repeated(offset);
+            batch.add(sequence, [placed = placed, offset] { placed->repeated(offset); });
+            return;
+        }
+        const Ledger::Converted model =
+            convert(offset, false, last, [placed = placed, offset](const auto& converted) {
+                placed->convertedModel(offset, converted);
+            });
+        ledger.convertedModel(offset, model);
+    }
+
+    // After the last model: the files that must hold another model once more, and what the
+    // caller is told of files that several models were written to. The batch is left to
+    // its owner.
+    void finish() {
+        try {
+            rewriteFiles();
+        } catch (...) {
+            const std::exception_ptr failure = settle(std::current_exception());
+            reportSharedNames();
+            batch.commit();
+            std::rethrow_exception(failure);
+        }
+        reportSharedNames();
+    }
+
+    // After a failure: puts in place what came before it, finishes the run from there and
+    // throws the first failure of the run.
+    [[noreturn]] void stop(std::exception_ptr current) {
+        const std::exception_ptr failure = settle(current);
+        // Files of this kind were written once more after a failure, and a failure among them
+        // gives way to the first one.
+        try {
+            rewriteFiles();
+        } catch (...) {
+        }
+        reportSharedNames();
+        batch.commit();
+        std::rethrow_exception(failure);
+    }
+
+    // For a run with a batch of its own, once finish() has returned: puts everything in
+    // place, and fails as stop() does when a file cannot be put there.
+    void commit() {
+        batch.commit();
+        if (std::exception_ptr failure = sequence->takeFailure()) {
+            stop(failure);
+        }
+    }
+
+    // For a run whose batch goes on after it: where failures go that come later.
+    void handOver(std::function<void(std::exception_ptr)> failedLater) {
+        sequence->failed(std::move(failedLater));
+    }
+
+  private:
+    // Converts the model at `offset` into its file, which joins the batch; `placedAs` enters
+    // it in the ledger of placed files once it is in place and the caller has been told.
+    // `again` for a model converted before, whose warnings have been given. With
+    // `releasing`, the model file's data is let go once the model is read, when nothing
+    // more will be read from it.
+    template <typename PlacedAs>
+    Ledger::Converted convert(uint32_t offset, bool again, bool releasing, PlacedAs placedAs) {
+        std::shared_ptr<QvrModel> model = models.modelAt(offset);
+        RsString name(model->getName());
+        requireReasonableClump(*model, dataSize);
+        StrayTriangles stray = again ? StrayTriangles{} : strayTrianglesOf(*model);
+        const RsString path = outputPathFor(folder, name);
+        Ledger::Converted converted{fileSystem::nameKey(path.text()), name};
+        static_cast<void>(releasing);
+        // The clump copies what it takes, so the model can go before anything is written.
+        auto clump = std::make_unique<RwClumpSection>(model->getNodes(), model->getMeshes(),
+                                                      model->getAtomicPairs());
+        model.reset();
+        auto output = std::make_unique<RsReplacingFileOutStream>(path.text());
+        clump->write(*output);
+        clump.reset();
+        batch.add(sequence, std::move(output),
+                  [reports = reports, path, name, again, stray, converted, placedAs]() mutable {
+                      if (reports->written) {
+                          reports->written({path, name, again});
+                      }
+                      if (stray.triangles != 0 && reports->strayTriangles) {
+                          stray.modelName = name;
+                          reports->strayTriangles(stray);
+                      }
+                      placedAs(converted);
+                  });
+        // A full batch was put in place, and a file of this run may have failed on its way.
+        if (std::exception_ptr failure = sequence->takeFailure()) {
+            std::rethrow_exception(failure);
+        }
+        return converted;
+    }
+
+    void rewriteFiles() {
+        for (const std::string& key : ledger.order) {
+            Ledger::File& file = ledger.files.at(key);
+            if (file.due != file.onDisk) {
+                const uint32_t due = file.due;
+                convert(due, true, false,
+                        [placed = placed, key, due](const auto&) { placed->rewritten(key, due); });
+                file.onDisk = due;
             }
         }
     }
 
+    // Puts in place what waits, and returns the first failure of the run: one of a file of
+    // this run that was waiting, or else `current`. The run goes on from the files in place,
+    // in a sequence of its own.
+    std::exception_ptr settle(std::exception_ptr current) {
+        batch.commit();
+        std::exception_ptr earlier = sequence->takeFailure();
+        ledger = *placed;
+        sequence = batch.newSequence();
+        return earlier ? earlier : current;
+    }
+
+    // Once the run's files are in place.
+    void reportSharedNames() {
+        if (!reports->sharedName) {
+            return;
+        }
+        batch.add(sequence, [reports = reports, shared = ledger.sharedNames()] {
+            for (const SharedFileName& each : shared) {
+                reports->sharedName(each);
+            }
+        });
+    }
+
     QvrModelList& models;
+    const uint32_t dataSize;
     const char* folder;
-    const ExtractionOptions& options;
-    std::unordered_map<uint32_t, Converted> converted;  // by model offset
-    std::map<std::string, File> files;                  // by the key of their path
-    std::vector<std::string> order;                     // keys, first written first
+    const std::shared_ptr<const Reports> reports;
+    RsReplacingFileBatch& batch;
+    std::shared_ptr<RsReplacingFileBatch::Sequence> sequence;
+    Ledger ledger;
+    std::shared_ptr<Ledger> placed;
 };
 
 }  // namespace
@@ -264,16 +392,29 @@ void extractModels(const char* inputPath, const char* outputDirectory,
 
 void extractModels(RsInStream& input, const char* outputDirectory,
                    const ExtractionOptions& options) {
+    RsReplacingFileBatch ownBatch;
+    RsReplacingFileBatch& batch = options.batch != nullptr ? *options.batch : ownBatch;
     std::optional<QvrModelList> models;
-    openModelList(models, input, options.checksum);
-    Run run(*models, outputDirectory, options);
     try {
-        for (uint32_t offset : models->modelOffsets()) {
-            run.take(offset);
-        }
+        openModelList(models, input, options.checksum);
     } catch (...) {
-        run.finish(true);
+        // What waits of earlier runs comes before this run's failure.
+        batch.commit();
         throw;
     }
-    run.finish(false);
+    Run run(*models, outputDirectory, options, batch);
+    try {
+        const std::vector<uint32_t>& offsets = models->modelOffsets();
+        for (size_t i = 0; i < offsets.size(); ++i) {
+            run.take(offsets[i], i + 1 == offsets.size());
+        }
+    } catch (...) {
+        run.stop(std::current_exception());
+    }
+    run.finish();
+    if (&batch == &ownBatch) {
+        run.commit();
+    } else {
+        run.handOver(options.failedLater);
+    }
 }

@@ -4,10 +4,13 @@
 // The first failure ends the run with its RsString (an RsFailure when a cause is known);
 // files written for earlier models stay. Each file is written beside its place and put in
 // place whole, so a failure never leaves a part of a file, and never touches the file the
-// failing model would have replaced.
+// failing model would have replaced. The files are put in place in batches
+// (stream/replacing_file_batch.h), so that the disk is waited for once for many of them;
+// what the caller is told of a file comes once it is in place, in the order of the models.
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 
 #include "core/file_names.h"
@@ -16,6 +19,7 @@
 
 class QvrModel;
 class RsInStream;
+class RsReplacingFileBatch;
 
 // A file the run has written and put in place.
 struct WrittenFile {
@@ -56,6 +60,17 @@ struct ExtractionOptions {
     // Once per model whose meshes hold triangles that name vertices past their own, after
     // its file has been written.
     std::function<void(const StrayTriangles& stray)> strayTriangles;
+
+    // A batch that the run's files join, shared with the caller's other runs, so that many
+    // runs wait for the disk once (mdl2dff's inputs). The run may then return with files
+    // still waiting: they are put in place, and the calls above made for them, at a later
+    // commit of the batch, which the caller makes before it says anything of its own.
+    // Without a batch the run puts everything in place before it returns.
+    RsReplacingFileBatch* batch = nullptr;
+    // With a batch: a failure that comes after the run has returned, when one of its files
+    // cannot be put in place. The run's files before it stay in place, and those after it
+    // are not written, as if the model had failed when it was converted.
+    std::function<void(std::exception_ptr failure)> failedLater;
 };
 
 // Converts every model of `inputPath` into "<outputDirectory>/<name>.dff", in list order.

@@ -98,6 +98,13 @@ std::string nameKey(const std::string& name);
 // Creates one folder; its parent must exist.
 bool makeFolder(const char* path);
 
+// Hands what the C library buffers of the file to the system, and asks the system to start
+// writing the file to the disk without waiting for it (Linux's sync_file_range), so that a
+// flushToDisk() later finds the work done or under way. False, with errno, only when the
+// system refuses the bytes; a system that cannot start the writing early waits for
+// flushToDisk().
+bool startWritingToDisk(std::FILE* file);
+
 // Writes what the C library buffers and what the system holds of the file to the disk, so
 // that a file put in place afterwards is complete even if the machine stops.
 bool flushToDisk(std::FILE* file);

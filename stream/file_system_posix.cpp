@@ -1,16 +1,15 @@
 // The file operations on Linux and the other POSIX systems: the system calls, on paths as
 // they are. Built everywhere but on Windows.
-#include "stream/file_system.h"
-
-#include <cerrno>
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+
+#include "stream/file_system.h"
 
 namespace fileSystem {
 
@@ -196,6 +195,17 @@ std::string failureReason(int error) {
 
 bool makeFolder(const char* path) {
     return mkdir(path, 0777) == 0;
+}
+
+bool startWritingToDisk(std::FILE* file) {
+    if (std::fflush(file) != 0) {
+        return false;
+    }
+#ifdef SYNC_FILE_RANGE_WRITE
+    // Only a hint: where it fails, flushToDisk() does all the work.
+    sync_file_range(fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    return true;
 }
 
 bool flushToDisk(std::FILE* file) {

@@ -1,16 +1,15 @@
 // The file operations on Windows: the wide Windows API and the C runtime's wide functions,
 // with the paths, UTF-8 in the rest of the system, widened here. Built on Windows only.
-#include "stream/file_system.h"
-
-#include <cerrno>
-
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
+
+#include "stream/file_system.h"
 
 namespace fileSystem {
 
@@ -284,6 +283,11 @@ std::string nameKey(const std::string& name) {
 bool makeFolder(const char* path) {
     startOperation();
     return _wmkdir(widened(path).c_str()) == 0;
+}
+
+bool startWritingToDisk(std::FILE* file) {
+    // Windows has no call that starts the writing without waiting for it.
+    return std::fflush(file) == 0;
 }
 
 bool flushToDisk(std::FILE* file) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "stream/replacing_file_batch.h"
+
 #ifndef _WIN32
 
 #include <limits.h>
@@ -12,7 +14,8 @@
 
 namespace {
 
-constexpr int kSlots = 8;
+// Untouched slots cost no memory: the table is in zero pages until a name is written.
+constexpr int kSlots = static_cast<int>(RsReplacingFileBatch::kMostFiles) + 16;
 
 struct Slot {
     volatile sig_atomic_t used = 0;

@@ -6,10 +6,11 @@
 // that the process ignores (nohup) or handles itself stays so.
 //
 // The handler is safe to run at any moment: it reads a fixed table of names, set before a
-// name counts, and calls unlink() alone. Names longer than a path the system takes, and
-// more than a few at once, are not held (they are never needed: a program writes one file
-// at a time). On Windows, where Ctrl-C runs its handler on a thread of its own and an open
-// file cannot be removed, there is none.
+// name counts, and calls unlink() alone. The table holds the files of a full batch
+// (RsReplacingFileBatch) and a few more that a run writes on its own beside them; names
+// longer than a path the system takes, and files beyond that, are not held. On Windows, where
+// Ctrl-C runs its handler on a thread of its own and an open file cannot be removed, there is
+// none.
 #pragma once
 
 class InterruptRemoval {

@@ -145,6 +145,16 @@ void RsReplacingFileOutStream::commit() {
     committed = true;
 }
 
+void RsReplacingFileOutStream::handOver() {
+    if (file == nullptr) {
+        failWriting(0, unflushed);
+    }
+    errno = 0;
+    if (direct ? std::fflush(file) != 0 : !fileSystem::startWritingToDisk(file)) {
+        failWriting(errno, unflushed);
+    }
+}
+
 void RsReplacingFileOutStream::complete() {
     if (file == nullptr) {
         failWriting(0, unflushed);
@@ -168,9 +178,10 @@ void RsReplacingFileOutStream::putInPlace() {
         return;
     }
     if (unnamed) {
-        requireReplaceable();
-        errno = 0;
-        if (!fileSystem::nameUnnamed(file, target.text())) {
+        // Giving the file the target's name fails where anything stands there already.
+        const bool occupied = requireReplaceable();
+        errno = EEXIST;
+        if (occupied || !fileSystem::nameUnnamed(file, target.text())) {
             if (errno != EEXIST) {
                 throwFileFailure(errno, nullptr, msg::kRenameFailed, target.text());
             }
@@ -217,12 +228,15 @@ void RsReplacingFileOutStream::putInPlace() {
     removal.reset();
 }
 
-void RsReplacingFileOutStream::requireReplaceable() const {
+bool RsReplacingFileOutStream::requireReplaceable() const {
     fileSystem::FileStatus status;
-    if (fileSystem::linkStatus(target.text(), status) && !status.regular() &&
-        status.kind != FileKind::kLink) {
+    if (!fileSystem::linkStatus(target.text(), status)) {
+        return false;
+    }
+    if (!status.regular() && status.kind != FileKind::kLink) {
         throwMessage(msg::kNotRegularOutput, shownPath.text());
     }
+    return true;
 }
 
 void RsReplacingFileOutStream::failWriting(int error, uint32_t count) {

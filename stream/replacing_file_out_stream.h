@@ -9,7 +9,8 @@
 // unnamed file the target's name, or renames the named one over the target; either replaces
 // the target itself, never what a link at the target points to. Until then the target is
 // untouched: a run that fails, or a disk that fills, leaves the old file or none, never a
-// part of a new one.
+// part of a new one. A run that writes many files hands them to a batch instead
+// (RsReplacingFileBatch), which waits for the disk once for all of them.
 //
 // What may stand at the target depends on who named it:
 //   - a name the program made itself in its output folder (NAME.dff, NAME.png) replaces a
@@ -28,6 +29,7 @@
 #include "core/rs_string.h"
 
 class InterruptRemoval;
+class RsReplacingFileBatch;
 
 enum class OutputPath {
     kMadeByProgram,  // NAME.dff in the output folder
@@ -61,6 +63,13 @@ class RsReplacingFileOutStream : public RsOutStream {
     static void useNamedTemporaries(bool named);
 
   private:
+    // The steps of commit() that a batch takes apart, to wait for the disk once for many
+    // files: handOver() when the file is written, complete() and putInPlace() later.
+    friend class RsReplacingFileBatch;
+
+    // Passes everything written to the system and starts its way to the disk; fails like
+    // write() when the system refuses the bytes.
+    void handOver();
     // Writes everything to the disk: what a name is given to is complete, even if the
     // machine stops right after.
     void complete();
@@ -68,8 +77,9 @@ class RsReplacingFileOutStream : public RsOutStream {
     void putInPlace();
     // Creates the temporary file, unnamed where it can.
     void createTemporary();
-    // Fails unless what is at the target may be replaced by a file.
-    void requireReplaceable() const;
+    // Fails unless what is at the target may be replaced by a file; returns whether anything
+    // is there.
+    bool requireReplaceable() const;
     [[noreturn]] void failWriting(int error, uint32_t count);
 
     RsString shownPath;  // as given, for messages

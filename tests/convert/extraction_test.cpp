@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "fixtures/model_file_builder.h"
 #include "mdl/qvr_model_list.h"
 #include "rw/clump_section.h"
+#include "stream/replacing_file_batch.h"
 #include "tests/convert/model_conversion.h"
 #include "tests/mdl/model_reading.h"
 #include "tests/support/test_support.h"
@@ -48,10 +50,9 @@ class Extraction : public testing::TestWithParam<Form> {
                                     (shared.sameName ? " same" : " different"));
         };
         options.strayTriangles = [&](const StrayTriangles& stray) {
-            report.stray.push_back(std::string(stray.modelName.text()) + " " +
-                                   std::to_string(stray.triangles) + " " +
-                                   std::to_string(stray.meshes) + " " +
-                                   std::to_string(stray.vertexCount));
+            report.stray.push_back(
+                std::string(stray.modelName.text()) + " " + std::to_string(stray.triangles) + " " +
+                std::to_string(stray.meshes) + " " + std::to_string(stray.vertexCount));
         };
         extractModels(inputPath.c_str(), out().c_str(), options);
     }
@@ -130,7 +131,7 @@ TEST_P(Extraction, AModelListedAgainIsConvertedOnceAndTheFilesEndAsListed) {
     // Models 0 and 1 share a file name; 2 cannot be read.
     fixture::ModelFile file = fixture::buildModelFile(std::vector<Model>{
         fixture::triangleModel("qh"), fixture::triangleModel("qh", fixture::format::kBare),
-        fixture::triangleModel("other")});
+        fixture::triangleModel("other"), fixture::triangleModel("last")});
     file.setU32(file.models[2].meshes[0].geometry, 0);
     const Bytes first = expectedDff(fixture::triangleModel("qh"));
     const Bytes second = expectedDff(fixture::triangleModel("qh", fixture::format::kBare));
@@ -146,6 +147,8 @@ TEST_P(Extraction, AModelListedAgainIsConvertedOnceAndTheFilesEndAsListed) {
         {"one model again and again", {0, 0, 0, 0}, 1, &first, false},
         {"the other model in between", {0, 1, 0}, 3, &first, false},
         {"the other model last", {0, 1, 0, 1}, 2, &second, false},
+        // The model file is still read after its last model, which is a new one.
+        {"a new model after the repeat", {0, 1, 0, 3}, 4, &first, false},
         // The file holds what it held when the failing model came, as if each repeat had
         // been written at its place.
         {"a failure after the repeat", {0, 1, 0, 2, 1}, 3, &first, true},
@@ -197,8 +200,8 @@ TEST_P(Extraction, TrianglesPastTheVerticesAreReportedOncePerModel) {
     // end, and not reported again.
     file.relist({0, 1, 2, 3, 4, 5, 0});
     extract(input(file));
-    EXPECT_EQ(report.stray, (std::vector<std::string>{"one 1 1 3", "both 3 2 3", "empty 3 1 0",
-                                                      "shared 1 1 3"}));
+    EXPECT_EQ(report.stray,
+              (std::vector<std::string>{"one 1 1 3", "both 3 2 3", "empty 3 1 0", "shared 1 1 3"}));
     EXPECT_EQ(report.written.size(), 7u);
     EXPECT_EQ(readFile(out() + "/one.dff"), expectedDff(models[0]));
 }
@@ -292,6 +295,42 @@ TEST_P(Extraction, AMeshNamedByEveryLinkOfAHugeClumpIsRefusedBeforeItIsBuilt) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, Extraction, testing::Values(Form::kPlain, Form::kCompressed),
                          formCaseName);
+
+// Runs that share a batch return with their files waiting: they are put in place, and told
+// of, when the batch commits, in the order of the runs. A file that fails then ends its own
+// run there, and the failure goes to the run's failedLater.
+TEST(Extraction, RunsSharingABatchPutTheirFilesInPlaceWhenItCommits) {
+    TempDir dir;
+    const std::string first = dir.file("first.mdl");
+    const std::string second = dir.file("second.mdl");
+    writeFile(first,
+              fixture::buildModelFile(fixture::triangleModels({"a", "b", "c"})).compressed());
+    writeFile(second, fixture::buildModelFile(fixture::triangleModels({"d"})).compressed());
+    const std::string out = dir.file("out");
+    makeFolder(out);
+
+    RsReplacingFileBatch batch;
+    std::vector<std::string> told;
+    std::vector<std::string> failures;
+    ExtractionOptions options;
+    options.batch = &batch;
+    options.written = [&](const WrittenFile& file) { told.push_back(file.modelName.text()); };
+    options.failedLater = [&](std::exception_ptr failure) {
+        failures.push_back(thrownMessage([&] { std::rethrow_exception(failure); }));
+    };
+    extractModels(first.c_str(), out.c_str(), options);
+    // A folder takes the name of b's file while it waits.
+    makeFolder(out + "/b.dff");
+    extractModels(second.c_str(), out.c_str(), options);
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(folderEntries(out), std::vector<std::string>{"b.dff"});
+
+    batch.commit();
+    EXPECT_EQ(told, (std::vector<std::string>{"a", "d"}));
+    EXPECT_EQ(failures, std::vector<std::string>{out + "/b.dff exists and is not a regular file"});
+    EXPECT_EQ(folderEntries(out), (std::vector<std::string>{"a.dff", "b.dff", "d.dff"}))
+        << "c's file came after the failure of its run";
+}
 
 TEST(Extraction, InputsThatAreNoModelFileSaySoInTheirCause) {
     TempDir dir;

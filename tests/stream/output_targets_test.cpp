@@ -12,11 +12,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "stream/file_system.h"
+#include "stream/replacing_file_batch.h"
 #include "stream/replacing_file_out_stream.h"
 #include "tests/support/test_support.h"
 
@@ -139,7 +141,8 @@ TEST(UserPath, ALinkIsFollowedAndItsTargetReplacedInItsFolder) {
 }
 
 // A writer stopped half way, then ended by a signal. The writer is a child process that
-// stops itself once its file is half written, so the signal always comes at that point.
+// stops itself once a batch of files waits to be put in place and one more is half written,
+// so the signal always comes at that point.
 struct InterruptCase {
     std::string name;
     bool named;  // the temporary file has a name, as where the system cannot make one without
@@ -162,8 +165,18 @@ TEST_P(Interrupted, LeavesNoPartialFile) {
     std::fflush(nullptr);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
+    // As many as a batch holds before it commits.
+    const uint32_t waiting = RsReplacingFileBatch::kMostFiles - 1;
     if (child == 0) {
         RsReplacingFileOutStream::useNamedTemporaries(GetParam().named);
+        RsReplacingFileBatch batch;
+        const auto run = batch.newSequence();
+        for (uint32_t i = 0; i < waiting; ++i) {
+            auto file = std::make_unique<RsReplacingFileOutStream>(
+                dir.file("waiting" + std::to_string(i) + ".dff").c_str());
+            file->write("whole", 5);
+            batch.add(run, std::move(file), [] {});
+        }
         RsReplacingFileOutStream out(target.c_str());
         const std::vector<char> half(1 << 20, 'x');
         out.write(half.data(), static_cast<uint32_t>(half.size()));
@@ -173,8 +186,8 @@ TEST_P(Interrupted, LeavesNoPartialFile) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
     ASSERT_TRUE(WIFSTOPPED(status));
-    EXPECT_EQ(folderEntries(dir.path()).size(), GetParam().named ? 2u : 1u)
-        << "a named temporary file shows, an unnamed one does not";
+    EXPECT_EQ(folderEntries(dir.path()).size(), GetParam().named ? 2u + waiting : 1u)
+        << "named temporary files show, unnamed ones do not";
     kill(child, GetParam().signal);
     kill(child, SIGCONT);
     ASSERT_EQ(waitpid(child, &status, 0), child);

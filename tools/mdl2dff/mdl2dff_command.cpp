@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 #include "core/messages.h"
 #include "stream/file_system.h"
 #include "stream/input_file.h"
+#include "stream/replacing_file_batch.h"
 #include "tools/common/command_line.h"
 #include "tools/common/common_messages.h"
 #include "tools/mdl2dff/mdl2dff_messages.h"
@@ -201,34 +203,44 @@ class WrittenFiles {
     std::unordered_map<std::string, Writer> writers;
 };
 
+// The inputs of the command, converted one after another. Their files wait in one batch
+// (stream/replacing_file_batch.h), so that the whole run waits for the disk once for many
+// files, not once for each; each file's path and warnings are printed once it is in place,
+// and every line the run prints of its own comes after those of the files before it.
 class Run {
   public:
     Run(const Options& chosen, Printer& shown, PreviewLoader& pictures)
         : options(chosen), printer(shown), preview(pictures) {}
 
-    // Converts one input; false when it failed (the failure printed). A picture that cannot
-    // be made fails its model like anything else that goes wrong with it.
-    bool convert(const ModelInput& input) {
+    // Converts one input. A picture that cannot be made fails its model like anything else
+    // that goes wrong with it.
+    void convert(const ModelInput& input) {
         ++tally.files;
         const size_t place = tally.files;
         const bool standardInput = input.path == "-";
         const std::string shownFile =
             standardInput ? msg::common::kStandardInput : printer.shown(input.path.c_str());
         if (!input.problem.empty()) {
-            return failed(shownFile, printer.shown(input.problem.c_str()));
+            failed(shownFile, printer.shown(input.problem.c_str()));
+            return;
         }
         const std::string folder = input.subfolder.empty()
                                        ? options.outputDirectory
                                        : options.outputDirectory + "/" + input.subfolder;
         if (!makeFolders(folder)) {
-            return failed(shownFile, formatMessage(msg::mdl2dff::kCannotCreateFolder,
-                                                   printer.shown(folder.c_str()).c_str(),
-                                                   fileSystem::failureReason(errno).c_str())
-                                         .text());
+            const int error = errno;
+            failed(shownFile, formatMessage(msg::mdl2dff::kCannotCreateFolder,
+                                            printer.shown(folder.c_str()).c_str(),
+                                            fileSystem::failureReason(error).c_str())
+                                  .text());
+            return;
         }
+        // Called once each file is in place, which may be after this input's turn: they
+        // hold what they need of it.
         ExtractionOptions extraction;
         extraction.checksum = options.checksum;
-        extraction.written = [&](const WrittenFile& file) {
+        extraction.batch = &batch;
+        extraction.written = [this, place, shownFile](const WrittenFile& file) {
             if (!file.again) {
                 ++tally.models;
             }
@@ -243,11 +255,18 @@ class Run {
                 }
             }
         };
-        extraction.sharedName = [&](const SharedFileName& shared) {
+        extraction.sharedName = [this, shownFile](const SharedFileName& shared) {
             printer.sharedName(shownFile, shared);
         };
-        extraction.strayTriangles = [&](const StrayTriangles& stray) {
+        extraction.strayTriangles = [this, shownFile](const StrayTriangles& stray) {
             printer.strayTriangles(shownFile, stray);
+        };
+        extraction.failedLater = [this, shownFile](std::exception_ptr failure) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (...) {
+                failedNow(shownFile);
+            }
         };
         try {
             if (standardInput) {
@@ -256,21 +275,28 @@ class Run {
             } else {
                 extractModels(input.path.c_str(), folder.c_str(), extraction);
             }
-            return true;
         } catch (...) {
-            // An empty message still says what happened, as the window's caption does.
-            return failed(shownFile,
-                          currentFailure(printer.utf8(), msg::mdl2dff::kExtractionFailed.text));
+            failedNow(shownFile);
         }
     }
+
+    // Puts in place whatever waits; after it the counts are final.
+    void finish() { batch.commit(); }
 
     const Tally& counts() const { return tally; }
 
   private:
-    bool failed(const std::string& shownFile, const std::string& text) {
+    // What the run says of the input comes after the files before it.
+    void failed(const std::string& shownFile, const std::string& text) {
+        batch.commit();
         ++tally.failed;
         printer.problem(shownFile, text);
-        return false;
+    }
+
+    // The failure being handled. An empty message still says what happened, as the window's
+    // caption does.
+    void failedNow(const std::string& shownFile) {
+        failed(shownFile, currentFailure(printer.utf8(), msg::mdl2dff::kExtractionFailed.text));
     }
 
     // Warns when the file was written by another input of the run before.
@@ -296,6 +322,7 @@ class Run {
     PreviewLoader& preview;
     WrittenFiles written;
     Tally tally;
+    RsReplacingFileBatch batch;
 };
 
 }  // namespace
@@ -341,9 +368,11 @@ int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::F
         });
     Run run(options, printer, preview);
     for (const ModelInput& input : inputs) {
-        if (!run.convert(input)) {
-            status = kMdl2dffFailure;
-        }
+        run.convert(input);
+    }
+    run.finish();
+    if (run.counts().failed != 0) {
+        status = kMdl2dffFailure;
     }
     if (!options.quiet) {
         std::fprintf(err, "mdl2dff: %s\n", summary(run.counts()).c_str());

@@ -1,6 +1,6 @@
-// mdl2dff ended by a signal while it writes a file: nothing of that file is left. The
-// program stops itself once the file is written, before it is named (stop_at_sync.c), and
-// the signal comes then.
+// mdl2dff ended by a signal while its files wait to be put in place: nothing of them is
+// left. The program stops itself once they are written, before any is named
+// (stop_at_sync.c), and the signal comes then.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +29,9 @@ TEST_P(Mdl2dffEnded, LeavesNoPartOfItsFile) {
                       fixture::singleMeshModel(fixture::gridMesh(fixture::format::kUv2, 100, 100),
                                                "large"))
                       .compressed());
+    // Files of other inputs wait with it.
+    const std::string small = dir.file("small.mdl");
+    writeFile(small, fixture::buildModelFile(fixture::triangleModels({"one", "two"})).compressed());
     const std::string out = dir.file("out");
     makeFolder(out);
     writeFile(out + "/large.dff", textBytes("an earlier run"));
@@ -39,7 +42,7 @@ TEST_P(Mdl2dffEnded, LeavesNoPartOfItsFile) {
         setenv("LD_PRELOAD", STOP_AT_SYNC_PATH, 1);
         // The sanitizers' runtime would otherwise insist on coming first.
         setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
-        execl(MDL2DFF_PATH, "mdl2dff", "-q", "-o", out.c_str(), in.c_str(),
+        execl(MDL2DFF_PATH, "mdl2dff", "-q", "-o", out.c_str(), small.c_str(), in.c_str(),
               static_cast<char*>(nullptr));
         _exit(127);
     }

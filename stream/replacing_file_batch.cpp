@@ -1,0 +1,124 @@
+#include "stream/replacing_file_batch.h"
+
+#include <utility>
+
+std::exception_ptr RsReplacingFileBatch::Sequence::takeFailure() {
+    return std::exchange(failure, nullptr);
+}
+
+void RsReplacingFileBatch::Sequence::failed(std::function<void(std::exception_ptr)> to) {
+    handler = std::move(to);
+    if (handler && failure) {
+        handler(takeFailure());
+    }
+}
+
+void RsReplacingFileBatch::Sequence::fail(std::exception_ptr why) {
+    if (stopped) {
+        return;
+    }
+    stopped = true;
+    failure = std::move(why);
+    if (handler) {
+        handler(takeFailure());
+    }
+}
+
+RsReplacingFileBatch::RsReplacingFileBatch(uint32_t fileBound, uint64_t byteBound)
+    : mostFiles(fileBound), mostBytes(byteBound) {}
+
+// The files' own destructors remove them.
+RsReplacingFileBatch::~RsReplacingFileBatch() = default;
+
+void RsReplacingFileBatch::add(const std::shared_ptr<Sequence>& sequence,
+                               std::unique_ptr<RsReplacingFileOutStream> file,
+                               std::function<void()> placed) {
+    file->handOver();
+    const uint64_t size = file->unflushed;
+    entries.push_back({sequence, std::move(file), std::move(placed), false, nullptr});
+    ++files;
+    bytes += size;
+    commitWhenFull();
+}
+
+void RsReplacingFileBatch::add(const std::shared_ptr<Sequence>& sequence,
+                               std::function<void()> step) {
+    // Nothing to wait for: the step's turn has come.
+    if (entries.empty() && !committing) {
+        if (!sequence->hasFailed()) {
+            try {
+                step();
+            } catch (...) {
+                sequence->fail(std::current_exception());
+            }
+        }
+        return;
+    }
+    entries.push_back({sequence, nullptr, std::move(step), false, nullptr});
+    commitWhenFull();
+}
+
+void RsReplacingFileBatch::commitWhenFull() {
+    if (files >= mostFiles || bytes >= mostBytes || entries.size() >= kMostEntries) {
+        commit();
+    }
+}
+
+void RsReplacingFileBatch::commit() {
+    if (committing) {
+        return;
+    }
+    struct Committing {
+        bool& flag;
+        explicit Committing(bool& committing) : flag(committing) { flag = true; }
+        ~Committing() { flag = false; }
+    } guard(committing);
+
+    // The files were handed to the system as they came, which has been writing them since;
+    // this waits for what is left of that. A file of a sequence that has stopped is never
+    // named, so it need not be waited for.
+    for (Entry& entry : entries) {
+        if (entry.file && !entry.sequence->hasFailed()) {
+            completeFile(entry);
+        }
+    }
+    files = 0;
+    bytes = 0;
+    // Each entry leaves the queue before it runs, so that one that fails leaves the others
+    // as they were.
+    while (!entries.empty()) {
+        Entry entry = std::move(entries.front());
+        entries.pop_front();
+        if (entry.sequence->hasFailed()) {
+            continue;
+        }
+        try {
+            if (entry.file) {
+                // One added while this commit runs has not been waited for yet.
+                if (!entry.completed) {
+                    completeFile(entry);
+                }
+                if (entry.durable) {
+                    std::rethrow_exception(entry.durable);
+                }
+                entry.file->putInPlace();
+                entry.file->committed = true;
+                entry.file.reset();
+            }
+            if (entry.action) {
+                entry.action();
+            }
+        } catch (...) {
+            entry.sequence->fail(std::current_exception());
+        }
+    }
+}
+
+void RsReplacingFileBatch::completeFile(Entry& entry) {
+    entry.completed = true;
+    try {
+        entry.file->complete();
+    } catch (...) {
+        entry.durable = std::current_exception();
+    }
+}
