@@ -14,6 +14,9 @@
 // vertices the mesh does not have are left out, of the triangle list and of the bin mesh
 // alike: readers would index past the vertex arrays with them.
 #include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/material_split.h"
 #include "core/messages.h"
@@ -150,44 +153,62 @@ void buildSkin(RwSkinSection& skin, const QvrMesh& mesh,
     skin.complete();
 }
 
-void buildGeometry(RwGeometrySection& geometry, const QvrMeshEntry& entry, uint32_t index) {
-    const QvrMesh& mesh = *entry.mesh;
-    const DataArray<StaticVector<float, 16>>& boneMatrices = *entry.boneMatrices;
-    const bool skinned = entry.hasSkin();
-    // Refused before anything is written: the skin header holds the bone count in one byte.
-    if (skinned && boneMatrices.getCount() > RwSkinSection::kMaxBones) {
+// Refused before anything is written: the skin header holds the bone count in one byte.
+void requireSkinBones(const QvrMeshEntry& entry, uint32_t index) {
+    if (entry.hasSkin() && entry.boneMatrices->getCount() > RwSkinSection::kMaxBones) {
         throwMessage(msg::kMeshHasTooManyBones, static_cast<unsigned>(index),
-                     static_cast<unsigned>(boneMatrices.getCount()));
+                     static_cast<unsigned>(entry.boneMatrices->getCount()));
     }
+}
 
+// What the geometry makes of the mesh's splits, materials and skin.
+void buildFromSplitsAndSkin(RwGeometrySection& geometry, const QvrMeshEntry& entry) {
+    const QvrMesh& mesh = *entry.mesh;
+    buildBinMesh(geometry.binMesh, mesh, mesh.strayTriangleCount() != 0);
+    mesh.buildFaces(geometry.triangles);
+    buildMaterials(geometry.materialList, *entry.materials);
+    if (entry.hasSkin()) {
+        buildSkin(geometry.skin.emplace(), mesh, *entry.boneMatrices);
+    }
+}
+
+void setBoundingSphere(RwGeometrySection& geometry, const QvrMesh& mesh) {
     geometry.boundingSphere = {mesh.boundingSphere.x, mesh.boundingSphere.y, mesh.boundingSphere.z,
                                mesh.boundingSphere.radius};
+}
+
+void buildGeometry(RwGeometrySection& geometry, const QvrMeshEntry& entry, uint32_t index) {
+    const QvrMesh& mesh = *entry.mesh;
+    requireSkinBones(entry, index);
+    setBoundingSphere(geometry, mesh);
     geometry.positions = mesh.positions;
     geometry.normals = mesh.normals;
     geometry.uvMap1 = mesh.texCoords1;
     geometry.uvMap2 = mesh.texCoords2;
     geometry.prelitColours = mesh.colours;
-    buildBinMesh(geometry.binMesh, mesh, mesh.strayTriangleCount() != 0);
-    mesh.buildFaces(geometry.triangles);
-    buildMaterials(geometry.materialList, *entry.materials);
-    if (skinned) {
-        buildSkin(geometry.skin.emplace(), mesh, boneMatrices);
-    }
+    buildFromSplitsAndSkin(geometry, entry);
 }
 
-}  // namespace
+// The geometry of a mesh that no other entry holds: its vertex arrays move into the geometry
+// as they are, and what the geometry makes anew of the rest lets the mesh's own go first.
+void buildGeometry(RwGeometrySection& geometry, QvrMesh& mesh, const QvrMeshEntry& entry,
+                   uint32_t index) {
+    requireSkinBones(entry, index);
+    setBoundingSphere(geometry, mesh);
+    // The vertex count decides which triangles stay: the positions go last.
+    buildFromSplitsAndSkin(geometry, entry);
+    mesh.materialSplits.resize(0);
+    mesh.skin.resize(0);
+    geometry.positions = std::move(mesh.positions);
+    geometry.normals = std::move(mesh.normals);
+    geometry.uvMap1 = std::move(mesh.texCoords1);
+    geometry.uvMap2 = std::move(mesh.texCoords2);
+    geometry.prelitColours = std::move(mesh.colours);
+}
 
-RwClumpSection::RwClumpSection(const std::vector<QvrNode>& nodes,
-                               const std::vector<QvrMeshEntry>& meshes,
-                               const std::vector<std::pair<uint32_t, uint32_t>>& atomicPairs) {
-    const uint32_t firstNodeFrame = buildFrames(frameList, nodes);
-
-    const uint32_t meshCount = static_cast<uint32_t>(meshes.size());
-    geometryList.allocate(meshCount, nullptr);
-    for (uint32_t i = 0; i < meshCount; ++i) {
-        buildGeometry(geometryList.at(i), meshes[i], i);
-    }
-
+void buildAtomics(RwAtomicList& atomics,
+                  const std::vector<std::pair<uint32_t, uint32_t>>& atomicPairs,
+                  uint32_t firstNodeFrame) {
     const uint32_t pairCount = static_cast<uint32_t>(atomicPairs.size());
     atomics.allocate(pairCount, nullptr);
     for (uint32_t i = 0; i < pairCount; ++i) {
@@ -196,4 +217,40 @@ RwClumpSection::RwClumpSection(const std::vector<QvrNode>& nodes,
         atomics.at(i).geometryIndex() = atomicPairs[i].second;
     }
     // No lights and no opaque clump data: model files have neither.
+}
+
+}  // namespace
+
+RwClumpSection::RwClumpSection(const std::vector<QvrNode>& nodes,
+                               const std::vector<QvrMeshEntry>& meshes,
+                               const std::vector<std::pair<uint32_t, uint32_t>>& atomicPairs) {
+    const uint32_t firstNodeFrame = buildFrames(frameList, nodes);
+    const uint32_t meshCount = static_cast<uint32_t>(meshes.size());
+    geometryList.allocate(meshCount, nullptr);
+    for (uint32_t i = 0; i < meshCount; ++i) {
+        buildGeometry(geometryList.at(i), meshes[i], i);
+    }
+    buildAtomics(atomics, atomicPairs, firstNodeFrame);
+}
+
+RwClumpSection::RwClumpSection(const std::vector<QvrNode>& nodes,
+                               std::vector<QvrMeshEntry>&& meshes,
+                               const std::vector<std::pair<uint32_t, uint32_t>>& atomicPairs) {
+    const uint32_t firstNodeFrame = buildFrames(frameList, nodes);
+    const uint32_t meshCount = static_cast<uint32_t>(meshes.size());
+    geometryList.allocate(meshCount, nullptr);
+    for (uint32_t i = 0; i < meshCount; ++i) {
+        QvrMeshEntry& entry = meshes[i];
+        // The model read the mesh and gave its entries up: when no other entry holds the
+        // mesh, nothing else can see its arrays go. The last entry of a shared mesh is left
+        // holding it alone, and takes its arrays too.
+        if (entry.mesh.use_count() == 1) {
+            buildGeometry(geometryList.at(i), *std::const_pointer_cast<QvrMesh>(entry.mesh), entry,
+                          i);
+        } else {
+            buildGeometry(geometryList.at(i), entry, i);
+        }
+        entry = QvrMeshEntry{};
+    }
+    buildAtomics(atomics, atomicPairs, firstNodeFrame);
 }

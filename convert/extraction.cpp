@@ -250,9 +250,14 @@ class Run {
         StrayTriangles stray = again ? StrayTriangles{} : strayTrianglesOf(*model);
         const RsString path = outputPathFor(folder, name);
         Ledger::Converted converted{fileSystem::nameKey(path.text()), name};
-        static_cast<void>(releasing);
-        // The clump copies what it takes, so the model can go before anything is written.
-        auto clump = std::make_unique<RwClumpSection>(model->getNodes(), model->getMeshes(),
+        // The last model of the list, after which no file is due to hold another: the
+        // inflated data would only wait with the model's arrays for the clump to be built.
+        if (releasing && ledger.othersHoldTheirModels(converted.key)) {
+            models.releaseData();
+        }
+        // The clump takes the model's arrays, so the model can go before anything is
+        // written.
+        auto clump = std::make_unique<RwClumpSection>(model->getNodes(), model->takeMeshes(),
                                                       model->getAtomicPairs());
         model.reset();
         auto output = std::make_unique<RsReplacingFileOutStream>(path.text());

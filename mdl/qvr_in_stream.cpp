@@ -79,6 +79,12 @@ void QvrInStream::inflateFile(RsInStream& file, Checksum checksum) {
     signature = readWord(*this);
 }
 
+void QvrInStream::releaseData() {
+    if (buffer) {
+        buffer->resize(0);
+    }
+}
+
 void QvrInStream::checkSignature(uint32_t expected, const char* formatName) {
     if (signature != expected) {
         throwMessage(msg::kNotValidQuelvorFormat, formatName);

@@ -47,6 +47,10 @@ class QvrInStream : public FilteredInStream {
     // Whether `file` starts with the compressed signature; its position is kept.
     static bool startsCompressed(RsInStream& file);
 
+    // Frees the inflated data of a compressed file, after which the stream is empty; a plain
+    // file is read where it lies and keeps its size.
+    void releaseData();
+
   private:
     void inflateFile(RsInStream& file, Checksum checksum);
 

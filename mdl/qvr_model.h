@@ -77,6 +77,13 @@ class QvrModel {
 
     // In mesh list order, one per mesh link.
     const std::vector<QvrMeshEntry>& getMeshes() const { return meshes; }
+    // The same, given up: the model has no meshes afterwards. For the clump assembly, which
+    // takes the arrays of the meshes that no other entry shares.
+    std::vector<QvrMeshEntry> takeMeshes() {
+        std::vector<QvrMeshEntry> taken = std::move(meshes);
+        meshes.clear();
+        return taken;
+    }
     // Per mesh: (index of the node that carries it, index of the mesh).
     const std::vector<std::pair<uint32_t, uint32_t>>& getAtomicPairs() const { return atomicPairs; }
     // The first non-empty node name in node order; empty when no node has a name.

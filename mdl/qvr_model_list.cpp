@@ -15,7 +15,8 @@ static_assert(isByteRecord<ListEntry>);
 
 }  // namespace
 
-QvrModelList::QvrModelList(RsInStream& file, Checksum checksum) : stream(file, checksum) {
+QvrModelList::QvrModelList(RsInStream& file, Checksum checksum)
+    : stream(file, checksum), size(stream.size()) {
     stream.seekChecked(kListHead);
     uint32_t link = stream.readUInt32();
     // The walk ends on the constant 32, not on the first entry. A list that ends visits

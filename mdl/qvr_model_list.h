@@ -38,10 +38,15 @@ class QvrModelList {
     // The model whose header is at `offset`, read completely.
     std::shared_ptr<QvrModel> modelAt(uint32_t offset);
     // Bytes of the uncompressed data, that every model is read from.
-    uint32_t dataSize() const { return stream.size(); }
+    uint32_t dataSize() const { return size; }
+
+    // Lets the inflated data of a compressed file go, for a caller that reads no more
+    // models: every later read fails as one past the end of the data would.
+    void releaseData() { stream.releaseData(); }
 
   private:
     std::vector<uint32_t> offsets;
     QvrModelInStream stream;
+    uint32_t size;
     uint32_t nextIndex = 0;
 };

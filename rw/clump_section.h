@@ -46,6 +46,12 @@ class RwClumpSection final : public RwExtendableContainerSection<kRwClumpId> {
     // with the model reader, in convert/, so that this library does not depend on it.
     RwClumpSection(const std::vector<QvrNode>& nodes, const std::vector<QvrMeshEntry>& meshes,
                    const std::vector<std::pair<uint32_t, uint32_t>>& atomicPairs);
+    // The same clump from meshes it is given: the vertex arrays of a mesh that no other entry
+    // holds move into its geometry rather than being copied, and each entry lets its mesh go
+    // once its geometry is built, so that the model's arrays and the clump's are never all
+    // in memory at once.
+    RwClumpSection(const std::vector<QvrNode>& nodes, std::vector<QvrMeshEntry>&& meshes,
+                   const std::vector<std::pair<uint32_t, uint32_t>>& atomicPairs);
 
     int32_t getStructSize() override { return kStructSize; }
     void writeStruct(RsOutStream& out) override;

@@ -3,9 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixtures/model_file_builder.h"
@@ -277,7 +278,8 @@ TEST(ClumpAssembly, SeveralTopLevelNodesHangUnderANewRootFrame) {
     // The new root: the record of a model without nodes, and an empty extension.
     EXPECT_EQ(toHex(slice(written(frames), 12 + 12 + 4, 56)),
               toHex(slice(identityFrameListContent(), 12 + 4, 56)));
-    EXPECT_EQ(toHex(slice(written(frames), 12 + 12 + 4 + 6 * 56, 12)), toHex(u32s({3, 0, 0x1803FFFF})));
+    EXPECT_EQ(toHex(slice(written(frames), 12 + 12 + 4 + 6 * 56, 12)),
+              toHex(u32s({3, 0, 0x1803FFFF})));
     // Bones name frames by their ids, which stay.
     ASSERT_TRUE(frames.at(1).animation.isPresent());
     EXPECT_EQ(frames.at(1).animation->nodeId, 0);
@@ -332,28 +334,54 @@ TEST_P(StrayTriangles, AreLeftOutOfTheTrianglesAndTheBinMesh) {
 
 INSTANTIATE_TEST_SUITE_P(
     ClumpAssembly, StrayTriangles,
-    testing::Values(
-        StrayCase{"AllInPlace",
-                  true,
-                  {{0, {0, 1, 2}}, {1, {2, 1, 0}}},
-                  cat({u32s({0, 2, 6}), u32s({3, 0, 0, 1, 2}), u32s({3, 1, 2, 1, 0})}),
-                  2},
-        StrayCase{"IndexSevenOfThreeVertices",
-                  true,
-                  {{0, {0, 1, 2, 0, 7, 2}}, {1, {2, 1, 0}}},
-                  cat({u32s({0, 2, 6}), u32s({3, 0, 0, 1, 2}), u32s({3, 1, 2, 1, 0})}),
-                  2},
-        StrayCase{"ASplitEmptied",
-                  true,
-                  {{0, {3, 4, 5}}, {1, {2, 1, 0}}},
-                  cat({u32s({0, 2, 3}), u32s({0, 0}), u32s({3, 1, 2, 1, 0})}),
-                  1},
-        StrayCase{"NoVertices",
-                  false,
-                  {{0, {0, 1, 2}}, {1, {0, 0, 0}}},
-                  cat({u32s({0, 2, 0}), u32s({0, 0}), u32s({0, 1})}),
-                  0}),
+    testing::Values(StrayCase{"AllInPlace",
+                              true,
+                              {{0, {0, 1, 2}}, {1, {2, 1, 0}}},
+                              cat({u32s({0, 2, 6}), u32s({3, 0, 0, 1, 2}), u32s({3, 1, 2, 1, 0})}),
+                              2},
+                    StrayCase{"IndexSevenOfThreeVertices",
+                              true,
+                              {{0, {0, 1, 2, 0, 7, 2}}, {1, {2, 1, 0}}},
+                              cat({u32s({0, 2, 6}), u32s({3, 0, 0, 1, 2}), u32s({3, 1, 2, 1, 0})}),
+                              2},
+                    StrayCase{"ASplitEmptied",
+                              true,
+                              {{0, {3, 4, 5}}, {1, {2, 1, 0}}},
+                              cat({u32s({0, 2, 3}), u32s({0, 0}), u32s({3, 1, 2, 1, 0})}),
+                              1},
+                    StrayCase{"NoVertices",
+                              false,
+                              {{0, {0, 1, 2}}, {1, {0, 0, 0}}},
+                              cat({u32s({0, 2, 0}), u32s({0, 0}), u32s({0, 1})}),
+                              0}),
     CaseName());
+
+// The clump that takes the model's meshes moves the arrays of those that no other entry
+// holds, and copies a shared mesh's for all but the last entry that names it: the bytes
+// are those of the clump that copies everything.
+TEST(ClumpAssembly, TakingTheMeshesMakesTheSameClump) {
+    Model model;
+    model.nodes = {node("root", {node("arm", {})})};
+    model.meshes = {meshOn(0, fixture::format::kUv2), meshOn(1, fixture::format::kSkinnedUv2),
+                    meshOn(1), meshOn(0, fixture::format::kBare)};
+    model.meshes[1].boneMatrices = std::vector<fixture::Matrix>(3, fixture::identityMatrix());
+    // A triangle past the vertices, left out of both triangle lists.
+    model.meshes[3].splits = {{0, {0, 1, 2, 0, 1, 9}}};
+    fixture::ModelFile file = fixture::buildModelFile(model);
+    // The third link names the first mesh too, and the fourth mesh stays its own.
+    const fixture::ModelLayout& layout = file.models[0];
+    file.setU32(layout.meshes[2].link + fixture::MeshLinkField::kMeshHeader,
+                layout.meshes[0].header);
+
+    auto copiedFrom = readOnlyModel(file.bytes);
+    RwClumpSection copied(copiedFrom->getNodes(), copiedFrom->getMeshes(),
+                          copiedFrom->getAtomicPairs());
+    auto takenFrom = readOnlyModel(file.bytes);
+    std::vector<QvrMeshEntry> meshes = takenFrom->takeMeshes();
+    EXPECT_TRUE(takenFrom->getMeshes().empty());
+    RwClumpSection taken(takenFrom->getNodes(), std::move(meshes), takenFrom->getAtomicPairs());
+    EXPECT_EQ(written(taken), written(copied));
+}
 
 TEST(ClumpAssembly, SkinsWithMoreThan255BonesAreRefused) {
     for (uint32_t bones : {255u, 256u}) {

@@ -44,6 +44,26 @@ TEST_P(ModelLists, YieldTheModelsInChainOrder) {
               (std::vector<std::string>{"three", "one", "two"}));
 }
 
+// A compressed file's inflated data can go once no more models are read: a read after it
+// fails as one past the end, and the list still knows how large the data was. A plain file
+// is read where it lies and keeps reading.
+TEST_P(ModelLists, ReadsAfterTheDataIsReleasedFailSafely) {
+    ModelFile file = fixture::buildModelFile({named("one"), named("two")});
+    MemoryInStream in(stored(file, GetParam()));
+    QvrModelList list(in);
+    EXPECT_EQ(list.modelAt(file.models[0].header)->getName(), RsString("one"));
+    list.releaseData();
+    EXPECT_EQ(list.dataSize(), file.size());
+    const uint32_t second = file.models[1].header;
+    if (GetParam() == Form::kPlain) {
+        EXPECT_EQ(list.modelAt(second)->getName(), RsString("two"));
+    } else {
+        EXPECT_THROWS_MESSAGE(
+            list.modelAt(second),
+            "offset out of stream: no offset " + std::to_string(second) + " in stream of size 0");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, ModelLists, testing::Values(Form::kPlain, Form::kCompressed),
                          formCaseName);
 
