@@ -30,19 +30,26 @@ class DataContainer : public ClonableContainer<T>, public SerializableContainer 
 
     void readCountHeader(RsInStream& in) override {
         this->release();
+        skipped = 0;
         uint32_t newCount = in.readUInt32();
         this->allocate(newCount, nullptr);
     }
 
     uint32_t getCountHeaderSize() const override { return 4; }
 
-    void resize(uint32_t newCount) override { this->allocate(newCount, nullptr); }
+    void resize(uint32_t newCount) override {
+        skipped = 0;
+        this->allocate(newCount, nullptr);
+    }
 
     // Exactly `newCount` elements, left as allocated: for a caller that overwrites every one
     // of them before anything reads them (a read of the whole block, a decoder that fills
     // each element), and that drops the container when it fails on the way. Not virtual:
     // it sizes no more than asked, whatever a subclass's resize() adds.
-    void resizeForOverwrite(uint32_t newCount) { this->allocateBlock(newCount, false); }
+    void resizeForOverwrite(uint32_t newCount) {
+        skipped = 0;
+        this->allocateBlock(newCount, false);
+    }
 
     void readData(RsInStream& in) override {
         uint32_t bytes = getDataSize();
@@ -50,6 +57,17 @@ class DataContainer : public ClonableContainer<T>, public SerializableContainer 
             in.read(this->data, bytes);
         }
     }
+
+    // For a reader that tells how many elements an array has but not what they are: skips
+    // `stored` elements of `in` instead of reading them, which the caller has made sure are
+    // there. The container is left empty; storedCount() says how many the stream held.
+    void skipData(RsInStream& in, uint32_t stored) {
+        this->release();
+        in.skipChecked(static_cast<uint32_t>(uint64_t{stored} * sizeof(T)));
+        skipped = stored;
+    }
+    // The elements held, or after skipData() those skipped.
+    uint32_t storedCount() const { return this->count != 0 ? this->count : skipped; }
 
     void writeData(RsOutStream& out) const override {
         if (this->count != 0) {
@@ -59,6 +77,9 @@ class DataContainer : public ClonableContainer<T>, public SerializableContainer 
 
     // Fits in 32 bits: no block is larger than kMaxArrayBytes.
     uint32_t getDataSize() const override { return static_cast<uint32_t>(this->count * sizeof(T)); }
+
+  private:
+    uint32_t skipped = 0;
 };
 
 template <typename T>

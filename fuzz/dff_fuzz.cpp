@@ -1,7 +1,7 @@
 // Arbitrary bytes read as a clump through the same path as dffinfo: the first-header test,
-// the section tree walk, the section readers in both material effects layouts, the checks,
-// both reports, and then the whole clump read back and written again, whose size must be
-// what the writer said it would be.
+// the section tree walk, the section readers in both material effects layouts, with their
+// arrays and only counting them, the checks, both reports, and then the whole clump read back and
+// written again, whose size must be what the writer said it would be.
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
@@ -23,14 +23,14 @@ class Discard final : public std::streambuf {
     int_type overflow(int_type c) override { return traits_type::not_eof(c); }
 };
 
-void report(DffReport& report, BufferStream& buffer, bool fullMaterialEffects) {
+void report(DffReport& report, BufferStream& buffer, bool check, bool fullMaterialEffects) {
     const DffFileHead head = readFileHead(buffer);
     if (!isRenderWareStream(head)) {
         report.failedFile("fuzz.dff", "not a RenderWare stream", "");
         return;
     }
     report.beginFile("fuzz.dff", head);
-    report.endFile(inspectDff(buffer, &report, fullMaterialEffects));
+    report.endFile(inspectDff(buffer, &report, check, fullMaterialEffects));
 }
 
 }  // namespace
@@ -43,9 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Discard discard;
     std::ostream out(&discard);
     for (bool fullMaterialEffects : {true, false}) {
+        // Checked, and only counted as the plain reports read a file.
         for (bool json : {false, true}) {
             const auto printer = json ? makeJsonReport(out, true) : makeTextReport(out);
-            report(*printer, buffer, fullMaterialEffects);
+            report(*printer, buffer, json, fullMaterialEffects);
             printer->finish();
         }
         try {

@@ -39,6 +39,6 @@ void RwBinMeshSection::readContent(RwSectionInStream& in) {
         SplitHead splitHead;
         in.read(&splitHead, sizeof splitHead);
         split.materialIndex = splitHead.materialIndex;
-        readPart(in, split, splitHead.indexCount);
+        readBulkPart(in, split, splitHead.indexCount);
     }
 }

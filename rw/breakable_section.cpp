@@ -66,11 +66,11 @@ void RwBreakable::load(RwSectionInStream& in) {
     std::memcpy(section.headerWords2, head.headerWords2, sizeof section.headerWords2);
     std::memcpy(section.headerWords3, head.headerWords3, sizeof section.headerWords3);
 
-    readPart(in, section.vertices, head.vertexCount);
-    readPart(in, section.texCoords, head.vertexCount);
-    readPart(in, section.colours, head.vertexCount);
-    readPart(in, section.faces, head.triangleCount);
-    readPart(in, section.faceValues, head.triangleCount);
+    readBulkPart(in, section.vertices, head.vertexCount);
+    readBulkPart(in, section.texCoords, head.vertexCount);
+    readBulkPart(in, section.colours, head.vertexCount);
+    readBulkPart(in, section.faces, head.triangleCount);
+    readBulkPart(in, section.faceValues, head.triangleCount);
 
     // A name fills its field when it has no terminator.
     DataContainer<StaticString<RwBreakableSection::kNameFieldSize>> fields;

@@ -113,23 +113,23 @@ void RwGeometrySection::readContent(RwSectionInStream& in) {
     const bool native = head.nativeFlags != 0;
     if (!native) {
         if ((head.formatFlags & kPrelit) != 0) {
-            readPart(in, prelitColours, head.vertexCount);
+            readBulkPart(in, prelitColours, head.vertexCount);
         }
         const PtrArray<DataArray<FloatVector<2>>> sets{&uvMap1, &uvMap2};
         for (uint32_t set = 0; set < setCount; ++set) {
-            readPart(in, sets.required(set), head.vertexCount);
+            readBulkPart(in, sets.required(set), head.vertexCount);
         }
-        readPart(in, triangles, head.triangleCount);
+        readBulkPart(in, triangles, head.triangleCount);
     }
 
     MorphTargetHead morphTarget;
     in.read(&morphTarget, sizeof morphTarget);
     boundingSphere = morphTarget.sphere;
     if (morphTarget.hasPositions != 0) {
-        readPart(in, positions, head.vertexCount);
+        readBulkPart(in, positions, head.vertexCount);
     }
     if (morphTarget.hasNormals != 0) {
-        readPart(in, normals, head.vertexCount);
+        readBulkPart(in, normals, head.vertexCount);
     }
     // Further morph targets are not kept, but the material list only follows them.
     in.skipToSectionEnd();
@@ -167,8 +167,7 @@ void RwGeometrySection::RwExtraVertColour::readSection(RwSectionInStream& in) {
     if (tag == 0) {
         return;
     }
-    in.checkAvailable(vertexCount, sizeof(ColorRGBA));
-    RwExtraVertColourSection section(tag, vertexCount);
-    section.readData(in);
+    RwExtraVertColourSection section(tag, 0);
+    readBulkPart(in, section, vertexCount);
     emplace(std::move(section));
 }

@@ -84,6 +84,10 @@ class RwSectionInStream : public FilteredInStream {
     std::deque<uint32_t> sectionEnds;
     // Messages give section ids in hex, for tools that show them so everywhere else.
     bool idsInHex = false;
+    // For a reader that reports how large the arrays are but not what they hold: the large
+    // arrays of geometries and their plug-ins are skipped, their counts kept (readBulkPart).
+    // A read fails exactly where it would have failed with the arrays.
+    bool countsOnly = false;
 
   private:
     // The end of the content of the section whose header was just read; fails when it passes

@@ -46,3 +46,17 @@ void readPart(RwSectionInStream& in, DataContainer<T>& part, uint32_t count) {
     part.resizeForOverwrite(count);
     part.readData(in);
 }
+
+// One of the large arrays of a geometry and its plug-ins (vertices, triangles, bin-mesh
+// indices, per-vertex skin data): read as readPart() reads it, or, on a stream that only
+// counts them (RwSectionInStream::countsOnly), checked the same way and skipped, its count
+// kept (DataContainer::storedCount()).
+template <typename T>
+void readBulkPart(RwSectionInStream& in, DataContainer<T>& part, uint32_t count) {
+    if (!in.countsOnly) {
+        readPart(in, part, count);
+        return;
+    }
+    in.checkAvailable(count, sizeof(T));
+    part.skipData(in, count);
+}

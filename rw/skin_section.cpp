@@ -69,8 +69,14 @@ RwSkinSection::RwSkinSection(uint32_t vertexCount, uint8_t boneCount, uint8_t us
                              uint8_t maxWeights, RwSectionInStream& in)
     : maxWeightsPerVertex(maxWeights) {
     readPart(in, usedBones, usedBoneCount);
-    readPart(in, boneIndices, vertexCount);
-    readPart(in, boneWeights, vertexCount);
+    // A skin without its list of used bones has it made from these (complete()).
+    if (usedBoneCount != 0) {
+        readBulkPart(in, boneIndices, vertexCount);
+        readBulkPart(in, boneWeights, vertexCount);
+    } else {
+        readPart(in, boneIndices, vertexCount);
+        readPart(in, boneWeights, vertexCount);
+    }
     if (maxWeightsPerVertex != 0) {
         readPart(in, inverseBoneMatrices, boneCount);
         in.skipChecked(kTrailerSize);

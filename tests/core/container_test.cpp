@@ -89,6 +89,20 @@ TEST(Containers, DeserialiseSizesTheBlockFromTheCount) {
     EXPECT_EQ(vertices.getData(), nullptr);
 }
 
+TEST(Containers, SkippedElementsAreCountedNotHeld) {
+    MemoryInStream in(cat({f32s({1, 2, 3, 4, 5, 6}), u32s({7})}));
+    DataArray<Vertex> vertices(3, nullptr);
+    vertices.skipData(in, 2);
+    EXPECT_EQ(vertices.getCount(), 0u);
+    EXPECT_EQ(vertices.getData(), nullptr) << "an empty container has no block";
+    EXPECT_EQ(vertices.storedCount(), 2u);
+    EXPECT_EQ(in.readUInt32(), 7u) << "the stream is behind them";
+    vertices.resize(1);
+    EXPECT_EQ(vertices.storedCount(), 1u);
+    vertices.resize(0);
+    EXPECT_EQ(vertices.storedCount(), 0u) << "sizing forgets what was skipped";
+}
+
 TEST(Containers, AccessIsCheckedAgainstTheCount) {
     DataArray<Vertex> vertices(3, nullptr);
     EXPECT_THROWS_MESSAGE(vertices.at(3),

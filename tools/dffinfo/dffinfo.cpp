@@ -12,7 +12,6 @@
 #include "core/eight_bit_text.h"
 #include "core/messages.h"
 #include "core/rs_failure.h"
-#include "stream/buffer_stream.h"
 #include "stream/input_file.h"
 #include "tools/common/command_line.h"
 #include "tools/common/file_stream_buffer.h"
@@ -24,14 +23,15 @@
 
 namespace {
 
-// The whole file in memory: the section tree is walked from its bytes, and the readers read
-// the same bytes.
-void loadFile(const char* path, BufferStream& buffer) {
-    RsInputFile file(path);
-    // Larger files cannot be held; the buffer refuses them with the allocation message.
-    const uint32_t size = file.size();
-    buffer.resize(size > kMaxArrayBytes ? UINT32_MAX : size);
-    buffer.readData(file);
+// The file, read where it lies: the section tree is walked from its headers, and the readers
+// read what they need of the rest, skipping what the reports do not show.
+std::unique_ptr<RsInputFile> openFile(const char* path) {
+    auto file = std::make_unique<RsInputFile>(path);
+    // Files that a whole-file buffer could not hold were refused as such; they still are.
+    if (file->size() > kMaxArrayBytes) {
+        throwMessage(msg::kArrayAllocationFailed, static_cast<unsigned>(UINT32_MAX));
+    }
+    return file;
 }
 
 enum Option { kJson, kFull, kCheck, kTextures };
@@ -96,15 +96,16 @@ class Run {
     // Whether the file read (and, when checking, had no error). `index` is its place among
     // the files given.
     bool file(size_t index, const char* path) {
-        BufferStream buffer;
+        std::unique_ptr<RsInputFile> input;
+        DffFileHead head;
         try {
-            loadFile(path, buffer);
+            input = openFile(path);
+            head = readFileHead(*input);
         } catch (const RsFailure& failure) {
             return failed(path, failure.text(), failure.cause().text());
         } catch (const RsString& message) {
             return failed(path, message.text());
         }
-        const DffFileHead head = readFileHead(buffer);
         if (!isRenderWareStream(head)) {
             return failed(path, said(dffmsg::kNotAStream, head.header.id));
         }
@@ -116,7 +117,7 @@ class Run {
         if (options.textures) {
             tree = &textureNames;
         }
-        const DffDescription description = inspectDff(buffer, tree);
+        const DffDescription description = inspectDff(*input, tree, options.check);
         if (report) {
             report->endFile(description);
         }
@@ -211,6 +212,12 @@ int runDffinfo(const std::vector<std::string>& arguments, std::FILE* outStream, 
         // What was printed of this file is cut off where the heap ran out: stop here.
         std::fprintf(err, "dffinfo: %s: %s\n", escapeControlCharacters(current).c_str(),
                      msg::kOutOfMemory.text);
+        return kCommandFailure;
+    } catch (const RsString& message) {
+        // The same where the file, read again for the report, no longer reads as it did: it
+        // changed while it was read, or the disk failed.
+        std::fprintf(err, "dffinfo: %s: %s\n", escapeControlCharacters(current).c_str(),
+                     escapeControlCharacters(message.text()).c_str());
         return kCommandFailure;
     }
     // A full disk or a closed pipe may show only when the buffered rest goes out: a report

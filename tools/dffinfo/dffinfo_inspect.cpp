@@ -33,7 +33,7 @@ bool entered(uint32_t id, uint32_t parentId) {
 
 class SectionWalk {
   public:
-    SectionWalk(const char* file, DffDescription& into, DffTreeVisitor* visitor)
+    SectionWalk(RsInStream& file, DffDescription& into, DffTreeVisitor* visitor)
         : bytes(file), description(into), tree(visitor) {}
 
     // Lists the sections between `begin` and `end`, and those inside the containers among
@@ -53,7 +53,7 @@ class SectionWalk {
                 return;
             }
             RwSectionHeader header;
-            std::memcpy(&header, bytes + position, sizeof header);
+            copyAt(position, &header, sizeof header);
             entry.id = header.id;
             entry.size = header.size;
             entry.stamp = header.version;
@@ -95,10 +95,14 @@ class SectionWalk {
                     textAt(contentBegin, contentEnd, DffTreeVisitor::kLongestTextureName));
             }
             if (children) {
-                walk(contentBegin, contentEnd, depth + 1, header.id, inner);
-                if (tree != nullptr) {
-                    tree->endChildren();
+                // A file that cannot be read any further still gets whole reports.
+                try {
+                    walk(contentBegin, contentEnd, depth + 1, header.id, inner);
+                } catch (...) {
+                    endChildren();
+                    throw;
                 }
+                endChildren();
             }
             if (entry.cut) {
                 return;
@@ -117,11 +121,11 @@ class SectionWalk {
                        longTextureNames.value, longTextureNames.first));
         }
         if (hierarchyVersions.count != 0) {
-            error(said(dffmsg::kHierarchyVersion,
-                       counted(hierarchyVersions.count, "bone hierarchy has",
-                               "bone hierarchies have")
-                           .c_str(),
-                       hierarchyVersions.value, hierarchyVersions.first));
+            error(
+                said(dffmsg::kHierarchyVersion,
+                     counted(hierarchyVersions.count, "bone hierarchy has", "bone hierarchies have")
+                         .c_str(),
+                     hierarchyVersions.value, hierarchyVersions.first));
         }
         if (unknownStamps.count != 0) {
             warning(said(dffmsg::kStampOutsideReleases,
@@ -148,7 +152,7 @@ class SectionWalk {
         }
         if (header.id == kRwBoneHierarchyId && end - begin >= sizeof(uint32_t)) {
             uint32_t hierarchyVersion;
-            std::memcpy(&hierarchyVersion, bytes + begin, sizeof hierarchyVersion);
+            copyAt(begin, &hierarchyVersion, sizeof hierarchyVersion);
             if (hierarchyVersion != RwAnimationSection::kVersion) {
                 hierarchyVersions.add(position, hierarchyVersion);
             }
@@ -160,6 +164,11 @@ class SectionWalk {
             tree->section(entry, children);
         }
     }
+    void endChildren() {
+        if (tree != nullptr) {
+            tree->endChildren();
+        }
+    }
     void error(std::string text) { description.findings.push_back({true, std::move(text)}); }
     void warning(std::string text) { description.findings.push_back({false, std::move(text)}); }
 
@@ -169,8 +178,17 @@ class SectionWalk {
         if (length > longest) {
             length = longest;
         }
-        const char* text = bytes + begin;
+        char text[DffTreeVisitor::kLongestTextureName];
+        copyAt(begin, text, length);
         return std::string(text, lengthUpToZero(text, length));
+    }
+
+    // The walk only reads what lies inside the file.
+    void copyAt(uint32_t offset, void* into, uint32_t length) const {
+        if (length != 0) {
+            bytes.seek(offset);
+            bytes.read(into, length);
+        }
     }
 
     // What the readers take from a geometry's Struct and first plug-ins without keeping it.
@@ -182,7 +200,7 @@ class SectionWalk {
         } else if (parentId == kRwExtensionId && header.id == kRwBinMeshId && !layout.hasBinMesh &&
                    available >= sizeof(RwBinMeshSection::Head)) {
             RwBinMeshSection::Head head;
-            std::memcpy(&head, bytes + begin, sizeof head);
+            copyAt(begin, &head, sizeof head);
             layout.hasBinMesh = true;
             layout.binMeshIndexTotal = head.indexCount;
         } else if (parentId == kRwExtensionId && header.id == kRwSkinId && !layout.hasSkin &&
@@ -197,7 +215,7 @@ class SectionWalk {
         if (available < sizeof head) {
             return;
         }
-        std::memcpy(&head, bytes + begin, sizeof head);
+        copyAt(begin, &head, sizeof head);
         layout.hasHead = true;
         layout.formatFlags = head.formatFlags;
         layout.textureSetCount = head.textureSetCount;
@@ -228,7 +246,7 @@ class SectionWalk {
             if (position + sizeof morph > available) {
                 break;
             }
-            std::memcpy(&morph, bytes + begin + position, sizeof morph);
+            copyAt(begin + static_cast<uint32_t>(position), &morph, sizeof morph);
             position += sizeof morph;
             position += sizeof(Vertex) * n * ((morph.hasPositions != 0) + (morph.hasNormals != 0));
         }
@@ -238,7 +256,7 @@ class SectionWalk {
     void noteSkin(DffGeometryLayout& layout, const RwSectionHeader& header, uint32_t begin,
                   uint32_t available) {
         RwSkinSection::Head head;
-        std::memcpy(&head, bytes + begin, sizeof head);
+        copyAt(begin, &head, sizeof head);
         layout.hasSkin = true;
         layout.skinSize = header.size;
         layout.skinStamp = header.version;
@@ -269,7 +287,7 @@ class SectionWalk {
         constexpr uint32_t kMostSplitCounts = 0xFFFF;
         RwSkinSection::Trailer split;
         if (trailer + sizeof split <= available) {
-            std::memcpy(&split, bytes + begin + trailer, sizeof split);
+            copyAt(begin + static_cast<uint32_t>(trailer), &split, sizeof split);
             if (split.meshCount != 0 && split.boneLimit <= RwSkinSection::kMaxBones &&
                 split.meshCount <= kMostSplitCounts && split.runCount <= kMostSplitCounts) {
                 return;
@@ -278,7 +296,7 @@ class SectionWalk {
         layout.skinSizeMatches = header.size == trailer + sizeof split;
     }
 
-    const char* bytes;
+    RsInStream& bytes;
     DffDescription& description;
     DffTreeVisitor* tree;
     DffTally longTextureNames;   // value: the content size
@@ -288,22 +306,25 @@ class SectionWalk {
 };
 
 // A geometry as the reports show it: counts and flags, the materials, split sizes and skin
-// counts, without its arrays.
+// counts, without its arrays, which were read or only counted (storedCount()).
 DffGeometry summaryOf(RwGeometrySection& geometry, const DffGeometryLayout& layout) {
     DffGeometry summary;
     summary.layout = layout;
-    summary.vertexCount = geometry.positions.getCount();
-    summary.triangleCount = geometry.triangles.getCount();
-    summary.textureSets = geometry.getTextureSetCount();
-    summary.positions = geometry.positions.getCount() != 0;
-    summary.normals = geometry.normals.getCount() != 0;
-    summary.prelitColours = geometry.prelitColours.getCount() != 0;
+    summary.vertexCount = geometry.positions.storedCount();
+    summary.triangleCount = geometry.triangles.storedCount();
+    // As the geometry writes them: a second set only behind a first.
+    summary.textureSets = geometry.uvMap1.storedCount() == 0   ? 0
+                          : geometry.uvMap2.storedCount() == 0 ? 1
+                                                               : 2;
+    summary.positions = geometry.positions.storedCount() != 0;
+    summary.normals = geometry.normals.storedCount() != 0;
+    summary.prelitColours = geometry.prelitColours.storedCount() != 0;
     summary.boundingSphere = geometry.boundingSphere;
     summary.materials = geometry.materialList;
     summary.strips = geometry.binMesh.strips;
     for (uint32_t s = 0; s < geometry.binMesh.getCount(); ++s) {
         const RsMaterialSplit<unsigned int>& split = geometry.binMesh.at(s);
-        summary.splits.push_back({split.materialIndex, split.getCount()});
+        summary.splits.push_back({split.materialIndex, split.storedCount()});
     }
     if (const RwSkinSection* skin = geometry.skin.get()) {
         summary.skinned = true;
@@ -317,12 +338,12 @@ DffGeometry summaryOf(RwGeometrySection& geometry, const DffGeometryLayout& layo
     if (const RwExtraVertColourSection* colours = geometry.extraVertColour.get()) {
         summary.extraColours = true;
         summary.extraColourTag = colours->colourTag;
-        summary.extraColourCount = colours->getCount();
+        summary.extraColourCount = colours->storedCount();
     }
     if (const RwBreakableSection* breakable = geometry.breakable.get()) {
         summary.breakable = true;
-        summary.breakableVertices = breakable->vertices.getCount();
-        summary.breakableTriangles = breakable->faces.getCount();
+        summary.breakableVertices = breakable->vertices.storedCount();
+        summary.breakableTriangles = breakable->faces.storedCount();
         for (uint32_t e = 0; e < breakable->entryNames.getCount(); ++e) {
             summary.breakableEntries.push_back(breakable->entryNames.at(e).text());
         }
@@ -336,12 +357,13 @@ DffGeometry summaryOf(RwGeometrySection& geometry, const DffGeometryLayout& layo
 
 }  // namespace
 
-DffFileHead readFileHead(const BufferStream& file) {
+DffFileHead readFileHead(RsInStream& file) {
     DffFileHead head;
-    head.size = file.getCount();
+    head.size = file.size();
     head.hasHeader = head.size >= sizeof head.header;
     if (head.hasHeader) {
-        std::memcpy(&head.header, file.getData(), sizeof head.header);
+        file.seek(0);
+        file.read(&head.header, sizeof head.header);
     }
     return head;
 }
@@ -350,16 +372,26 @@ bool isRenderWareStream(const DffFileHead& head) {
     return !head.hasHeader || rwSectionKind(head.header.id) != nullptr;
 }
 
-DffDescription inspectDff(BufferStream& file, DffTreeVisitor* tree, bool fullMaterialEffects) {
+DffDescription inspectDff(RsInStream& file, DffTreeVisitor* tree, bool check,
+                          bool fullMaterialEffects) {
     DffDescription description;
-    description.fileSize = file.getCount();
-    SectionWalk walk(file.getData(), description, tree);
-    walk.walk(0, description.fileSize, 0, 0, nullptr);
+    description.fileSize = file.size();
+    SectionWalk walk(file, description, tree);
+    try {
+        walk.walk(0, description.fileSize, 0, 0, nullptr);
+    } catch (const RsString& message) {
+        // Only a file that changes while it is read, or a disk that fails, stops the walk:
+        // it reads nothing beyond the size the file had.
+        description.error = message.text();
+        return description;
+    }
     walk.finish();
 
     file.seek(0);
     RwSectionInStream in(file, fullMaterialEffects);
     in.idsInHex = true;
+    // What is not checked is only counted: the reports show no element of a large array.
+    in.countsOnly = !check;
     RwClumpSection& clump = description.clump;
     DffFrameCheck frames;
     try {
@@ -369,12 +401,16 @@ DffDescription inspectDff(BufferStream& file, DffTreeVisitor* tree, bool fullMat
                 const DffGeometryLayout layout = index < description.layouts.size()
                                                      ? description.layouts[index]
                                                      : DffGeometryLayout{};
-                checkGeometry(index, geometry, layout, frames, clump.frameList.frames,
-                              description.findings);
+                if (check) {
+                    checkGeometry(index, geometry, layout, frames, clump.frameList.frames,
+                                  description.findings);
+                }
                 description.geometries.push_back(summaryOf(geometry, layout));
             },
             [&](uint32_t index, const NodeData& record, RwFrameExtensionSection& extension) {
-                frames.frame(index, record, extension);
+                if (check) {
+                    frames.frame(index, record, extension);
+                }
             });
         description.read = true;
     } catch (const RsString& message) {
@@ -387,10 +423,10 @@ DffDescription inspectDff(BufferStream& file, DffTreeVisitor* tree, bool fullMat
     // What the frames show is told once all of them are in, after the geometries; atomics and
     // lights are checked once the clump is in.
     description.frameCount = clump.frameList.frames.getCount();
-    if (clump.geometryList.loaded) {
+    if (check && clump.geometryList.loaded) {
         frames.finish(description.frameCount, description.findings);
     }
-    if (description.read) {
+    if (check && description.read) {
         checkClumpIndices(clump, static_cast<uint32_t>(description.geometries.size()),
                           description.findings);
     }

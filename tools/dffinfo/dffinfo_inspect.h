@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/rs_stream.h"
 #include "rw/section_header.h"
-#include "stream/buffer_stream.h"
 #include "tools/dffinfo/dffinfo_description.h"
 
 // The first header of a file, looked at before anything else.
@@ -21,7 +21,7 @@ struct DffFileHead {
     RwSectionHeader header{};
 };
 
-DffFileHead readFileHead(const BufferStream& file);
+DffFileHead readFileHead(RsInStream& file);
 
 // False when the first section is of a type that RenderWare streams do not use (a model
 // container, an image, a text): nothing in such a file means what the reports would say.
@@ -68,8 +68,11 @@ class DffTreeVisitor {
     ~DffTreeVisitor() = default;
 };
 
-// Walks the tree, handing each header to `tree` when one is given, then reads the clump and
-// checks what it reads. Failures of the readers end in the description's `error` ("out of
-// memory" when the heap runs out); what the visitor throws passes through.
-DffDescription inspectDff(BufferStream& file, DffTreeVisitor* tree,
+// Walks the tree, handing each header to `tree` when one is given, then reads the clump and,
+// with `check`, checks what it reads; without, the large arrays are only counted, not read,
+// and the findings are only those of the walk. The file is read where it lies, as far as
+// each part needs, and again by the description's readFrames and readGeometries. Failures
+// of the readers end in the description's `error` ("out of memory" when the heap runs out);
+// what the visitor throws passes through.
+DffDescription inspectDff(RsInStream& file, DffTreeVisitor* tree, bool check = true,
                           bool fullMaterialEffects = true);

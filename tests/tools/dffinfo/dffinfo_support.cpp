@@ -21,24 +21,24 @@ DffDescription inspectBytes(const Bytes& bytes, DffTreeVisitor* tree) {
 namespace {
 
 std::string reportOf(DffReport& report, const std::ostringstream& out, const Bytes& bytes,
-                     const std::string& name) {
+                     const std::string& name, bool check) {
     const std::unique_ptr<BufferStream> buffer = bufferOf(bytes);
     report.beginFile(name, readFileHead(*buffer));
-    report.endFile(inspectDff(*buffer, &report));
+    report.endFile(inspectDff(*buffer, &report, check));
     report.finish();
     return out.str();
 }
 
 }  // namespace
 
-std::string textReport(const Bytes& bytes, const std::string& name) {
+std::string textReport(const Bytes& bytes, const std::string& name, bool check) {
     std::ostringstream out;
-    return reportOf(*makeTextReport(out), out, bytes, name);
+    return reportOf(*makeTextReport(out), out, bytes, name, check);
 }
 
-std::string jsonReport(const Bytes& bytes, const std::string& name, bool findings) {
+std::string jsonReport(const Bytes& bytes, const std::string& name, bool findings, bool check) {
     std::ostringstream out;
-    return reportOf(*makeJsonReport(out, findings), out, bytes, name);
+    return reportOf(*makeJsonReport(out, findings), out, bytes, name, check);
 }
 
 CommandOutcome runTool(const std::vector<std::string>& arguments) {

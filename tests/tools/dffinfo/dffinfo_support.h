@@ -18,9 +18,11 @@ std::unique_ptr<BufferStream> bufferOf(const Bytes& bytes);
 // summaries, but not its frames, which readFrames would read from those bytes.
 DffDescription inspectBytes(const Bytes& bytes, DffTreeVisitor* tree = nullptr);
 
-// The report of one file of these bytes, named `name`, as the program prints it.
-std::string textReport(const Bytes& bytes, const std::string& name);
-std::string jsonReport(const Bytes& bytes, const std::string& name, bool findings = false);
+// The report of one file of these bytes, named `name`, as the program prints it: with the
+// arrays read and checked, or (without `check`) only counted.
+std::string textReport(const Bytes& bytes, const std::string& name, bool check = true);
+std::string jsonReport(const Bytes& bytes, const std::string& name, bool findings = false,
+                       bool check = true);
 
 // runDffinfo with these arguments, its output streams captured.
 CommandOutcome runTool(const std::vector<std::string>& arguments);

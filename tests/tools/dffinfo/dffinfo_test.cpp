@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,90 @@ TEST(InspectDff, EveryCutOfAClumpFailsWithAMessage) {
         EXPECT_FALSE(description.error.empty()) << "cut at " << length;
     }
 }
+
+// The plain reports only count the large arrays of a file; what they say is what reading
+// the arrays tells, down to where a cut or lying file stops reading.
+struct CountedCase {
+    std::string name;
+    Bytes bytes;
+    bool everyCut;  // also each prefix of the file, as far as the readers then go
+};
+
+void PrintTo(const CountedCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+// The small clump with a skin whose used-bone list the file leaves empty, so that reading it
+// makes the list from the bone indices and weights.
+Bytes clumpWithUnlistedBones() {
+    RwClumpSection clump = fixture::smallClump();
+    RwSkinSection& skin = clump.geometryList.at(0).skin.emplace();
+    skin.maxWeightsPerVertex = 4;
+    skin.boneIndices.allocate(3, nullptr);
+    skin.boneWeights.allocate(3, nullptr);
+    skin.boneIndices.at(1).values[0] = 1;
+    skin.boneWeights.at(1).values[0] = 1.0f;
+    skin.inverseBoneMatrices.allocate(2, nullptr);
+    return written(clump);
+}
+
+// Where the content of the first section of this id begins.
+uint32_t firstContentOf(const Bytes& bytes, uint32_t id) {
+    TreeRecorder tree;
+    inspectBytes(bytes, &tree);
+    for (const std::string& line : tree.lines) {
+        std::istringstream fields(line);
+        uint32_t depth = 0, offset = 0, lineId = 0;
+        if (fields >> depth >> offset >> lineId && lineId == id) {
+            return offset + 12;
+        }
+    }
+    ADD_FAILURE() << "no section " << id;
+    return 0;
+}
+
+Bytes fullClumpBytes() {
+    RwClumpSection clump = fixture::fullClump();
+    return written(clump);
+}
+
+// The clump of every part, with the word at byte `field` of the content of the first section
+// of this id set to `value`.
+Bytes fullClumpWith(uint32_t sectionId, uint32_t field, uint32_t value) {
+    Bytes bytes = fullClumpBytes();
+    const uint32_t at = firstContentOf(bytes, sectionId) + field;
+    std::memcpy(bytes.data() + at, &value, 4);
+    return bytes;
+}
+
+class CountedArrays : public testing::TestWithParam<CountedCase> {};
+
+TEST_P(CountedArrays, ReportWhatReadingThemReports) {
+    const Bytes& whole = GetParam().bytes;
+    for (size_t length = GetParam().everyCut ? 12 : whole.size(); length <= whole.size();
+         ++length) {
+        Bytes bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+        const uint32_t size = static_cast<uint32_t>(length - 12);
+        std::memcpy(bytes.data() + 4, &size, 4);
+        ASSERT_EQ(textReport(bytes, "a.dff", false), textReport(bytes, "a.dff", true))
+            << "cut at " << length;
+        ASSERT_EQ(jsonReport(bytes, "a.dff", false, false), jsonReport(bytes, "a.dff", false, true))
+            << "cut at " << length;
+    }
+}
+
+// The Struct of a geometry: its vertex count at byte 8 of the content (of the Struct, which
+// opens the geometry's content); a bin-mesh split's index count at byte 12 (behind the head).
+INSTANTIATE_TEST_SUITE_P(
+    Clumps, CountedArrays,
+    testing::Values(
+        CountedCase{"EveryPart", fullClumpBytes(), true},
+        CountedCase{"UnlistedBones", clumpWithUnlistedBones(), true},
+        CountedCase{"VerticesPastTheFile", fullClumpWith(kRwGeometryId, 12 + 8, 4000), false},
+        CountedCase{"VerticesNoArrayHolds", fullClumpWith(kRwGeometryId, 12 + 8, 0x20000000),
+                    false},
+        CountedCase{"IndicesPastTheFile", fullClumpWith(kRwBinMeshId, 12, 100000), false}),
+    CaseName());
 
 TEST(InspectDff, AStreamOfAnotherKindFailsWithTheHeaderMessageInHex) {
     TreeRecorder tree;
