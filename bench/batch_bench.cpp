@@ -11,6 +11,12 @@
 //               both times, their ratio (vs_floor), files per second of both, and the
 //               program's largest resident size.
 //
+// The floor writes files that a stop of the machine may lose; mdl2dff waits until every
+// file is on the disk before it names it. So the floor is also measured with that wait at
+// its least, one sync of the whole file system once all files are written (syncfs): the
+// durable floor, and the ratio to it (vs_durable_floor). That sync also waits for whatever
+// other programs have written, so it varies with what else runs.
+//
 // Goal: the batch takes at most 2 x its floor. Run a Release build: the program measured is
 // the build's own bin/mdl2dff. Files go to $TMPDIR (default /tmp) and are removed at exit.
 #include <benchmark/benchmark.h>
@@ -101,8 +107,10 @@ class Batch {
     Batch& operator=(const Batch&) = delete;
 
     ProgramRun convert() const { return runProgram(arguments); }
+    uint64_t convertPeak() const { return peakOf(arguments); }
 
-    double floor() const {
+    // With `durable`, one sync of the floor folder's file system at the end.
+    double floor(bool durable) const {
         const auto start = Clock::now();
         for (size_t i = 0; i < inputs.size(); ++i) {
             const Bytes file = readWholeFile(inputs[i]);
@@ -124,6 +132,14 @@ class Batch {
                 std::abort();
             }
         }
+        if (durable) {
+            const int folderDescriptor = open(floorFolder.c_str(), O_RDONLY | O_DIRECTORY);
+            if (folderDescriptor < 0 || syncfs(folderDescriptor) != 0) {
+                std::perror(floorFolder.c_str());
+                std::abort();
+            }
+            close(folderDescriptor);
+        }
         return seconds(Clock::now() - start);
     }
 
@@ -142,18 +158,21 @@ void BM_Batch(benchmark::State& state) {
     static const Batch batch;
     double convertSeconds = 0;
     double floorSeconds = 0;
-    uint64_t peak = 0;
+    double durableFloorSeconds = 0;
+    const uint64_t peak = batch.convertPeak();
     for (auto _ : state) {
         const ProgramRun run = batch.convert();
         state.SetIterationTime(run.seconds);
         convertSeconds += run.seconds;
-        peak = std::max(peak, run.peakBytes);
-        floorSeconds += batch.floor();
+        floorSeconds += batch.floor(false);
+        durableFloorSeconds += batch.floor(true);
     }
     const double iterations = static_cast<double>(state.iterations());
     state.counters["convert_ms"] = convertSeconds / iterations * 1e3;
     state.counters["floor_ms"] = floorSeconds / iterations * 1e3;
     state.counters["vs_floor"] = convertSeconds / floorSeconds;
+    state.counters["durable_floor_ms"] = durableFloorSeconds / iterations * 1e3;
+    state.counters["vs_durable_floor"] = convertSeconds / durableFloorSeconds;
     state.counters["files_per_s"] = kFiles * iterations / convertSeconds;
     state.counters["floor_files_per_s"] = kFiles * iterations / floorSeconds;
     state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;

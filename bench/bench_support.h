@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,11 +32,9 @@ inline std::string makeTempFolder(const char* prefix) {
     return path;
 }
 
-// One run of a program: its wall time from the spawn to the end of the wait, and its
-// largest resident size.
+// One run of a program: its wall time from the spawn to the end of the wait.
 struct ProgramRun {
     double seconds = 0;
-    uint64_t peakBytes = 0;
 };
 
 // Runs ARGUMENTS[0] with ARGUMENTS (no shell, no search of PATH), standard output and
@@ -59,8 +56,7 @@ inline ProgramRun runProgram(const std::vector<std::string>& arguments) {
     const int started = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    struct rusage usage {};
-    if (started != 0 || wait4(child, &status, 0, &usage) != child) {
+    if (started != 0 || waitpid(child, &status, 0) != child) {
         std::fprintf(stderr, "cannot run %s\n", argv[0]);
         std::abort();
     }
@@ -70,6 +66,44 @@ inline ProgramRun runProgram(const std::vector<std::string>& arguments) {
         std::fprintf(stderr, "%s failed (status %d)\n", argv[0], status);
         std::abort();
     }
-    run.peakBytes = static_cast<uint64_t>(usage.ru_maxrss) * 1024;  // kilobytes on Linux
     return run;
 }
+
+#ifdef PEAK_LAUNCHER_PATH
+// The largest resident size of a run of ARGUMENTS as runProgram() runs it, in bytes, taken
+// by the small launcher of PEAK_LAUNCHER_PATH (bench/peak_launcher.c): the size this
+// process would report for its child is at least its own. Aborts as runProgram() does.
+inline uint64_t peakOf(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv = {const_cast<char*>(PEAK_LAUNCHER_PATH)};
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    int channel[2];
+    if (pipe(channel) != 0) {
+        std::perror("pipe");
+        std::abort();
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, channel[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, channel[0]);
+    pid_t child = 0;
+    const int started = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(channel[1]);
+    std::string reply;
+    char buffer[64];
+    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;) {
+        reply.append(buffer, static_cast<size_t>(got));
+    }
+    close(channel[0]);
+    int status = 0;
+    if (started != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0 || reply.empty()) {
+        std::fprintf(stderr, "cannot measure %s\n", arguments[0].c_str());
+        std::abort();
+    }
+    return std::strtoull(reply.c_str(), nullptr, 10) * 1024;  // kilobytes on Linux
+}
+#endif

@@ -91,11 +91,10 @@ void BM_Dffinfo(benchmark::State& state) {
     const std::vector<std::string> arguments = {DFFINFO_PATH, model.dffPath};
     double programSeconds = 0;
     double readSeconds = 0;
-    uint64_t peak = 0;
+    const uint64_t peak = peakOf(arguments);
     for (auto _ : state) {
         const ProgramRun run = runProgram(arguments);
         programSeconds += run.seconds;
-        peak = std::max(peak, run.peakBytes);
         state.SetIterationTime(run.seconds);
         readSeconds += model.timedRead();
     }

@@ -26,17 +26,15 @@ void BM_Start(benchmark::State& state, const char* program) {
     const std::vector<std::string> floor = {START_FLOOR_PATH};
     double programSeconds = 0;
     double floorSeconds = 0;
-    uint64_t programPeak = 0;
-    uint64_t floorPeak = 0;
+    const uint64_t programPeak = peakOf(measured);
+    const uint64_t floorPeak = peakOf(floor);
     for (auto _ : state) {
         double iteration = 0;
         for (int i = 0; i < kStartsPerIteration; ++i) {
             const ProgramRun run = runProgram(measured);
             iteration += run.seconds;
-            programPeak = std::max(programPeak, run.peakBytes);
             const ProgramRun base = runProgram(floor);
             floorSeconds += base.seconds;
-            floorPeak = std::max(floorPeak, base.peakBytes);
         }
         programSeconds += iteration;
         state.SetIterationTime(iteration);

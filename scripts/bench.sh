@@ -82,6 +82,7 @@ row("peak 1 M vertices / (2.6 x data + 16 MB)", peak_vs_goal("convert_bench", "B
 row("peak 10 M vertices / (2.6 x data + 16 MB)", peak_vs_goal("convert_bench_large", "BM_Convert/tenths:100"), 1.0)
 row("peak 1 M vertices / data", counter("convert_bench", "BM_Convert/tenths:10", "peak_per_uncompressed"), 0)
 row("batch of 1,000 files / floor", counter("batch_bench", "BM_Batch", "vs_floor"), 2.0)
+row("batch of 1,000 files / durable floor", counter("batch_bench", "BM_Batch", "vs_durable_floor"), 0)
 row("batch files per second", counter("batch_bench", "BM_Batch", "files_per_s"), 0)
 row("start mdl2dff --version / C program", counter("startup_bench", "BM_Start/mdl2dff", "vs_floor"), 3.0)
 row("start mdl2dff peak / C program's", counter("startup_bench", "BM_Start/mdl2dff", "peak_vs_floor"), 0)
