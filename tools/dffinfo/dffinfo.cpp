@@ -138,7 +138,7 @@ class Run {
             line(path, options.check ? "error: " : "", description.error);
         }
         if (options.check) {
-            for (const DffFinding& finding : description.findings) {
+            for (const RwFinding& finding : description.findings) {
                 line(path, finding.error ? "error: " : "warning: ", finding.text);
                 good = good && !finding.error;
             }

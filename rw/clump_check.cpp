@@ -1,20 +1,17 @@
-#include "tools/dffinfo/dffinfo_check.h"
+#include "rw/clump_check.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "tools/dffinfo/dffinfo_format.h"
+#include "core/finding_text.h"
 
 namespace {
-
-// How the weights of a vertex may miss 1 before it is worth a word.
-constexpr float kWeightTolerance = 1e-3f;
 
 // The findings of one geometry, each starting with its name.
 class GeometryFindings {
   public:
-    GeometryFindings(uint32_t index, std::vector<DffFinding>& list)
+    GeometryFindings(uint32_t index, std::vector<RwFinding>& list)
         : prefix(printed("geometry %u: ", index)), findings(list) {}
 
     void error(const std::string& text) { findings.push_back({true, prefix + text}); }
@@ -22,10 +19,10 @@ class GeometryFindings {
 
   private:
     std::string prefix;
-    std::vector<DffFinding>& findings;
+    std::vector<RwFinding>& findings;
 };
 
-using Tally = DffTally;
+using Tally = RwTally;
 
 bool finite(const float* values, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) {
@@ -78,7 +75,7 @@ void checkTriangles(const RwGeometrySection& geometry, uint32_t vertexCount, uin
     }
 }
 
-void checkBinMesh(const RwGeometrySection& geometry, const DffGeometryLayout& layout,
+void checkBinMesh(const RwGeometrySection& geometry, const RwGeometryLayout& layout,
                   uint32_t vertexCount, uint32_t slots, GeometryFindings& report) {
     const RwBinMeshSection& binMesh = geometry.binMesh;
     uint64_t total = 0;
@@ -118,7 +115,7 @@ void checkBinMesh(const RwGeometrySection& geometry, const DffGeometryLayout& la
     }
 }
 
-void checkSkin(const RwSkinSection& skin, const DffGeometryLayout& layout,
+void checkSkin(const RwSkinSection& skin, const RwGeometryLayout& layout,
                GeometryFindings& report) {
     const uint32_t boneCount = skin.inverseBoneMatrices.getCount();
     bool carried[256] = {};
@@ -139,7 +136,7 @@ void checkSkin(const RwSkinSection& skin, const DffGeometryLayout& layout,
                 carried[bones.values[slot]] = true;
             }
         }
-        if (!(std::fabs(sum - 1.0f) <= kWeightTolerance)) {
+        if (!(std::fabs(sum - 1.0f) <= kRwWeightTolerance)) {
             weights.add(v);
         }
     }
@@ -192,7 +189,7 @@ void checkSkin(const RwSkinSection& skin, const DffGeometryLayout& layout,
 }  // namespace
 
 void checkGeometry(uint32_t index, const RwGeometrySection& geometry,
-                   const DffGeometryLayout& layout, std::vector<DffFinding>& findings) {
+                   const RwGeometryLayout& layout, std::vector<RwFinding>& findings) {
     GeometryFindings report(index, findings);
     if (layout.hasHead && !layout.structSizeMatches) {
         report.error("its Struct's " + counted(layout.structSize, "byte is", "bytes are") +
@@ -224,7 +221,7 @@ void checkGeometry(uint32_t index, const RwGeometrySection& geometry,
     }
 }
 
-void DffFrameCheck::frame(uint32_t index, const NodeData& record,
+void RwFrameCheck::frame(uint32_t index, const NodeData& record,
                           const RwFrameExtensionSection& extension) {
     if (record.parent == -1) {
         if (roots.size() <= kRootsShown) {
@@ -251,7 +248,7 @@ void DffFrameCheck::frame(uint32_t index, const NodeData& record,
     }
 }
 
-void DffFrameCheck::finish(uint32_t count, std::vector<DffFinding>& findings) const {
+void RwFrameCheck::finish(uint32_t count, std::vector<RwFinding>& findings) const {
     if (count == 0) {
         findings.push_back({false,
                             "the clump has no frames: readers refuse it, or leave its "
@@ -302,7 +299,7 @@ void DffFrameCheck::finish(uint32_t count, std::vector<DffFinding>& findings) co
 }
 
 void checkClumpIndices(RwClumpSection& clump, uint32_t geometryCount,
-                       std::vector<DffFinding>& findings) {
+                       std::vector<RwFinding>& findings) {
     const uint32_t frameCount = clump.frameList.frames.getCount();
     for (uint32_t i = 0; i < clump.atomics.getCount(); ++i) {
         RwAtomicSection& atomic = clump.atomics.at(i);
