@@ -139,10 +139,12 @@ class Run {
         const RsString path = outputPathFor(folder, name);
         RsReplacingFileOutStream output(path.text());
         clump->write(output);
-        clump.reset();
         output.commit();
         if (options.written) {
             options.written(path);
+        }
+        if (options.writtenClump) {
+            options.writtenClump(path, *clump);
         }
         return {path.text(), std::move(name)};
     }

@@ -15,6 +15,7 @@
 
 class QvrModel;
 class RsInStream;
+class RwClumpSection;
 
 // Different models of one run that were written to the same file, which holds the last.
 struct SharedFileName {
@@ -29,6 +30,9 @@ struct ExtractionOptions {
     Checksum checksum = Checksum::kVerify;
     // After each output file has been written and put in place, with its path.
     std::function<void(const RsString& path)> written;
+    // After `written`, with the clump that the file holds, which goes once the call returns:
+    // for what else is made of it.
+    std::function<void(const RsString& path, RwClumpSection& clump)> writtenClump;
     // At the end of the run, after a failure too, once per file that several different
     // models were written to.
     std::function<void(const SharedFileName& shared)> sharedName;

@@ -10,25 +10,6 @@
 
 namespace {
 
-// The material of each slot of a material list, as its index among the list's materials: a
-// slot marked -1 has the next material of the list; any other value names an earlier slot,
-// whose material it shares. A slot that has none gets the list's material count.
-std::vector<uint32_t> slotMaterials(const RwMaterialListSection& list) {
-    const uint32_t slots = list.instances.getCount();
-    const uint32_t none = list.getCount();
-    std::vector<uint32_t> materials(slots, none);
-    uint32_t next = 0;
-    for (uint32_t i = 0; i < slots; ++i) {
-        const int instance = list.instances.at(i);
-        if (instance == -1) {
-            materials[i] = std::min(next++, none);
-        } else if (instance >= 0 && static_cast<uint32_t>(instance) < i) {
-            materials[i] = materials[static_cast<uint32_t>(instance)];
-        }
-    }
-    return materials;
-}
-
 // Which copy of a geometry's vertex a mesh made last, for which material.
 struct VertexUse {
     uint32_t material = 0;
@@ -48,7 +29,7 @@ class MeshBuilder {
           vertexCount(source.positions.getCount()),
           hasNormals(source.normals.getCount() == vertexCount),
           prelit(source.prelitColours.getCount() == vertexCount),
-          slots(slotMaterials(source.materialList)),
+          slots(source.materialList.slotMaterials()),
           uses(table) {
         if (uses.size() < vertexCount) {
             uses.resize(vertexCount);

@@ -3,6 +3,8 @@
 #include "stream/file_system.h"
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 #ifdef _WIN32
 
@@ -156,6 +158,10 @@ bool remove(const char* path) {
     return _wunlink(widened(path).c_str()) == 0;
 }
 
+bool removeFolder(const char* path) {
+    return _wrmdir(widened(path).c_str()) == 0;
+}
+
 }  // namespace fileSystem
 
 #else  // POSIX
@@ -265,6 +271,10 @@ bool remove(const char* path) {
     return unlink(path) == 0;
 }
 
+bool removeFolder(const char* path) {
+    return rmdir(path) == 0;
+}
+
 }  // namespace fileSystem
 
 #endif
@@ -277,6 +287,56 @@ size_t fileNameStart(const std::string& path) {
         --start;
     }
     return start;
+}
+
+namespace {
+
+// The standard library's paths from our UTF-8 text and back, on every platform: on Windows
+// the library's narrow paths are of the ANSI code page, which is not ours.
+std::filesystem::path pathOf(const std::string& text) {
+    return std::filesystem::u8path(text);
+}
+
+std::string textOf(const std::filesystem::path& path) {
+    return path.u8string();
+}
+
+}  // namespace
+
+bool makeFolders(const char* path) {
+    const std::string text = path;
+    FileStatus found;
+    if (text.empty() || status(path, found)) {
+        return true;
+    }
+    const size_t slash = fileNameStart(text);
+    if (slash > 1 && !makeFolders(text.substr(0, slash - 1).c_str())) {
+        return false;
+    }
+    return makeFolder(path) || errno == EEXIST;
+}
+
+bool folderEntries(const char* path, std::vector<std::string>& names) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(pathOf(path), error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        names.push_back(textOf(entries->path().filename()));
+    }
+    if (error) {
+        errno = error.value();
+        return false;
+    }
+    return true;
+}
+
+std::string relativePath(const std::string& target, const std::string& base) {
+    std::error_code error;
+    const std::filesystem::path relative =
+        std::filesystem::relative(pathOf(target), pathOf(base.empty() ? "." : base), error);
+    if (error || relative.empty()) {
+        return std::string();
+    }
+    return relative.generic_u8string();
 }
 
 }  // namespace fileSystem

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace fileSystem {
 
@@ -64,5 +65,20 @@ bool replace(const char* from, const char* to);
 
 // Removes a file (a link itself, not its target).
 bool remove(const char* path);
+
+// Creates the folder and any missing parents, as "mkdir -p" does.
+bool makeFolders(const char* path);
+
+// Removes an empty folder.
+bool removeFolder(const char* path);
+
+// Adds the names of the entries of a folder (not "." and ".."), in no particular order, to
+// `names`.
+bool folderEntries(const char* path, std::vector<std::string>& names);
+
+// `target` as a path relative to the folder `base` (an empty one is the current folder),
+// with '/' between its parts whatever the platform, as URIs and other files that name files
+// want them; empty when there is none (another drive).
+std::string relativePath(const std::string& target, const std::string& base);
 
 }  // namespace fileSystem

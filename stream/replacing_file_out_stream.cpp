@@ -34,16 +34,14 @@ std::string randomSuffix() {
     return suffix;
 }
 
-// ".NAME.XXXXXX" in the folder of `path`: hidden from a plain listing, and telling at a
-// glance which file it would have become.
+constexpr int kAttempts = 100;
+
+}  // namespace
+
 std::string temporaryNameFor(const std::string& path) {
     const size_t nameStart = fileSystem::fileNameStart(path);
     return path.substr(0, nameStart) + "." + path.substr(nameStart) + "." + randomSuffix();
 }
-
-constexpr int kAttempts = 100;
-
-}  // namespace
 
 RsReplacingFileOutStream::RsReplacingFileOutStream(const char* path) : target(path) {
     const std::string targetPath = target.text();

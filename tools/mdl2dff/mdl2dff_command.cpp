@@ -8,6 +8,7 @@
 #include "convert/extraction.h"
 #include "core/eight_bit_text.h"
 #include "core/messages.h"
+#include "gltf/gltf_file.h"
 #include "pictures/model_preview.h"
 #include "stream/file_system.h"
 #include "stream/input_file.h"
@@ -16,7 +17,7 @@
 namespace {
 
 const char kUsage[] =
-    "usage: mdl2dff [-o DIR] [-q] [--ignore-checksum] [--preview] FILE.mdl...\n"
+    "usage: mdl2dff [-o DIR] [-q] [--ignore-checksum] [--preview] [--gltf] FILE.mdl...\n"
     "Converts every model of each Quelvor model file into DIR/NAME.dff.\n"
     "A FILE of - is standard input.\n"
     "\n"
@@ -24,6 +25,7 @@ const char kUsage[] =
     "  -q                 do not print the paths of the written files\n"
     "  --ignore-checksum  convert compressed files whose checksum says they are damaged\n"
     "  --preview          also write a picture of each model, DIR/NAME.png\n"
+    "  --gltf             also write each model as glTF 2.0, DIR/NAME.glb\n"
     "  --help             show this help\n"
     "  --version          show the version\n"
     "\n"
@@ -35,6 +37,7 @@ struct Options {
     std::string outputDirectory = ".";
     bool quiet = false;
     bool preview = false;
+    bool gltf = false;
     bool help = false;
     bool version = false;
     Checksum checksum = Checksum::kVerify;
@@ -58,6 +61,8 @@ bool parse(const std::vector<std::string>& arguments, Options& options, std::str
             options.quiet = true;
         } else if (argument == "--ignore-checksum") {
             options.checksum = Checksum::kIgnore;
+        } else if (argument == "--gltf") {
+            options.gltf = true;
         } else if (argument == "--preview") {
             if (!ModelPreview::available()) {
                 problem = "--preview is not available: this mdl2dff was built without pictures";
@@ -86,19 +91,6 @@ bool parse(const std::vector<std::string>& arguments, Options& options, std::str
         return false;
     }
     return true;
-}
-
-// Creates the folder and any missing parents, as "mkdir -p" does; false when that fails.
-bool makeFolders(const std::string& path) {
-    fileSystem::FileStatus status;
-    if (path.empty() || fileSystem::status(path.c_str(), status)) {
-        return true;
-    }
-    const size_t slash = fileSystem::fileNameStart(path);
-    if (slash > 1 && !makeFolders(path.substr(0, slash - 1))) {
-        return false;
-    }
-    return fileSystem::makeFolder(path.c_str()) || errno == EEXIST;
 }
 
 // What the command prints: lines for people on standard error and the written paths on
@@ -169,6 +161,18 @@ bool convert(const std::string& file, const Options& options, ModelPreview& prev
             }
         }
     };
+    if (options.gltf) {
+        extraction.writtenClump = [&](const RsString& path, RwClumpSection& clump) {
+            std::vector<std::string> warnings;
+            const RsString asset = writeGltfBeside(clump, path, warnings);
+            for (const std::string& warning : warnings) {
+                printer.problem(printer.shown(asset.text()), printer.shown(warning.c_str()));
+            }
+            if (!options.quiet) {
+                printer.path(asset);
+            }
+        };
+    }
     extraction.sharedName = [&](const SharedFileName& shared) {
         printer.sharedName(shownFile, shared);
     };
@@ -207,7 +211,7 @@ int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::F
 
     // Unlike the window, whose chooser only offers folders that exist, a script names its
     // output folder up front: a missing one is made.
-    if (!makeFolders(options.outputDirectory)) {
+    if (!fileSystem::makeFolders(options.outputDirectory.c_str())) {
         std::fprintf(err, "mdl2dff: cannot create %s: %s\n",
                      printer.shown(options.outputDirectory.c_str()).c_str(), std::strerror(errno));
         return kMdl2dffFailure;

@@ -1,12 +1,13 @@
 // mdl2dff: the command-line converter, for batch work and scripts.
 //
-//   mdl2dff [-o DIR] [-q] [--ignore-checksum] [--preview] FILE.mdl...
+//   mdl2dff [-o DIR] [-q] [--ignore-checksum] [--preview] [--gltf] FILE.mdl...
 //
 // Converts each file in turn with the same run as the window's "extract" button, writing
 // DIR/NAME.dff (DIR defaults to the current folder, and is made when missing); a FILE of
 // "-" is standard input. With --preview, each NAME.dff gets its picture, DIR/NAME.png, as
-// dffrender draws it by default (pictures/model_preview.h). Each written path goes to standard
-// output unless -q is given; a file that fails prints "mdl2dff: FILE: MESSAGE (CAUSE)" on
+// dffrender draws it by default (pictures/model_preview.h); with --gltf, its glTF 2.0 file
+// DIR/NAME.glb, made from the clump just written (gltf/gltf_file.h). Each written path goes
+// to standard output unless -q is given; a file that fails prints "mdl2dff: FILE: MESSAGE (CAUSE)" on
 // standard error, with the cause when one is known, and the run goes on with the next file.
 // Models that replace each other's file get a warning. A standard output that refuses the
 // paths fails the command.
