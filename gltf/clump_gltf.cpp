@@ -232,7 +232,8 @@ class ClumpGltf::Builder {
         model.buffers.emplace_back();
     }
 
-    void addFrame(uint32_t index, const NodeData& record, const RwFrameExtensionSection& extension) {
+    void addFrame(uint32_t index, const NodeData& record,
+                  const RwFrameExtensionSection& extension) {
         frameCheck.frame(index, record, extension);
         tinygltf::Node node;
         if (extension.name.isPresent()) {
@@ -430,8 +431,8 @@ class ClumpGltf::Builder {
     }
 
     // A view and an accessor of `count` elements copied from `source`.
-    int addCopy(const void* source, size_t count, size_t elementSize, int componentType,
-                int type, bool normalized = false) {
+    int addCopy(const void* source, size_t count, size_t elementSize, int componentType, int type,
+                bool normalized = false) {
         unsigned char* data = nullptr;
         const int view = addView(count * elementSize, kArrayBuffer, data);
         std::memcpy(data, source, count * elementSize);
@@ -450,9 +451,8 @@ class ClumpGltf::Builder {
         const auto keyOf = [&](uint32_t slot) {
             return slot < slots.size() ? slots[slot] : materialCount;
         };
-        forEachTriangle(geometry, [&](uint32_t slot, uint32_t, uint32_t, uint32_t) {
-            ++counts[keyOf(slot)];
-        });
+        forEachTriangle(
+            geometry, [&](uint32_t slot, uint32_t, uint32_t, uint32_t) { ++counts[keyOf(slot)]; });
         if (vertexCount == 0 ||
             std::all_of(counts.begin(), counts.end(), [](uint64_t n) { return n == 0; })) {
             return result;
@@ -551,8 +551,8 @@ class ClumpGltf::Builder {
         RwTally flat;
         for (uint32_t v = 0; v < normals.getCount(); ++v) {
             const Vertex& n = normals.getData()[v];
-            const double length = std::sqrt(double{n.x} * n.x + double{n.y} * n.y +
-                                            double{n.z} * n.z);
+            const double length =
+                std::sqrt(double{n.x} * n.x + double{n.y} * n.y + double{n.z} * n.z);
             if (!(length > 0.0) || !std::isfinite(length)) {
                 flat.add(v);
             }
@@ -569,8 +569,8 @@ class ClumpGltf::Builder {
         auto* out = reinterpret_cast<float*>(data);
         for (uint32_t v = 0; v < count; ++v) {
             const Vertex& n = normals.getData()[v];
-            const double length = std::sqrt(double{n.x} * n.x + double{n.y} * n.y +
-                                            double{n.z} * n.z);
+            const double length =
+                std::sqrt(double{n.x} * n.x + double{n.y} * n.y + double{n.z} * n.z);
             out[3 * v] = static_cast<float>(n.x / length);
             out[3 * v + 1] = static_cast<float>(n.y / length);
             out[3 * v + 2] = static_cast<float>(n.z / length);
@@ -604,7 +604,8 @@ class ClumpGltf::Builder {
                     continue;
                 }
                 int same = 0;
-                while (same < slot && !(weight[same] != 0.0f && joints[same] == bones.values[slot])) {
+                while (same < slot &&
+                       !(weight[same] != 0.0f && joints[same] == bones.values[slot])) {
                     ++same;
                 }
                 joints[same] = bones.values[slot];
@@ -644,17 +645,17 @@ class ClumpGltf::Builder {
             }
             std::memcpy(jointData + 4 * size_t{v}, joints, 4);
         }
-        shape.attributes["JOINTS_0"] =
-            addAccessor(jointView, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, count, TINYGLTF_TYPE_VEC4);
+        shape.attributes["JOINTS_0"] = addAccessor(jointView, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
+                                                   count, TINYGLTF_TYPE_VEC4);
         shape.attributes["WEIGHTS_0"] = addCopy(weights.data(), count, sizeof(VertexBone<float>),
                                                 TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4);
         const auto geometryNumber = static_cast<unsigned>(index);
         if (negative.count != 0) {
-            warn(formatMessage(msg::kGltfWeightsNegative, geometryNumber,
-                               counted(negative.count, "skin vertex has weights",
-                                       "skin vertices have weights")
-                                   .c_str(),
-                               static_cast<unsigned>(negative.first)));
+            warn(formatMessage(
+                msg::kGltfWeightsNegative, geometryNumber,
+                counted(negative.count, "skin vertex has weights", "skin vertices have weights")
+                    .c_str(),
+                static_cast<unsigned>(negative.first)));
         }
         if (none.count != 0) {
             warn(formatMessage(msg::kGltfWeightsNone, geometryNumber,
@@ -707,19 +708,18 @@ class ClumpGltf::Builder {
             views[key] = addView(counts[key] * 3 * indexSize, kElementArrayBuffer, data);
             tinygltf::Primitive primitive = shape;
             primitive.material = materialOf[key];
-            primitive.indices = addAccessor(
-                views[key],
-                shortIndices ? TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT
-                             : TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT,
-                counts[key] * 3, TINYGLTF_TYPE_SCALAR);
+            primitive.indices = addAccessor(views[key],
+                                            shortIndices ? TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT
+                                                         : TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT,
+                                            counts[key] * 3, TINYGLTF_TYPE_SCALAR);
             mesh.primitives.push_back(std::move(primitive));
         }
         unsigned char* buffer = model.buffers.front().data.data();
         forEachTriangle(geometry, [&](uint32_t slot, uint32_t a, uint32_t b, uint32_t c) {
             const uint32_t key = keyOf(slot);
-            unsigned char* at =
-                buffer + model.bufferViews[static_cast<size_t>(views[key])].byteOffset +
-                offsets[key];
+            unsigned char* at = buffer +
+                                model.bufferViews[static_cast<size_t>(views[key])].byteOffset +
+                                offsets[key];
             if (shortIndices) {
                 const uint16_t values[3] = {static_cast<uint16_t>(a), static_cast<uint16_t>(b),
                                             static_cast<uint16_t>(c)};
@@ -874,8 +874,8 @@ class ClumpGltf::Builder {
         for (int joint : joints) {
             bool found = false;
             for (int n = joint; n >= 0 && !found; n = parents[static_cast<size_t>(n)]) {
-                const auto at = std::find(chain.begin() + static_cast<std::ptrdiff_t>(deepest),
-                                          chain.end(), n);
+                const auto at =
+                    std::find(chain.begin() + static_cast<std::ptrdiff_t>(deepest), chain.end(), n);
                 if (at != chain.end()) {
                     deepest = static_cast<size_t>(at - chain.begin());
                     found = true;

@@ -40,8 +40,8 @@ class OutStreamBuffer : public std::streambuf {
             std::streamsize done = 0;
             while (done < count) {
                 // The stream takes 32-bit counts.
-                const auto chunk = static_cast<uint32_t>(std::min<std::streamsize>(
-                    count - done, std::streamsize{1} << 30));
+                const auto chunk = static_cast<uint32_t>(
+                    std::min<std::streamsize>(count - done, std::streamsize{1} << 30));
                 out.write(data + done, chunk);
                 done += chunk;
             }
@@ -143,7 +143,8 @@ void writeSeparate(const tinygltf::Model& model, const char* path) {
     const bool written = writer.WriteGltfSceneToFile(&model, staged, false, false, true, false);
     bool complete = written;
     if (complete && hasBuffer) {
-        complete = sizeOf(staging.path + "/" + staging.binName) == model.buffers.front().data.size();
+        complete =
+            sizeOf(staging.path + "/" + staging.binName) == model.buffers.front().data.size();
     }
     if (complete) {
         std::ifstream json(staged, std::ios::binary);

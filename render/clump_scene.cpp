@@ -145,8 +145,11 @@ bool fitSphere(const EachPoint& eachPoint, BoundingSphere& sphere) {
 
 }  // namespace
 
-ClumpScene::ClumpScene(const RwClumpSection& clump, bool withBones) {
+ClumpScene::ClumpScene(const RwClumpSection& clump, bool withBones, bool zUp) {
     const FrameHierarchy frames(clump.frameList);
+    // The images of x, y and z: a turn of -90 degrees about x.
+    const Transform upright =
+        zUp ? Transform{{1.0, 0.0, 0.0}, {0.0, 0.0, -1.0}, {0.0, 1.0, 0.0}, {}} : Transform{};
     const uint32_t geometryCount = clump.geometryList.getCount();
     std::vector<int64_t> meshOfGeometry(geometryCount, -1);
     std::vector<VertexUse> uses;
@@ -158,7 +161,8 @@ ClumpScene::ClumpScene(const RwClumpSection& clump, bool withBones) {
             continue;
         }
         const uint32_t frame = atomic.frameIndex();
-        const Transform world = frame < frames.count() ? frames.world(frame) : Transform{};
+        const Transform world =
+            upright.after(frame < frames.count() ? frames.world(frame) : Transform{});
         if (!world.isFinite()) {
             continue;
         }
@@ -179,13 +183,14 @@ ClumpScene::ClumpScene(const RwClumpSection& clump, bool withBones) {
 
     std::vector<Vector3> origins;
     for (uint32_t f = 0; f < frames.count(); ++f) {
-        const Vector3& origin = frames.world(f).position;
+        const Vector3 origin = upright.apply(frames.world(f).position);
         if (origin.isFinite()) {
             origins.push_back(origin);
         }
         const int32_t parent = frames.parent(f);
         if (withBones && parent >= 0) {
-            const Vector3& parentOrigin = frames.world(static_cast<uint32_t>(parent)).position;
+            const Vector3 parentOrigin =
+                upright.apply(frames.world(static_cast<uint32_t>(parent)).position);
             if (origin.isFinite() && parentOrigin.isFinite()) {
                 bones.push_back({parentOrigin, origin});
             }

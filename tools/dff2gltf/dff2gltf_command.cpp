@@ -116,8 +116,8 @@ class Command {
     int run() {
         int status = kDff2gltfSuccess;
         if (!fileSystem::makeFolders(options.outputDirectory.c_str())) {
-            std::fprintf(err, "dff2gltf: cannot create %s: %s\n", shown(options.outputDirectory).c_str(),
-                         std::strerror(errno));
+            std::fprintf(err, "dff2gltf: cannot create %s: %s\n",
+                         shown(options.outputDirectory).c_str(), std::strerror(errno));
             return kDff2gltfFailure;
         }
         for (const std::string& file : options.files) {
