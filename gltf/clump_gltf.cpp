@@ -298,6 +298,11 @@ class ClumpGltf::Builder {
             }
             const auto frame = static_cast<int>(atomic.frameIndex());
             tinygltf::Node& frameNode = model.nodes[static_cast<size_t>(frame)];
+            // Importers name what they make of a mesh on a joint after the mesh.
+            std::string& meshName = model.meshes[static_cast<size_t>(mesh.mesh)].name;
+            if (meshName.empty()) {
+                meshName = frameNode.name;
+            }
             if (mesh.ibmAccessor >= 0) {
                 tinygltf::Node node;
                 node.name = frameNode.name;
