@@ -19,8 +19,7 @@ int main(int argc, char** argv) {
     std::vector<std::pair<const char*, RwClumpSection>> clumps;
     clumps.emplace_back("strips.dff", fixture::singleGeometryClump(fixture::stripGeometry(8, 5)));
     // A geometry that no frame or atomic places.
-    clumps.emplace_back("frameless.dff",
-                        fixture::clumpOf({}, {fixture::stripGeometry(2, 2)}, {}));
+    clumps.emplace_back("frameless.dff", fixture::clumpOf({}, {fixture::stripGeometry(2, 2)}, {}));
     clumps.emplace_back("full.dff", fixture::fullClump());
     clumps.emplace_back("small.dff", fixture::smallClump());
     try {
