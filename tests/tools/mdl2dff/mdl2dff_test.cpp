@@ -70,6 +70,18 @@ TEST_F(Mdl2dff, ConvertsEveryFileAndPrintsThePathsWritten) {
     EXPECT_EQ(quiet.out, "");
 }
 
+TEST_F(Mdl2dff, GltfWritesAGlbBesideEachDff) {
+    std::string a = modelFile("a.mdl", {"tree", "rock"});
+    Outcome result = run({"--gltf", "-o", dir.path(), a});
+    EXPECT_EQ(result.status, kMdl2dffSuccess) << result.err;
+    EXPECT_EQ(result.out, dir.file("tree.dff\n") + dir.file("tree.glb\n") + dir.file("rock.dff\n") +
+                              dir.file("rock.glb\n"));
+    EXPECT_EQ(result.err, "");
+    const Bytes glb = readFile(dir.file("rock.glb"));
+    ASSERT_GE(glb.size(), 4u);
+    EXPECT_EQ(Bytes(glb.begin(), glb.begin() + 4), textBytes("glTF"));
+}
+
 TEST_F(Mdl2dff, GoesOnAfterAFailingFile) {
     std::string a = modelFile("a.mdl", {"first"});
     std::string bad = brokenFile("bad.mdl");
