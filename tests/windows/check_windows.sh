@@ -3,9 +3,9 @@
 # display in DISPLAY (scripts/windows.sh gives it a virtual one).
 #   1. the cross-built test executables, through CTest;
 #   2. the window program: shown with its title, client area and icon, closed cleanly;
-#   3. mdl2dff.exe, dffinfo.exe and dff2gltf.exe: the same bytes as the Linux build's from the sample and
-#      the fixture models, also through paths with characters outside the ANSI code page,
-#      with Windows' own backslashes;
+#   3. mdl2dff.exe, dffinfo.exe and dff2gltf.exe: the same bytes as the Linux build's from
+#      the sample and the fixture models, also through paths with characters outside the
+#      ANSI code page, with Windows' own backslashes;
 #   4. the zip: what it holds, and that its programs need no DLL that Windows lacks.
 set -euo pipefail
 windows=$(readlink -f "$1")
