@@ -15,8 +15,10 @@
 #ifdef _WIN32
 
 // shellapi.h needs the declarations of windows.h before it.
-#include <shellapi.h>
+// clang-format off
 #include <windows.h>
+#include <shellapi.h>
+// clang-format on
 
 namespace {
 
