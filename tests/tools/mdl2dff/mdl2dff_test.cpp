@@ -153,9 +153,11 @@ TEST_F(Mdl2dff, RefusesBadArguments) {
     }
     Outcome help = run({"--help"});
     EXPECT_EQ(help.status, kMdl2dffSuccess);
-    EXPECT_EQ(help.out.rfind(
-                  "usage: mdl2dff [-o DIR] [-q] [--ignore-checksum] [--preview] FILE.mdl...\n", 0),
-              0u);
+    EXPECT_EQ(
+        help.out.rfind(
+            "usage: mdl2dff [-o DIR] [-q] [--ignore-checksum] [--preview] [--gltf] FILE.mdl...\n",
+            0),
+        0u);
 
     // After "--" even a name that starts with a dash is a file.
     Outcome dashed = run({"-o", dir.path(), "--", "-odd.mdl"});
