@@ -161,6 +161,11 @@ def render(path, picture, silhouettes, docs):
     scene.camera = camera
     scene.render.engine = "CYCLES"
     scene.cycles.device = "CPU"
+    # No date, render time or file name in the picture's text chunks: docs/ changes only when
+    # the picture does.
+    for stamp in ("date", "time", "render_time", "frame", "frame_range", "memory", "hostname",
+                  "camera", "lens", "scene", "marker", "filename", "sequencer_strip"):
+        setattr(scene.render, "use_stamp_" + stamp, False)
     scene.cycles.samples = 16
     # Debian builds Blender without OpenImageDenoise.
     scene.cycles.use_denoising = False
