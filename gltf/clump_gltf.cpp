@@ -258,6 +258,10 @@ class ClumpGltf::Builder {
         }
     }
 
+    void reserveBuffer(uint64_t bytes) {
+        model.buffers.front().data.reserve(static_cast<size_t>(bytes));
+    }
+
     void addGeometry(uint32_t index, const RwGeometrySection& geometry) {
         std::vector<RwFinding> findings;
         checkGeometry(index, geometry, RwGeometryLayout{}, findings);
@@ -403,9 +407,11 @@ class ClumpGltf::Builder {
 
     // ---- The binary buffer ----------------------------------------------------------------
 
-    // Room for a buffer view of `bytes`, 4-byte aligned as every accessor wants it; returns
-    // its index, and its bytes in `data` (valid until the next view).
-    int addView(size_t bytes, int target, unsigned char*& data) {
+    // A buffer view of `bytes`, 4-byte aligned as every accessor wants it, copied from
+    // `source`, or left for the caller to fill when that is null; returns its index, and its
+    // bytes in `data` (valid until the next view). Copied bytes are appended as they are,
+    // never zeroed first.
+    int addView(size_t bytes, int target, unsigned char*& data, const void* source = nullptr) {
         std::vector<unsigned char>& buffer = model.buffers.front().data;
         const size_t start = (buffer.size() + 3) & ~size_t{3};
         const size_t end = start + bytes;
@@ -413,7 +419,13 @@ class ClumpGltf::Builder {
             // Many small geometries grow it by half each time; one large one takes its size.
             buffer.reserve(std::max(end, buffer.capacity() + buffer.capacity() / 2));
         }
-        buffer.resize(end);
+        buffer.resize(start);
+        if (source != nullptr) {
+            const auto* from = static_cast<const unsigned char*>(source);
+            buffer.insert(buffer.end(), from, from + bytes);
+        } else {
+            buffer.resize(end);
+        }
         data = buffer.data() + start;
         tinygltf::BufferView view;
         view.buffer = 0;
@@ -422,6 +434,11 @@ class ClumpGltf::Builder {
         view.target = target;
         model.bufferViews.push_back(view);
         return static_cast<int>(model.bufferViews.size() - 1);
+    }
+
+    unsigned char* viewData(int view) {
+        return model.buffers.front().data.data() +
+               model.bufferViews[static_cast<size_t>(view)].byteOffset;
     }
 
     int addAccessor(int view, int componentType, size_t count, int type, bool normalized = false) {
@@ -439,8 +456,7 @@ class ClumpGltf::Builder {
     int addCopy(const void* source, size_t count, size_t elementSize, int componentType, int type,
                 bool normalized = false) {
         unsigned char* data = nullptr;
-        const int view = addView(count * elementSize, kArrayBuffer, data);
-        std::memcpy(data, source, count * elementSize);
+        const int view = addView(count * elementSize, kArrayBuffer, data, source);
         return addAccessor(view, componentType, count, type, normalized);
     }
 
@@ -587,9 +603,13 @@ class ClumpGltf::Builder {
     // given its weights once, and slots without weight naming joint 0, as glTF wants them.
     void addSkinAttributes(uint32_t index, const RwSkinSection& skin, tinygltf::Primitive& shape) {
         const uint32_t count = skin.boneIndices.getCount();
-        unsigned char* jointData = nullptr;
-        const int jointView = addView(count * 4, kArrayBuffer, jointData);
-        std::vector<VertexBone<float>> weights(count);
+        unsigned char* data = nullptr;
+        const int jointView =
+            addView(count * sizeof(VertexBone<unsigned char>), kArrayBuffer, data);
+        const int weightView = addView(count * sizeof(VertexBone<float>), kArrayBuffer, data);
+        // Both in place, now that neither view can move the buffer.
+        unsigned char* jointData = viewData(jointView);
+        auto* weights = reinterpret_cast<VertexBone<float>*>(viewData(weightView));
         RwTally negative;
         RwTally scaled;
         RwTally none;
@@ -652,8 +672,8 @@ class ClumpGltf::Builder {
         }
         shape.attributes["JOINTS_0"] = addAccessor(jointView, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
                                                    count, TINYGLTF_TYPE_VEC4);
-        shape.attributes["WEIGHTS_0"] = addCopy(weights.data(), count, sizeof(VertexBone<float>),
-                                                TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4);
+        shape.attributes["WEIGHTS_0"] =
+            addAccessor(weightView, TINYGLTF_COMPONENT_TYPE_FLOAT, count, TINYGLTF_TYPE_VEC4);
         const auto geometryNumber = static_cast<unsigned>(index);
         if (negative.count != 0) {
             warn(formatMessage(
@@ -893,7 +913,7 @@ class ClumpGltf::Builder {
         return chain[deepest];
     }
 
-    const GltfOptions& options;
+    const GltfOptions options;
     TextureFolder textures;
     RwFrameCheck frameCheck;
     // Per node, the frames' and the placeholder joints', its parent (-1: a root).
@@ -918,6 +938,10 @@ void ClumpGltf::addFrame(uint32_t index, const NodeData& record,
 
 void ClumpGltf::addGeometry(uint32_t index, const RwGeometrySection& geometry) {
     builder->addGeometry(index, geometry);
+}
+
+void ClumpGltf::reserveBuffer(uint64_t bytes) {
+    builder->reserveBuffer(bytes);
 }
 
 void ClumpGltf::finish(RwClumpSection& clump) {
@@ -945,6 +969,9 @@ void addClump(RwClumpSection& clump, ClumpGltf& asset) {
 }
 
 void readClumpGltf(RwSectionInStream& in, ClumpGltf& asset) {
+    // The buffer holds what the file's arrays hold, in about as many bytes: taken at once, it
+    // is not moved as the geometries come. Pages are taken only as they are written.
+    asset.reserveBuffer(in.size());
     RwClumpSection clump;
     uint32_t cameras = 0;
     readClump(

@@ -69,6 +69,10 @@ class ClumpGltf {
     void addGeometry(uint32_t index, const RwGeometrySection& geometry);
     void finish(RwClumpSection& clump);
 
+    // A guess of the binary buffer's size, taken before the first geometry, so that the
+    // buffer is not moved again and again as it grows.
+    void reserveBuffer(uint64_t bytes);
+
     // After finish().
     const tinygltf::Model& model() const;
     // "warning: ..." lines, in the order found.
