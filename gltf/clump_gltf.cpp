@@ -312,8 +312,7 @@ class ClumpGltf::Builder {
                 node.name = frameNode.name;
                 node.mesh = mesh.mesh;
                 node.skin = skinOf(atomic.geometryIndex());
-                skinnedNodes.push_back(static_cast<int>(model.nodes.size()));
-                model.nodes.push_back(std::move(node));
+                skinnedNodes.push_back(addNode(std::move(node), -1));
             } else if (frameNode.mesh < 0) {
                 frameNode.mesh = mesh.mesh;
             } else {
@@ -321,9 +320,7 @@ class ClumpGltf::Builder {
                 tinygltf::Node node;
                 node.name = frameNode.name;
                 node.mesh = mesh.mesh;
-                const auto added = static_cast<int>(model.nodes.size());
-                model.nodes.push_back(std::move(node));
-                model.nodes[static_cast<size_t>(frame)].children.push_back(added);
+                addNode(std::move(node), frame);
             }
         }
 
@@ -338,8 +335,7 @@ class ClumpGltf::Builder {
                 root.rotation = {-half, 0.0, 0.0, half};
             }
             root.children = roots;
-            const auto rootIndex = static_cast<int>(model.nodes.size());
-            model.nodes.push_back(std::move(root));
+            const int rootIndex = addNode(std::move(root), -1);
             for (tinygltf::Skin& skin : model.skins) {
                 skin.skeleton = rootIndex;
             }
@@ -368,6 +364,18 @@ class ClumpGltf::Builder {
     };
 
     void warn(const RsString& text) { warnings.emplace_back(text.text()); }
+
+    // Appends a node below `parent` (-1: none), with its entry in `parents`; returns its
+    // index.
+    int addNode(tinygltf::Node node, int32_t parent) {
+        const auto added = static_cast<int>(model.nodes.size());
+        model.nodes.push_back(std::move(node));
+        parents.push_back(parent);
+        if (parent >= 0) {
+            model.nodes[static_cast<size_t>(parent)].children.push_back(added);
+        }
+        return added;
+    }
 
     // The frame's local transform on its node.
     void place(uint32_t index, const NodeData& record, tinygltf::Node& node) {
@@ -878,10 +886,7 @@ class ClumpGltf::Builder {
         warn(formatMessage(msg::kGltfMissingBone, static_cast<unsigned>(bone), id));
         tinygltf::Node node;
         node.name = "bone " + std::to_string(id);
-        const auto added = static_cast<int>(model.nodes.size());
-        model.nodes.push_back(std::move(node));
-        parents.push_back(hierarchyFrame);
-        model.nodes[static_cast<size_t>(hierarchyFrame)].children.push_back(added);
+        const int added = addNode(std::move(node), hierarchyFrame);
         placeholders.emplace(bone, added);
         return added;
     }
@@ -916,7 +921,7 @@ class ClumpGltf::Builder {
     const GltfOptions options;
     TextureFolder textures;
     RwFrameCheck frameCheck;
-    // Per node, the frames' and the placeholder joints', its parent (-1: a root).
+    // Per node, its parent (-1: a root).
     std::vector<int32_t> parents;
     std::multimap<int32_t, uint32_t> framesOfBones;  // bone id: frame
     int32_t hierarchyFrame = -1;                     // the frame with the bone hierarchy
@@ -957,10 +962,11 @@ const std::vector<std::string>& ClumpGltf::warnings() const {
 }
 
 void addClump(RwClumpSection& clump, ClumpGltf& asset) {
+    // A frame is its record; a clump built without its extensions has frames without names.
     const RwFrameListSection& frames = clump.frameList;
-    const uint32_t frameCount = std::min(frames.frames.getCount(), frames.getCount());
-    for (uint32_t f = 0; f < frameCount; ++f) {
-        asset.addFrame(f, frames.frames.at(f), frames.at(f));
+    const RwFrameExtensionSection none;
+    for (uint32_t f = 0; f < frames.frames.getCount(); ++f) {
+        asset.addFrame(f, frames.frames.at(f), f < frames.getCount() ? frames.at(f) : none);
     }
     for (uint32_t g = 0; g < clump.geometryList.getCount(); ++g) {
         asset.addGeometry(g, clump.geometryList.at(g));

@@ -460,6 +460,30 @@ TEST(Skins, WithABoneNoFrameCarriesGetAJointOfItsOwn) {
                                        "which no frame carries; its joint is a node of its own"});
 }
 
+// Nodes that atomics add before the placeholder joint must not lose the joint its place.
+TEST(Skins, FindTheirRootBesideTheNodesOfFurtherAtomics) {
+    RwClumpSection clump = skinnedClump({}, {});
+    clump.frameList.at(2).animation->nodeId = 99;
+    RwClumpSection more = clumpOf({NodeData{}}, {square(), square()}, {{0, 1}, {0, 2}, {0, 0}});
+    clump.geometryList.allocate(3, nullptr);
+    clump.geometryList.at(0) = skinnedClump({}, {}).geometryList.at(0);
+    clump.geometryList.at(1) = square();
+    clump.geometryList.at(2) = square();
+    clump.atomics = more.atomics;
+    clump.atomics.at(2).frameIndex() = 1;
+    const Asset asset(clump);
+    const tinygltf::Model& model = asset.model();
+    ASSERT_EQ(model.skins.size(), 1u);
+    EXPECT_EQ(model.skins[0].skeleton, 0);
+    const int joint = model.skins[0].joints[0];
+    EXPECT_EQ(model.nodes.at(joint).name, "bone 30");
+    // Frame 0 holds one mesh, its second hangs below it, then comes the placeholder joint.
+    EXPECT_EQ(model.nodes[0].mesh, 1);
+    ASSERT_EQ(model.nodes[0].children.size(), 3u);
+    EXPECT_EQ(model.nodes.at(model.nodes[0].children[1]).mesh, 2);
+    EXPECT_EQ(model.nodes[0].children[2], joint);
+}
+
 struct WeightCase {
     std::string name;
     VertexBone<unsigned char> bones;
