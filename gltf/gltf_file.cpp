@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <streambuf>
 #include <string>
@@ -115,6 +115,23 @@ class StagingFolder {
     std::string binName;
 };
 
+// The bytes of a file, empty when it cannot be read (through the file system's layer, whose
+// paths are UTF-8 on every platform, as the standard library's narrow paths are not).
+std::string contentsOf(const std::string& path) {
+    std::string bytes;
+    std::FILE* file = fileSystem::openForReading(path.c_str(), "rb");
+    if (file == nullptr) {
+        return bytes;
+    }
+    char chunk[65536];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+        bytes.append(chunk, got);
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return failed ? std::string() : bytes;
+}
+
 uint64_t sizeOf(const std::string& path) {
     fileSystem::FileStatus status;
     return fileSystem::status(path.c_str(), status) && status.regular ? status.size : UINT64_MAX;
@@ -147,8 +164,7 @@ void writeSeparate(const tinygltf::Model& model, const char* path) {
             sizeOf(staging.path + "/" + staging.binName) == model.buffers.front().data.size();
     }
     if (complete) {
-        std::ifstream json(staged, std::ios::binary);
-        complete = json && nlohmann::json::accept(json);
+        complete = nlohmann::json::accept(contentsOf(staged));
     }
     if (!complete) {
         throwMessage(msg::kGltfWriteFailed, path);
