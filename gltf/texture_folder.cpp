@@ -32,10 +32,7 @@ TextureFolder::TextureFolder(const std::string& folder) : path(folder) {
                         RsString(std::strerror(reason)));
     }
     for (const std::string& name : names) {
-        std::string& chosen = byFoldedName[folded(name)];
-        if (chosen.empty() || name < chosen) {
-            chosen = name;
-        }
+        byFoldedName[folded(name)].insert(name);
     }
 }
 
@@ -48,14 +45,10 @@ std::string TextureFolder::find(const std::string& name) const {
     if (found == byFoldedName.end()) {
         return std::string();
     }
-    std::string file = found->second;
-    fileSystem::FileStatus status;
-    // The exact case first, where the folder holds it beside others.
-    const std::string exact = path + "/" + wanted;
-    if (file != wanted && fileSystem::status(exact.c_str(), status) && status.regular) {
-        file = wanted;
-    }
+    const std::set<std::string>& files = found->second;
+    const std::string& file = files.count(wanted) != 0 ? wanted : *files.begin();
     const std::string chosen = path + "/" + file;
+    fileSystem::FileStatus status;
     if (!fileSystem::status(chosen.c_str(), status) || !status.regular) {
         return std::string();
     }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 class TextureFolder {
@@ -19,12 +20,13 @@ class TextureFolder {
     // system's reason.
     explicit TextureFolder(const std::string& folder);
 
-    // FOLDER/FILE for the texture's NAME.png, or empty. `name` is UTF-8. When the folder
+    // FOLDER/FILE for the texture's NAME.png, FILE as the folder lists it (so that what names
+    // it works where names have a case too), or empty. `name` is UTF-8. When the folder
     // holds NAME.png in several cases, the one of the exact case, else the first in byte
     // order of the names, so that the choice does not depend on the file system's order.
     std::string find(const std::string& name) const;
 
   private:
     std::string path;
-    std::map<std::string, std::string> byFoldedName;  // lower-case name: the file's name
+    std::map<std::string, std::set<std::string>> byFoldedName;  // lower-case name: the files
 };

@@ -75,6 +75,8 @@ TEST_F(GltfFiles, SeparateFilesNameTheirBuffer) {
     EXPECT_EQ(loaded.buffers.at(0).data, asset.model().buffers.at(0).data);
 }
 
+// Links and folder permissions as POSIX systems have them.
+#ifndef _WIN32
 TEST_F(GltfFiles, ALinkAtTheTargetIsReplacedNotFollowed) {
     writeFile(dir.file("elsewhere"), textBytes("kept"));
     for (const char* name : {"grid.glb", "grid.gltf", "grid.bin"}) {
@@ -110,5 +112,6 @@ TEST_F(GltfFiles, AFailureLeavesWhatWasThere) {
     EXPECT_EQ(readFile(dir.file("grid.glb")), textBytes("old"));
     EXPECT_EQ(readFile(dir.file("readonly/grid.gltf")), textBytes("old"));
 }
+#endif
 
 }  // namespace
