@@ -11,9 +11,16 @@
 #include <vector>
 
 #include "core/data_container.h"
+#include "core/messages.h"
 
 // printf into a string.
 std::string printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// A message of one of the message tables with its arguments, unsigned numbers and texts.
+template <typename... Args>
+std::string said(const MessageFormat& message, Args... args) {
+    return formatMessage(message, args...).text();
+}
 
 // "1 vertex", "2 vertices".
 std::string counted(uint64_t count, const char* one, const char* many);

@@ -149,9 +149,10 @@ class ClumpGltf::Builder {
         model.buffers.front().data.reserve(static_cast<size_t>(bytes));
     }
 
-    void addGeometry(uint32_t index, const RwGeometrySection& geometry) {
+    void addGeometry(uint32_t index, const RwGeometrySection& geometry,
+                     const DataContainer<NodeData>& records) {
         std::vector<RwFinding> findings;
-        checkGeometry(index, geometry, RwGeometryLayout{}, findings);
+        checkGeometry(index, geometry, RwGeometryLayout{}, frameCheck, records, findings);
         for (const RwFinding& finding : findings) {
             if (finding.error) {
                 throw RsString(finding.text.c_str());
@@ -792,8 +793,9 @@ void ClumpGltf::addFrame(uint32_t index, const NodeData& record,
     builder->addFrame(index, record, extension);
 }
 
-void ClumpGltf::addGeometry(uint32_t index, const RwGeometrySection& geometry) {
-    builder->addGeometry(index, geometry);
+void ClumpGltf::addGeometry(uint32_t index, const RwGeometrySection& geometry,
+                            const DataContainer<NodeData>& frames) {
+    builder->addGeometry(index, geometry, frames);
 }
 
 void ClumpGltf::reserveBuffer(uint64_t bytes) {
@@ -820,7 +822,7 @@ void addClump(RwClumpSection& clump, ClumpGltf& asset) {
         asset.addFrame(f, frames.frames.at(f), f < frames.getCount() ? frames.at(f) : none);
     }
     for (uint32_t g = 0; g < clump.geometryList.getCount(); ++g) {
-        asset.addGeometry(g, clump.geometryList.at(g));
+        asset.addGeometry(g, clump.geometryList.at(g), frames.frames);
     }
     asset.finish(clump);
 }
@@ -833,7 +835,9 @@ void readClumpGltf(RwSectionInStream& in, ClumpGltf& asset) {
     uint32_t cameras = 0;
     readClump(
         in, clump, cameras,
-        [&](uint32_t index, RwGeometrySection& geometry) { asset.addGeometry(index, geometry); },
+        [&](uint32_t index, RwGeometrySection& geometry) {
+            asset.addGeometry(index, geometry, clump.frameList.frames);
+        },
         [&](uint32_t index, const NodeData& record, RwFrameExtensionSection& extension) {
             asset.addFrame(index, record, extension);
         });

@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data_container.h"
 #include "core/element_types.h"
 
 namespace tinygltf {
@@ -62,11 +63,13 @@ class ClumpGltf {
     ClumpGltf& operator=(const ClumpGltf&) = delete;
     ~ClumpGltf();
 
-    // The parts of a clump in the order a reader meets them: every frame, every geometry,
-    // then the clump with its atomics (its frame records in place). Each is taken in and
-    // may go afterwards, so that a large file is never held whole.
+    // The parts of a clump in the order a reader meets them: every frame, every geometry
+    // (with the frame records, against which its skin is checked), then the clump with its
+    // atomics (its frame records in place). Each is taken in and may go afterwards, so that
+    // a large file is never held whole.
     void addFrame(uint32_t index, const NodeData& record, const RwFrameExtensionSection& extension);
-    void addGeometry(uint32_t index, const RwGeometrySection& geometry);
+    void addGeometry(uint32_t index, const RwGeometrySection& geometry,
+                     const DataContainer<NodeData>& frames);
     void finish(RwClumpSection& clump);
 
     // A guess of the binary buffer's size, taken before the first geometry, so that the

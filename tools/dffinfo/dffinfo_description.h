@@ -77,6 +77,8 @@ struct DffDescription {
     // read (`read`), while the file it came from is still there. Throws what the readers
     // throw, which they did not the first time.
     std::function<void(const RwFrameVisitor&)> readFrames;
+    // The same for the geometries, each with all its arrays.
+    std::function<void(const RwGeometryVisitor&)> readGeometries;
 
     // Whether the clump read; when it did not, `error` holds the message and the parts above
     // what was read before the failure.

@@ -1,5 +1,5 @@
 // The number forms and names that dffinfo's two reports share, beside the words they share
-// with the findings (core/finding_text.h).
+// with the findings of the checks (core/finding_text.h).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,9 @@ std::string number(float value);
 // The library version a header stamp stands for (libraryVersion), as "3.6.0.3 build 0xffff",
 // or the stamp in hex when it is in the old unpacked form.
 std::string describeStamp(uint32_t stamp);
+
+// The library version alone, as "3.6.0.3", of either form.
+std::string versionText(uint32_t stamp);
 
 // The names of the geometry format flags that are set, in bit order; bits without a name are
 // given in hex.
