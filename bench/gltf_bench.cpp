@@ -147,12 +147,11 @@ void BM_GltfOfReferenceModel(benchmark::State& state) {
         state.SkipWithError("the peak memory could not be measured");
         return;
     }
-    std::ofstream discarded("/dev/null");
     double infoSeconds = 0;
     double gltfSeconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        if (runDffInfo({model.dffPath}, discarded, discarded) != 0) {
+        if (runDffinfo({model.dffPath}, nowhere(), nowhere(), false) != 0) {
             state.SkipWithError("dffinfo failed");
             return;
         }

@@ -47,8 +47,10 @@ double linearOf(uint8_t channel) {
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
+// A name of the file (a frame's, a texture's) as the file names made of model names read
+// theirs: text of the game's code page, Windows-1252, whatever bytes it holds.
 std::string utf8Name(const DataContainer<char>& stored) {
-    return displayableUtf8(nameText(stored).c_str());
+    return windows1252ToUtf8(nameText(stored).c_str());
 }
 
 // A relative path as a URI reference: every byte outside the unreserved characters and '/'

@@ -2,8 +2,8 @@
 // RenderWare readers understand it.
 //
 //   frames     one node each, node i for frame i, under its parent's node; named as the
-//              file names are (UTF-8 kept, anything else read as Windows-1252). An
-//              orthonormal frame is a translation and a rotation; any other is its matrix,
+//              file names are, the bytes read as Windows-1252. An orthonormal frame is a
+//              translation and a rotation; any other is its matrix,
 //              RenderWare's rows right, up, at and position being glTF's columns
 //   geometries one mesh each, on the node of every atomic that draws it: positions,
 //              normals (made unit length), TEXCOORD_0/1, prelit colours as COLOR_0, and one

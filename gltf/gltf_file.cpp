@@ -134,7 +134,7 @@ std::string contentsOf(const std::string& path) {
 
 uint64_t sizeOf(const std::string& path) {
     fileSystem::FileStatus status;
-    return fileSystem::status(path.c_str(), status) && status.regular ? status.size : UINT64_MAX;
+    return fileSystem::status(path.c_str(), status) && status.regular() ? status.size : UINT64_MAX;
 }
 
 // tinygltf writes the JSON and the buffer to files of their names, without telling whether

@@ -26,7 +26,7 @@ std::string folded(const std::string& name) {
 
 TextureFolder::TextureFolder(const std::string& folder) : path(folder) {
     std::vector<std::string> names;
-    if (!fileSystem::folderEntries(folder.c_str(), names)) {
+    if (!fileSystem::listFolder(folder.c_str(), names)) {
         const int reason = errno;
         throw RsFailure(formatMessage(msg::kTextureFolderUnreadable, folder.c_str()),
                         RsString(std::strerror(reason)));
@@ -49,7 +49,7 @@ std::string TextureFolder::find(const std::string& name) const {
     const std::string& file = files.count(wanted) != 0 ? wanted : *files.begin();
     const std::string chosen = path + "/" + file;
     fileSystem::FileStatus status;
-    if (!fileSystem::status(chosen.c_str(), status) || !status.regular) {
+    if (!fileSystem::status(chosen.c_str(), status) || !status.regular()) {
         return std::string();
     }
     return chosen;

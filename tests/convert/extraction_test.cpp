@@ -39,7 +39,9 @@ class Extraction : public testing::TestWithParam<Form> {
     // Runs the extraction, recording what it reports also when it fails.
     void extract(const std::string& inputPath) {
         ExtractionOptions options;
-        options.written = [&](const RsString& path) { report.written.push_back(path.text()); };
+        options.written = [&](const WrittenFile& file) {
+            report.written.push_back(file.path.text());
+        };
         options.sharedName = [&](const SharedFileName& shared) {
             report.shared.push_back(std::string(shared.fileName.text()) + " " +
                                     shared.lastName.text() + " " + std::to_string(shared.models) +
@@ -69,8 +71,8 @@ TEST_P(Extraction, WritesOneFilePerModelInListOrder) {
     Bytes hero = readFile(out() + "/hero.dff");
     EXPECT_EQ(hero, expectedDff(models[2]));
     EXPECT_EQ(Bytes(hero.begin(), hero.begin() + 4), u32s({16})) << "one clump per file";
-    EXPECT_EQ(folderEntries(out()), (std::vector<std::string>{"hero.dff", "in.mdl", "rock.dff",
-                                                              "tree.dff"}))
+    EXPECT_EQ(folderEntries(out()),
+              (std::vector<std::string>{"hero.dff", "in.mdl", "rock.dff", "tree.dff"}))
         << "no temporary file is left";
     EXPECT_TRUE(report.shared.empty());
 }
@@ -227,12 +229,9 @@ TEST_P(Extraction, NamesStayInsideTheOutputFolderAndOffTheTerminal) {
         {"a/b", "a_b.dff"},
         {"a\\b", "a_b.dff"},
         {"/abs", "_abs.dff"},
-#ifdef _WIN32
-        // Every name is the game's Windows-1252 there.
+        // Every name is the game's Windows-1252, also one that reads as UTF-8, so that
+        // every platform gives a model the same file.
         {"caf\xc3\xa9 & co", "caf\xc3\x83\xc2\xa9 & co.dff"},
-#else
-        {"caf\xc3\xa9 & co", "caf\xc3\xa9 & co.dff"},  // UTF-8 as it is
-#endif
         {"tab\there\n", "tab_here_.dff"},
         {"red\x1b[31m", "red_[31m.dff"},
         {"del\x7f", "del_.dff"},
@@ -253,8 +252,8 @@ TEST_P(Extraction, AMissingOutputFolderFailsAtTheFirstFile) {
     std::string path = input(fixture::buildModelFile(fixture::triangleModel("lamp")));
     std::string missing = out() + "/missing";
     EXPECT_THROWS_FAILURE(extractModels(path.c_str(), missing.c_str()),
-                          "failed to open file " + missing +
-                              "/lamp.dff for binary writing (No such file or directory)");
+                          "failed to open file " + missing + "/lamp.dff for binary writing (" +
+                              noSuchFolderReason() + ")");
 }
 
 TEST_P(Extraction, ASkinOfTooManyBonesIsRefusedBeforeItsFileIsOpened) {
@@ -280,11 +279,10 @@ TEST_P(Extraction, AMeshNamedByEveryLinkOfAHugeClumpIsRefusedBeforeItIsBuilt) {
     EXPECT_GT(bytes, 2000u * 2000 * 28) << "every link counts";
     const uint64_t allowed = clumpBytesAllowed(file.size());
     EXPECT_EQ(allowed, 32u * 1024 * 1024 + 16 * file.size());
-    EXPECT_THROWS_MESSAGE(extract(input(file)),
-                          "the clump of this model would take " +
-                              std::to_string((bytes + (1 << 20) - 1) >> 20) +
-                              " MB, more than the " + std::to_string(allowed >> 20) +
-                              " MB allowed for this file");
+    EXPECT_THROWS_MESSAGE(
+        extract(input(file)),
+        "the clump of this model would take " + std::to_string((bytes + (1 << 20) - 1) >> 20) +
+            " MB, more than the " + std::to_string(allowed >> 20) + " MB allowed for this file");
     EXPECT_FALSE(fileExists(out() + "/many.dff"));
 
     // A mesh on a few nodes is what models do.
@@ -302,7 +300,7 @@ TEST(Extraction, InputsThatAreNoModelFileSaySoInTheirCause) {
     std::string missing = dir.file("none.mdl");
     EXPECT_THROWS_FAILURE(
         extractModels(missing.c_str(), dir.path().c_str()),
-        "failed to open file " + missing + " for binary reading (No such file or directory)");
+        "failed to open file " + missing + " for binary reading (" + noSuchFileReason() + ")");
     EXPECT_THROWS_FAILURE(extractModels(folder.c_str(), dir.path().c_str()),
                           "failed to open file " + folder + " for binary reading (Is a directory)");
 
@@ -323,8 +321,7 @@ TEST(Extraction, InputsThatAreNoModelFileSaySoInTheirCause) {
     for (const Case& c : cases) {
         std::string path = dir.file(std::string(c.name) + ".mdl");
         writeFile(path, c.bytes);
-        EXPECT_THROWS_FAILURE(extractModels(path.c_str(), dir.path().c_str()), c.failure)
-            << c.name;
+        EXPECT_THROWS_FAILURE(extractModels(path.c_str(), dir.path().c_str()), c.failure) << c.name;
     }
 }
 

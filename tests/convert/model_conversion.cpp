@@ -47,7 +47,7 @@ Bytes convertedByTheRun(const fixture::Model& model) {
     writeFile(dir.file("in.mdl"), fixture::buildModelFile(model).compressed());
     std::vector<std::string> files;
     ExtractionOptions options;
-    options.written = [&](const RsString& path) { files.push_back(path.text()); };
+    options.written = [&](const WrittenFile& file) { files.push_back(file.path.text()); };
     extractModels(dir.file("in.mdl").c_str(), dir.path().c_str(), options);
     EXPECT_EQ(files.size(), 1u);
     return files.empty() ? Bytes{} : readFile(files[0]);

@@ -192,7 +192,7 @@ TEST(Nodes, FollowTheFramesWithTheirNames) {
     ASSERT_EQ(nodes.size(), 4u);
     EXPECT_EQ(nodes[0].name, "root");
     EXPECT_EQ(nodes[1].name, "B\xC3\xA4renfell") << "Windows-1252, as the file names";
-    EXPECT_EQ(nodes[2].name, "\xC3\xA4rm") << "UTF-8 stays";
+    EXPECT_EQ(nodes[2].name, "\xC3\x83\xC2\xA4rm") << "every byte a character of its own";
     EXPECT_EQ(nodes[3].name, "");
     EXPECT_EQ(nodes[0].children, (std::vector<int>{1, 3}));
     EXPECT_EQ(nodes[1].children, (std::vector<int>{2}));

@@ -85,14 +85,33 @@ TEST(InputFile, APipeIsReadWholeFirst) {
 
 TEST(InputFile, FailuresSayWhy) {
     TempDir dir;
-    EXPECT_THROWS_FAILURE(RsInputFile in(dir.path().c_str()),
-                          "failed to open file " + dir.path() +
-                              " for binary reading (Is a directory)");
+    EXPECT_THROWS_FAILURE(
+        RsInputFile in(dir.path().c_str()),
+        "failed to open file " + dir.path() + " for binary reading (Is a directory)");
     const std::string path = dir.file("in.bin");
     writeFile(path, pattern(10));
     RsFileInStream file(path.c_str());
     std::vector<unsigned char> bytes;
     EXPECT_THROWS_MESSAGE(file.readToEnd(bytes, 9), "input is larger than 9 bytes");
 }
+
+#ifndef _WIN32
+// A device has no end of its own, or is no model file: it is refused before any read.
+TEST(InputFile, ADeviceIsRefusedAtOnce) {
+    for (const std::string device : {"/dev/zero", "/dev/urandom", "/dev/null"}) {
+        EXPECT_THROWS_FAILURE(
+            RsInputFile in(device.c_str()),
+            "failed to open file " + device + " for binary reading (not a regular file or pipe)");
+    }
+    // Standard input is what the caller made it, a device included.
+    std::FILE* adopted = std::fopen("/dev/null", "rb");
+    ASSERT_NE(adopted, nullptr);
+    {
+        RsInputFile in(adopted);
+        EXPECT_EQ(in.size(), 0u);
+    }
+    std::fclose(adopted);
+}
+#endif
 
 }  // namespace

@@ -4,5 +4,5 @@
 #include "tools/dff2gltf/dff2gltf_command.h"
 
 int main(int argc, char** argv) {
-    return runCommand("dff2gltf", argc, argv, runDff2gltf, kDff2gltfFailure);
+    return runCommand("dff2gltf", argc, argv, runDff2gltf);
 }

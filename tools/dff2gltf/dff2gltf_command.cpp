@@ -10,25 +10,24 @@
 #include "stream/file_system.h"
 #include "stream/input_file.h"
 #include "tools/common/command_line.h"
+#include "tools/dff2gltf/dff2gltf_messages.h"
 
 namespace {
 
-const char kUsage[] =
-    "usage: dff2gltf [-o DIR] [-q] [--separate] [--textures DIR] [--z-up] FILE.dff...\n";
+enum Option { kOutput, kQuiet, kSeparate, kTextures, kZUp };
 
-const char kHelp[] =
-    "usage: dff2gltf [-o DIR] [-q] [--separate] [--textures DIR] [--z-up] FILE.dff...\n"
-    "Writes the clump of each RenderWare model file as a glTF 2.0 file, DIR/NAME.glb.\n"
-    "\n"
-    "  -o DIR          write the files into DIR (default: the current folder)\n"
-    "  -q              do not print the paths of the written files\n"
-    "  --separate      write NAME.gltf and NAME.bin instead of NAME.glb\n"
-    "  --textures DIR  give each material the picture DIR/TEXTURE.png, of any case\n"
-    "  --z-up          turn a model stored with +Z up upright (glTF is +Y up)\n"
-    "  --help          show this help\n"
-    "  --version       show the version\n"
-    "\n"
-    "Exit status: 0 when every file converted, 1 when any failed, 2 for bad arguments.\n";
+const ProgramDescription kProgram = {
+    "dff2gltf",
+    msg::dff2gltf::kUsage,
+    msg::dff2gltf::kHelp,
+    {
+        {kOutput, 'o', "output", msg::dff2gltf::kNeedsFolder},
+        {kQuiet, 'q', "quiet", nullptr},
+        {kSeparate, 0, "separate", nullptr},
+        {kTextures, 0, "textures", msg::dff2gltf::kNeedsFolder},
+        {kZUp, 0, "z-up", nullptr},
+    },
+};
 
 struct Options {
     std::string outputDirectory = ".";
@@ -36,66 +35,30 @@ struct Options {
     GltfLayout layout = GltfLayout::kBinary;
     std::string textureFolder;
     bool zUp = false;
-    bool help = false;
-    bool version = false;
     std::vector<std::string> files;
 };
 
-// Returns false, with the reason, for arguments that make no command.
-bool parse(const std::vector<std::string>& arguments, Options& options, std::string& problem) {
-    bool onlyFiles = false;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        // A folder's value: "-o DIR", "-oDIR", "--textures DIR" or "--textures=DIR".
-        const auto folder = [&](const char* name, std::string& value) {
-            const size_t length = std::strlen(name);
-            if (argument.size() > length && argument.compare(0, length, name) == 0 &&
-                (length == 2 || argument[length] == '=')) {
-                value = argument.substr(length == 2 ? 2 : length + 1);
-            } else if (i + 1 < arguments.size()) {
-                value = arguments[++i];
-            } else {
-                value.clear();
-            }
-            // An empty folder would be the root of the file system.
-            if (value.empty()) {
-                problem = std::string(name) + " needs a folder";
-                return false;
-            }
-            return true;
-        };
-        if (onlyFiles || argument.empty() || argument[0] != '-' || argument == "-") {
-            options.files.push_back(argument);
-        } else if (argument == "--") {
-            onlyFiles = true;
-        } else if (argument == "--help" || argument == "-h") {
-            options.help = true;
-        } else if (argument == "--version") {
-            options.version = true;
-        } else if (argument == "-q") {
-            options.quiet = true;
-        } else if (argument == "--separate") {
-            options.layout = GltfLayout::kSeparate;
-        } else if (argument == "--z-up") {
-            options.zUp = true;
-        } else if (argument.compare(0, 2, "-o") == 0) {
-            if (!folder("-o", options.outputDirectory)) {
-                return false;
-            }
-        } else if (argument == "--textures" || argument.compare(0, 11, "--textures=") == 0) {
-            if (!folder("--textures", options.textureFolder)) {
-                return false;
-            }
-        } else {
-            problem = "unknown option " + escapeControlCharacters(argument);
-            return false;
+void takeOptions(const ParsedCommandLine& parsed, Options& options) {
+    for (const GivenOption& option : parsed.options) {
+        switch (option.id) {
+            case kOutput:
+                options.outputDirectory = option.value;
+                break;
+            case kQuiet:
+                options.quiet = true;
+                break;
+            case kSeparate:
+                options.layout = GltfLayout::kSeparate;
+                break;
+            case kTextures:
+                options.textureFolder = option.value;
+                break;
+            case kZUp:
+                options.zUp = true;
+                break;
         }
     }
-    if (!options.help && !options.version && options.files.empty()) {
-        problem = "no input file";
-        return false;
-    }
-    return true;
+    options.files = parsed.operands;
 }
 
 // NAME of DIR/NAME.dff (or of NAME without the extension).
@@ -161,7 +124,7 @@ class Command {
             writeGltfFile(asset.model(), path.text(), options.layout);
         } catch (...) {
             std::fprintf(err, "dff2gltf: %s: %s\n", shown(file).c_str(),
-                         currentFailure(utf8Terminal, "the model does not read").c_str());
+                         currentFailure(utf8Terminal, msg::dff2gltf::kUnreadable.text).c_str());
             return false;
         }
         if (!options.quiet) {
@@ -185,17 +148,12 @@ class Command {
 
 int runDff2gltf(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
                 bool utf8Terminal) {
+    ParsedCommandLine parsed;
+    int status = kDff2gltfSuccess;
+    if (!readCommandLine(kProgram, arguments, out, err, parsed, status)) {
+        return status;
+    }
     Options options;
-    std::string problem;
-    if (!parse(arguments, options, problem)) {
-        std::fprintf(err, "dff2gltf: %s\n%s", problem.c_str(), kUsage);
-        return kDff2gltfUsageError;
-    }
-    if (options.help) {
-        return printInformation("dff2gltf", kHelp, out, err);
-    }
-    if (options.version) {
-        return printInformation("dff2gltf", versionLine("dff2gltf").c_str(), out, err);
-    }
+    takeOptions(parsed, options);
     return Command(options, out, err, utf8Terminal).run();
 }

@@ -2,6 +2,8 @@
 //
 //   dff2gltf [-o DIR] [-q] [--separate] [--textures DIR] [--z-up] FILE.dff...
 //
+// Its options are read by the programs' one parser (tools/common/options.h).
+//
 // Each FILE's (first) clump becomes DIR/NAME.glb (DIR defaults to the current folder, and is
 // made when missing), or with --separate DIR/NAME.gltf and DIR/NAME.bin, written the safe
 // way of every output file; gltf/clump_gltf.h says what the asset holds. Each written path
@@ -14,10 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/command_line.h"
+
 // Exit statuses.
-inline constexpr int kDff2gltfSuccess = 0;     // every file converted
-inline constexpr int kDff2gltfFailure = 1;     // some file failed
-inline constexpr int kDff2gltfUsageError = 2;  // bad arguments
+inline constexpr int kDff2gltfSuccess = kCommandSuccess;        // every file converted
+inline constexpr int kDff2gltfFailure = kCommandFailure;        // some file failed
+inline constexpr int kDff2gltfUsageError = kCommandUsageError;  // bad arguments
 
 // Runs the command with its arguments (without the program name), as mdl2dff does.
 int runDff2gltf(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,

@@ -41,9 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NoFile", {}, "no input file"},
         UsageCase{"OutputWithoutFolder", {"a.dff", "-o"}, "-o needs a folder"},
         UsageCase{"EmptyTextureFolder", {"a.dff", "--textures="}, "--textures needs a folder"},
-        UsageCase{"UnknownOption", {"a.dff", "--shiny"}, "unknown option --shiny"},
+        UsageCase{"UnknownOption", {"a.dff", "--shiny"}, "unknown option '--shiny'"},
+        UsageCase{
+            "NearOption", {"a.dff", "--z-pu"}, "unknown option '--z-pu' (did you mean '--z-up'?)"},
         // What the user typed cannot send the terminal commands.
-        UsageCase{"EscapedOption", {"a.dff", "--\x1B[2J"}, "unknown option --\\x1B[2J"}),
+        UsageCase{"EscapedOption", {"a.dff", "--\x1B[2J"}, "unknown option '--\\x1B[2J'"}),
     CaseName());
 
 class Dff2gltf : public testing::Test {
