@@ -13,6 +13,7 @@
 #include "convert/extraction.h"
 #include "core/eight_bit_text.h"
 #include "core/messages.h"
+#include "gltf/gltf_file.h"
 #include "stream/file_system.h"
 #include "stream/input_file.h"
 #include "tools/common/command_line.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-enum Option { kOutput, kQuiet, kRecursive, kIgnoreChecksum, kPreview };
+enum Option { kOutput, kQuiet, kRecursive, kIgnoreChecksum, kPreview, kGltf };
 
 const ProgramDescription kProgram = {
     "mdl2dff",
@@ -35,6 +36,7 @@ const ProgramDescription kProgram = {
         {kRecursive, 'r', "recursive", nullptr},
         {kIgnoreChecksum, 0, "ignore-checksum", nullptr},
         {kPreview, 0, "preview", nullptr},
+        {kGltf, 0, "gltf", nullptr},
     },
 };
 
@@ -43,6 +45,7 @@ struct Options {
     bool quiet = false;
     bool recursive = false;
     bool preview = false;
+    bool gltf = false;
     Checksum checksum = Checksum::kVerify;
     std::vector<std::string> files;
 };
@@ -70,23 +73,13 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
                 }
                 options.preview = true;
                 break;
+            case kGltf:
+                options.gltf = true;
+                break;
         }
     }
     options.files = parsed.operands;
     return true;
-}
-
-// Creates the folder and any missing parents, as "mkdir -p" does; false when that fails.
-bool makeFolders(const std::string& path) {
-    fileSystem::FileStatus status;
-    if (path.empty() || fileSystem::status(path.c_str(), status)) {
-        return true;
-    }
-    const size_t slash = fileSystem::fileNameStart(path);
-    if (slash > 1 && !makeFolders(path.substr(0, slash - 1))) {
-        return false;
-    }
-    return fileSystem::makeFolder(path.c_str()) || errno == EEXIST;
 }
 
 // What the command prints: lines for people on standard error and the written paths on
@@ -220,7 +213,7 @@ class Run {
         const std::string folder = input.subfolder.empty()
                                        ? options.outputDirectory
                                        : options.outputDirectory + "/" + input.subfolder;
-        if (!makeFolders(folder)) {
+        if (!fileSystem::makeFolders(folder.c_str())) {
             return failed(shownFile, formatMessage(msg::mdl2dff::kCannotCreateFolder,
                                                    printer.shown(folder.c_str()).c_str(),
                                                    fileSystem::failureReason(errno).c_str())
@@ -243,6 +236,18 @@ class Run {
                 }
             }
         };
+        if (options.gltf) {
+            extraction.writtenClump = [&](const RsString& path, RwClumpSection& clump) {
+                std::vector<std::string> warnings;
+                const RsString asset = writeGltfBeside(clump, path, warnings);
+                for (const std::string& warning : warnings) {
+                    printer.problem(printer.shown(asset.text()), printer.shown(warning.c_str()));
+                }
+                if (!options.quiet) {
+                    printer.path(asset);
+                }
+            };
+        }
         extraction.sharedName = [&](const SharedFileName& shared) {
             printer.sharedName(shownFile, shared);
         };
@@ -325,7 +330,7 @@ int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::F
     // Unlike the window, whose chooser only offers folders that exist, a script names its
     // output folder up front: a missing one is made.
     const bool dropped = fileSystem::dropsEndOfName(options.outputDirectory);
-    if (dropped || !makeFolders(options.outputDirectory)) {
+    if (dropped || !fileSystem::makeFolders(options.outputDirectory.c_str())) {
         const std::string reason =
             dropped ? msg::mdl2dff::kNameEndDropped : fileSystem::failureReason(errno);
         const RsString text =
