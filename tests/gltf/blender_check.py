@@ -137,9 +137,7 @@ def silhouette(path):
 
 def render(path, picture, silhouettes, docs):
     bpy.ops.wm.read_factory_settings(use_empty=True)
-    # Shaded by its faces: the sample's triangles turn the other way round than its normals
-    # point, which Cycles would shade black.
-    bpy.ops.import_scene.gltf(filepath=path, import_shading="FLAT")
+    bpy.ops.import_scene.gltf(filepath=path)
     scene = bpy.context.scene
     # glTF's +Y up is Blender's +Z; its -Z view is Blender's front view, along +Y.
     points = []
