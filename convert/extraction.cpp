@@ -155,6 +155,8 @@ struct Reports {
     std::function<void(const WrittenFile& file)> written;
     std::function<void(const SharedFileName& shared)> sharedName;
     std::function<void(const StrayTriangles& stray)> strayTriangles;
+    std::function<void(const RsString& path, RwClumpSection& clump, const BesideFiles& beside)>
+        writtenClump;
 };
 
 // The models of one run and the files they go to.
@@ -172,8 +174,8 @@ class Run {
         : models(list),
           dataSize(list.dataSize()),
           folder(directory),
-          reports(std::make_shared<Reports>(
-              Reports{options.written, options.sharedName, options.strayTriangles})),
+          reports(std::make_shared<Reports>(Reports{options.written, options.sharedName,
+                                                    options.strayTriangles, options.writtenClump})),
           batch(files),
           sequence(files.newSequence()),
           placed(std::make_shared<Ledger>()) {}
@@ -262,9 +264,8 @@ class Run {
         model.reset();
         auto output = std::make_unique<RsReplacingFileOutStream>(path.text());
         clump->write(*output);
-        clump.reset();
         batch.add(sequence, std::move(output),
-                  [reports = reports, path, name, again, stray, converted, placedAs]() mutable {
+                  [reports = reports, path, name, again, stray]() mutable {
                       if (reports->written) {
                           reports->written({path, name, again});
                       }
@@ -272,14 +273,41 @@ class Run {
                           stray.modelName = name;
                           reports->strayTriangles(stray);
                       }
-                      placedAs(converted);
                   });
+        if (reports->writtenClump) {
+            try {
+                reports->writtenClump(path, *clump, Beside(batch, sequence));
+            } catch (...) {
+                // The model fails once its own file is in place and told of.
+                batch.add(sequence, [failure = std::current_exception()] {
+                    std::rethrow_exception(failure);
+                });
+                throw;
+            }
+        }
+        clump.reset();
+        batch.add(sequence, [placedAs, converted] { placedAs(converted); });
         // A full batch was put in place, and a file of this run may have failed on its way.
         if (std::exception_ptr failure = sequence->takeFailure()) {
             std::rethrow_exception(failure);
         }
         return converted;
     }
+
+    class Beside final : public BesideFiles {
+      public:
+        Beside(RsReplacingFileBatch& files,
+               const std::shared_ptr<RsReplacingFileBatch::Sequence>& run)
+            : batch(files), sequence(run) {}
+        void add(std::unique_ptr<RsReplacingFileOutStream> file,
+                 std::function<void()> placed) const override {
+            batch.add(sequence, std::move(file), std::move(placed));
+        }
+
+      private:
+        RsReplacingFileBatch& batch;
+        const std::shared_ptr<RsReplacingFileBatch::Sequence>& sequence;
+    };
 
     void rewriteFiles() {
         for (const std::string& key : ledger.order) {

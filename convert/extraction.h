@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 
 #include "core/file_names.h"
 #include "core/rs_string.h"
@@ -20,6 +21,8 @@
 class QvrModel;
 class RsInStream;
 class RsReplacingFileBatch;
+class RsReplacingFileOutStream;
+class RwClumpSection;
 
 // A file the run has written and put in place.
 struct WrittenFile {
@@ -49,6 +52,21 @@ struct StrayTriangles {
     uint32_t vertexCount = 0;  // of the first such mesh
 };
 
+// Where the files that are made of a model's clump join the run (ExtractionOptions::
+// writtenClump): each is put in place after the model's own file and those added before it,
+// and `placed` runs then.
+class BesideFiles {
+  public:
+    virtual void add(std::unique_ptr<RsReplacingFileOutStream> file,
+                     std::function<void()> placed) const = 0;
+
+  protected:
+    BesideFiles() = default;
+    BesideFiles(const BesideFiles&) = default;
+    BesideFiles& operator=(const BesideFiles&) = default;
+    ~BesideFiles() = default;
+};
+
 struct ExtractionOptions {
     // The window always checks compressed data; the command line can be told not to.
     Checksum checksum = Checksum::kVerify;
@@ -60,6 +78,13 @@ struct ExtractionOptions {
     // Once per model whose meshes hold triangles that name vertices past their own, after
     // its file has been written.
     std::function<void(const StrayTriangles& stray)> strayTriangles;
+
+    // Last of all for each model, once its file is written and before its clump goes, with
+    // that clump: for what else is made of it. Files made of it join the run through
+    // `beside`, to be put in place after the model's own; what is said of them belongs in
+    // what runs once they are. A failure fails the model, after its own file is in place.
+    std::function<void(const RsString& path, RwClumpSection& clump, const BesideFiles& beside)>
+        writtenClump;
 
     // A batch that the run's files join, shared with the caller's other runs, so that many
     // runs wait for the disk once (mdl2dff's inputs). The run may then return with files

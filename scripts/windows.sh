@@ -148,6 +148,17 @@ ensure_json() {
   mv "$prefix.part" "$prefix"
 }
 
+# tinygltf is one header, which the cross build takes from a prefix of its own too.
+ensure_tinygltf() {
+  local prefix=$1
+  [ -f "$prefix/include/tiny_gltf.h" ] && return 0
+  rm -rf "$prefix.part"
+  mkdir -p "$prefix.part/include"
+  cp /usr/include/tiny_gltf.h "$prefix.part/include/"
+  rm -rf "$prefix"
+  mv "$prefix.part" "$prefix"
+}
+
 wx_version=$(vorlen_package_version libwxgtk3.2-dev)
 wx_prefix=$cache/wx-${wx_version:-3.2}-msw
 gtest_version=$(vorlen_package_version googletest)
@@ -157,23 +168,26 @@ ensure_gtest "$gtest_prefix"
 json_version=$(vorlen_package_version nlohmann-json3-dev)
 json_prefix=$cache/nlohmann-json-${json_version:-3}
 ensure_json "$json_prefix"
+tinygltf_version=$(vorlen_package_version libtinygltf-dev)
+tinygltf_prefix=$cache/tinygltf-${tinygltf_version:-2}
+ensure_tinygltf "$tinygltf_prefix"
 
 tests=OFF
 [ "$run_tests" = 1 ] && tests=ON
 vorlen_configure "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-  -DVORLEN_WINDOWS_DEPS="$wx_prefix;$gtest_prefix;$json_prefix" \
+  -DVORLEN_WINDOWS_DEPS="$wx_prefix;$gtest_prefix;$json_prefix;$tinygltf_prefix" \
   -DwxWidgets_CONFIG_EXECUTABLE="$wx_prefix/bin/wx-config" \
   -DCMAKE_BUILD_TYPE=Release -DVORLEN_WERROR=${VORLEN_WERROR:-OFF} -DVORLEN_TESTS=$tests
 vorlen_build "$build" "vorlen for Windows"
 
-# The zip: the three programs, stripped, with the README, the licence and the notices of the
+# The zip: the four programs, stripped, with the README, the licence and the notices of the
 # libraries linked into them, in a folder of their own.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 name=vorlen-$version-win64
 stage=$build/zip/$name
 rm -rf "$build/zip" "$build/$name.zip"
 mkdir -p "$stage"
-for program in vorlen mdl2dff dffinfo; do
+for program in vorlen mdl2dff dffinfo dff2gltf; do
   $triplet-strip -o "$stage/$program.exe" "$build/bin/$program.exe"
 done
 cp README.md "$stage/README.md"
@@ -200,7 +214,8 @@ vorlen_say "packed $build/$name.zip"
 
 if [ "$run_tests" = 1 ]; then
   vorlen_configure "$linux" "${VORLEN_RELEASE_OPTIONS[@]}"
-  vorlen_build "$linux" "the Linux programs to compare with" mdl2dff dffinfo write_fixture_models
+  vorlen_build "$linux" "the Linux programs to compare with" mdl2dff dffinfo dff2gltf \
+    write_fixture_models
   xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
     tests/windows/check_windows.sh "$build" "$linux"
 fi

@@ -6,12 +6,12 @@
 #include "core/messages.h"
 #include "core/strings.h"
 #include "rw/animation_section.h"
+#include "rw/clump_check.h"
 #include "rw/clump_reading.h"
+#include "rw/frame_check.h"
 #include "rw/section_header.h"
 #include "rw/section_ids.h"
-#include "tools/dffinfo/dffinfo_check.h"
 #include "tools/dffinfo/dffinfo_format.h"
-#include "tools/dffinfo/dffinfo_frame_check.h"
 #include "tools/dffinfo/dffinfo_messages.h"
 
 namespace {
@@ -39,7 +39,7 @@ class SectionWalk {
     // Lists the sections between `begin` and `end`, and those inside the containers among
     // them. `geometry` is the layout of the geometry whose content or extension this is.
     void walk(uint32_t begin, uint32_t end, uint32_t depth, uint32_t parentId,
-              DffGeometryLayout* geometry) {
+              RwGeometryLayout* geometry) {
         uint32_t position = begin;
         while (position < end) {
             DffSectionEntry entry;
@@ -74,7 +74,7 @@ class SectionWalk {
             }
             noteStrays(header, parentId, position, contentBegin, contentEnd);
 
-            DffGeometryLayout* inner = nullptr;
+            RwGeometryLayout* inner = nullptr;
             if (header.id == kRwGeometryId && parentId == kRwGeometryListId &&
                 depth == kGeometryDepth) {
                 description.layouts.emplace_back();
@@ -192,7 +192,7 @@ class SectionWalk {
     }
 
     // What the readers take from a geometry's Struct and first plug-ins without keeping it.
-    void notePart(DffGeometryLayout& layout, const RwSectionHeader& header, uint32_t parentId,
+    void notePart(RwGeometryLayout& layout, const RwSectionHeader& header, uint32_t parentId,
                   bool first, uint32_t begin, uint32_t end) {
         const uint32_t available = end - begin;
         if (parentId == kRwGeometryId && first && header.id == kRwStructId) {
@@ -209,7 +209,7 @@ class SectionWalk {
         }
     }
 
-    void noteStruct(DffGeometryLayout& layout, const RwSectionHeader& header, uint32_t begin,
+    void noteStruct(RwGeometryLayout& layout, const RwSectionHeader& header, uint32_t begin,
                     uint32_t available) {
         RwGeometrySection::StructHead head;
         if (available < sizeof head) {
@@ -253,7 +253,7 @@ class SectionWalk {
         layout.structSizeMatches = target == head.morphTargetCount && position == header.size;
     }
 
-    void noteSkin(DffGeometryLayout& layout, const RwSectionHeader& header, uint32_t begin,
+    void noteSkin(RwGeometryLayout& layout, const RwSectionHeader& header, uint32_t begin,
                   uint32_t available) {
         RwSkinSection::Head head;
         copyAt(begin, &head, sizeof head);
@@ -299,15 +299,15 @@ class SectionWalk {
     RsInStream& bytes;
     DffDescription& description;
     DffTreeVisitor* tree;
-    DffTally longTextureNames;   // value: the content size
-    DffTally hierarchyVersions;  // value: the version
-    DffTally unknownStamps;      // value: the stamp
+    RwTally longTextureNames;   // value: the content size
+    RwTally hierarchyVersions;  // value: the version
+    RwTally unknownStamps;      // value: the stamp
     uint32_t firstUnknownStampId = 0;
 };
 
 // A geometry as the reports show it: counts and flags, the materials, split sizes and skin
 // counts, without its arrays, which were read or only counted (storedCount()).
-DffGeometry summaryOf(RwGeometrySection& geometry, const DffGeometryLayout& layout) {
+DffGeometry summaryOf(RwGeometrySection& geometry, const RwGeometryLayout& layout) {
     DffGeometry summary;
     summary.layout = layout;
     summary.vertexCount = geometry.positions.storedCount();
@@ -393,14 +393,14 @@ DffDescription inspectDff(RsInStream& file, DffTreeVisitor* tree, bool check,
     // What is not checked is only counted: the reports show no element of a large array.
     in.countsOnly = !check;
     RwClumpSection& clump = description.clump;
-    DffFrameCheck frames;
+    RwFrameCheck frames;
     try {
         readClump(
             in, clump, description.cameraCount,
             [&](uint32_t index, RwGeometrySection& geometry) {
-                const DffGeometryLayout layout = index < description.layouts.size()
-                                                     ? description.layouts[index]
-                                                     : DffGeometryLayout{};
+                const RwGeometryLayout layout = index < description.layouts.size()
+                                                    ? description.layouts[index]
+                                                    : RwGeometryLayout{};
                 if (check) {
                     checkGeometry(index, geometry, layout, frames, clump.frameList.frames,
                                   description.findings);

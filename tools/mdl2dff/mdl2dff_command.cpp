@@ -14,6 +14,7 @@
 #include "convert/extraction.h"
 #include "core/eight_bit_text.h"
 #include "core/messages.h"
+#include "gltf/gltf_file.h"
 #include "stream/file_system.h"
 #include "stream/input_file.h"
 #include "stream/replacing_file_batch.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-enum Option { kOutput, kQuiet, kRecursive, kIgnoreChecksum, kPreview };
+enum Option { kOutput, kQuiet, kRecursive, kIgnoreChecksum, kPreview, kGltf };
 
 const ProgramDescription kProgram = {
     "mdl2dff",
@@ -37,6 +38,7 @@ const ProgramDescription kProgram = {
         {kRecursive, 'r', "recursive", nullptr},
         {kIgnoreChecksum, 0, "ignore-checksum", nullptr},
         {kPreview, 0, "preview", nullptr},
+        {kGltf, 0, "gltf", nullptr},
     },
 };
 
@@ -45,6 +47,7 @@ struct Options {
     bool quiet = false;
     bool recursive = false;
     bool preview = false;
+    bool gltf = false;
     Checksum checksum = Checksum::kVerify;
     std::vector<std::string> files;
 };
@@ -72,23 +75,13 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
                 }
                 options.preview = true;
                 break;
+            case kGltf:
+                options.gltf = true;
+                break;
         }
     }
     options.files = parsed.operands;
     return true;
-}
-
-// Creates the folder and any missing parents, as "mkdir -p" does; false when that fails.
-bool makeFolders(const std::string& path) {
-    fileSystem::FileStatus status;
-    if (path.empty() || fileSystem::status(path.c_str(), status)) {
-        return true;
-    }
-    const size_t slash = fileSystem::fileNameStart(path);
-    if (slash > 1 && !makeFolders(path.substr(0, slash - 1))) {
-        return false;
-    }
-    return fileSystem::makeFolder(path.c_str()) || errno == EEXIST;
 }
 
 // What the command prints: lines for people on standard error and the written paths on
@@ -227,7 +220,7 @@ class Run {
         const std::string folder = input.subfolder.empty()
                                        ? options.outputDirectory
                                        : options.outputDirectory + "/" + input.subfolder;
-        if (!makeFolders(folder)) {
+        if (!fileSystem::makeFolders(folder.c_str())) {
             const int error = errno;
             failed(shownFile, formatMessage(msg::mdl2dff::kCannotCreateFolder,
                                             printer.shown(folder.c_str()).c_str(),
@@ -255,6 +248,26 @@ class Run {
                 }
             }
         };
+        if (options.gltf) {
+            // The asset is made while the clump is there; it is put in place, and its path
+            // and warnings told, after the model's file.
+            extraction.writtenClump = [this](const RsString& path, RwClumpSection& clump,
+                                             const BesideFiles& beside) {
+                RsString asset;
+                std::vector<std::string> warnings;
+                std::unique_ptr<RsReplacingFileOutStream> file =
+                    writeGltfBeside(clump, path, asset, warnings);
+                beside.add(std::move(file), [this, asset, warnings] {
+                    for (const std::string& warning : warnings) {
+                        printer.problem(printer.shown(asset.text()),
+                                        printer.shown(warning.c_str()));
+                    }
+                    if (!options.quiet) {
+                        printer.path(asset);
+                    }
+                });
+            };
+        }
         extraction.sharedName = [this, shownFile](const SharedFileName& shared) {
             printer.sharedName(shownFile, shared);
         };
@@ -352,7 +365,7 @@ int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::F
     // Unlike the window, whose chooser only offers folders that exist, a script names its
     // output folder up front: a missing one is made.
     const bool dropped = fileSystem::dropsEndOfName(options.outputDirectory);
-    if (dropped || !makeFolders(options.outputDirectory)) {
+    if (dropped || !fileSystem::makeFolders(options.outputDirectory.c_str())) {
         const std::string reason =
             dropped ? msg::mdl2dff::kNameEndDropped : fileSystem::failureReason(errno);
         const RsString text =

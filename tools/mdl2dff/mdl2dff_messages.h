@@ -7,10 +7,10 @@
 namespace msg::mdl2dff {
 
 inline constexpr char kUsage[] =
-    "usage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] FILE.mdl|FOLDER...\n";
+    "usage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] [--gltf] FILE.mdl|FOLDER...\n";
 
 inline constexpr char kHelp[] =
-    "usage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] FILE.mdl|FOLDER...\n"
+    "usage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] [--gltf] FILE.mdl|FOLDER...\n"
     "Converts every model of each Quelvor model file into DIR/NAME.dff. A FOLDER\n"
     "gives its *.mdl files, in name order. A FILE of - is standard input.\n"
     "\n"
@@ -21,6 +21,7 @@ inline constexpr char kHelp[] =
     "                     the same subfolder of DIR\n"
     "  --ignore-checksum  convert compressed files whose checksum says they are damaged\n"
     "  --preview          also write a picture of each model, DIR/NAME.png\n"
+    "  --gltf             also write each model as glTF 2.0, DIR/NAME.glb\n"
     "  -h, --help         show this help\n"
     "  --version          show the version\n"
     "\n"
