@@ -21,7 +21,7 @@ using fixture::Model;
 using fixture::node;
 
 std::shared_ptr<QvrModel> readOnlyModel(const Bytes& bytes) {
-    MemoryInStream file(bytes);
+    RsMemoryInStream file(bytes);
     QvrModelList list(file);
     std::shared_ptr<QvrModel> model = list.nextModel();
     EXPECT_NE(model, nullptr);

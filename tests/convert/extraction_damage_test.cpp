@@ -26,7 +26,7 @@ TEST(Extraction, DamagedCompressedDataFailsUnlessTheChecksumIsIgnored) {
     Bytes trailerFlipped = good;
     trailerFlipped[trailer + 3] ^= 0x01;
     const std::string trailerFailure = thrownMessage([&] {
-        MemoryInStream in(trailerFlipped);
+        RsMemoryInStream in(trailerFlipped);
         QvrModelList list(in);
     });
     EXPECT_EQ(trailerFailure.rfind("compressed data is damaged: checksum ", 0), 0u);

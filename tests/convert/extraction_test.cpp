@@ -61,8 +61,8 @@ TEST_P(Extraction, WritesOneFilePerModelInListOrder) {
     Bytes hero = readFile(out() + "/hero.dff");
     EXPECT_EQ(hero, expectedDff(models[2]));
     EXPECT_EQ(Bytes(hero.begin(), hero.begin() + 4), u32s({16})) << "one clump per file";
-    EXPECT_EQ(folderEntries(out()), (std::vector<std::string>{"hero.dff", "in.mdl", "rock.dff",
-                                                              "tree.dff"}))
+    EXPECT_EQ(folderEntries(out()),
+              (std::vector<std::string>{"hero.dff", "in.mdl", "rock.dff", "tree.dff"}))
         << "no temporary file is left";
     EXPECT_TRUE(report.shared.empty());
 }
@@ -215,16 +215,15 @@ TEST_P(Extraction, AMeshNamedByEveryLinkOfAHugeClumpIsRefusedBeforeItIsBuilt) {
     fixture::ModelFile few = file;
     fixture::hostile::repeatFirstMesh(few, 4);
     fixture::hostile::repeatFirstMesh(file, 2000);
-    MemoryInStream stored(file.bytes);
+    RsMemoryInStream stored(file.bytes);
     const uint64_t bytes = clumpBytesFor(*QvrModelList(stored).modelAt(file.models[0].header));
     EXPECT_GT(bytes, 2000u * 2000 * 28) << "every link counts";
     const uint64_t allowed = clumpBytesAllowed(file.size());
     EXPECT_EQ(allowed, 32u * 1024 * 1024 + 16 * file.size());
-    EXPECT_THROWS_MESSAGE(extract(input(file)),
-                          "the clump of this model would take " +
-                              std::to_string((bytes + (1 << 20) - 1) >> 20) +
-                              " MB, more than the " + std::to_string(allowed >> 20) +
-                              " MB allowed for this file");
+    EXPECT_THROWS_MESSAGE(
+        extract(input(file)),
+        "the clump of this model would take " + std::to_string((bytes + (1 << 20) - 1) >> 20) +
+            " MB, more than the " + std::to_string(allowed >> 20) + " MB allowed for this file");
     EXPECT_FALSE(fileExists(out() + "/many.dff"));
 
     // A mesh on a few nodes is what models do.
@@ -263,8 +262,7 @@ TEST(Extraction, InputsThatAreNoModelFileSaySoInTheirCause) {
     for (const Case& c : cases) {
         std::string path = dir.file(std::string(c.name) + ".mdl");
         writeFile(path, c.bytes);
-        EXPECT_THROWS_FAILURE(extractModels(path.c_str(), dir.path().c_str()), c.failure)
-            << c.name;
+        EXPECT_THROWS_FAILURE(extractModels(path.c_str(), dir.path().c_str()), c.failure) << c.name;
     }
 }
 

@@ -10,7 +10,7 @@
 
 std::optional<Bytes> convertInMemory(const Bytes& file, Checksum checksum) {
     try {
-        MemoryInStream in(file);
+        RsMemoryInStream in(file);
         QvrModelList list(in, checksum);
         MemoryOutStream out;
         while (auto model = list.nextModel()) {

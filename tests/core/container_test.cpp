@@ -55,7 +55,7 @@ TEST(Containers, EmptyContainersHaveNoBlock) {
     EXPECT_EQ(out.writeCalls(), 0u);
     EXPECT_EQ(serialized(empty), u32s({0}));
 
-    MemoryInStream in(Bytes{});
+    RsMemoryInStream in(Bytes{});
     empty.readData(in);  // reads nothing, so an empty stream is enough
     DataContainer<Vertex> sized(3, nullptr);
     sized.resize(0);
@@ -78,7 +78,7 @@ TEST(Containers, SerialisedFormIsTheCountThenTheMemoryImage) {
 }
 
 TEST(Containers, DeserialiseSizesTheBlockFromTheCount) {
-    MemoryInStream in(cat({u32s({2}), f32s({1, 2, 3, 4, 5, 6}), u32s({0})}));
+    RsMemoryInStream in(cat({u32s({2}), f32s({1, 2, 3, 4, 5, 6}), u32s({0})}));
     DataContainer<Vertex> vertices(7, nullptr);
     vertices.deserialize(in);
     ASSERT_EQ(vertices.getCount(), 2u);
@@ -114,7 +114,7 @@ TEST(Containers, OversizedRequestsFailBeforeAnyElementIsTouched) {
     ObjArray<RsString> texts;
     EXPECT_THROWS_MESSAGE(texts.allocate(0xFFFFFFFFu, nullptr),
                           "failed to alocate Array with 4294967295 elements");
-    MemoryInStream in(u32s({0xFFFFFFFFu}));
+    RsMemoryInStream in(u32s({0xFFFFFFFFu}));
     DataContainer<char> bytes;
     EXPECT_THROWS_MESSAGE(bytes.readCountHeader(in),
                           "failed to alocate Array with 4294967295 elements");
@@ -198,7 +198,7 @@ TEST(Strings, FourCCStringsRoundUpToFourBytes) {
         EXPECT_EQ(text.getData() == nullptr, c.held == 0);
     }
     FourCCString read;
-    MemoryInStream in(u32s({6}));
+    RsMemoryInStream in(u32s({6}));
     read.readCountHeader(in);
     EXPECT_EQ(read.getCount(), 8u);
 
@@ -241,7 +241,7 @@ TEST(MaterialSplits, SerialiseWithTheirMaterialIndex) {
                    u32s({0, 1})}));                          // no indices, material 1
     EXPECT_EQ(list.getSerializedSize(), 4u + 14u + 8u);
 
-    MemoryInStream in(serialized(list));
+    RsMemoryInStream in(serialized(list));
     RsMaterialSplitList<unsigned short> back;
     back.deserialize(in);
     ASSERT_EQ(back.getCount(), 2u);

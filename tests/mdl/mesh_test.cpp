@@ -33,18 +33,17 @@ Bytes facesOf(const DataContainer<MeshFace>& faces) {
     return dataBytes(faces);
 }
 
-constexpr auto face = faceBytes;
-
 TEST(MaterialSplits, TriangleListsBecomeFacesInSplitOrder) {
     auto list = splits({{0, {0, 1, 2}}, {1, {3, 4, 5, 6, 7, 8}}});
     DataContainer<MeshFace> faces;
     toFaces(list, faces, 3);
-    EXPECT_EQ(facesOf(faces), cat({face(1, 0, 0, 2), face(4, 3, 1, 5), face(7, 6, 1, 8)}));
+    EXPECT_EQ(facesOf(faces),
+              cat({faceBytes(1, 0, 0, 2), faceBytes(4, 3, 1, 5), faceBytes(7, 6, 1, 8)}));
 
     // A header count beyond what the splits hold leaves zero faces, not heap leftovers.
     toFaces(list, faces, 4);
-    EXPECT_EQ(facesOf(faces),
-              cat({face(1, 0, 0, 2), face(4, 3, 1, 5), face(7, 6, 1, 8), face(0, 0, 0, 0)}));
+    EXPECT_EQ(facesOf(faces), cat({faceBytes(1, 0, 0, 2), faceBytes(4, 3, 1, 5),
+                                   faceBytes(7, 6, 1, 8), faceBytes(0, 0, 0, 0)}));
 
     EXPECT_THROWS_MESSAGE(toFaces(list, faces, 2),
                           "Array index out of bounds: no index 2 in Array with 2 elements");
@@ -56,7 +55,7 @@ TEST(MaterialSplits, EmptySplitsGiveNoFace) {
     auto list = splits({{4, {}}, {2, {5, 6, 7}}});
     DataContainer<MeshFace> faces;
     toFaces(list, faces, 1);
-    EXPECT_EQ(facesOf(faces), face(6, 5, 2, 7));
+    EXPECT_EQ(facesOf(faces), faceBytes(6, 5, 2, 7));
 }
 
 TEST(MaterialSplits, StripsAlternateTheirWindingAndDropDegenerates) {
@@ -65,10 +64,10 @@ TEST(MaterialSplits, StripsAlternateTheirWindingAndDropDegenerates) {
         Bytes expected;
     };
     const Case cases[] = {
-        {{0, 1, 2, 3}, cat({face(1, 0, 3, 2), face(1, 2, 3, 3)})},
+        {{0, 1, 2, 3}, cat({faceBytes(1, 0, 3, 2), faceBytes(1, 2, 3, 3)})},
         {{0, 1, 1, 2}, {}},
         {{0, 1}, {}},
-        {{4, 5, 6, 6, 7, 7, 8, 9}, cat({face(5, 4, 3, 6), face(7, 8, 3, 9)})},
+        {{4, 5, 6, 6, 7, 7, 8, 9}, cat({faceBytes(5, 4, 3, 6), faceBytes(7, 8, 3, 9)})},
     };
     for (const Case& c : cases) {
         RsMaterialSplitList<unsigned short> list;

@@ -24,7 +24,7 @@ struct ReadMesh {
 };
 
 ReadMesh readMesh(const fixture::ModelFile& file, Form form = Form::kPlain) {
-    MemoryInStream in(stored(file, form));
+    RsMemoryInStream in(stored(file, form));
     QvrModelInStream stream(in);
     stream.seekChecked(file.models.at(0).meshes.at(0).geometry);
     ReadMesh result;
@@ -46,8 +46,6 @@ Bytes facesOf(const QvrMesh& mesh) {
     mesh.buildFaces(faces);
     return dataBytes(faces);
 }
-
-constexpr auto face = faceBytes;
 
 struct FormatCase {
     uint32_t format;
@@ -185,7 +183,7 @@ struct FaceCase {
 };
 
 TEST(Mesh, FacesAreNumberedAcrossSplitsUpToTheTriangleCount) {
-    const Bytes three = cat({face(1, 0, 4, 2), face(2, 1, 5, 0), face(1, 2, 5, 0)});
+    const Bytes three = cat({faceBytes(1, 0, 4, 2), faceBytes(2, 1, 5, 0), faceBytes(1, 2, 5, 0)});
     const FaceCase cases[] = {
         {"exact", 9, three, nullptr},
         {"rounded down", 11, three, nullptr},
@@ -216,7 +214,8 @@ TEST(Mesh, StripSplitsAlternateTheirWindingAndIgnoreTheTriangleCount) {
     description.indexTotal = 3;
     ReadMesh read = readMesh(fileWith(description));
     read.mesh->materialSplits.strips = true;
-    EXPECT_EQ(toHex(facesOf(*read.mesh)), toHex(cat({face(1, 0, 6, 2), face(1, 2, 6, 3)})));
+    EXPECT_EQ(toHex(facesOf(*read.mesh)),
+              toHex(cat({faceBytes(1, 0, 6, 2), faceBytes(1, 2, 6, 3)})));
 }
 
 TEST(Mesh, ARaggedSplitFailsWithTheEmptyMessage) {

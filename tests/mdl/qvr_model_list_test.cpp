@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, ModelLists, testing::Values(Form::kPlain, Form::
 TEST(ModelLists, AHeadOfThirtyTwoHoldsNoModel) {
     ModelFile file = fixture::buildModelFile(std::vector<Model>{});
     ASSERT_EQ(file.size(), 36u) << "signature, 28 unused bytes and the head";
-    MemoryInStream in(file.bytes);
+    RsMemoryInStream in(file.bytes);
     QvrModelList list(in);
     EXPECT_TRUE(list.modelOffsets().empty());
     EXPECT_EQ(list.nextModel(), nullptr);
@@ -83,7 +83,7 @@ TEST(ModelLists, ALinkToTheHeadEndsTheWalk) {
 TEST(ModelLists, AModelListedTwiceIsReadTwice) {
     ModelFile file = fixture::buildModelFile({named("one"), named("two")});
     file.setU32(file.models[1].listEntry + ListEntryField::kModelHeader, file.models[0].header);
-    MemoryInStream in(file.bytes);
+    RsMemoryInStream in(file.bytes);
     QvrModelList list(in);
     EXPECT_EQ(list.modelOffsets(),
               (std::vector<uint32_t>{file.models[0].header, file.models[0].header}));
@@ -118,7 +118,7 @@ TEST(ModelLists, EntriesOutsideTheDataFail) {
     // Model headers are not touched by the walk: a bad one fails when its model is read.
     broken = file;
     broken.setU32(file.models[0].listEntry + ListEntryField::kModelHeader, 0xFFFFFFF0);
-    MemoryInStream in(broken.bytes);
+    RsMemoryInStream in(broken.bytes);
     QvrModelList list(in);
     EXPECT_THROWS_MESSAGE(list.nextModel(),
                           "offset out of stream: no offset 4294967280 in "

@@ -13,7 +13,7 @@ namespace {
 TEST(ReadClump, ReadsAFullClumpBackToTheSameBytes) {
     RwClumpSection original = fixture::fullClump();
     const Bytes bytes = written(original);
-    MemoryInStream source(bytes);
+    RsMemoryInStream source(bytes);
     RwSectionInStream in(source);
     RwClumpSection clump;
     uint32_t cameras = 7;
@@ -41,7 +41,7 @@ TEST(ReadClump, AVisitorGetsEachGeometryAndNoneIsKept) {
         original.geometryList.at(i) = fixture::fullGeometry(3 + i);
     }
     const Bytes bytes = written(original);
-    MemoryInStream source(bytes);
+    RsMemoryInStream source(bytes);
     RwSectionInStream in(source);
     RwClumpSection clump;
     uint32_t cameras = 0;
@@ -62,20 +62,20 @@ TEST(ReadClump, ReadsOlderClumpStructsAndSkipsCameras) {
     uint32_t cameras = 0;
     {
         // A Struct with the atomic count alone.
-        MemoryInStream source(sized(16, cat({sized(1, u32s({0})), lists, sized(3, {})})));
+        RsMemoryInStream source(sized(16, cat({sized(1, u32s({0})), lists, sized(3, {})})));
         RwSectionInStream in(source);
         RwClumpSection clump;
         readClump(in, clump, cameras);
         EXPECT_EQ(cameras, 0u);
     }
     // One camera: its Struct with the frame, then the camera section.
-    MemoryInStream source(sized(16, cat({
-                                        sized(1, u32s({0, 0, 1})),
-                                        lists,
-                                        sized(1, u32s({0})),
-                                        sized(5, Bytes(8, 0)),
-                                        sized(3, sized(0x253F2FA, u32s({7}))),
-                                    })));
+    RsMemoryInStream source(sized(16, cat({
+                                          sized(1, u32s({0, 0, 1})),
+                                          lists,
+                                          sized(1, u32s({0})),
+                                          sized(5, Bytes(8, 0)),
+                                          sized(3, sized(0x253F2FA, u32s({7}))),
+                                      })));
     RwSectionInStream in(source);
     RwClumpSection clump;
     readClump(in, clump, cameras);
@@ -86,7 +86,7 @@ TEST(ReadClump, ReadsOlderClumpStructsAndSkipsCameras) {
 TEST(ReadClump, HeaderMessagesCanGiveIdsInHex) {
     const Bytes texDictionary = cat({header(0x16, 4), u32s({0})});
     for (bool hex : {false, true}) {
-        MemoryInStream source(texDictionary);
+        RsMemoryInStream source(texDictionary);
         RwSectionInStream in(source);
         in.idsInHex = hex;
         RwClumpSection clump;

@@ -41,7 +41,7 @@ class TextureModes : public ::testing::TestWithParam<TextureModeCase> {};
 
 TEST_P(TextureModes, AreBroughtIntoTheWritersRange) {
     const Bytes bytes = textureBytes(textBytes("wood"), GetParam().modes);
-    MemoryInStream source(bytes);
+    RsMemoryInStream source(bytes);
     RwSectionInStream in(source);
     RwTexture texture;
     texture.read(in);
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TextureSection, NameWhoseSizeIsNotAMultipleOf4Fails) {
     const Bytes bytes = textureBytes(cat({textBytes("wood"), Bytes(2, 0)}));
-    MemoryInStream source(bytes);
+    RsMemoryInStream source(bytes);
     RwSectionInStream in(source);
     RwTexture texture;
     EXPECT_THROWS_MESSAGE(texture.read(in), "6 is incorect size for RWString");
@@ -74,7 +74,7 @@ TEST(TextureSection, AnEmptyNameReadsTheSameInEitherFormAndKeepsItsBytes) {
     // Ours and every other writer's four zeros, and the 0-byte form of older files.
     for (const Bytes& name : {Bytes(4, 0), Bytes{}}) {
         const Bytes bytes = textureBytes(name);
-        MemoryInStream source(bytes);
+        RsMemoryInStream source(bytes);
         RwSectionInStream in(source);
         RwTexture texture;
         texture.read(in);

@@ -46,7 +46,7 @@ TEST_P(TextureRoundTrip, ReadsModesAndNameAndWritesTheSameBytes) {
     texture.mipLevels = GetParam().mipLevels;
     const Bytes bytes = written(original);
 
-    MemoryInStream source(bytes);
+    RsMemoryInStream source(bytes);
     RwSectionInStream in(source);
     RwTexture copy;
     copy.read(in);
@@ -231,7 +231,7 @@ TEST(AtomicList, RoundTripsIndicesAndRightToRender) {
 
     RwAtomicList copy;
     copy.allocate(2, nullptr);
-    MemoryInStream source(bytes);
+    RsMemoryInStream source(bytes);
     RwSectionInStream in(source);
     copy.read(in);
     EXPECT_EQ(in.tell(), bytes.size());
@@ -256,7 +256,7 @@ TEST(LightList, RoundTripsFramesAndRecords) {
 
     RwLightList copy;
     copy.allocate(2, nullptr);
-    MemoryInStream source(bytes);
+    RsMemoryInStream source(bytes);
     RwSectionInStream in(source);
     copy.read(in);
     EXPECT_EQ(in.tell(), bytes.size());

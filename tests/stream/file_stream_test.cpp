@@ -44,12 +44,12 @@ TEST(FileStreams, OpenFailuresNameThePathKindAndMode) {
                           "failed to open file " + longPath + " for binary writing");
 
     // The system's reason goes with the message, for the command line to show.
-    EXPECT_THROWS_FAILURE(RsFileInStream in(missing.c_str()),
-                          "failed to open file " + missing +
-                              " for binary reading (No such file or directory)");
-    EXPECT_THROWS_FAILURE(RsFileInStream in(dir.path().c_str()),
-                          "failed to open file " + dir.path() +
-                              " for binary reading (Is a directory)");
+    EXPECT_THROWS_FAILURE(
+        RsFileInStream in(missing.c_str()),
+        "failed to open file " + missing + " for binary reading (No such file or directory)");
+    EXPECT_THROWS_FAILURE(
+        RsFileInStream in(dir.path().c_str()),
+        "failed to open file " + dir.path() + " for binary reading (Is a directory)");
 #ifdef _WIN32
     // Windows says so of any path longer than it takes.
     const char* tooLong = " for binary writing (No such file or directory)";
@@ -132,16 +132,16 @@ TEST(FileStreams, CheckedSeeksAllowTheEndButNotBeyond) {
 }
 
 // Counts the primitive operations that reach the stream.
-class CountingStream : public MemoryInStream {
+class CountingStream : public RsMemoryInStream {
   public:
-    using MemoryInStream::MemoryInStream;
+    using RsMemoryInStream::RsMemoryInStream;
     void seek(uint32_t offset) override {
         ++moves;
-        MemoryInStream::seek(offset);
+        RsMemoryInStream::seek(offset);
     }
     void skip(uint32_t count) override {
         ++moves;
-        MemoryInStream::skip(count);
+        RsMemoryInStream::skip(count);
     }
     int moves = 0;
 };
@@ -162,7 +162,7 @@ TEST(Streams, CheckedMovesThatGoNowhereDoNotTouchTheStream) {
 }
 
 TEST(Streams, DefaultSignatureCheckReadsFourBytes) {
-    MemoryInStream in(textBytes("ZRVQRWxx"));
+    RsMemoryInStream in(textBytes("ZRVQRWxx"));
     in.checkSignature(0x5156525A, "zlib");
     EXPECT_EQ(in.tell(), 4u);
     EXPECT_THROWS_MESSAGE(in.checkSignature(0x5156525A, "zlib"), "not a valide zlib format");

@@ -60,7 +60,7 @@ grep -E '^[0-9]+% tests passed' "$log"
 # ---- 2. The window, as the user sees it.
 "$wine" "$windows/bin/vorlen.exe" &
 vorlen=$!
-"$wine" "$windows/tests/windows/window_probe.exe" "$windows/bin/vorlen.exe" \
+"$wine" "$windows/tests/support/window_probe.exe" "$windows/bin/vorlen.exe" \
   "Quelvor mdl extractor" 640 151 || { kill "$vorlen" 2>/dev/null; fail "the window is not as drawn"; }
 status=0
 wait "$vorlen" || status=$?
@@ -98,7 +98,7 @@ echo "window: \"Quelvor mdl extractor\", 640 x 151, its icon from the resource, 
 # ---- 3. The converters, against the Linux build.
 mkdir -p "$work/models"
 cp "$root/samples/figure.mdl" "$work/models/sample.mdl"
-"$linux/tests/windows/write_fixture_models" "$work/models"
+"$linux/tests/support/write_fixture_models" "$work/models"
 "$linux/bin/mdl2dff" -q -o "$work/linux" "$work/models"/*.mdl 2>"$work/linux.err"
 
 # The same files through a folder whose name Windows' ANSI code page cannot hold, given as
