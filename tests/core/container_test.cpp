@@ -186,17 +186,28 @@ TEST(Containers, PtrArrayWalksReportNullEntries) {
     EXPECT_EQ(none.getCount(), 0u);
 }
 
-TEST(Strings, FourCCStringsRoundUpToFourBytes) {
-    struct Case {
-        uint32_t requested;
-        uint32_t held;
-    };
-    for (Case c : {Case{5, 8}, Case{8, 8}, Case{0, 0}, Case{1, 4}, Case{4, 4}}) {
-        FourCCString text;
-        text.resize(c.requested);
-        EXPECT_EQ(text.getCount(), c.held) << c.requested;
-        EXPECT_EQ(text.getData() == nullptr, c.held == 0);
-    }
+struct FourCCCase {
+    const char* name;
+    uint32_t requested;
+    uint32_t held;
+};
+
+class FourCCSize : public testing::TestWithParam<FourCCCase> {};
+
+TEST_P(FourCCSize, RoundsUpToFourBytes) {
+    FourCCString text;
+    text.resize(GetParam().requested);
+    EXPECT_EQ(text.getCount(), GetParam().held);
+    EXPECT_EQ(text.getData() == nullptr, GetParam().held == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FourCCSize,
+                         testing::Values(FourCCCase{"Five", 5, 8}, FourCCCase{"Eight", 8, 8},
+                                         FourCCCase{"Zero", 0, 0}, FourCCCase{"One", 1, 4},
+                                         FourCCCase{"Four", 4, 4}),
+                         CaseName());
+
+TEST(Strings, FourCCStringsReadTheirCountRoundedUpAndFailPastAnyArray) {
     FourCCString read;
     RsMemoryInStream in(u32s({6}));
     read.readCountHeader(in);

@@ -58,27 +58,36 @@ TEST(MaterialSplits, EmptySplitsGiveNoFace) {
     EXPECT_EQ(facesOf(faces), faceBytes(6, 5, 2, 7));
 }
 
-TEST(MaterialSplits, StripsAlternateTheirWindingAndDropDegenerates) {
-    struct Case {
-        std::vector<unsigned short> indices;
-        Bytes expected;
-    };
-    const Case cases[] = {
-        {{0, 1, 2, 3}, cat({faceBytes(1, 0, 3, 2), faceBytes(1, 2, 3, 3)})},
-        {{0, 1, 1, 2}, {}},
-        {{0, 1}, {}},
-        {{4, 5, 6, 6, 7, 7, 8, 9}, cat({faceBytes(5, 4, 3, 6), faceBytes(7, 8, 3, 9)})},
-    };
-    for (const Case& c : cases) {
-        RsMaterialSplitList<unsigned short> list;
-        list.resize(1);
-        list.at(0).allocate(static_cast<uint32_t>(c.indices.size()), c.indices.data());
-        list.at(0).materialIndex = 3;
-        list.strips = true;
-        DataContainer<MeshFace> faces;
-        toFaces(list, faces, 999);  // the count is not used for strips
-        EXPECT_EQ(facesOf(faces), c.expected) << toHex(c.expected);
-    }
+struct StripCase {
+    const char* name;
+    std::vector<unsigned short> indices;
+    Bytes expected;
+};
+
+class MaterialSplitStrips : public testing::TestWithParam<StripCase> {};
+
+TEST_P(MaterialSplitStrips, AlternateTheirWindingAndDropDegenerates) {
+    const StripCase& row = GetParam();
+    RsMaterialSplitList<unsigned short> list;
+    list.resize(1);
+    list.at(0).allocate(static_cast<uint32_t>(row.indices.size()), row.indices.data());
+    list.at(0).materialIndex = 3;
+    list.strips = true;
+    DataContainer<MeshFace> faces;
+    toFaces(list, faces, 999);  // the count is not used for strips
+    EXPECT_EQ(facesOf(faces), row.expected) << toHex(row.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Indices, MaterialSplitStrips,
+    testing::Values(StripCase{"TwoTriangles",
+                              {0, 1, 2, 3},
+                              cat({faceBytes(1, 0, 3, 2), faceBytes(1, 2, 3, 3)})},
+                    StripCase{"ADegenerateTriangle", {0, 1, 1, 2}, {}},
+                    StripCase{"TooFewIndices", {0, 1}, {}},
+                    StripCase{"DegeneratesBetweenTriangles",
+                              {4, 5, 6, 6, 7, 7, 8, 9},
+                              cat({faceBytes(5, 4, 3, 6), faceBytes(7, 8, 3, 9)})}),
+    CaseName());
 
 }  // namespace

@@ -44,6 +44,23 @@ TEST_P(ModelLists, YieldTheModelsInChainOrder) {
               (std::vector<std::string>{"three", "one", "two"}));
 }
 
+TEST_P(ModelLists, AreReadFromFilesOnDisk) {
+    const Form form = GetParam();
+    TempDir folder;
+    ModelFile file = fixture::buildModelFile({named("disk"), named("copy")});
+    const std::string path = folder.file(std::string(formName(form)) + ".mdl");
+    writeFile(path, stored(file, form));
+    RsFileInStream in(path.c_str());
+    in.setSize(static_cast<uint32_t>(stored(file, form).size()));
+    QvrModelList list(in);
+    auto first = list.nextModel();
+    auto second = list.nextModel();
+    ASSERT_TRUE(first && second);
+    EXPECT_STREQ(first->getName().text(), "disk");
+    EXPECT_STREQ(second->getName().text(), "copy");
+    EXPECT_EQ(list.nextModel(), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, ModelLists, testing::Values(Form::kPlain, Form::kCompressed),
                          formCaseName);
 
@@ -57,22 +74,28 @@ TEST(ModelLists, AHeadOfThirtyTwoHoldsNoModel) {
     EXPECT_EQ(list.nextModel(), nullptr);
 }
 
-TEST(ModelLists, ShortFilesFailAtTheHead) {
+struct ShortFileCase {
+    const char* name;
+    uint32_t size;
+    const char* message;
+};
+
+class ShortModelList : public testing::TestWithParam<ShortFileCase> {};
+
+TEST_P(ShortModelList, FailsAtTheHead) {
+    const ShortFileCase& row = GetParam();
     const Bytes empty = fixture::buildModelFile(std::vector<Model>{}).bytes;
-    struct Case {
-        uint32_t size;
-        const char* message;
-    };
-    const Case cases[] = {
-        {31, "offset out of stream: no offset 32 in stream of size 31"},
-        {32, "failed reading 4 Byte from file"},
-        {35, "failed reading 4 Byte from file"},
-        {3, "failed reading 4 Byte from file"},  // not even a signature
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(readFailure(Bytes(empty.begin(), empty.begin() + c.size)), c.message) << c.size;
-    }
+    EXPECT_EQ(readFailure(Bytes(empty.begin(), empty.begin() + row.size)), row.message);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, ShortModelList,
+    testing::Values(ShortFileCase{"BeforeTheHead", 31,
+                                  "offset out of stream: no offset 32 in stream of size 31"},
+                    ShortFileCase{"AtTheHead", 32, "failed reading 4 Byte from file"},
+                    ShortFileCase{"InTheHead", 35, "failed reading 4 Byte from file"},
+                    ShortFileCase{"InTheSignature", 3, "failed reading 4 Byte from file"}),
+    CaseName());
 
 TEST(ModelLists, ALinkToTheHeadEndsTheWalk) {
     ModelFile file = fixture::buildModelFile({named("one"), named("two"), named("three")});
@@ -124,25 +147,6 @@ TEST(ModelLists, EntriesOutsideTheDataFail) {
                           "offset out of stream: no offset 4294967280 in "
                           "stream of size " +
                               size);
-}
-
-TEST(ModelLists, ReadModelFilesFromDisk) {
-    TempDir folder;
-    ModelFile file = fixture::buildModelFile({named("disk"), named("copy")});
-    for (Form form : {Form::kPlain, Form::kCompressed}) {
-        SCOPED_TRACE(formName(form));
-        const std::string path = folder.file(std::string(formName(form)) + ".mdl");
-        writeFile(path, stored(file, form));
-        RsFileInStream in(path.c_str());
-        in.setSize(static_cast<uint32_t>(stored(file, form).size()));
-        QvrModelList list(in);
-        auto first = list.nextModel();
-        auto second = list.nextModel();
-        ASSERT_TRUE(first && second);
-        EXPECT_STREQ(first->getName().text(), "disk");
-        EXPECT_STREQ(second->getName().text(), "copy");
-        EXPECT_EQ(list.nextModel(), nullptr);
-    }
 }
 
 TEST(ModelLists, AFileIsReadOnlyUpToTheSizeItsOwnerDeclared) {

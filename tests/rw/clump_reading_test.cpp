@@ -83,20 +83,31 @@ TEST(ReadClump, ReadsOlderClumpStructsAndSkipsCameras) {
     EXPECT_TRUE(clump.binaryData.isPresent());
 }
 
-TEST(ReadClump, HeaderMessagesCanGiveIdsInHex) {
+struct IdNotationCase {
+    const char* name;
+    bool hex;
+    const char* message;
+};
+
+class HeaderMessage : public testing::TestWithParam<IdNotationCase> {};
+
+TEST_P(HeaderMessage, GivesIdsInTheNotationAsked) {
     const Bytes texDictionary = cat({header(0x16, 4), u32s({0})});
-    for (bool hex : {false, true}) {
-        RsMemoryInStream source(texDictionary);
-        RwSectionInStream in(source);
-        in.idsInHex = hex;
-        RwClumpSection clump;
-        uint32_t cameras = 0;
-        EXPECT_THROWS_MESSAGE(readClump(in, clump, cameras),
-                              hex ? "expected header of type 0x10 at position 0, but got 0x16 "
-                                    "instead"
-                                  : "expected header of type 16 at position 0, but got 22 "
-                                    "instead");
-    }
+    RsMemoryInStream source(texDictionary);
+    RwSectionInStream in(source);
+    in.idsInHex = GetParam().hex;
+    RwClumpSection clump;
+    uint32_t cameras = 0;
+    EXPECT_THROWS_MESSAGE(readClump(in, clump, cameras), GetParam().message);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Notations, HeaderMessage,
+    testing::Values(IdNotationCase{"Decimal", false,
+                                   "expected header of type 16 at position 0, but got 22 instead"},
+                    IdNotationCase{
+                        "Hex", true,
+                        "expected header of type 0x10 at position 0, but got 0x16 instead"}),
+    CaseName());
 
 }  // namespace

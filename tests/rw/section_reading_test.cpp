@@ -70,19 +70,30 @@ TEST(TextureSection, NameWhoseSizeIsNotAMultipleOf4Fails) {
     EXPECT_FALSE(texture.isPresent());
 }
 
-TEST(TextureSection, AnEmptyNameReadsTheSameInEitherFormAndKeepsItsBytes) {
-    // Ours and every other writer's four zeros, and the 0-byte form of older files.
-    for (const Bytes& name : {Bytes(4, 0), Bytes{}}) {
-        const Bytes bytes = textureBytes(name);
-        RsMemoryInStream source(bytes);
-        RwSectionInStream in(source);
-        RwTexture texture;
-        texture.read(in);
-        const RwStringSection& read = texture->name;
-        EXPECT_TRUE(read.getCount() == 0 || read.getData()[0] == '\0') << "the empty text";
-        EXPECT_EQ(dataBytes(read), name);
-    }
+struct EmptyNameCase {
+    const char* name;
+    Bytes bytes;
+};
+
+class EmptyTextureName : public testing::TestWithParam<EmptyNameCase> {};
+
+TEST_P(EmptyTextureName, ReadsAsTheEmptyTextAndKeepsItsBytes) {
+    const Bytes& name = GetParam().bytes;
+    const Bytes bytes = textureBytes(name);
+    RsMemoryInStream source(bytes);
+    RwSectionInStream in(source);
+    RwTexture texture;
+    texture.read(in);
+    const RwStringSection& read = texture->name;
+    EXPECT_TRUE(read.getCount() == 0 || read.getData()[0] == '\0') << "the empty text";
+    EXPECT_EQ(dataBytes(read), name);
 }
+
+// Ours and every other writer's four zeros, and the 0-byte form of older files.
+INSTANTIATE_TEST_SUITE_P(Forms, EmptyTextureName,
+                         testing::Values(EmptyNameCase{"FourZeros", Bytes(4, 0)},
+                                         EmptyNameCase{"NoBytes", Bytes{}}),
+                         CaseName());
 
 // ---- Material plug-ins
 

@@ -62,50 +62,79 @@ class Dffrender : public testing::Test {
     TempDir dir;
 };
 
-TEST_F(Dffrender, RefusesBadArguments) {
-    struct Case {
-        std::vector<std::string> arguments;
-        std::string problem;
-    };
-    const Case cases[] = {
-        {{}, "no input file"},
-        {{"a.dff"}, "no output file: -o OUT.png"},
-        {{"a.dff", "b.dff", "-o", "x.png"}, "one FILE.dff at a time; --sheet draws several"},
-        {{"a.dff", "-o"}, "-o needs a file"},
-        {{"a.dff", "-o", "x.png", "--size", "15"},
-         "--size needs a number of pixels from 16 to 4096"},
-        {{"a.dff", "-o", "x.png", "--size=4097"},
-         "--size needs a number of pixels from 16 to 4096"},
-        {{"a.dff", "-o", "x.png", "--size", "2e3"},
-         "--size needs a number of pixels from 16 to 4096"},
-        {{"a.dff", "-o", "x.png", "--size"}, "--size needs a number of pixels from 16 to 4096"},
-        {{"a.dff", "-o", "x.png", "--view", "below"},
-         "--view needs one of front, back, left, right, top, iso"},
-        {{"a.dff", "-o", "x.png", "--background", "12345G"},
-         "--background needs RRGGBB or transparent"},
-        {{"a.dff", "-o", "x.png", "--background", "FFF"},
-         "--background needs RRGGBB or transparent"},
-        {{"a.dff", "-o", "x.png", "--columns", "2"}, "--columns is for --sheet"},
-        {{"--sheet", "a.dff", "-o", "x.png", "--columns", "0"},
-         "--columns needs a number of pictures from 1 up"},
+struct BadArgumentsCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string problem;
+};
+
+class DffrenderArguments : public testing::TestWithParam<BadArgumentsCase> {};
+
+TEST_P(DffrenderArguments, ThatAreBadAreRefusedWithTheUsage) {
+    const BadArgumentsCase& row = GetParam();
+    const CommandOutcome result = run(row.arguments);
+    EXPECT_EQ(result.status, kDffrenderUsageError);
+    EXPECT_EQ(result.err, "dffrender: " + row.problem +
+                              "\nusage: dffrender FILE.dff -o OUT.png [OPTIONS]\n"
+                              "       dffrender --sheet -o SHEET.png [--columns N] [OPTIONS] "
+                              "FILE.dff...\n");
+    EXPECT_EQ(result.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bad, DffrenderArguments,
+    testing::Values(
+        BadArgumentsCase{"None", {}, "no input file"},
+        BadArgumentsCase{"NoOutputFile", {"a.dff"}, "no output file: -o OUT.png"},
+        BadArgumentsCase{"TwoFilesWithoutSheet",
+                         {"a.dff", "b.dff", "-o", "x.png"},
+                         "one FILE.dff at a time; --sheet draws several"},
+        BadArgumentsCase{"OutputWithoutFile", {"a.dff", "-o"}, "-o needs a file"},
+        BadArgumentsCase{"SizeTooSmall",
+                         {"a.dff", "-o", "x.png", "--size", "15"},
+                         "--size needs a number of pixels from 16 to 4096"},
+        BadArgumentsCase{"SizeTooLarge",
+                         {"a.dff", "-o", "x.png", "--size=4097"},
+                         "--size needs a number of pixels from 16 to 4096"},
+        BadArgumentsCase{"SizeNotAWholeNumber",
+                         {"a.dff", "-o", "x.png", "--size", "2e3"},
+                         "--size needs a number of pixels from 16 to 4096"},
+        BadArgumentsCase{"SizeWithoutNumber",
+                         {"a.dff", "-o", "x.png", "--size"},
+                         "--size needs a number of pixels from 16 to 4096"},
+        BadArgumentsCase{"UnknownView",
+                         {"a.dff", "-o", "x.png", "--view", "below"},
+                         "--view needs one of front, back, left, right, top, iso"},
+        BadArgumentsCase{"BackgroundNotHex",
+                         {"a.dff", "-o", "x.png", "--background", "12345G"},
+                         "--background needs RRGGBB or transparent"},
+        BadArgumentsCase{"BackgroundTooShort",
+                         {"a.dff", "-o", "x.png", "--background", "FFF"},
+                         "--background needs RRGGBB or transparent"},
+        BadArgumentsCase{"ColumnsWithoutSheet",
+                         {"a.dff", "-o", "x.png", "--columns", "2"},
+                         "--columns is for --sheet"},
+        BadArgumentsCase{"NoColumns",
+                         {"--sheet", "a.dff", "-o", "x.png", "--columns", "0"},
+                         "--columns needs a number of pictures from 1 up"},
         // A typo must not ask for a picture of gigabytes.
-        {{"--sheet", "a.dff", "-o", "x.png", "--columns", "1000"},
-         "a sheet row of 1000 pictures of 256 pixels is wider than 16384 pixels; at most 60 fit"},
-        {{"--sheet", "a.dff", "-o", "x.png", "--size", "4096", "--columns", "5"},
-         "a sheet row of 5 pictures of 4096 pixels is wider than 16384 pixels; at most 3 fit"},
-        {{"a.dff", "-o", "x.png", "--shiny"}, "unknown option --shiny"},
+        BadArgumentsCase{"TooManyColumns",
+                         {"--sheet", "a.dff", "-o", "x.png", "--columns", "1000"},
+                         "a sheet row of 1000 pictures of 256 pixels is wider than 16384 pixels; "
+                         "at most 60 fit"},
+        BadArgumentsCase{"TooManyLargeColumns",
+                         {"--sheet", "a.dff", "-o", "x.png", "--size", "4096", "--columns", "5"},
+                         "a sheet row of 5 pictures of 4096 pixels is wider than 16384 pixels; "
+                         "at most 3 fit"},
+        BadArgumentsCase{
+            "UnknownOption", {"a.dff", "-o", "x.png", "--shiny"}, "unknown option --shiny"},
         // What the user typed is shown, but cannot send the terminal commands.
-        {{"a.dff", "-o", "x.png", "--\x1B[2J"}, "unknown option --\\x1B[2J"},
-    };
-    for (const Case& c : cases) {
-        const CommandOutcome result = run(c.arguments);
-        EXPECT_EQ(result.status, kDffrenderUsageError) << c.problem;
-        EXPECT_EQ(result.err, "dffrender: " + c.problem +
-                                  "\nusage: dffrender FILE.dff -o OUT.png [OPTIONS]\n"
-                                  "       dffrender --sheet -o SHEET.png [--columns N] [OPTIONS] "
-                                  "FILE.dff...\n");
-        EXPECT_EQ(result.out, "");
-    }
+        BadArgumentsCase{"UnknownOptionWithControls",
+                         {"a.dff", "-o", "x.png", "--\x1B[2J"},
+                         "unknown option --\\x1B[2J"}),
+    CaseName());
+
+TEST_F(Dffrender, HelpIsTheUsageOnStandardOutput) {
     const CommandOutcome help = run({"--help"});
     EXPECT_EQ(help.status, kDffrenderSuccess);
     EXPECT_EQ(help.out.rfind("usage: dffrender FILE.dff -o OUT.png [OPTIONS]\n", 0), 0u);
@@ -139,33 +168,57 @@ TEST_F(Dffrender, WritesThePictureOfTheFile) {
     EXPECT_EQ(readPng(dir.file("blue.png")).image.at(0, 0).blue, 255);
 }
 
-TEST_F(Dffrender, AFailureNamesItsFileAndKeepsWhatWasThere) {
-    writeFile(dir.file("old.png"), textBytes("the old picture"));
-    const std::string broken = brokenFile("broken.dff");
-    struct Case {
-        std::vector<std::string> arguments;
-        std::string err;
-    };
-    const Case cases[] = {
-        {{broken, "-o", dir.file("old.png")},
-         "dffrender: " + broken +
-             ": expected header of type 14 at position 36, but got 0 instead\n"},
-        {{dir.file("missing.dff"), "-o", dir.file("old.png")},
-         "dffrender: " + dir.file("missing.dff") + ": failed to open file " +
-             dir.file("missing.dff") + " for binary reading (No such file or directory)\n"},
-        {{"--sheet", modelFile("red.dff", kRed), "-o", dir.file("no/such/folder.png")},
-         "dffrender: " + dir.file("no/such/folder.png") + ": failed to open file " +
-             dir.file("no/such/folder.png") + " for binary writing (No such file or directory)\n"},
-    };
-    for (const Case& c : cases) {
-        const CommandOutcome result = run(c.arguments);
-        EXPECT_EQ(result.status, kDffrenderFailure);
-        EXPECT_EQ(result.err, c.err);
-        EXPECT_EQ(readFile(dir.file("old.png")), textBytes("the old picture"));
-        EXPECT_EQ(folderEntries(dir.path()),
-                  (std::vector<std::string>{"broken.dff", "old.png", "red.dff"}));
+// Arguments and the message on standard error; "DIR" stands for the test's folder.
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string err;
+};
+
+class DffrenderFailure : public Dffrender, public testing::WithParamInterface<FailureCase> {
+  protected:
+    std::string inFolder(std::string text) const {
+        for (size_t at = text.find("DIR/"); at != std::string::npos; at = text.find("DIR/", at)) {
+            text.replace(at, 3, dir.path());
+            at += dir.path().size();
+        }
+        return text;
     }
+};
+
+TEST_P(DffrenderFailure, NamesItsFileAndKeepsWhatWasThere) {
+    const FailureCase& row = GetParam();
+    writeFile(dir.file("old.png"), textBytes("the old picture"));
+    brokenFile("broken.dff");
+    modelFile("red.dff", kRed);
+    std::vector<std::string> arguments;
+    for (const std::string& argument : row.arguments) {
+        arguments.push_back(inFolder(argument));
+    }
+    const CommandOutcome result = run(arguments);
+    EXPECT_EQ(result.status, kDffrenderFailure);
+    EXPECT_EQ(result.err, inFolder(row.err));
+    EXPECT_EQ(readFile(dir.file("old.png")), textBytes("the old picture"));
+    EXPECT_EQ(folderEntries(dir.path()),
+              (std::vector<std::string>{"broken.dff", "old.png", "red.dff"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DffrenderFailure,
+    testing::Values(
+        FailureCase{"AFileThatDoesNotRead",
+                    {"DIR/broken.dff", "-o", "DIR/old.png"},
+                    "dffrender: DIR/broken.dff: expected header of type 14 at position 36, but "
+                    "got 0 instead\n"},
+        FailureCase{"AMissingFile",
+                    {"DIR/missing.dff", "-o", "DIR/old.png"},
+                    "dffrender: DIR/missing.dff: failed to open file DIR/missing.dff for binary "
+                    "reading (No such file or directory)\n"},
+        FailureCase{"AMissingOutputFolder",
+                    {"--sheet", "DIR/red.dff", "-o", "DIR/no/such/folder.png"},
+                    "dffrender: DIR/no/such/folder.png: failed to open file "
+                    "DIR/no/such/folder.png for binary writing (No such file or directory)\n"}),
+    CaseName());
 
 TEST_F(Dffrender, AWriteThatFailsHalfWayLeavesTheOldFileAndNoOther) {
     modelFile("red.dff", kRed);

@@ -117,35 +117,46 @@ TEST_F(Mdl2dff, AnOutputFolderThatCannotBeMadeEndsTheRun) {
     EXPECT_EQ(result.out, "");
 }
 
-TEST_F(Mdl2dff, RefusesBadArguments) {
-    struct Case {
-        std::vector<std::string> arguments;
-        std::string problem;
-    };
-    const Case cases[] = {
-        {{}, "no input file"},
-        {{"-q"}, "no input file"},
-        {{"-o"}, "-o needs a folder"},
-        {{"-x", "a.mdl"}, "unknown option -x"},
-        // What the user typed is shown, but cannot send the terminal commands.
-        {{"-\x1B[2J", "a.mdl"}, "unknown option -\\x1B[2J"},
-        // An empty folder would be the root of the file system.
-        {{"-o", "", "a.mdl"}, "-o needs a folder"},
-    };
-    for (const Case& c : cases) {
-        Outcome result = run(c.arguments);
-        EXPECT_EQ(result.status, kMdl2dffUsageError) << c.problem;
-        EXPECT_EQ(result.err.rfind("mdl2dff: " + c.problem + "\nusage: mdl2dff", 0), 0u)
-            << result.err;
-        EXPECT_EQ(result.out, "");
-    }
+struct BadArgumentsCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string problem;
+};
+
+class Mdl2dffArguments : public testing::TestWithParam<BadArgumentsCase> {};
+
+TEST_P(Mdl2dffArguments, ThatAreBadAreRefusedWithTheUsage) {
+    const BadArgumentsCase& row = GetParam();
+    Outcome result = run(row.arguments);
+    EXPECT_EQ(result.status, kMdl2dffUsageError);
+    EXPECT_EQ(result.err.rfind("mdl2dff: " + row.problem + "\nusage: mdl2dff", 0), 0u)
+        << result.err;
+    EXPECT_EQ(result.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bad, Mdl2dffArguments,
+    testing::Values(BadArgumentsCase{"None", {}, "no input file"},
+                    BadArgumentsCase{"NoInputFile", {"-q"}, "no input file"},
+                    BadArgumentsCase{"NoFolder", {"-o"}, "-o needs a folder"},
+                    BadArgumentsCase{"UnknownOption", {"-x", "a.mdl"}, "unknown option -x"},
+                    // What the user typed is shown, but cannot send the terminal commands.
+                    BadArgumentsCase{"UnknownOptionWithControls",
+                                     {"-\x1B[2J", "a.mdl"},
+                                     "unknown option -\\x1B[2J"},
+                    // An empty folder would be the root of the file system.
+                    BadArgumentsCase{"EmptyFolder", {"-o", "", "a.mdl"}, "-o needs a folder"}),
+    CaseName());
+
+TEST_F(Mdl2dff, HelpIsTheUsageOnStandardOutput) {
     Outcome help = run({"--help"});
     EXPECT_EQ(help.status, kMdl2dffSuccess);
     EXPECT_EQ(help.out.rfind(
                   "usage: mdl2dff [-o DIR] [-q] [--ignore-checksum] [--preview] FILE.mdl...\n", 0),
               0u);
+}
 
-    // After "--" even a name that starts with a dash is a file.
+TEST_F(Mdl2dff, AfterTwoDashesEvenANameThatStartsWithADashIsAFile) {
     Outcome dashed = run({"-o", dir.path(), "--", "-odd.mdl"});
     EXPECT_EQ(dashed.status, kMdl2dffFailure);
     EXPECT_NE(dashed.err.find("failed to open file -odd.mdl for binary reading"),
@@ -194,14 +205,28 @@ TEST_F(Mdl2dff, TheSystemsReasonFollowsTheMessage) {
     }
 }
 
-TEST_F(Mdl2dff, ReadsStandardInputAndPipesWhole) {
+struct ScriptCase {
+    const char* name;
+    const char* script;
+};
+
+class Mdl2dffInput : public Mdl2dff, public testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(Mdl2dffInput, ThatIsStandardInputOrAPipeIsReadWhole) {
     modelFile("in.mdl", {"piped"});
-    for (const char* script : {"$MDL2DFF -o out - < in.mdl", "cat in.mdl | $MDL2DFF -o out -",
-                               "cat in.mdl | $MDL2DFF -o out /dev/stdin"}) {
-        Outcome result = shell(script);
-        EXPECT_EQ(result.status, kMdl2dffSuccess) << script << "\n" << result.err;
-        EXPECT_EQ(result.out, "out/piped.dff\n") << script;
-    }
+    Outcome result = shell(GetParam().script);
+    EXPECT_EQ(result.status, kMdl2dffSuccess) << result.err;
+    EXPECT_EQ(result.out, "out/piped.dff\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, Mdl2dffInput,
+                         testing::Values(ScriptCase{"Redirected", "$MDL2DFF -o out - < in.mdl"},
+                                         ScriptCase{"Piped", "cat in.mdl | $MDL2DFF -o out -"},
+                                         ScriptCase{"PipedAsDevStdin",
+                                                    "cat in.mdl | $MDL2DFF -o out /dev/stdin"}),
+                         CaseName());
+
+TEST_F(Mdl2dff, AnEmptyStandardInputIsAnEmptyFile) {
     Outcome empty = shell("$MDL2DFF -o out - < /dev/null");
     EXPECT_EQ(empty.status, kMdl2dffFailure);
     EXPECT_EQ(empty.err,
@@ -248,15 +273,24 @@ TEST_F(Mdl2dff, ALostStandardOutputFailsTheCommand) {
     EXPECT_EQ(err.text(),
               "mdl2dff: standard output: failed to print text to file (No space left on device)\n");
     EXPECT_TRUE(fileExists(dir.file("kept.dff"))) << "the conversion itself went on";
-
-    for (const char* script : {"$MDL2DFF -o out in.mdl >/dev/full", "$MDL2DFF --help >/dev/full"}) {
-        Outcome result = shell(script);
-        EXPECT_EQ(result.status, kMdl2dffFailure) << script;
-        EXPECT_NE(result.err.find("standard output: failed to print text to file"),
-                  std::string::npos)
-            << script;
-    }
 }
+
+class Mdl2dffOnAFullDisk : public Mdl2dff, public testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(Mdl2dffOnAFullDisk, FailsTheCommandThatCannotWriteItsOutput) {
+    if (!fileExists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    modelFile("in.mdl", {"kept"});
+    Outcome result = shell(GetParam().script);
+    EXPECT_EQ(result.status, kMdl2dffFailure);
+    EXPECT_NE(result.err.find("standard output: failed to print text to file"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, Mdl2dffOnAFullDisk,
+                         testing::Values(ScriptCase{"Paths", "$MDL2DFF -o out in.mdl >/dev/full"},
+                                         ScriptCase{"Help", "$MDL2DFF --help >/dev/full"}),
+                         CaseName());
 
 TEST_F(Mdl2dff, ADamagedFileConvertsOnlyWhenTheChecksumIsIgnored) {
     std::string file = modelFile("dented.mdl", {"dented"});
