@@ -9,7 +9,6 @@
 
 #include "fixtures/hostile_models.h"
 #include "fixtures/model_file_builder.h"
-#include "mdl/qvr_model_list.h"
 #include "tests/convert/model_conversion.h"
 #include "tests/mdl/model_reading.h"
 #include "tests/support/test_support.h"
@@ -75,9 +74,9 @@ TEST_P(Extraction, WritesOneFilePerModelInListOrder) {
     extract(input(fixture::buildModelFile(models)));
     EXPECT_EQ(report.written, (std::vector<std::string>{out() + "/tree.dff", out() + "/rock.dff",
                                                         out() + "/hero.dff"}));
-    EXPECT_EQ(readFile(out() + "/rock.dff"), expectedDff(models[1]));
+    EXPECT_EQ(readFile(out() + "/rock.dff"), convertedByTheRun(models[1]));
     Bytes hero = readFile(out() + "/hero.dff");
-    EXPECT_EQ(hero, expectedDff(models[2]));
+    EXPECT_EQ(hero, convertedByTheRun(models[2]));
     EXPECT_EQ(Bytes(hero.begin(), hero.begin() + 4), u32s({16})) << "one clump per file";
     EXPECT_EQ(folderEntries(out()),
               (std::vector<std::string>{"hero.dff", "in.mdl", "rock.dff", "tree.dff"}))
@@ -126,7 +125,7 @@ TEST_P(SharedFileNames, AreReported) {
     extract(input(fixture::buildModelFile(models)));
     EXPECT_EQ(report.shared, row.shared);
     EXPECT_EQ(report.written.size(), row.modelNames.size());
-    EXPECT_EQ(readFile(out() + "/" + row.fileName), expectedDff(models.back()))
+    EXPECT_EQ(readFile(out() + "/" + row.fileName), convertedByTheRun(models.back()))
         << "the file holds the last";
 }
 
@@ -167,7 +166,7 @@ TEST_P(RepeatedModels, AreConvertedOnceAndTheFilesEndAsListed) {
         extract(path);
     }
     EXPECT_EQ(report.written.size(), row.writes);
-    EXPECT_EQ(readFile(out() + "/qh.dff"), expectedDff(models[row.holds]));
+    EXPECT_EQ(readFile(out() + "/qh.dff"), convertedByTheRun(models[row.holds]));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -240,34 +239,55 @@ TEST_P(Extraction, ASkinOfTooManyBonesIsRefusedBeforeItsFileIsOpened) {
     EXPECT_FALSE(fileExists(out() + "/giant.dff"));
 }
 
-TEST_P(Extraction, AMeshNamedByEveryLinkOfAHugeClumpIsRefusedBeforeItIsBuilt) {
-    // 2,000 vertices instanced 2,000 times: about 110 MB of clump from 104 KB of file.
+INSTANTIATE_TEST_SUITE_P(Forms, Extraction, testing::Values(Form::kPlain, Form::kCompressed),
+                         formCaseName);
+
+// A mesh of 2,000 vertices hung on the nodes by `links` mesh links; the file holds the mesh
+// once, and 28 bytes per link.
+struct ClumpBoundCase {
+    const char* name;
+    uint32_t links;
+    const char* refusal;  // nullptr: the model converts
+};
+
+class ClumpBound : public ExtractionCases<ClumpBoundCase> {};
+
+TEST_P(ClumpBound, RefusesAModelWhoseClumpTheFileCannotAccountForBeforeItIsBuilt) {
+    const ClumpBoundCase& row = std::get<1>(GetParam());
     fixture::Mesh mesh = fixture::triangleMesh(fixture::format::kBare);
     for (uint32_t i = 3; i < 2000; ++i) {
         mesh.vertices.push_back(fixture::sampleVertex(i));
     }
     fixture::ModelFile file = fixture::buildModelFile(fixture::singleMeshModel(mesh, "many"));
-    fixture::ModelFile few = file;
-    fixture::hostile::repeatFirstMesh(few, 4);
-    fixture::hostile::repeatFirstMesh(file, 2000);
-    RsMemoryInStream stored(file.bytes);
-    const uint64_t bytes = clumpBytesFor(*QvrModelList(stored).modelAt(file.models[0].header));
-    EXPECT_GT(bytes, 2000u * 2000 * 28) << "every link counts";
-    const uint64_t allowed = clumpBytesAllowed(file.size());
-    EXPECT_EQ(allowed, 32u * 1024 * 1024 + 16 * file.size());
-    EXPECT_THROWS_MESSAGE(
-        extract(input(file)),
-        "the clump of this model would take " + std::to_string((bytes + (1 << 20) - 1) >> 20) +
-            " MB, more than the " + std::to_string(allowed >> 20) + " MB allowed for this file");
-    EXPECT_FALSE(fileExists(out() + "/many.dff"));
-
-    // A mesh on a few nodes is what models do.
-    extract(input(few));
+    fixture::hostile::repeatFirstMesh(file, row.links);
+    if (row.refusal != nullptr) {
+        EXPECT_THROWS_MESSAGE(extract(input(file)), row.refusal);
+        EXPECT_FALSE(fileExists(out() + "/many.dff"));
+        return;
+    }
+    extract(input(file));
     EXPECT_EQ(report.written, std::vector<std::string>{out() + "/many.dff"});
+    // Each link is a geometry of its own: positions, normals and colours, 28 bytes a vertex.
+    EXPECT_GT(readFile(out() + "/many.dff").size(), uint64_t{row.links} * 2000 * 28);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, Extraction, testing::Values(Form::kPlain, Form::kCompressed),
-                         formCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Links, ClumpBound,
+    testing::Combine(
+        testing::Values(Form::kPlain, Form::kCompressed),
+        testing::Values(
+            // A mesh on a few nodes is what models do.
+            ClumpBoundCase{"AFew", 4, nullptr},
+            // About 33 MB of clump from 66 KB of file: as much as the file allows.
+            ClumpBoundCase{"TheMostThatFit", 614, nullptr},
+            ClumpBoundCase{"OneMore", 615,
+                           "the clump of this model would take 34 MB, more than the 33 MB "
+                           "allowed for this file"},
+            // About 110 MB of clump from 104 KB of file.
+            ClumpBoundCase{"TwoThousand", 2000,
+                           "the clump of this model would take 108 MB, more than the 33 MB "
+                           "allowed for this file"})),
+    FormAndCaseName());
 
 TEST(Extraction, InputsThatCannotBeOpenedSaySoInTheirCause) {
     TempDir dir;
