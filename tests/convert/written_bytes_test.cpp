@@ -106,10 +106,11 @@ TEST_P(WrittenBytes, AreTheBytesPinnedByTheirHash) {
     const Bytes written = row.written();
     ASSERT_FALSE(written.empty());
     const std::string actual = sha256(written);
-    EXPECT_EQ(actual, row.sha256)
-        << "The .dff of " << row.name << " (" << written.size() << " bytes) has other bytes.\n"
-        << "When that is meant (" << row.mayChangeWhen << "), its row takes the new hash:\n"
-        << "     \"" << actual << "\",";
+    EXPECT_EQ(actual, row.sha256) << "The .dff of " << row.name << " (" << written.size()
+                                  << " bytes) has other bytes.\n"
+                                  << "When that is meant (" << row.mayChangeWhen
+                                  << "), its row takes the new hash:\n"
+                                  << "     \"" << actual << "\",";
 }
 
 // clang-format off
