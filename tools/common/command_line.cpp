@@ -14,9 +14,9 @@
 
 #ifdef _WIN32
 
-// shellapi.h needs the declarations of windows.h before it.
-#include <shellapi.h>
 #include <windows.h>
+// Behind windows.h, whose declarations it needs.
+#include <shellapi.h>
 
 namespace {
 
