@@ -14,9 +14,11 @@
 
 #ifdef _WIN32
 
+// shellapi.h needs the declarations of windows.h before it.
+// clang-format off
 #include <windows.h>
-// Behind windows.h, whose declarations it needs.
 #include <shellapi.h>
+// clang-format on
 
 namespace {
 
