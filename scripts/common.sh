@@ -8,10 +8,10 @@ VORLEN_BUILD_PACKAGES=(g++ cmake make pkg-config libwxgtk3.2-dev nlohmann-json3-
                        libosmesa6-dev libpng-dev libfreetype-dev libfontconfig-dev)
 # Extra packages for the test suite: GoogleTest, Google Benchmark and zlib (the reference
 # the decoder is checked against); OpenSSL, whose SHA-256 pins whole converted files; a
-# virtual display for the GUI tests; clang and libFuzzer
-# for the fuzz targets; the tools that build and check the Debian package, the manual pages
-# and the desktop entry; rsvg-convert and Python, which remake the icons for their check;
-# a sans-serif font for the labels that the tests of dffrender's sheets look for.
+# virtual display for the GUI tests; clang and libFuzzer for the fuzz targets; the tools
+# that build and check the Debian package, the manual pages and the desktop entry;
+# rsvg-convert and Python, which remake the icons for their check; a sans-serif font for
+# the labels that the tests of dffrender's sheets look for.
 VORLEN_TEST_PACKAGES=(zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
                       xvfb xauth clang-14 libfuzzer-14-dev libclang-rt-14-dev
                       dpkg-dev file lintian desktop-file-utils man-db groff-base
