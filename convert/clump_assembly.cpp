@@ -4,66 +4,110 @@
 //   mesh entry i      geometry i: vertex arrays, triangles, bin mesh, materials, skin
 //   pair i            atomic i: frame = node index, geometry = mesh index
 //
-// Nothing is validated here beyond what the file format can hold: parent, frame, geometry,
-// material and bone indices are written as the model file gives them. A model without nodes
-// still gets one frame, so that its atomics' frame 0 exists.
+// A clump has one root, frame 0: engines attach frame 0's tree to the clump and nothing else.
+// A model with several top-level nodes gets an identity frame 0 above them, and every frame
+// index then counts one more (frame i + 1 comes from node i). A model without nodes gets the
+// identity frame alone, so that its atomics' frame 0 exists.
+//
+// Nothing else is validated beyond what the file format can hold: parent, frame, material
+// and bone indices are written as the model file gives them. Only triangles that name
+// vertices the mesh does not have are left out, of the triangle list and of the bin mesh
+// alike: readers would index past the vertex arrays with them.
 #include <cstdint>
 
+#include "core/material_split.h"
 #include "core/messages.h"
+#include "mdl/mesh.h"
 #include "mdl/qvr_model.h"
 #include "mdl/qvr_node.h"
 #include "rw/clump_section.h"
 
 namespace {
 
-// The frame of a model without nodes: readers refuse a clump without frames, or leave its
-// atomics without one. An identity root with the flags every converted frame carries, no name
-// and no bone: a new record is the identity root already, but for the identity mark that
-// converted frames go without.
-void buildLoneFrame(RwFrameListSection& frameList) {
-    frameList.allocate(1, nullptr);
-    frameList.frames.allocate(1, nullptr);
-    frameList.frames.at(0).flagsHigh = 0;
+// The identity root of a model without nodes, or above several top-level nodes: the record
+// as allocated (identity rotation, zero translation, parent -1) with the flags every
+// converted frame carries, which means without the identity mark; no name and no bone.
+void clearIdentityMark(NodeData& frame) {
+    frame.flagsHigh = 0;
 }
 
-void buildFrames(RwFrameListSection& frameList, const std::vector<QvrNode>& nodes) {
-    const uint32_t count = static_cast<uint32_t>(nodes.size());
-    if (count == 0) {
-        buildLoneFrame(frameList);
-        return;
+uint32_t topLevelNodes(const std::vector<QvrNode>& nodes) {
+    uint32_t count = 0;
+    for (const QvrNode& node : nodes) {
+        count += node.parent == -1 ? 1 : 0;
     }
-    frameList.allocate(count, nullptr);
-    frameList.frames.allocate(count, nullptr);
+    return count;
+}
+
+// Builds the frames and returns the index of node 0's frame: 1 when a root frame was put
+// above the nodes, else 0.
+uint32_t buildFrames(RwFrameListSection& frameList, const std::vector<QvrNode>& nodes) {
+    const uint32_t count = static_cast<uint32_t>(nodes.size());
+    const uint32_t first = topLevelNodes(nodes) > 1 ? 1 : 0;
+    const uint32_t frames = count == 0 ? 1 : first + count;
+    frameList.allocate(frames, nullptr);
+    frameList.frames.allocate(frames, nullptr);
+    if (count == 0 || first == 1) {
+        clearIdentityMark(frameList.frames.at(0));
+    }
     for (uint32_t i = 0; i < count; ++i) {
         const QvrNode& node = nodes[i];
-        RwFrameExtensionSection& extension = frameList.at(i);
+        RwFrameExtensionSection& extension = frameList.at(first + i);
         if (node.name.getCount() != 0) {
             extension.name.emplace(node.name.getData(), node.name.getCount());
         }
         // Only bones carry the bone-hierarchy plug-in; the hierarchy itself is non-empty only
-        // on the node that held the skeleton block.
+        // on the node that held the skeleton block. Bones name frames by their ids, which
+        // stay as they are.
         if (node.boneId >= 0) {
             extension.animation.emplace(node.boneId, node.hierarchy);
         }
-        frameList.frames.at(i) = static_cast<const NodeData&>(node);
+        NodeData& frame = frameList.frames.at(first + i);
+        frame = static_cast<const NodeData&>(node);
+        if (first == 1) {
+            // The reader gives -1 or an earlier node, so the sum stays far from overflowing.
+            frame.parent = node.parent == -1 ? 0 : node.parent + 1;
+        }
     }
+    return first;
 }
 
-// The file's 16-bit split indices, widened to the bin mesh's 32 bits.
-void buildBinMesh(RwBinMeshSection& binMesh, const QvrMesh& mesh) {
+// The file's 16-bit split indices, widened to the bin mesh's 32 bits. With `leaveOutStray`,
+// the triangles that name a vertex the mesh does not have go, as they go from the triangle
+// list; each split stays, emptied when none of its triangles is left.
+void buildBinMesh(RwBinMeshSection& binMesh, const QvrMesh& mesh, bool leaveOutStray) {
     const RsMaterialSplitList<unsigned short>& splits = mesh.materialSplits;
+    const uint32_t vertexCount = mesh.vertexCount();
     binMesh.strips = splits.strips;
     binMesh.resize(splits.getCount());
     for (uint32_t s = 0; s < splits.getCount(); ++s) {
         const RsMaterialSplit<unsigned short>& from = splits.at(s);
         RsMaterialSplit<unsigned int>& to = binMesh.at(s);
         to.materialIndex = from.materialIndex;
-        to.resize(from.getCount());
         const unsigned short* source = from.getData();
-        unsigned int* target = to.getData();
-        for (uint32_t i = 0; i < from.getCount(); ++i) {
-            target[i] = source[i];
+        if (!leaveOutStray) {
+            to.resize(from.getCount());
+            unsigned int* target = to.getData();
+            for (uint32_t i = 0; i < from.getCount(); ++i) {
+                target[i] = source[i];
+            }
+            continue;
         }
+        uint32_t kept = 0;
+        forEachSplitTriangle(source, from.getCount(), false,
+                             [&](unsigned a, unsigned b, unsigned c, bool) {
+                                 kept += namesOwnVertices(a, b, c, vertexCount) ? 3 : 0;
+                             });
+        to.resize(kept);
+        unsigned int* target = to.getData();
+        forEachSplitTriangle(source, from.getCount(), false,
+                             [&](unsigned a, unsigned b, unsigned c, bool) {
+                                 if (namesOwnVertices(a, b, c, vertexCount)) {
+                                     *target++ = a;
+                                     *target++ = b;
+                                     *target++ = c;
+                                 }
+                             });
     }
 }
 
@@ -122,7 +166,7 @@ void buildGeometry(RwGeometrySection& geometry, const QvrMeshEntry& entry, uint3
     geometry.uvMap1 = mesh.texCoords1;
     geometry.uvMap2 = mesh.texCoords2;
     geometry.prelitColours = mesh.colours;
-    buildBinMesh(geometry.binMesh, mesh);
+    buildBinMesh(geometry.binMesh, mesh, mesh.strayTriangleCount() != 0);
     mesh.buildFaces(geometry.triangles);
     buildMaterials(geometry.materialList, *entry.materials);
     if (skinned) {
@@ -135,7 +179,7 @@ void buildGeometry(RwGeometrySection& geometry, const QvrMeshEntry& entry, uint3
 RwClumpSection::RwClumpSection(const std::vector<QvrNode>& nodes,
                                const std::vector<QvrMeshEntry>& meshes,
                                const std::vector<std::pair<uint32_t, uint32_t>>& atomicPairs) {
-    buildFrames(frameList, nodes);
+    const uint32_t firstNodeFrame = buildFrames(frameList, nodes);
 
     const uint32_t meshCount = static_cast<uint32_t>(meshes.size());
     geometryList.allocate(meshCount, nullptr);
@@ -146,7 +190,8 @@ RwClumpSection::RwClumpSection(const std::vector<QvrNode>& nodes,
     const uint32_t pairCount = static_cast<uint32_t>(atomicPairs.size());
     atomics.allocate(pairCount, nullptr);
     for (uint32_t i = 0; i < pairCount; ++i) {
-        atomics.at(i).frameIndex() = atomicPairs[i].first;
+        // Meshes without a node name node 0 and keep its frame, as all others keep theirs.
+        atomics.at(i).frameIndex() = atomicPairs[i].first + firstNodeFrame;
         atomics.at(i).geometryIndex() = atomicPairs[i].second;
     }
     // No lights and no opaque clump data: model files have neither.

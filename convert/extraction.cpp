@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,25 @@ void openModelList(std::optional<QvrModelList>& models, RsInStream& input, Check
     }
 }
 
+StrayTriangles strayTrianglesOf(const QvrModel& model) {
+    StrayTriangles stray;
+    std::unordered_set<const QvrMesh*> counted;
+    for (const QvrMeshEntry& entry : model.getMeshes()) {
+        const QvrMesh& mesh = *entry.mesh;
+        if (!counted.insert(&mesh).second) {
+            continue;
+        }
+        const uint64_t triangles = mesh.strayTriangleCount();
+        if (triangles != 0) {
+            if (stray.meshes++ == 0) {
+                stray.vertexCount = mesh.vertexCount();
+            }
+            stray.triangles += triangles;
+        }
+    }
+    return stray;
+}
+
 // The models of one run and the files they went to.
 //
 // The list may name a model again and again. Each model is converted once; a repeat only
@@ -101,7 +121,7 @@ class Run {
             for (const std::string& path : order) {
                 File& file = files.at(path);
                 if (file.due != file.onDisk) {
-                    convert(file.due);
+                    convert(file.due, true);
                     file.onDisk = file.due;
                 }
             }
@@ -128,10 +148,12 @@ class Run {
         uint32_t due = 0;     // the model the list's order says it holds
     };
 
-    Converted convert(uint32_t offset) {
+    // `again` for a model converted before, whose warnings have been given.
+    Converted convert(uint32_t offset, bool again = false) {
         std::shared_ptr<QvrModel> model = models.modelAt(offset);
         RsString name(model->getName());
         requireReasonableClump(*model, models.dataSize());
+        StrayTriangles stray = again ? StrayTriangles{} : strayTrianglesOf(*model);
         // The clump copies what it takes, so the model can go before anything is written.
         auto clump = std::make_unique<RwClumpSection>(model->getNodes(), model->getMeshes(),
                                                       model->getAtomicPairs());
@@ -143,6 +165,10 @@ class Run {
         output.commit();
         if (options.written) {
             options.written(path);
+        }
+        if (stray.triangles != 0 && options.strayTriangles) {
+            stray.modelName = name;
+            options.strayTriangles(stray);
         }
         return {path.text(), std::move(name)};
     }
@@ -233,11 +259,15 @@ uint64_t clumpBytesFor(const QvrModel& model) {
         bytes += perGeometry;
         bytes += perVertex * vertices;
         bytes += perTexCoord * (mesh.texCoords1.getCount() + mesh.texCoords2.getCount());
-        // The faces the splits write, and the bin mesh's 32-bit copy of their indices.
+        // The faces the splits write, and the bin mesh's 32-bit copy of their indices, but
+        // for the triangles that name vertices the mesh does not have: both leave them out.
         bytes += sizeof(MeshFace) * uint64_t{mesh.listFaceCount()};
+        uint64_t indices = 0;
         for (uint32_t s = 0; s < mesh.materialSplits.getCount(); ++s) {
-            bytes += perSplit + perSplitIndex * mesh.materialSplits.at(s).getCount();
+            indices += mesh.materialSplits.at(s).getCount();
         }
+        indices -= 3 * mesh.strayTriangleCount();
+        bytes += perSplit * mesh.materialSplits.getCount() + perSplitIndex * indices;
         for (uint32_t m = 0; m < entry.materials->getCount(); ++m) {
             bytes += perMaterial + entry.materials->at(m).textureName.getCount();
         }

@@ -24,6 +24,15 @@ struct SharedFileName {
     bool sameName;      // whether they all have that name ("a/b" and "a\b" do not)
 };
 
+// The triangles of one model that name vertices their mesh does not have, and that its
+// clump leaves out (convert/clump_assembly.cpp). A mesh that several links name counts once.
+struct StrayTriangles {
+    RsString modelName;
+    uint64_t triangles = 0;    // left out, over all the model's meshes
+    uint32_t meshes = 0;       // the meshes that had any
+    uint32_t vertexCount = 0;  // of the first such mesh
+};
+
 struct ExtractionOptions {
     // The window always checks compressed data; the command line can be told not to.
     Checksum checksum = Checksum::kVerify;
@@ -32,6 +41,9 @@ struct ExtractionOptions {
     // At the end of the run, after a failure too, once per file that several different
     // models were written to.
     std::function<void(const SharedFileName& shared)> sharedName;
+    // Once per model whose meshes hold triangles that name vertices past their own, after
+    // its file has been written.
+    std::function<void(const StrayTriangles& stray)> strayTriangles;
 };
 
 // Converts every model of `inputPath` into "<outputDirectory>/<name>.dff", in list order.

@@ -157,6 +157,14 @@ inline constexpr MessageFormat kModelsShareName{
     "warning: %u models are named \"%s\"; %s holds the last", 96};
 inline constexpr MessageFormat kModelsShareFileName{
     "warning: %u models give the file name %s; it holds the last, \"%s\"", 128};
+// Triangles that name vertices their mesh does not have are left out of its geometry: one
+// mesh says how many vertices it has, several meshes only how many triangles they lost.
+inline constexpr MessageFormat kStrayTriangles{
+    "warning: model \"%s\": %u %s vertices past its %u %s; left out", 128};
+inline constexpr MessageFormat kStrayTrianglesOfMeshes{
+    "warning: model \"%s\": %u triangles name vertices past the vertices of their %u meshes; "
+    "left out",
+    128};
 
 // Pictures of models (dffrender, mdl2dff --preview). Atomics that name one large geometry
 // again and again would keep a picture busy for hours; the bound is a hundred times a large

@@ -12,14 +12,16 @@
 // that size.
 //
 // Then the trailer: decoded again with the check, the stream must decode the same or fail
-// with the checksum message, whose two values are zlib's Adler-32 of everything up to the
-// end of the final block and the four bytes behind it. Where the final block starts
-// within the declared size and ends with those four bytes behind it, the check must be
-// made: the stream fails exactly when they differ. A declared size reached before the
-// final block leaves the stream unchecked.
+// with the checksum message. Where zlib ends the final block with four bytes behind it, the
+// check must be made, whatever the declared size: the stream fails exactly when zlib's
+// Adler-32 of everything up to the end of the final block differs from those four bytes,
+// and the message gives both. Where zlib finds the stream damaged with input to spare, the
+// stream fails with the checksum message too, whose second value is then the last four
+// bytes of the input. Where zlib does not end the stream, it may fail so as well, or decode.
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -68,6 +70,7 @@ ZlibResult zlibInflate(const uint8_t* data, size_t size, size_t room) {
 // behind it.
 struct ZlibWhole {
     bool ended;
+    bool damaged;  // zlib found the data wrong before it ended
     bool tooLong;  // more than this target decodes to look at its trailer
     uLong adler;
     size_t finalStart;  // bytes decoded before the final block; SIZE_MAX when never reached
@@ -77,7 +80,7 @@ struct ZlibWhole {
 
 ZlibWhole zlibWhole(const uint8_t* data, size_t size) {
     constexpr size_t limit = size_t{64} << 20;
-    ZlibWhole whole{false, false, adler32(0, nullptr, 0), SIZE_MAX, 0, 0};
+    ZlibWhole whole{false, false, false, adler32(0, nullptr, 0), SIZE_MAX, 0, 0};
     z_stream stream{};
     if (inflateInit2(&stream, -15) != Z_OK) {
         fail("inflateInit2");
@@ -103,6 +106,7 @@ ZlibWhole zlibWhole(const uint8_t* data, size_t size) {
         }
     }
     whole.ended = status == Z_STREAM_END;
+    whole.damaged = status == Z_DATA_ERROR;
     whole.tooLong = status == Z_OK && whole.produced >= limit;
     whole.used = size - stream.avail_in;
     inflateEnd(&stream);
@@ -144,6 +148,17 @@ Ours ourInflate(const uint8_t* deflate, uint32_t deflateSize, uint32_t declared,
     return ours;
 }
 
+// The four bytes at `at`, most significant first.
+uint32_t bigEndian(const uint8_t* at) {
+    return static_cast<uint32_t>(at[0]) << 24 | static_cast<uint32_t>(at[1]) << 16 |
+           static_cast<uint32_t>(at[2]) << 8 | at[3];
+}
+
+// Bytes of input that zlib may have left when it stops where our decoder found the input
+// ended: a stored block header takes one byte more with us, and the last byte gives us its
+// lowest bit only.
+constexpr size_t kEndSlack = 8;
+
 void checkTrailer(const uint8_t* deflate, uint32_t deflateSize, uint32_t declared,
                   const Ours& unchecked) {
     const Ours checked = ourInflate(deflate, deflateSize, declared, Checksum::kVerify);
@@ -158,28 +173,42 @@ void checkTrailer(const uint8_t* deflate, uint32_t deflateSize, uint32_t declare
         return;
     }
     const bool trailerFollows = whole.ended && deflateSize - whole.used >= 4;
-    uint32_t trailer = 0;
-    if (trailerFollows) {
-        const uint8_t* t = deflate + whole.used;
-        trailer = static_cast<uint32_t>(t[0]) << 24 | static_cast<uint32_t>(t[1]) << 16 |
-                  static_cast<uint32_t>(t[2]) << 8 | t[3];
-    }
+    const uint32_t trailer = trailerFollows ? bigEndian(deflate + whole.used) : 0;
+    const bool damageWithInputToSpare = whole.damaged && deflateSize - whole.used > kEndSlack;
     if (checked.decoded) {
         if (checked.out->tell() != unchecked.out->tell() ||
             (declared != 0 &&
              std::memcmp(checked.out->getData(), unchecked.out->getData(), declared) != 0)) {
             fail("the check changed the decoded bytes");
         }
-        // Once the decoder is inside the final block it reads it to its end.
-        if (trailerFollows && whole.finalStart < declared && whole.adler != trailer) {
+        if (trailerFollows && whole.adler != trailer) {
             fail("a wrong trailer was not noticed");
+        }
+        if (damageWithInputToSpare) {
+            fail("damage behind the declared size was not noticed");
         }
         return;
     }
-    // The one failure the check may add: the checksum message with zlib's Adler-32 and the
-    // four bytes behind the final block, where the two differ.
-    if (!trailerFollows || whole.adler == trailer ||
-        checked.message != checksumFailure(whole.adler, trailer)) {
+    // The failures the check may add: the checksum message with zlib's Adler-32 and the four
+    // bytes behind the final block, where the two differ, or, for damage, with the last four
+    // bytes of the input.
+    bool matches = false;
+    if (trailerFollows) {
+        matches = whole.adler != trailer && checked.message == checksumFailure(whole.adler, trailer);
+    } else if (!whole.ended) {
+        // Damage to zlib, or input that ends for zlib where ours refuses sooner: an empty
+        // code-length code, which zlib reads as lengths of 0 until the input ends.
+        const std::string& message = checked.message;
+        const std::string begin = "compressed data is damaged: checksum ";
+        char end[32];
+        std::snprintf(end, sizeof end, ", expected %08X",
+                      deflateSize >= 4 ? bigEndian(deflate + deflateSize - 4) : 0);
+        const size_t endLength = std::strlen(end);
+        matches = message.size() == begin.size() + 8 + endLength &&
+                  message.compare(0, begin.size(), begin) == 0 &&
+                  message.compare(message.size() - endLength, endLength, end) == 0;
+    }
+    if (!matches) {
         fail(("the check's failure does not match zlib's reading of the stream: " + checked.message)
                  .c_str());
     }

@@ -12,7 +12,8 @@ MeshFace makeFace(unsigned short a, unsigned short b, unsigned short c, uint32_t
     return MeshFace{b, a, static_cast<uint16_t>(material), c};
 }
 
-void listsToFaces(const Splits& splits, DataContainer<MeshFace>& faces, uint32_t triangleCount) {
+void listsToFaces(const Splits& splits, DataContainer<MeshFace>& faces, uint32_t triangleCount,
+                  uint32_t vertexCount) {
     faces.allocate(triangleCount, nullptr);
     if (triangleCount != 0) {
         std::memset(static_cast<void*>(faces.getData()), 0, sizeof(MeshFace) * triangleCount);
@@ -26,7 +27,10 @@ void listsToFaces(const Splits& splits, DataContainer<MeshFace>& faces, uint32_t
         }
         forEachSplitTriangle(split.getData(), indexCount, false,
                              [&](unsigned short a, unsigned short b, unsigned short c, bool) {
-                                 faces.at(faceNumber++) = makeFace(a, b, c, split.materialIndex);
+                                 if (namesOwnVertices(a, b, c, vertexCount)) {
+                                     faces.at(faceNumber++) =
+                                         makeFace(a, b, c, split.materialIndex);
+                                 }
                              });
     }
 }
@@ -55,10 +59,24 @@ void stripsToFaces(const Splits& splits, DataContainer<MeshFace>& faces) {
 }  // namespace
 
 void toFaces(const RsMaterialSplitList<unsigned short>& splits, DataContainer<MeshFace>& faces,
-             uint32_t triangleCount) {
+             uint32_t triangleCount, uint32_t vertexCount) {
     if (splits.strips) {
         stripsToFaces(splits, faces);
     } else {
-        listsToFaces(splits, faces, triangleCount);
+        listsToFaces(splits, faces, triangleCount, vertexCount);
     }
+}
+
+SplitTriangles countSplitTriangles(const RsMaterialSplitList<unsigned short>& splits,
+                                   uint32_t vertexCount) {
+    SplitTriangles counts;
+    for (uint32_t s = 0; s < splits.getCount(); ++s) {
+        const Split& split = splits.getData()[s];
+        forEachSplitTriangle(split.getData(), split.getCount(), false,
+                             [&](unsigned short a, unsigned short b, unsigned short c, bool) {
+                                 ++(namesOwnVertices(a, b, c, vertexCount) ? counts.kept
+                                                                            : counts.stray);
+                             });
+    }
+    return counts;
 }

@@ -83,3 +83,10 @@ void readClumpFrames(RwSectionInStream& in, RwFrameListSection& list,
     readClumpHead(in, clump);
     readFrames(in, list, visit);
 }
+
+void readClumpGeometries(RwSectionInStream& in, const RwGeometryVisitor& visit) {
+    RwClumpSection clump;
+    readClumpHead(in, clump);
+    in.skipSection(kRwFrameListId);
+    readGeometries(in, clump.geometryList, visit);
+}

@@ -42,3 +42,8 @@ void readClump(RwSectionInStream& in, RwClumpSection& clump, uint32_t& cameraCou
 // frames of a clump again, one at a time.
 void readClumpFrames(RwSectionInStream& in, RwFrameListSection& list,
                      const RwFrameVisitor& visit);
+
+// Reads, from the clump's header on, only as far as the end of its geometry list, skipping
+// the frame list and handing each geometry to `visit` as readClump() does. For reading the
+// geometries of a clump again, one at a time.
+void readClumpGeometries(RwSectionInStream& in, const RwGeometryVisitor& visit);

@@ -1,6 +1,7 @@
 // The section ids of RenderWare binary streams that this system writes, reads or names, and
-// what each section is: its name as people who work with .dff files call it, whether its
-// content is a sequence of sections, and whether it is a plug-in, found in extensions.
+// what each section is: its name in our words and in those of people who work with .dff
+// files, whether its content is a sequence of sections, and whether it is a plug-in, found
+// in extensions.
 //
 // Cameras and texture dictionaries are never written: clumps may hold cameras, which the
 // readers skip, and texture dictionaries are the files that sit beside models.
@@ -36,42 +37,45 @@ inline constexpr uint32_t kRwReflectionId = 0x253F2FC;
 inline constexpr uint32_t kRwBreakableId = 0x253F2FD;
 inline constexpr uint32_t kRwFrameNameId = 0x253F2FE;
 
+// `name` is ours, in the words of this system; `commonName` the one that modders' tools and
+// writings use, where there is one (the opaque data blocks have none that all agree on).
 struct RwSectionKind {
     uint32_t id;
     const char* name;
+    const char* commonName;
     bool holdsSections;
     bool plugIn;
 };
 
 inline constexpr RwSectionKind kRwSectionKinds[] = {
-    {kRwStructId, "Struct", false, false},
-    {kRwStringId, "string", false, false},
-    {kRwExtensionId, "extension", true, false},
-    {kRwCameraId, "camera", false, false},
-    {kRwTextureId, "texture", true, false},
-    {kRwMaterialId, "material", true, false},
-    {kRwMaterialListId, "material list", true, false},
-    {kRwFrameListId, "frame list", true, false},
-    {kRwGeometryId, "geometry", true, false},
-    {kRwClumpId, "clump", true, false},
-    {kRwLightId, "light", true, false},
-    {kRwAtomicId, "atomic", true, false},
-    {kRwTextureDictionaryId, "texture dictionary", true, false},
-    {kRwGeometryListId, "geometry list", true, false},
-    {kRwRightToRenderId, "right to render", false, true},
-    {kRwSkinId, "skin", false, true},
-    {kRwBoneHierarchyId, "bone hierarchy", false, true},
-    {kRwMaterialEffectsId, "material effects", false, true},
+    {kRwStructId, "Struct", "Struct", false, false},
+    {kRwStringId, "string", "String", false, false},
+    {kRwExtensionId, "extension", "Extension", true, false},
+    {kRwCameraId, "camera", "Camera", false, false},
+    {kRwTextureId, "texture", "Texture", true, false},
+    {kRwMaterialId, "material", "Material", true, false},
+    {kRwMaterialListId, "material list", "Material List", true, false},
+    {kRwFrameListId, "frame list", "Frame List", true, false},
+    {kRwGeometryId, "geometry", "Geometry", true, false},
+    {kRwClumpId, "clump", "Clump", true, false},
+    {kRwLightId, "light", "Light", true, false},
+    {kRwAtomicId, "atomic", "Atomic", true, false},
+    {kRwTextureDictionaryId, "texture dictionary", "Texture Dictionary", true, false},
+    {kRwGeometryListId, "geometry list", "Geometry List", true, false},
+    {kRwRightToRenderId, "right to render", "Right To Render", false, true},
+    {kRwSkinId, "skin", "Skin PLG", false, true},
+    {kRwBoneHierarchyId, "bone hierarchy", "HAnim PLG", false, true},
+    {kRwMaterialEffectsId, "material effects", "Material Effects PLG", false, true},
     // The one plug-in whose content is a section: its record sits in a Struct.
-    {kRwUvAnimationId, "UV animation", true, true},
-    {kRwBinMeshId, "bin mesh", false, true},
-    {kRwSpecularId, "specular material data", false, true},
-    {kRwGeometryDataId, "opaque geometry data", false, true},
-    {kRwExtraVertColourId, "extra vertex colours", false, true},
-    {kRwClumpDataId, "opaque clump data", false, true},
-    {kRwReflectionId, "reflection material data", false, true},
-    {kRwBreakableId, "breakable geometry data", false, true},
-    {kRwFrameNameId, "frame name", false, true},
+    {kRwUvAnimationId, "UV animation", "UV Animation PLG", true, true},
+    {kRwBinMeshId, "bin mesh", "Bin Mesh PLG", false, true},
+    {kRwSpecularId, "specular material data", "Specular Material", false, true},
+    {kRwGeometryDataId, "opaque geometry data", nullptr, false, true},
+    {kRwExtraVertColourId, "extra vertex colours", "Extra Vert Colour", false, true},
+    {kRwClumpDataId, "opaque clump data", nullptr, false, true},
+    {kRwReflectionId, "reflection material data", "Reflection Material", false, true},
+    {kRwBreakableId, "breakable geometry data", "Breakable", false, true},
+    {kRwFrameNameId, "frame name", "Node Name", false, true},
 };
 
 // The kind of `id`, or null for an id not in the table.
@@ -88,4 +92,10 @@ constexpr const RwSectionKind* rwSectionKind(uint32_t id) {
 constexpr const char* rwSectionName(uint32_t id) {
     const RwSectionKind* kind = rwSectionKind(id);
     return kind != nullptr ? kind->name : "unknown";
+}
+
+// The name modders use for `id`, or null when there is none.
+constexpr const char* rwSectionCommonName(uint32_t id) {
+    const RwSectionKind* kind = rwSectionKind(id);
+    return kind != nullptr ? kind->commonName : nullptr;
 }

@@ -54,13 +54,14 @@ fixture::Mesh body() {
     mesh.sphere = {0.0f, 1.0f, 0.0f, 1.05f};
     mesh.materials = {Material{{90, 60, 140, 255}, "figure_cloth"},
                       Material{{255, 255, 255, 255}, "figure_skin"}};
-    // One inverse bone matrix per bone of the skeleton.
+    // One inverse bone matrix per bone of the skeleton: each undoes where the frames put its
+    // bone (the left leg stands at +0.15, the right one at -0.15).
     mesh.boneMatrices = std::vector<Matrix>{fixture::identityMatrix(),
                                             fixture::translationMatrix(0, -0.9f, 0),
                                             fixture::translationMatrix(0, -1.4f, 0),
                                             fixture::translationMatrix(0, -1.9f, 0),
-                                            fixture::translationMatrix(0.15f, -0.9f, 0),
-                                            fixture::translationMatrix(-0.15f, -0.9f, 0)};
+                                            fixture::translationMatrix(-0.15f, -0.9f, 0),
+                                            fixture::translationMatrix(0.15f, -0.9f, 0)};
     mesh.node = 0;
     return mesh;
 }

@@ -90,10 +90,117 @@ struct BackReference {
     return reference;
 }
 
+constexpr uint32_t kWindowMask = kWindowSize - 1;
+
+// Where the block loop puts decoded bytes: two outputs of one shape, so that one loop serves
+// both. Plain values, copied into the loop's locals for a block and back, so that the
+// compiler keeps them in registers: the bytes are written through byte pointers, which could
+// alias anything in memory.
+//
+//   full()         whether the loop stops before the next symbol
+//   literal(b)     one byte
+//   copy(r)        a back-reference
+//   stored(p, n)   the n bytes of a stored block
+
+// The buffer of the declared size. A back-reference before its start, or a match or stored
+// block that would run past its end, fails with the empty message.
+struct BufferOutput {
+    unsigned char* data;
+    uint32_t size;
+    uint32_t position;
+
+    [[gnu::always_inline]] bool full() const { return position == size; }
+
+    [[gnu::always_inline]] void literal(unsigned char byte) { data[position++] = byte; }
+
+    [[gnu::always_inline]] void copy(BackReference reference) {
+        if (reference.distance > position || reference.length > size - position) {
+            throwEmptyMessage();
+        }
+        // Byte by byte and forward: when the distance is shorter than the length the copy
+        // reads bytes it has just written, repeating the pattern, which memcpy and memmove
+        // would not do.
+        const unsigned char* from = data + position - reference.distance;
+        unsigned char* to = data + position;
+        for (uint32_t i = 0; i < reference.length; ++i) {
+            to[i] = from[i];
+        }
+        position += reference.length;
+    }
+
+    void stored(const unsigned char* bytes, uint32_t length) {
+        if (size - position < length) {
+            throwEmptyMessage();
+        }
+        if (length != 0) {
+            std::memcpy(data + position, bytes, length);
+        }
+        position += length;
+    }
+};
+
+// Behind a full buffer: the last 32 KiB of the stream, all that a back-reference can reach,
+// in a ring where byte i of the stream stands at window[i % kWindowSize]. The bytes are
+// counted into the Adler-32 a half window at a time, before they can be overwritten, and
+// kept nowhere else. It is never full.
+struct WindowOutput {
+    unsigned char* window;  // kWindowSize bytes
+    uint64_t decoded;       // bytes of the stream so far, those in the buffer included
+    uint64_t counted;       // of them, the ones in `adler`
+    uint32_t adler;
+
+    [[gnu::always_inline]] bool full() const { return false; }
+
+    [[gnu::always_inline]] void literal(unsigned char byte) {
+        window[decoded++ & kWindowMask] = byte;
+        countWhenDue();
+    }
+
+    [[gnu::always_inline]] void copy(BackReference reference) {
+        if (reference.distance > decoded) {
+            throwEmptyMessage();
+        }
+        for (uint32_t i = 0; i < reference.length; ++i) {
+            window[decoded & kWindowMask] = window[(decoded - reference.distance) & kWindowMask];
+            ++decoded;
+        }
+        countWhenDue();
+    }
+
+    void stored(const unsigned char* bytes, uint32_t length) {
+        count();
+        adler = adler32(adler, bytes, length);
+        const uint32_t kept = std::min(length, kWindowSize);
+        for (uint32_t i = length - kept; i < length; ++i) {
+            window[(decoded + i) & kWindowMask] = bytes[i];
+        }
+        decoded += length;
+        counted = decoded;
+    }
+
+    // A symbol adds at most 258 bytes: counting at half a window leaves none overwritten
+    // before it is counted.
+    [[gnu::always_inline]] void countWhenDue() {
+        if (decoded - counted >= kWindowSize / 2) {
+            count();
+        }
+    }
+
+    void count() {
+        while (counted < decoded) {
+            const uint32_t at = static_cast<uint32_t>(counted & kWindowMask);
+            const uint32_t length =
+                static_cast<uint32_t>(std::min<uint64_t>(decoded - counted, kWindowSize - at));
+            adler = adler32(adler, window + at, length);
+            counted += length;
+        }
+    }
+};
+
 }  // namespace
 
 void BitReader::inputOverflow() {
-    throwMessage(msg::kInputOverflow);
+    throw InflatorInputEnded(formatMessage(msg::kInputOverflow));
 }
 
 Inflator::Inflator(std::unique_ptr<unsigned char[]> compressed, uint32_t size)
@@ -166,69 +273,54 @@ void Inflator::decodeTrees() {
     }
 }
 
-void Inflator::inflateStoredBlock(InflatorStream& out) {
+template <typename Output>
+void Inflator::inflateStoredBlock(Output& out) {
     // A stored block starts at the next byte boundary: the rest of the current byte goes.
     input.alignToByte();
     if (input.end - input.cursor <= 4) {
-        throwMessage(msg::kStoredHeaderMissing);
+        throw InflatorInputEnded(formatMessage(msg::kStoredHeaderMissing));
     }
     const unsigned char* header = input.cursor;
     uint32_t length = header[0] | header[1] << 8;
     uint32_t complement = header[2] | header[3] << 8;
     input.cursor += 4;
-    if (complement != (~length & 0xFFFFu) ||
-        static_cast<uint32_t>(input.end - input.cursor) < length) {
+    if (complement != (~length & 0xFFFFu)) {
         throwMessage(msg::kInvalidStoredBlock);
     }
-    if (out.room() < length) {
-        throwEmptyMessage();
+    if (static_cast<uint32_t>(input.end - input.cursor) < length) {
+        throw InflatorInputEnded(formatMessage(msg::kInvalidStoredBlock));
     }
-    out.writeIfAny(input.cursor, length);
+    out.stored(input.cursor, length);
     input.cursor += length;
 }
 
-void Inflator::inflateBlockData(InflatorStream& out, const HuffmanTree& literalLengthTree,
+template <typename Output>
+void Inflator::inflateBlockData(Output& output, const HuffmanTree& literalLengthTree,
                                 const HuffmanTree& distanceCodeTree) {
     inBlock = true;
-    // The reader and the output position live in locals for the whole block: the output
-    // is written through a byte pointer, which could alias any member.
+    // The reader and the output live in locals for the whole block, where the compiler can
+    // keep them in registers.
     BitReader in = input;
-    unsigned char* const data = reinterpret_cast<unsigned char*>(out.getData());
-    const uint32_t size = out.size();
-    uint32_t position = out.tell();
-
-    while (position < size) {
+    Output out = output;
+    while (!out.full()) {
         int symbol = decodeSymbol(in, literalLengthTree, msg::kInvalidLiteralLengthCode);
         if (symbol < 256) {
-            data[position++] = static_cast<unsigned char>(symbol);
+            out.literal(static_cast<unsigned char>(symbol));
             continue;
         }
         if (symbol == 256) {
             inBlock = false;
             break;
         }
-        const BackReference reference = decodeBackReference(in, symbol, distanceCodeTree);
-        if (reference.distance > position || reference.length > size - position) {
-            throwEmptyMessage();
-        }
-        // Byte by byte and forward: when the distance is shorter than the length the copy
-        // reads bytes it has just written, repeating the pattern, which memcpy and memmove
-        // would not do.
-        const unsigned char* from = data + position - reference.distance;
-        unsigned char* to = data + position;
-        for (uint32_t i = 0; i < reference.length; ++i) {
-            to[i] = from[i];
-        }
-        position += reference.length;
+        out.copy(decodeBackReference(in, symbol, distanceCodeTree));
     }
-
     input = in;
-    out.seek(position);
+    output = out;
 }
 
-void Inflator::inflate(InflatorStream& out, Checksum checksum) {
-    const uint32_t start = out.tell();
-    while (!final && out.room() != 0) {
+template <typename Output>
+void Inflator::inflateBlocks(Output& out) {
+    while (!finished() && !out.full()) {
         if (!inBlock) {
             final = input.bit() != 0;
             blockType = static_cast<int32_t>(input.readBits(2, 0));
@@ -248,6 +340,13 @@ void Inflator::inflate(InflatorStream& out, Checksum checksum) {
                 throwMessage(msg::kUnknownBlockType);
         }
     }
+}
+
+void Inflator::inflate(InflatorStream& out, Checksum checksum) {
+    const uint32_t start = out.tell();
+    BufferOutput buffer{reinterpret_cast<unsigned char*>(out.getData()), out.size(), start};
+    inflateBlocks(buffer);
+    out.seek(buffer.position);
     if (checksum == Checksum::kVerify) {
         verifyTrailer(out, start);
     }
@@ -262,13 +361,10 @@ const HuffmanTree& Inflator::distanceCodes() const {
 }
 
 void Inflator::verifyTrailer(const InflatorStream& out, uint32_t start) {
-    if (!final) {
-        return;  // the declared size came first: the final block was never reached
-    }
     const auto* data = reinterpret_cast<const unsigned char*>(out.getData());
     uint32_t adler = adler32(1, data + start, out.tell() - start);
-    if (inBlock && !decodeRestOfFinalBlock(out, start, adler)) {
-        return;
+    if (!finished() && !decodeBehindTheBuffer(out, adler)) {
+        return;  // the input ends before the final block does: unchecked, as it always was
     }
     // The trailer starts at the byte boundary behind the final block.
     input.alignToByte();
@@ -285,56 +381,35 @@ void Inflator::verifyTrailer(const InflatorStream& out, uint32_t start) {
     }
 }
 
-bool Inflator::decodeRestOfFinalBlock(const InflatorStream& out, uint32_t start,
-                                      uint32_t& adler) {
-    const HuffmanTree& literalLengthTree = literalLengthCodes();
-    const HuffmanTree& distanceCodeTree = distanceCodes();
-    constexpr uint32_t mask = kWindowSize - 1;
-
-    // Byte i of the stream (counted from `start`) stands at window[i & mask]; the bytes not
-    // yet counted into the checksum wait in `pending`.
-    std::unique_ptr<unsigned char[]> window(new unsigned char[kWindowSize]);
-    const auto* data = reinterpret_cast<const unsigned char*>(out.getData()) + start;
-    uint64_t decoded = out.tell() - start;
-    for (uint64_t i = decoded - std::min<uint64_t>(decoded, kWindowSize); i < decoded; ++i) {
-        window[i & mask] = data[i];
+bool Inflator::decodeBehindTheBuffer(const InflatorStream& out, uint32_t& adler) {
+    std::unique_ptr<unsigned char[]> storage(new unsigned char[kWindowSize]);
+    const auto* data = reinterpret_cast<const unsigned char*>(out.getData());
+    const uint32_t position = out.tell();
+    for (uint32_t i = position - std::min(position, kWindowSize); i < position; ++i) {
+        storage[i & kWindowMask] = data[i];
     }
-    unsigned char pending[4096];
-    size_t pendingCount = 0;
-    auto emit = [&](unsigned char byte) {
-        window[decoded++ & mask] = byte;
-        pending[pendingCount++] = byte;
-        if (pendingCount == sizeof pending) {
-            adler = adler32(adler, pending, pendingCount);
-            pendingCount = 0;
-        }
-    };
-
-    // Malformed data here lies behind the declared size, where the block loop never
-    // looks: it leaves the file as the loop decoded it, unchecked, like data that ends.
+    WindowOutput window{storage.get(), position, position, adler};
     try {
-        BitReader in = input;
-        for (;;) {
-            int symbol = decodeSymbol(in, literalLengthTree, msg::kInvalidLiteralLengthCode);
-            if (symbol < 256) {
-                emit(static_cast<unsigned char>(symbol));
-                continue;
-            }
-            if (symbol == 256) {
-                input = in;
-                inBlock = false;
-                adler = adler32(adler, pending, pendingCount);
-                return true;
-            }
-            const BackReference reference = decodeBackReference(in, symbol, distanceCodeTree);
-            if (reference.distance > decoded) {
-                return false;
-            }
-            for (uint32_t i = 0; i < reference.length; ++i) {
-                emit(window[(decoded - reference.distance) & mask]);
-            }
-        }
+        inflateBlocks(window);
+    } catch (const InflatorInputEnded&) {
+        return false;
     } catch (const RsString&) {
-        return false;  // the input ended first, or held no code or a code for nothing
+        // Damage that the declared size hides: what was decoded before it cannot be what
+        // the trailer, at the end of the input in a model file, counts.
+        window.count();
+        throwMessage(msg::kChecksumMismatch, static_cast<unsigned>(window.adler),
+                     static_cast<unsigned>(lastFourBytes()));
     }
+    window.count();
+    adler = window.adler;
+    return true;
+}
+
+uint32_t Inflator::lastFourBytes() const {
+    if (input.end - inputBuffer.get() < 4) {
+        return 0;
+    }
+    const unsigned char* last = input.end - 4;
+    return static_cast<uint32_t>(last[0]) << 24 | static_cast<uint32_t>(last[1]) << 16 |
+           static_cast<uint32_t>(last[2]) << 8 | last[3];
 }

@@ -6,12 +6,13 @@
 // never grows; decoding ends after the final block or when the buffer is full, whichever
 // comes first.
 //
-// The zlib Adler-32 trailer (RFC 1950) is checked against the decoded bytes whenever the
-// final block ends and four bytes follow it: without the check a damaged file would decode
-// quietly to other bytes. When the buffer fills inside the final block, the rest of that
-// block is decoded to find its end (counted into the checksum, kept nowhere). A stream
-// that ends without a trailer, or whose declared size is reached before its final block,
-// decodes as it always did, unchecked.
+// The zlib Adler-32 trailer (RFC 1950) is checked against every byte the stream decodes to,
+// whenever its final block ends and four bytes follow it: without the check a damaged file
+// would decode quietly to other bytes. When the buffer fills first, the blocks behind it are
+// decoded on through the final one into a window of the last 32 KiB, counted into the
+// checksum and kept nowhere; a decode error there is damage like a wrong trailer. A stream
+// that ends before its final block, or before its trailer, decodes as it always did,
+// unchecked.
 //
 // Format notes (RFC 1951, 3.2):
 //   block header   1 bit BFINAL, then 2 bits BTYPE: 0 stored, 1 fixed codes, 2 dynamic
@@ -29,7 +30,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 
+#include "core/rs_string.h"
 #include "stream/buffer_stream.h"
 
 // A canonical Huffman code as decoding tables (RFC 1951, 3.2.2):
@@ -142,6 +145,14 @@ struct BitReader {
 // Whether inflate() compares the zlib trailer with the decoded bytes.
 enum class Checksum { kVerify, kIgnore };
 
+// The failure of a decoder that needed more input than there is ("input overflow", or a
+// stored block cut short): an RsString with the decoder's message like any other, told
+// apart only behind the declared size, where data that ends is no damage.
+class InflatorInputEnded : public RsString {
+  public:
+    explicit InflatorInputEnded(RsString message) : RsString(std::move(message)) {}
+};
+
 class Inflator {
   public:
     // Takes ownership of `compressed`, the `size` bytes of deflate data behind the two zlib
@@ -152,30 +163,42 @@ class Inflator {
     virtual ~Inflator();
 
     // Runs the block loop, writing from the position of `out` on. Returns when the final
-    // block has been decoded or `out` is full; whatever input is left is ignored. Bytes
-    // behind the decoded data keep what the buffer held (zeros, in a new InflatorStream);
-    // the position is left behind the decoded data. Then, unless told to ignore it, checks
-    // the trailer: "compressed data is damaged: checksum %08X, expected %08X".
+    // block has been decoded or `out` is full; the position is left behind the decoded data,
+    // and bytes behind it keep what the buffer held (zeros, in a new InflatorStream). Then,
+    // unless told to ignore it, checks the trailer against all the stream decodes to, the
+    // blocks behind a full buffer included: "compressed data is damaged: checksum %08X,
+    // expected %08X". A decode error behind a full buffer fails with the same message, the
+    // checksum of the bytes decoded up to the last whole block and, as the expected one,
+    // the last four bytes of the input.
     // Throws an RsString on malformed input, with `out` partly written.
     void inflate(InflatorStream& out, Checksum checksum = Checksum::kVerify);
 
   private:
     // A dynamic block's code-length header into lengthTree and distanceTree.
     void decodeTrees();
-    void inflateStoredBlock(InflatorStream& out);
+    // The block loop, until the final block is over or `out` is full. `Output` is where the
+    // decoded bytes go (inflator.cpp): the buffer, or the window behind a full one.
+    template <typename Output>
+    void inflateBlocks(Output& out);
+    template <typename Output>
+    void inflateStoredBlock(Output& out);
     // Decodes symbols until the end-of-block symbol (clearing inBlock) or until `out` is
     // full (inBlock stays set).
-    void inflateBlockData(InflatorStream& out, const HuffmanTree& literalLengthTree,
+    template <typename Output>
+    void inflateBlockData(Output& out, const HuffmanTree& literalLengthTree,
                           const HuffmanTree& distanceCodeTree);
     // The codes of the coded block under way: the fixed ones, or the dynamic block's own.
     const HuffmanTree& literalLengthCodes() const;
     const HuffmanTree& distanceCodes() const;
+    bool finished() const { return final && !inBlock; }
     // The trailer check, once the block loop is over and `out` holds the bytes decoded
     // from `start` on.
     void verifyTrailer(const InflatorStream& out, uint32_t start);
-    // Decodes the rest of the final block behind a full buffer into a window of the last
-    // 32 KiB, updating `adler`. False when the block does not end in the input.
-    bool decodeRestOfFinalBlock(const InflatorStream& out, uint32_t start, uint32_t& adler);
+    // Decodes the rest of the stream behind a full buffer into a window of the last 32 KiB,
+    // updating `adler`. False when the input ends first.
+    bool decodeBehindTheBuffer(const InflatorStream& out, uint32_t& adler);
+    // The four bytes at the end of the input, most significant first (0 when fewer).
+    uint32_t lastFourBytes() const;
 
     std::unique_ptr<unsigned char[]> inputBuffer;
     BitReader input;

@@ -1,8 +1,10 @@
 // A model read from a fixture file, turned into its clump.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,10 @@ Bytes written(RwContent& content) {
     content.write(out);
     EXPECT_EQ(out.bytes().size(), static_cast<size_t>(content.getSize()));
     return out.bytes();
+}
+
+Bytes slice(const Bytes& bytes, size_t from, size_t count) {
+    return Bytes(bytes.begin() + from, bytes.begin() + from + count);
 }
 
 fixture::Mesh meshOn(int32_t node, uint32_t format = fixture::format::kUv1) {
@@ -245,6 +251,113 @@ TEST(ClumpAssembly, AModelWithoutNodesGetsOneIdentityFrame) {
     EXPECT_EQ(toHex(written(clump->frameList)),
               toHex(cat({u32s({14, 84, 0x1803FFFF}), identityFrameListContent()})));
 }
+
+// Engines attach only frame 0's tree to the clump: several top-level nodes hang under a new
+// identity root, and every frame index counts one more.
+TEST(ClumpAssembly, SeveralTopLevelNodesHangUnderANewRootFrame) {
+    Model model;
+    model.nodes = {node("a", {node("a1")}), node("b", {node("b1", {node("b2")})})};
+    model.nodes[1].matrix = fixture::translationMatrix(1, 2, 3);
+    model.nodes[0].skeleton = std::vector<Bone>{{0, 0, 0}, {1, 0, 3}};
+    fixture::Mesh skinned = meshOn(4, fixture::format::kSkinned);
+    skinned.boneMatrices = std::vector<fixture::Matrix>(2, fixture::identityMatrix());
+    model.meshes = {meshOn(1), skinned, meshOn(-1)};  // the last without a node: node 0
+    auto clump = clumpOf(model);
+
+    RwFrameListSection& frames = clump->frameList;
+    ASSERT_EQ(frames.frames.getCount(), 6u);
+    ASSERT_EQ(frames.getCount(), 6u);
+    const int32_t parents[] = {-1, 0, 1, 0, 3, 4};
+    const char* names[] = {nullptr, "a", "a1", "b", "b1", "b2"};
+    for (uint32_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(frames.frames.at(i).parent, parents[i]) << i;
+        ASSERT_EQ(frames.at(i).name.isPresent(), names[i] != nullptr) << i;
+        if (names[i] != nullptr) {
+            const RwFrameSection& name = *frames.at(i).name;
+            EXPECT_EQ(std::string(name.getData(), name.getCount()), names[i]) << i;
+        }
+    }
+    EXPECT_EQ(frames.frames.at(3).matrix[3][1], 2.0f) << "b keeps its matrix";
+    // The new root: the record of a model without nodes, and an empty extension.
+    EXPECT_EQ(toHex(slice(written(frames), 12 + 12 + 4, 56)),
+              toHex(slice(identityFrameListContent(), 12 + 4, 56)));
+    EXPECT_EQ(toHex(slice(written(frames), 12 + 12 + 4 + 6 * 56, 12)),
+              toHex(u32s({3, 0, 0x1803FFFF})));
+    // Bones name frames by their ids, which stay.
+    ASSERT_TRUE(frames.at(1).animation.isPresent());
+    EXPECT_EQ(frames.at(1).animation->nodeId, 0);
+    EXPECT_EQ(frames.at(1).animation->hierarchy.getCount(), 2u);
+    ASSERT_TRUE(frames.at(4).animation.isPresent());
+    EXPECT_EQ(frames.at(4).animation->nodeId, 1);
+
+    ASSERT_EQ(clump->atomics.getCount(), 3u);
+    EXPECT_EQ(clump->atomics.at(0).frameIndex(), 2u);
+    EXPECT_EQ(clump->atomics.at(1).frameIndex(), 5u);
+    EXPECT_EQ(clump->atomics.at(2).frameIndex(), 1u) << "node 0's frame, as before";
+    written(*clump);
+}
+
+// A triangle with any index at or past the vertex count is left out of the triangle list
+// and of its bin mesh split, which stays in place when it empties.
+struct StrayCase {
+    const char* name;
+    bool vertices;  // three vertices, or none
+    std::vector<fixture::Split> splits;
+    Bytes binMesh;  // content
+    uint32_t triangles;
+};
+
+void PrintTo(const StrayCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class StrayTriangles : public testing::TestWithParam<StrayCase> {};
+
+TEST_P(StrayTriangles, AreLeftOutOfTheTrianglesAndTheBinMesh) {
+    const StrayCase& row = GetParam();
+    Model model;
+    model.nodes = {node("root")};
+    fixture::Mesh mesh = meshOn(0);
+    if (!row.vertices) {
+        mesh.vertices.clear();
+    }
+    mesh.splits = row.splits;
+    mesh.materials = {Material{}, Material{}};
+    model.meshes = {mesh};
+    auto clump = clumpOf(model);
+    RwGeometrySection& geometry = clump->geometryList.at(0);
+    const Bytes binMesh = written(geometry.binMesh);
+    EXPECT_EQ(toHex(slice(binMesh, 12, binMesh.size() - 12)), toHex(row.binMesh));
+    EXPECT_EQ(geometry.triangles.getCount(), row.triangles);
+    for (uint32_t t = 0; t < geometry.triangles.getCount(); ++t) {
+        const MeshFace& face = geometry.triangles.at(t);
+        EXPECT_LT(std::max({face.first, face.second, face.third}), 3) << t;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClumpAssembly, StrayTriangles,
+    testing::Values(StrayCase{"AllInPlace",
+                              true,
+                              {{0, {0, 1, 2}}, {1, {2, 1, 0}}},
+                              cat({u32s({0, 2, 6}), u32s({3, 0, 0, 1, 2}), u32s({3, 1, 2, 1, 0})}),
+                              2},
+                    StrayCase{"IndexSevenOfThreeVertices",
+                              true,
+                              {{0, {0, 1, 2, 0, 7, 2}}, {1, {2, 1, 0}}},
+                              cat({u32s({0, 2, 6}), u32s({3, 0, 0, 1, 2}), u32s({3, 1, 2, 1, 0})}),
+                              2},
+                    StrayCase{"ASplitEmptied",
+                              true,
+                              {{0, {3, 4, 5}}, {1, {2, 1, 0}}},
+                              cat({u32s({0, 2, 3}), u32s({0, 0}), u32s({3, 1, 2, 1, 0})}),
+                              1},
+                    StrayCase{"NoVertices",
+                              false,
+                              {{0, {0, 1, 2}}, {1, {0, 0, 0}}},
+                              cat({u32s({0, 2, 0}), u32s({0, 0}), u32s({0, 1})}),
+                              0}),
+    CaseName());
 
 struct BoneCountCase {
     const char* name;

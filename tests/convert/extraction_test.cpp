@@ -9,6 +9,7 @@
 
 #include "fixtures/hostile_models.h"
 #include "fixtures/model_file_builder.h"
+#include "rw/clump_section.h"
 #include "tests/convert/model_conversion.h"
 #include "tests/mdl/model_reading.h"
 #include "tests/support/test_support.h"
@@ -22,6 +23,7 @@ using fixture::node;
 struct Report {
     std::vector<std::string> written;
     std::vector<std::string> shared;
+    std::vector<std::string> stray;  // "NAME TRIANGLES MESHES VERTICES"
 };
 
 Form formOf(Form form) {
@@ -53,6 +55,11 @@ class ExtractionRun : public testing::TestWithParam<Param> {
             report.shared.push_back(std::string(shared.fileName.text()) + " " +
                                     shared.lastName.text() + " " + std::to_string(shared.models) +
                                     (shared.sameName ? " same" : " different"));
+        };
+        options.strayTriangles = [&](const StrayTriangles& stray) {
+            report.stray.push_back(
+                std::string(stray.modelName.text()) + " " + std::to_string(stray.triangles) + " " +
+                std::to_string(stray.meshes) + " " + std::to_string(stray.vertexCount));
         };
         extractModels(inputPath.c_str(), out().c_str(), options);
     }
@@ -180,6 +187,58 @@ INSTANTIATE_TEST_SUITE_P(
                                      RepeatCase{
                                          "AFailureAfterTheRepeat", {0, 1, 0, 2, 1}, 3, 0, true})),
     FormAndCaseName());
+
+// A model whose meshes hold triangles past their vertices: `first` and `second` are the
+// splits of its two meshes of 3 vertices each.
+Model withSplits(const std::string& name, std::vector<uint16_t> first,
+                 std::vector<uint16_t> second) {
+    Model model = fixture::triangleModel(name);
+    model.meshes.push_back(fixture::triangleMesh(fixture::format::kBare));
+    model.meshes[0].splits = {{0, std::move(first)}};
+    model.meshes[1].splits = {{0, std::move(second)}};
+    return model;
+}
+
+TEST_P(Extraction, TrianglesPastTheVerticesAreReportedOncePerModel) {
+    Model empty = fixture::triangleModel("empty");
+    empty.meshes[0].vertices.clear();
+    empty.meshes[0].splits = {{0, {0, 1, 2, 0, 0, 0, 2, 2, 2}}};
+    const std::vector<Model> models = {
+        withSplits("one", {0, 1, 3, 0, 1, 2}, {0, 1, 2}),
+        withSplits("both", {0, 1, 2, 4, 4, 4}, {9, 1, 2, 0, 9, 2}),
+        withSplits("clean", {0, 1, 2}, {2, 1, 0}),
+        empty,
+        withSplits("shared", {7, 7, 7}, {0, 1, 2}),
+        fixture::triangleModel("one"),
+    };
+    fixture::ModelFile file = fixture::buildModelFile(models);
+    // The second link of "shared" names its first mesh once more: that mesh counts once.
+    file.setU32(file.models[4].meshes[1].link + fixture::MeshLinkField::kMeshHeader,
+                file.models[4].meshes[0].header);
+    // The first "one" is listed again after the second, so it is converted again at the
+    // end, and not reported again.
+    file.relist({0, 1, 2, 3, 4, 5, 0});
+    extract(input(file));
+    EXPECT_EQ(report.stray,
+              (std::vector<std::string>{"one 1 1 3", "both 3 2 3", "empty 3 1 0", "shared 1 1 3"}));
+    EXPECT_EQ(report.written.size(), 7u);
+    EXPECT_EQ(readFile(out() + "/one.dff"), convertedByTheRun(models[0]));
+}
+
+// The bound judges a clump before it is built by bytes it takes at least: the triangles
+// left out take none.
+TEST(ClumpBytes, CountNoneOfTheTrianglesLeftOut) {
+    Model model = fixture::triangleModel("stray");
+    std::vector<uint16_t> indices = {0, 1, 2};
+    for (uint16_t i = 0; i < 3000; ++i) {
+        indices.insert(indices.end(), {i, 7, 9});
+    }
+    model.meshes[0].splits = {{0, indices}};
+    const auto read = readModel(fixture::buildModelFile(model).bytes);
+    RwClumpSection clump(read->getNodes(), read->getMeshes(), read->getAtomicPairs());
+    EXPECT_LE(clumpBytesFor(*read), static_cast<uint64_t>(clump.getSize()));
+    EXPECT_GT(clumpBytesFor(*read) + 1000, static_cast<uint64_t>(clump.getSize()));
+}
 
 struct FileNameCase {
     const char* name;

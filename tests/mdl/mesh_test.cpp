@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -36,25 +37,25 @@ Bytes facesOf(const DataContainer<MeshFace>& faces) {
 TEST(MaterialSplits, TriangleListsBecomeFacesInSplitOrder) {
     auto list = splits({{0, {0, 1, 2}}, {1, {3, 4, 5, 6, 7, 8}}});
     DataContainer<MeshFace> faces;
-    toFaces(list, faces, 3);
+    toFaces(list, faces, 3, 9);
     EXPECT_EQ(facesOf(faces),
               cat({faceBytes(1, 0, 0, 2), faceBytes(4, 3, 1, 5), faceBytes(7, 6, 1, 8)}));
 
     // A header count beyond what the splits hold leaves zero faces, not heap leftovers.
-    toFaces(list, faces, 4);
+    toFaces(list, faces, 4, 9);
     EXPECT_EQ(facesOf(faces), cat({faceBytes(1, 0, 0, 2), faceBytes(4, 3, 1, 5),
                                    faceBytes(7, 6, 1, 8), faceBytes(0, 0, 0, 0)}));
 
-    EXPECT_THROWS_MESSAGE(toFaces(list, faces, 2),
+    EXPECT_THROWS_MESSAGE(toFaces(list, faces, 2, 9),
                           "Array index out of bounds: no index 2 in Array with 2 elements");
     auto ragged = splits({{0, {0, 1, 2, 3}}});
-    EXPECT_THROWS_MESSAGE(toFaces(ragged, faces, 5), "");
+    EXPECT_THROWS_MESSAGE(toFaces(ragged, faces, 5, 9), "");
 }
 
 TEST(MaterialSplits, EmptySplitsGiveNoFace) {
     auto list = splits({{4, {}}, {2, {5, 6, 7}}});
     DataContainer<MeshFace> faces;
-    toFaces(list, faces, 1);
+    toFaces(list, faces, 1, 8);
     EXPECT_EQ(facesOf(faces), faceBytes(6, 5, 2, 7));
 }
 
@@ -74,7 +75,7 @@ TEST_P(MaterialSplitStrips, AlternateTheirWindingAndDropDegenerates) {
     list.at(0).materialIndex = 3;
     list.strips = true;
     DataContainer<MeshFace> faces;
-    toFaces(list, faces, 999);  // the count is not used for strips
+    toFaces(list, faces, 999, 0);  // neither count is used for strips
     EXPECT_EQ(facesOf(faces), row.expected) << toHex(row.expected);
 }
 
@@ -89,5 +90,68 @@ INSTANTIATE_TEST_SUITE_P(
                               {4, 5, 6, 6, 7, 7, 8, 9},
                               cat({faceBytes(5, 4, 3, 6), faceBytes(7, 8, 3, 9)})}),
     CaseName());
+
+// Triangles that name a vertex at or past the vertex count are left out; the rest keep
+// their order, numbered on, and the counts see only them.
+struct StrayCase {
+    const char* name;
+    std::vector<unsigned short> first;   // material 0
+    std::vector<unsigned short> second;  // material 1
+    uint32_t vertexCount;
+    Bytes faces;
+    uint64_t kept;
+    uint64_t stray;
+};
+
+void PrintTo(const StrayCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class StrayTriangles : public testing::TestWithParam<StrayCase> {};
+
+TEST_P(StrayTriangles, AreLeftOutOfTheFaces) {
+    const StrayCase& row = GetParam();
+    auto list = splits({{0, row.first}, {1, row.second}});
+    const SplitTriangles counts = countSplitTriangles(list, row.vertexCount);
+    EXPECT_EQ(counts.kept, row.kept);
+    EXPECT_EQ(counts.stray, row.stray);
+    DataContainer<MeshFace> faces;
+    toFaces(list, faces, static_cast<uint32_t>(counts.kept), row.vertexCount);
+    EXPECT_EQ(toHex(facesOf(faces)), toHex(row.faces));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, StrayTriangles,
+    testing::Values(
+        StrayCase{"NoneStray",
+                  {0, 1, 2},
+                  {2, 1, 0},
+                  3,
+                  cat({faceBytes(1, 0, 0, 2), faceBytes(1, 2, 1, 0)}),
+                  2,
+                  0},
+        StrayCase{"IndexAtTheVertexCount", {0, 1, 3, 0, 1, 2}, {}, 3, faceBytes(1, 0, 0, 2), 1, 1},
+        StrayCase{"AnyCornerOfTheTriangle",
+                  {7, 0, 1, 0, 7, 1, 0, 1, 7},
+                  {2, 1, 0},
+                  3,
+                  faceBytes(1, 2, 1, 0),
+                  1,
+                  3},
+        StrayCase{
+            "AWholeSplitEmptied", {0, 1, 2}, {5, 6, 7, 8, 9, 10}, 3, faceBytes(1, 0, 0, 2), 1, 2},
+        StrayCase{"NoVerticesAtAll", {0, 1, 2}, {0, 0, 0, 1, 1, 1}, 0, {}, 0, 3}),
+    CaseName());
+
+TEST(StrayTriangles, DoNotCountAgainstTheTriangleCount) {
+    // Two triangles kept of three: a count of 2 holds them, where the splits' three
+    // triangles would not fit.
+    auto list = splits({{0, {0, 1, 2, 0, 1, 9, 2, 1, 0}}});
+    DataContainer<MeshFace> faces;
+    toFaces(list, faces, 2, 3);
+    EXPECT_EQ(toHex(facesOf(faces)), toHex(cat({faceBytes(1, 0, 0, 2), faceBytes(1, 2, 0, 0)})));
+    EXPECT_THROWS_MESSAGE(toFaces(list, faces, 1, 3),
+                          "Array index out of bounds: no index 1 in Array with 1 elements");
+}
 
 }  // namespace

@@ -207,17 +207,44 @@ const Row kChecksumRows[] = {
     fails("RestOfTheFinalBlockIsChecked", fromHex("4b 44 00 00  00620062"), 1,
           "compressed data is damaged: checksum 190D042C, expected 00620062"),
 
-    // Unchecked, as ever: no trailer, or the declared size reached before the final block.
+    // Unchecked, as ever: no trailer, or data that ends before it.
     decodes("NoTrailer", fromHex("4b 04 00 00"), 2, fromHex("61 00")),
     decodes("ThreeBytesOfTrailer", fromHex("4b 04 00  006200"), 2, fromHex("61 00")),
     decodes("TheRestEndsBeforeTheTrailer", fromHex("4b 44 00"), 1, fromHex("61")),
-    decodes("DeclaredSizeReachedBeforeTheFinalBlock",
+    decodes("TheDataEndBeforeTheFinalBlockEnds",
             fromHex("00 0100 feff 41"  // BFINAL 0 stored block "A"
-                    "4b 04 00"         // BFINAL 1 fixed: 'a', end of block
-                    "00000000"),       // what "Aa" would have, 00e500a3, it is not
+                    "4b 04"),          // BFINAL 1 fixed: 'a', and no end of block
             1, fromHex("41")),
+    decodes("AStoredBlockCutShortBehindTheDeclaredSize",
+            fromHex("00 0100 feff 41  01 0500 faff 6868"), 1, fromHex("41")),
     fails("TheFinalBlockAfterOthersIsChecked", fromHex("00 0100 feff 41  4b 04 00  00000000"), 2,
           "compressed data is damaged: checksum 00E500A3, expected 00000000"),
+
+    // The blocks behind the declared size count as well, up to and through the final one.
+    fails("DeclaredSizeReachedBeforeTheFinalBlock",
+          fromHex("00 0100 feff 41"  // BFINAL 0 stored block "A"
+                  "4b 04 00"         // BFINAL 1 fixed: 'a', end of block
+                  "00000000"),       // what "Aa" has is 00e500a3
+          1, "compressed data is damaged: checksum 00E500A3, expected 00000000"),
+    decodes("BlocksBehindTheDeclaredSizeWithTheirTrailer",
+            fromHex("00 0100 feff 41  4b 04 00  00e500a3"), 1, fromHex("41")),
+    // A sync flush and an empty final stored block, as many writers end their streams.
+    decodes("SyncFlushThenAnEmptyFinalStoredBlock",
+            fromHex("4a 04 00"      // BFINAL 0 fixed: 'a', end of block, then BFINAL 0 stored:
+                    "0000 ffff"     //   an empty block, the sync flush
+                    "01 0000 ffff"  // BFINAL 1 stored, empty
+                    "00620062"),
+            1, fromHex("61")),
+    fails("SyncFlushThenAWrongTrailer", fromHex("4a 04 00  0000 ffff  01 0000 ffff  00620063"), 1,
+          "compressed data is damaged: checksum 00620062, expected 00620063"),
+    // A decode error there is damage, said with the checksum so far and the last four bytes.
+    fails("BlockType3BehindTheDeclaredSize", fromHex("00 0100 feff 41  07  12345678"), 1,
+          "compressed data is damaged: checksum 00420042, expected 12345678"),
+    fails("AWrongComplementBehindTheDeclaredSize",
+          fromHex("00 0100 feff 41  01 0500 fafe 68656c6c6f  00000000"), 1,
+          "compressed data is damaged: checksum 00420042, expected 00000000"),
+    fails("AMatchBeforeTheStreamBehindANullDeclaredSize", fromHex("03 02 00  00000000"), 0,
+          "compressed data is damaged: checksum 00000001, expected 00000000"),
 };
 
 INSTANTIATE_TEST_SUITE_P(Trailer, ChecksumRows, testing::ValuesIn(kChecksumRows), CaseName());

@@ -174,6 +174,55 @@ TEST(InflatorAgainstZlibLarge, SyncFlushesLeaveEmptyStoredBlocksBetween) {
     }
 }
 
+// A zlib stream whose data ends with a sync flush, behind which an empty final stored block
+// and the trailer follow: the declared size is reached before the final block.
+Bytes syncFlushedThenEmptyFinalBlock(const Bytes& input) {
+    z_stream stream{};
+    if (deflateInit(&stream, 6) != Z_OK) {
+        throw std::runtime_error("deflateInit failed");
+    }
+    Bytes output(deflateBound(&stream, static_cast<uLong>(input.size())) + 16);
+    stream.next_in = const_cast<Bytef*>(input.data());
+    stream.avail_in = static_cast<uInt>(input.size());
+    stream.next_out = output.data();
+    stream.avail_out = static_cast<uInt>(output.size());
+    if (deflate(&stream, Z_SYNC_FLUSH) != Z_OK || stream.avail_in != 0) {
+        throw std::runtime_error("deflate failed");
+    }
+    output.resize(stream.total_out);
+    deflateEnd(&stream);
+    const uint32_t adler = ::adler32(1, input.data(), static_cast<uInt>(input.size()));
+    return cat({output, fromHex("01 0000 ffff"),
+                Bytes{static_cast<uint8_t>(adler >> 24), static_cast<uint8_t>(adler >> 16),
+                      static_cast<uint8_t>(adler >> 8), static_cast<uint8_t>(adler)}});
+}
+
+// Every byte of such a stream flipped: the file decodes to its own bytes, or fails, but for
+// the few flips in the last bytes of the data that send the decoder through the flush and
+// the trailer to the end of the input, which is what a file cut short does too.
+TEST(InflatorAgainstZlibLarge, FlipsBehindASyncFlushAreNoticed) {
+    const Bytes input = data::modelLike(3000, 29);
+    const Bytes compressed = syncFlushedThenEmptyFinalBlock(input);
+    ASSERT_TRUE(ourInflate(compressed, static_cast<uint32_t>(input.size())) == input);
+    unsigned flips = 0;
+    unsigned failed = 0;
+    unsigned otherBytes = 0;
+    for (size_t at = 2; at < compressed.size(); ++at) {
+        for (uint8_t flip : {uint8_t{0xFF}, uint8_t{0x01}}) {
+            Bytes damaged = compressed;
+            damaged[at] ^= flip;
+            ++flips;
+            try {
+                otherBytes += ourInflate(damaged, static_cast<uint32_t>(input.size())) != input;
+            } catch (const RsString&) {
+                ++failed;
+            }
+        }
+    }
+    EXPECT_LE(otherBytes * 100, flips) << otherBytes << " of " << flips << " flips";
+    EXPECT_GE(failed * 10, flips * 9) << failed << " of " << flips << " flips";
+}
+
 // Whether zlib's own inflate decodes raw deflate data to `expected`, ending exactly with
 // its final block.
 bool zlibDecodesExactly(const Bytes& deflate, const Bytes& expected) {

@@ -16,26 +16,36 @@
 #include "tools/common/command_line.h"
 #include "tools/dffinfo/dffinfo_format.h"
 #include "tools/dffinfo/dffinfo_inspect.h"
+#include "tools/dffinfo/dffinfo_messages.h"
 #include "tools/dffinfo/dffinfo_report.h"
+#include "tools/dffinfo/dffinfo_textures.h"
 
 namespace {
 
-const char kUsage[] = "usage: dffinfo [--json] [--check] FILE.dff...\n";
+const char kUsage[] = "usage: dffinfo [--json [--full]] [--check] [--textures] FILE.dff...\n";
 
 const char kHelp[] =
-    "usage: dffinfo [--json] [--check] FILE.dff...\n"
+    "usage: dffinfo [--json [--full]] [--check] [--textures] FILE.dff...\n"
     "\n"
     "Reads each RenderWare model file and prints what it holds: the tree of its\n"
-    "sections with their ids, content sizes and offsets, then the clump's frames,\n"
-    "geometries with their materials, bin mesh and skin, atomics and lights.\n"
+    "sections with their ids, names, content sizes, offsets (in hex) and library\n"
+    "versions, then the clump's frames, geometries with their materials, bin mesh\n"
+    "and skin, atomics and lights.\n"
     "\n"
-    "  --json     print a JSON array with one object per file instead\n"
-    "  --check    print, instead of the report, one line for each thing in the\n"
-    "             file that is wrong in the model (\"error\") or legal but known\n"
-    "             to trip readers (\"warning\"); with --json, each object lists\n"
-    "             them too\n"
-    "  --help     print this text\n"
-    "  --version  print the version\n"
+    "  --json      print a JSON array with one object per file instead\n"
+    "  --full      with --json, give each geometry's arrays too: positions,\n"
+    "              normals, prelit colours, texture coordinates, triangles as\n"
+    "              [vertex, vertex, vertex, material], bin mesh indices, and the\n"
+    "              skin's bone indices, weights and inverse bone matrices\n"
+    "  --check     print, instead of the report, one line for each thing in the\n"
+    "              file that is wrong in the model (\"error\") or legal but known\n"
+    "              to trip readers (\"warning\"); with --json, each object lists\n"
+    "              them too\n"
+    "  --textures  print, instead of the report, each texture and mask name that\n"
+    "              the files use, once, sorted, with the files that use it (with\n"
+    "              --json, as an array of {name, files})\n"
+    "  --help      print this text\n"
+    "  --version   print the version\n"
     "\n"
     "A file that does not read is reported on standard error as\n"
     "\"dffinfo: FILE: MESSAGE\", and the other files are still read. Its section\n"
@@ -62,7 +72,9 @@ void loadFile(const char* path, BufferStream& buffer) {
 
 struct Options {
     bool json = false;
+    bool full = false;
     bool check = false;
+    bool textures = false;
     bool help = false;
     bool version = false;
     std::vector<const char*> files;
@@ -82,6 +94,10 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
             options.json = true;
         } else if (std::strcmp(argument, "--check") == 0) {
             options.check = true;
+        } else if (std::strcmp(argument, "--full") == 0) {
+            options.full = true;
+        } else if (std::strcmp(argument, "--textures") == 0) {
+            options.textures = true;
         } else if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
             options.help = true;
         } else if (std::strcmp(argument, "--version") == 0) {
@@ -96,22 +112,35 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
         err << "dffinfo: no file given\n" << kUsage;
         return false;
     }
+    // The arrays are for scripts; a text report of them would only scroll by.
+    if (options.full && !options.json) {
+        err << "dffinfo: --full goes with --json\n" << kUsage;
+        return false;
+    }
+    if (options.full && options.textures) {
+        err << "dffinfo: --full does not go with --textures\n" << kUsage;
+        return false;
+    }
     return true;
 }
 
 class Run {
   public:
-    Run(const Options& chosen, std::ostream& out, std::ostream& messages)
-        : options(chosen), err(messages) {
+    Run(const Options& chosen, std::ostream& stream, std::ostream& messages)
+        : options(chosen), out(stream), err(messages) {
+        if (options.textures) {
+            return;
+        }
         if (options.json) {
-            report = makeJsonReport(out, options.check);
+            report = makeJsonReport(out, options.check, options.full);
         } else if (!options.check) {
             report = makeTextReport(out);
         }
     }
 
-    // Whether the file read (and, when checking, had no error).
-    bool file(const char* path) {
+    // Whether the file read (and, when checking, had no error). `index` is its place among
+    // the files given.
+    bool file(size_t index, const char* path) {
         BufferStream buffer;
         try {
             loadFile(path, buffer);
@@ -122,16 +151,22 @@ class Run {
         }
         const DffFileHead head = readFileHead(buffer);
         if (!isRenderWareStream(head)) {
-            return failed(path, printed("not a RenderWare stream: the first section is of "
-                                        "type 0x%X",
-                                        head.header.id));
+            return failed(path, said(dffmsg::kNotAStream, head.header.id));
         }
         if (report) {
             report->beginFile(path, head);
         }
-        const DffDescription description = inspectDff(buffer, report.get());
+        textureNames.beginFile(index);
+        DffTreeVisitor* tree = report.get();
+        if (options.textures) {
+            tree = &textureNames;
+        }
+        const DffDescription description = inspectDff(buffer, tree);
         if (report) {
             report->endFile(description);
+        }
+        if (options.textures) {
+            textureNames.effectTextures(description);
         }
         bool good = description.read;
         if (!good) {
@@ -149,6 +184,11 @@ class Run {
     void finish() {
         if (report) {
             report->finish();
+        }
+        if (options.textures && options.json) {
+            textureNames.printJson(out, options.files);
+        } else if (options.textures) {
+            textureNames.printText(out, options.files);
         }
     }
 
@@ -170,8 +210,10 @@ class Run {
     }
 
     const Options& options;
+    std::ostream& out;
     std::ostream& err;
     std::unique_ptr<DffReport> report;
+    DffTextureNames textureNames;
 };
 
 }  // namespace
@@ -194,9 +236,10 @@ int runDffInfo(const std::vector<std::string>& arguments, std::ostream& out, std
     const char* current = "";
     try {
         Run run(options, out, err);
-        for (const char* path : options.files) {
+        for (size_t i = 0; i < options.files.size(); ++i) {
+            const char* path = options.files[i];
             current = path;
-            if (!run.file(path)) {
+            if (!run.file(i, path)) {
                 status = 1;
             }
             // Each report goes out before the next file's messages; nothing more can reach a

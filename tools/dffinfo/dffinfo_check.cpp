@@ -1,21 +1,26 @@
 #include "tools/dffinfo/dffinfo_check.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "rw/section_header.h"
 #include "tools/dffinfo/dffinfo_format.h"
+#include "tools/dffinfo/dffinfo_messages.h"
 
 namespace {
 
 // How the weights of a vertex may miss 1 before it is worth a word.
 constexpr float kWeightTolerance = 1e-3f;
+// The most weights per vertex that readers take, and the release from which skins list the
+// bones they use (below it the used-bone count is 0, and that is right).
+constexpr uint32_t kMostWeights = 4;
+constexpr uint32_t kUsedBonesSince = 0x34000;
 
 // The findings of one geometry, each starting with its name.
 class GeometryFindings {
   public:
     GeometryFindings(uint32_t index, std::vector<DffFinding>& list)
-        : prefix(printed("geometry %u: ", index)), findings(list) {}
+        : prefix(said(dffmsg::kGeometry, index)), findings(list) {}
 
     void error(const std::string& text) { findings.push_back({true, prefix + text}); }
     void warning(const std::string& text) { findings.push_back({false, prefix + text}); }
@@ -24,8 +29,6 @@ class GeometryFindings {
     std::string prefix;
     std::vector<DffFinding>& findings;
 };
-
-using Tally = DffTally;
 
 bool finite(const float* values, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) {
@@ -37,9 +40,9 @@ bool finite(const float* values, uint32_t count) {
 }
 
 template <typename T>
-Tally notFinite(const DataArray<T>& array) {
+DffTally notFinite(const DataArray<T>& array) {
     constexpr uint32_t floats = sizeof(T) / sizeof(float);
-    Tally tally;
+    DffTally tally;
     for (uint32_t i = 0; i < array.getCount(); ++i) {
         if (!finite(reinterpret_cast<const float*>(&array.getData()[i]), floats)) {
             tally.add(i);
@@ -50,8 +53,8 @@ Tally notFinite(const DataArray<T>& array) {
 
 void checkTriangles(const RwGeometrySection& geometry, uint32_t vertexCount, uint32_t slots,
                     GeometryFindings& report) {
-    Tally vertices;
-    Tally materials;
+    DffTally vertices;
+    DffTally materials;
     const MeshFace* faces = geometry.triangles.getData();
     for (uint32_t t = 0; t < geometry.triangles.getCount(); ++t) {
         for (uint16_t vertex : {faces[t].first, faces[t].second, faces[t].third}) {
@@ -65,16 +68,14 @@ void checkTriangles(const RwGeometrySection& geometry, uint32_t vertexCount, uin
         }
     }
     if (vertices.count != 0) {
-        report.error(counted(vertices.count, "triangle names", "triangles name") +
-                     printed(" a vertex at or past the %u vertices (the first: triangle %u, "
-                             "vertex %u)",
-                             vertexCount, vertices.first, vertices.value));
+        report.error(said(dffmsg::kTrianglesPastVertices,
+                          counted(vertices.count, "triangle names", "triangles name").c_str(),
+                          vertexCount, vertices.first, vertices.value));
     }
     if (materials.count != 0) {
-        report.error(counted(materials.count, "triangle names", "triangles name") +
-                     printed(" a material past the %u of the material list (the first: "
-                             "triangle %u, material %u)",
-                             slots, materials.first, materials.value));
+        report.error(said(dffmsg::kTrianglesPastMaterials,
+                          counted(materials.count, "triangle names", "triangles name").c_str(),
+                          slots, materials.first, materials.value));
     }
 }
 
@@ -82,15 +83,12 @@ void checkBinMesh(const RwGeometrySection& geometry, const DffGeometryLayout& la
                   uint32_t vertexCount, uint32_t slots, GeometryFindings& report) {
     const RwBinMeshSection& binMesh = geometry.binMesh;
     uint64_t total = 0;
-    Tally indices;
+    DffTally indices;
     for (uint32_t s = 0; s < binMesh.getCount(); ++s) {
         const RsMaterialSplit<unsigned int>& split = binMesh.at(s);
         total += split.getCount();
         if (split.materialIndex >= slots) {
-            report.error(
-                printed("bin mesh split %u names material %u, past the %u of the "
-                        "material list",
-                        s, split.materialIndex, slots));
+            report.error(said(dffmsg::kSplitPastMaterials, s, split.materialIndex, slots));
         }
         for (uint32_t i = 0; i < split.getCount(); ++i) {
             if (split.getData()[i] >= vertexCount) {
@@ -99,78 +97,78 @@ void checkBinMesh(const RwGeometrySection& geometry, const DffGeometryLayout& la
         }
     }
     if (indices.count != 0) {
-        report.error(counted(indices.count, "bin mesh index is", "bin mesh indices are") +
-                     printed(" at or past the %u vertices (the first: split %u, vertex %u)",
-                             vertexCount, indices.first, indices.value));
+        report.error(said(dffmsg::kBinMeshPastVertices,
+                          counted(indices.count, "bin mesh index is", "bin mesh indices are").c_str(),
+                          vertexCount, indices.first, indices.value));
     }
     if (layout.hasBinMesh && layout.binMeshIndexTotal != total) {
-        report.warning(
-            printed("the bin mesh gives its index total as %u, but its splits hold "
-                    "%llu",
-                    layout.binMeshIndexTotal, static_cast<unsigned long long>(total)));
+        report.error(said(dffmsg::kBinMeshTotal, layout.binMeshIndexTotal,
+                          std::to_string(total).c_str()));
     }
-    const uint64_t triangleIndices = 3 * uint64_t{geometry.triangles.getCount()};
+    const uint32_t triangles = geometry.triangles.getCount();
+    if (binMesh.getCount() == 0 && triangles != 0) {
+        report.error(said(dffmsg::kBinMeshWithoutSplits,
+                          counted(triangles, "triangle", "triangles").c_str()));
+        return;
+    }
+    const uint64_t triangleIndices = 3 * uint64_t{triangles};
     if (!binMesh.strips && total != triangleIndices) {
-        report.error("the bin mesh holds " + counted(total, "index", "indices") +
-                     ", but the geometry's " +
-                     counted(geometry.triangles.getCount(), "triangle", "triangles") + " make " +
-                     std::to_string(triangleIndices));
+        report.error(said(dffmsg::kBinMeshOfOtherTriangles,
+                          counted(total, "index", "indices").c_str(),
+                          counted(triangles, "triangle", "triangles").c_str(),
+                          std::to_string(triangleIndices).c_str()));
     }
 }
 
-void checkSkin(const RwSkinSection& skin, const DffGeometryLayout& layout,
-               GeometryFindings& report) {
+void checkNumbers(const RwGeometrySection& geometry, GeometryFindings& report) {
+    const DffTally positions = notFinite(geometry.positions);
+    if (positions.count != 0) {
+        report.warning(said(dffmsg::kNotFinite,
+                            counted(positions.count, "position is", "positions are").c_str(),
+                            positions.first));
+    }
+    const DffTally normals = notFinite(geometry.normals);
+    if (normals.count != 0) {
+        report.warning(said(dffmsg::kNotFinite,
+                            counted(normals.count, "normal is", "normals are").c_str(),
+                            normals.first));
+    }
+    const DataArray<FloatVector<2>>* sets[] = {&geometry.uvMap1, &geometry.uvMap2};
+    for (unsigned set = 0; set < 2; ++set) {
+        const DffTally coordinates = notFinite(*sets[set]);
+        if (coordinates.count != 0) {
+            report.warning(said(
+                dffmsg::kTexCoordsNotFinite,
+                counted(coordinates.count, "texture coordinate", "texture coordinates").c_str(),
+                set + 1, coordinates.count == 1 ? "is" : "are", coordinates.first));
+        }
+    }
+    const RwGeometrySection::BoundingSphere& sphere = geometry.boundingSphere;
+    const float centreAndRadius[] = {sphere.x, sphere.y, sphere.z, sphere.radius};
+    if (!finite(centreAndRadius, 4)) {
+        report.warning(said(dffmsg::kSphereNotFinite));
+    }
+}
+
+// The skin's own counts, as stored: the weights a vertex may have, and the used-bone list,
+// which a skin of a release before the list, or of the older layout, leaves empty.
+void checkSkinHead(const RwSkinSection& skin, const DffGeometryLayout& layout,
+                   const bool (&carried)[256], GeometryFindings& report) {
     const uint32_t boneCount = skin.inverseBoneMatrices.getCount();
-    bool carried[256] = {};
-    Tally pastBones;
-    Tally weights;
-    for (uint32_t v = 0; v < skin.boneIndices.getCount() && v < skin.boneWeights.getCount(); ++v) {
-        const VertexBone<unsigned char>& bones = skin.boneIndices.getData()[v];
-        const VertexBone<float>& weight = skin.boneWeights.getData()[v];
-        float sum = 0.0f;
-        bool counted = false;
-        for (int slot = 0; slot < 4; ++slot) {
-            sum += weight.values[slot];
-            if (bones.values[slot] >= boneCount && !counted) {
-                pastBones.add(v, bones.values[slot]);
-                counted = true;
-            }
-            if (weight.values[slot] != 0.0f) {
-                carried[bones.values[slot]] = true;
-            }
-        }
-        if (!(std::fabs(sum - 1.0f) <= kWeightTolerance)) {
-            weights.add(v);
-        }
-    }
-    if (pastBones.count != 0) {
-        report.error(counted(pastBones.count, "skin vertex names", "skin vertices name") +
-                     " a bone at or past the skin's " + counted(boneCount, "bone", "bones") +
-                     printed(" (the first: vertex %u, bone %u)", pastBones.first, pastBones.value));
-    }
-    if (weights.count != 0) {
-        report.warning("the weights of " + counted(weights.count, "skin vertex", "skin vertices") +
-                       printed(" do not sum to 1 (the first: vertex %u)", weights.first));
-    }
-    const Tally matrices = notFinite(skin.inverseBoneMatrices);
-    if (matrices.count != 0) {
-        report.warning(
-            counted(matrices.count, "inverse bone matrix is", "inverse bone matrices are") +
-            printed(" not finite (the first: bone %u)", matrices.first));
-    }
-    if (!layout.hasSkin) {
-        return;
-    }
     if (!layout.skinSizeMatches) {
-        report.error("the skin's " + counted(layout.skinSize, "byte is", "bytes are") +
-                     " not what its counts and the geometry's " +
-                     counted(layout.vertexCount, "vertex", "vertices") + " make");
+        report.error(said(dffmsg::kSkinSize,
+                          counted(layout.skinSize, "byte is", "bytes are").c_str(),
+                          counted(layout.vertexCount, "vertex", "vertices").c_str()));
+    }
+    if (layout.skinMaxWeights > kMostWeights) {
+        report.error(said(dffmsg::kTooManyWeights, unsigned{layout.skinMaxWeights}));
     }
     if (layout.skinUsedBoneCount == 0) {
-        if (boneCount != 0) {
-            report.warning("the skin's used-bone count is 0 in a skin of " +
-                           counted(boneCount, "bone", "bones") +
-                           ": readers take it for the older skin layout");
+        const bool olderLayout = libraryVersion(layout.skinStamp) < kUsedBonesSince ||
+                                 layout.skinOlderLayoutSize;
+        if (boneCount != 0 && !olderLayout) {
+            report.warning(
+                said(dffmsg::kNoUsedBones, counted(boneCount, "bone", "bones").c_str()));
         }
         return;
     }
@@ -185,22 +183,81 @@ void checkSkin(const RwSkinSection& skin, const DffGeometryLayout& layout,
         }
     }
     if (!missing.empty()) {
-        report.error("the used-bone list misses bones that carry weight: " + joined(missing));
+        report.error(said(dffmsg::kUsedBonesMissing, joined(missing).c_str()));
+    }
+}
+
+void checkSkin(const RwSkinSection& skin, const DffGeometryLayout& layout,
+               DffFrameCheck& frames, const DataContainer<NodeData>& records,
+               GeometryFindings& report) {
+    const uint32_t boneCount = skin.inverseBoneMatrices.getCount();
+    bool carried[256] = {};
+    DffTally pastBones;
+    DffTally weights;
+    for (uint32_t v = 0; v < skin.boneIndices.getCount() && v < skin.boneWeights.getCount(); ++v) {
+        const VertexBone<unsigned char>& bones = skin.boneIndices.getData()[v];
+        const VertexBone<float>& weight = skin.boneWeights.getData()[v];
+        float sum = 0.0f;
+        bool past = false;
+        for (int slot = 0; slot < 4; ++slot) {
+            sum += weight.values[slot];
+            if (bones.values[slot] >= boneCount && !past) {
+                pastBones.add(v, bones.values[slot]);
+                past = true;
+            }
+            if (weight.values[slot] != 0.0f) {
+                carried[bones.values[slot]] = true;
+            }
+        }
+        if (!(std::fabs(sum - 1.0f) <= kWeightTolerance)) {
+            weights.add(v);
+        }
+    }
+    if (pastBones.count != 0) {
+        report.error(said(dffmsg::kSkinPastBones,
+                          counted(pastBones.count, "skin vertex names", "skin vertices name").c_str(),
+                          counted(boneCount, "bone", "bones").c_str(), pastBones.first,
+                          pastBones.value));
+    }
+    if (weights.count != 0) {
+        report.warning(said(dffmsg::kWeightsNotOne,
+                            counted(weights.count, "skin vertex", "skin vertices").c_str(),
+                            weights.first));
+    }
+    const DffTally matrices = notFinite(skin.inverseBoneMatrices);
+    if (matrices.count != 0) {
+        report.warning(said(dffmsg::kBoneMatricesNotFinite,
+                            counted(matrices.count, "inverse bone matrix is",
+                                    "inverse bone matrices are")
+                                .c_str(),
+                            matrices.first));
+    }
+    // What is read from a skin of another size than its counts make is not its matrices.
+    const DffTally bind = layout.skinSizeMatches ? frames.bindMismatches(skin, records) : DffTally{};
+    if (bind.count != 0) {
+        report.warning(said(dffmsg::kBindMatrices,
+                            counted(bind.count, dffmsg::kBindMatrixOne, dffmsg::kBindMatrixMany)
+                                .c_str(),
+                            bind.first, bind.value));
+    }
+    if (layout.hasSkin) {
+        checkSkinHead(skin, layout, carried, report);
     }
 }
 
 }  // namespace
 
 void checkGeometry(uint32_t index, const RwGeometrySection& geometry,
-                   const DffGeometryLayout& layout, std::vector<DffFinding>& findings) {
+                   const DffGeometryLayout& layout, DffFrameCheck& frames,
+                   const DataContainer<NodeData>& records, std::vector<DffFinding>& findings) {
     GeometryFindings report(index, findings);
     if (layout.hasHead && !layout.structSizeMatches) {
-        report.error("its Struct's " + counted(layout.structSize, "byte is", "bytes are") +
-                     " not what its counts make (" +
-                     joined({counted(layout.vertexCount, "vertex", "vertices"),
-                             counted(layout.triangleCount, "triangle", "triangles"),
-                             counted(layout.morphTargetCount, "morph target", "morph targets")}) +
-                     ")");
+        report.error(said(
+            dffmsg::kStructSize, counted(layout.structSize, "byte is", "bytes are").c_str(),
+            joined({counted(layout.vertexCount, "vertex", "vertices"),
+                    counted(layout.triangleCount, "triangle", "triangles"),
+                    counted(layout.morphTargetCount, "morph target", "morph targets")})
+                .c_str()));
     }
     const uint32_t vertexCount =
         layout.hasHead ? layout.vertexCount : geometry.positions.getCount();
@@ -209,95 +266,9 @@ void checkGeometry(uint32_t index, const RwGeometrySection& geometry,
         checkTriangles(geometry, vertexCount, slots, report);
         checkBinMesh(geometry, layout, vertexCount, slots, report);
     }
-    const Tally positions = notFinite(geometry.positions);
-    if (positions.count != 0) {
-        report.warning(counted(positions.count, "position is", "positions are") +
-                       printed(" not finite (the first: vertex %u)", positions.first));
-    }
-    const Tally normals = notFinite(geometry.normals);
-    if (normals.count != 0) {
-        report.warning(counted(normals.count, "normal is", "normals are") +
-                       printed(" not finite (the first: vertex %u)", normals.first));
-    }
+    checkNumbers(geometry, report);
     if (const RwSkinSection* skin = geometry.skin.get()) {
-        checkSkin(*skin, layout, report);
-    }
-}
-
-void DffFrameCheck::frame(uint32_t index, const NodeData& record,
-                          const RwFrameExtensionSection& extension) {
-    if (record.parent == -1) {
-        if (roots.size() <= kRootsShown) {
-            roots.push_back(std::to_string(index));
-        }
-        ++rootCount;
-    } else if (record.parent < 0 || static_cast<uint32_t>(record.parent) >= index) {
-        badParents.add(index, static_cast<uint32_t>(record.parent));
-    }
-    if (!finite(&record.matrix[0][0], 12)) {
-        nonFinite.add(index);
-    }
-    // Importers name bones by their frames, so two bones of one name become one, or get
-    // renamed.
-    if (extension.animation.isPresent() && extension.name.isPresent()) {
-        const std::string text = nameText(*extension.name);
-        const auto inserted = boneNames.emplace(std::hash<std::string>()(text), index);
-        if (!inserted.second) {
-            if (sameNames.count == 0) {
-                firstSameName = text;
-            }
-            sameNames.add(index, inserted.first->second);
-        }
-    }
-}
-
-void DffFrameCheck::finish(uint32_t count, std::vector<DffFinding>& findings) const {
-    if (count == 0) {
-        findings.push_back({false,
-                            "the clump has no frames: readers refuse it, or leave its "
-                            "atomics without a frame"});
-        return;
-    }
-    const int32_t firstParent = static_cast<int32_t>(badParents.value);
-    if (badParents.count == 1) {
-        findings.push_back({true, printed("frame %u has parent %d: a parent is -1 or an earlier "
-                                          "frame",
-                                          badParents.first, firstParent)});
-    } else if (badParents.count > 1) {
-        findings.push_back(
-            {true, printed("%llu frames have a parent that is neither -1 nor an earlier frame "
-                           "(the first: frame %u has parent %d)",
-                           static_cast<unsigned long long>(badParents.count), badParents.first,
-                           firstParent)});
-    }
-    if (nonFinite.count == 1) {
-        findings.push_back({false, printed("frame %u: its matrix is not finite", nonFinite.first)});
-    } else if (nonFinite.count > 1) {
-        findings.push_back(
-            {false, printed("%llu frames have matrices that are not finite (the "
-                            "first: frame %u)",
-                            static_cast<unsigned long long>(nonFinite.count), nonFinite.first)});
-    }
-    if (rootCount > 1) {
-        std::vector<std::string> shown(roots.begin(),
-                                       roots.begin() + std::min(roots.size(), kRootsShown));
-        if (rootCount > kRootsShown) {
-            shown.push_back("...");
-        }
-        findings.push_back({false, "more than one root frame (" + joined(shown) +
-                                       "): readers attach only frame 0's tree to the clump"});
-    }
-    if (sameNames.count == 1) {
-        findings.push_back({false, printed("frames %u and %u are bones of the same name ",
-                                           sameNames.value, sameNames.first) +
-                                       quotedText(firstSameName)});
-    } else if (sameNames.count > 1) {
-        findings.push_back(
-            {false, printed("%llu bones have the frame name of an earlier bone (the first: "
-                            "frames %u and %u, ",
-                            static_cast<unsigned long long>(sameNames.count), sameNames.value,
-                            sameNames.first) +
-                        quotedText(firstSameName) + ")"});
+        checkSkin(*skin, layout, frames, records, report);
     }
 }
 
@@ -307,22 +278,20 @@ void checkClumpIndices(RwClumpSection& clump, uint32_t geometryCount,
     for (uint32_t i = 0; i < clump.atomics.getCount(); ++i) {
         RwAtomicSection& atomic = clump.atomics.at(i);
         if (atomic.frameIndex() >= frameCount) {
-            findings.push_back({true, printed("atomic %u names frame %u, but the clump has ", i,
-                                              atomic.frameIndex()) +
-                                          counted(frameCount, "frame", "frames")});
+            findings.push_back({true, said(dffmsg::kAtomicFrame, i, atomic.frameIndex(),
+                                           counted(frameCount, "frame", "frames").c_str())});
         }
         if (atomic.geometryIndex() >= geometryCount) {
-            findings.push_back({true, printed("atomic %u names geometry %u, but the clump has ", i,
-                                              atomic.geometryIndex()) +
-                                          counted(geometryCount, "geometry", "geometries")});
+            findings.push_back(
+                {true, said(dffmsg::kAtomicGeometry, i, atomic.geometryIndex(),
+                            counted(geometryCount, "geometry", "geometries").c_str())});
         }
     }
     for (uint32_t i = 0; i < clump.lights.getCount(); ++i) {
         const uint32_t frame = clump.lights.at(i).frameIndex;
         if (frame >= frameCount) {
-            findings.push_back(
-                {true, printed("light %u names frame %u, but the clump has ", i, frame) +
-                           counted(frameCount, "frame", "frames")});
+            findings.push_back({true, said(dffmsg::kLightFrame, i, frame,
+                                           counted(frameCount, "frame", "frames").c_str())});
         }
     }
 }

@@ -28,6 +28,22 @@ struct DffFinding {
     std::string text;
 };
 
+// Elements of one array that share a fault: how many, and the first with its value. Findings
+// about many elements are one line made from it, so that a hostile file cannot print
+// millions of lines.
+struct DffTally {
+    uint64_t count = 0;
+    uint32_t first = 0;
+    uint32_t value = 0;
+
+    void add(uint32_t element, uint32_t what = 0) {
+        if (count++ == 0) {
+            first = element;
+            value = what;
+        }
+    }
+};
+
 // A geometry's Struct and first plug-ins as the bytes store them, found by the section walk:
 // the readers keep what they read, not the counts they read it by.
 struct DffGeometryLayout {
@@ -47,13 +63,16 @@ struct DffGeometryLayout {
     uint32_t binMeshIndexTotal = 0;  // as stored in the bin mesh's head
 
     bool hasSkin = false;
-    uint32_t skinSize = 0;  // content size
+    uint32_t skinSize = 0;   // content size
+    uint32_t skinStamp = 0;  // the library stamp of its header
     uint8_t skinBoneCount = 0;
     uint8_t skinUsedBoneCount = 0;  // the stored count: readers complete an empty list
     uint8_t skinMaxWeights = 0;
     // Whether the content size is what the skin's counts and the geometry's vertex count
     // make (left true when that cannot be told).
     bool skinSizeMatches = true;
+    // Whether it is the size of the older layout: a word before each matrix, no trailer.
+    bool skinOlderLayoutSize = false;
 };
 
 struct DffSplit {
@@ -111,6 +130,8 @@ struct DffDescription {
     // read (`read`), while the file it came from is still there. Throws what the readers
     // throw, which they did not the first time.
     std::function<void(const RwFrameVisitor&)> readFrames;
+    // The same for the geometries, each with all its arrays.
+    std::function<void(const RwGeometryVisitor&)> readGeometries;
 
     // Whether the clump read; when it did not, `error` holds the message and the parts above
     // what was read before the failure.

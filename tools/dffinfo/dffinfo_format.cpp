@@ -53,9 +53,13 @@ std::string describeStamp(uint32_t stamp) {
     if ((stamp & 0xFFFF0000u) == 0) {
         return printed("0x%x", stamp);
     }
+    return versionText(stamp) + printed(" build 0x%x", stamp & 0xFFFF);
+}
+
+std::string versionText(uint32_t stamp) {
     const uint32_t version = libraryVersion(stamp);
-    return printed("%u.%u.%u.%u build 0x%x", (version >> 16) & 0xF, (version >> 12) & 0xF,
-                   (version >> 8) & 0xF, version & 0xFF, stamp & 0xFFFF);
+    return printed("%u.%u.%u.%u", (version >> 16) & 0xF, (version >> 12) & 0xF,
+                   (version >> 8) & 0xF, version & 0xFF);
 }
 
 std::vector<std::string> formatFlagNames(uint16_t flags) {

@@ -11,9 +11,16 @@
 #include <vector>
 
 #include "core/data_container.h"
+#include "core/messages.h"
 
 // printf into a string.
 std::string printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// A message of dffinfo_messages.h with its arguments, unsigned numbers and texts.
+template <typename... Args>
+std::string said(const MessageFormat& message, Args... args) {
+    return formatMessage(message, args...).text();
+}
 
 // "1 vertex", "2 vertices".
 std::string counted(uint64_t count, const char* one, const char* many);
@@ -31,6 +38,9 @@ std::string nameText(const DataContainer<char>& name);
 // The library version a header stamp stands for (libraryVersion), as "3.6.0.3 build 0xffff",
 // or the stamp in hex when it is in the old unpacked form.
 std::string describeStamp(uint32_t stamp);
+
+// The library version alone, as "3.6.0.3", of either form.
+std::string versionText(uint32_t stamp);
 
 // The names of the geometry format flags that are set, in bit order; bits without a name are
 // given in hex.

@@ -5,10 +5,14 @@
 
 #include "core/messages.h"
 #include "core/strings.h"
+#include "rw/animation_section.h"
 #include "rw/clump_reading.h"
+#include "rw/section_header.h"
 #include "rw/section_ids.h"
 #include "tools/dffinfo/dffinfo_check.h"
 #include "tools/dffinfo/dffinfo_format.h"
+#include "tools/dffinfo/dffinfo_frame_check.h"
+#include "tools/dffinfo/dffinfo_messages.h"
 
 namespace {
 
@@ -16,6 +20,11 @@ namespace {
 constexpr uint32_t kMaxDepth = 16;
 // A converted clump's geometries sit at this depth: clump, geometry list, geometry.
 constexpr uint32_t kGeometryDepth = 2;
+// The buffers that readers copy texture and mask names into.
+constexpr uint32_t kReadersTextureName = 128;
+// The releases whose layouts readers know: 3.1 to 3.6.0.3, as libraryVersion() numbers them.
+constexpr uint32_t kEarliestKnownVersion = 0x31000;
+constexpr uint32_t kLatestKnownVersion = 0x36003;
 
 bool entered(uint32_t id, uint32_t parentId) {
     const RwSectionKind* kind = rwSectionKind(id);
@@ -39,8 +48,7 @@ class SectionWalk {
             if (end - position < sizeof(RwSectionHeader)) {
                 entry.stray = true;
                 entry.size = end - position;
-                error(printed("%u bytes at %u are too few for a section header", entry.size,
-                              position));
+                error(said(dffmsg::kTooFewForAHeader, entry.size, position));
                 visit(entry, false);
                 return;
             }
@@ -54,19 +62,17 @@ class SectionWalk {
             entry.cut = declaredEnd > end;
             const uint32_t contentEnd = entry.cut ? end : static_cast<uint32_t>(declaredEnd);
             if (entry.cut) {
-                error(printed("the %s section 0x%X at %u does not fit in its parent or the file",
-                              rwSectionName(header.id), header.id, position));
+                error(said(dffmsg::kSectionPastItsParent, rwSectionName(header.id), header.id,
+                           position));
             }
             if (header.id == kRwStringId || header.id == kRwFrameNameId) {
                 entry.hasText = true;
                 entry.text = textAt(contentBegin, contentEnd);
             }
             if (header.id == kRwStringId && header.size == 0) {
-                warning(
-                    printed("the string section at %u holds no bytes: readers read an "
-                            "empty name as whatever their buffer held",
-                            position));
+                warning(said(dffmsg::kEmptyString, position));
             }
+            noteStrays(header, parentId, position, contentBegin, contentEnd);
 
             DffGeometryLayout* inner = nullptr;
             if (header.id == kRwGeometryId && parentId == kRwGeometryListId &&
@@ -84,6 +90,10 @@ class SectionWalk {
             const bool children =
                 entered(header.id, parentId) && depth < kMaxDepth && contentBegin < contentEnd;
             visit(entry, children);
+            if (header.id == kRwStringId && parentId == kRwTextureId && tree != nullptr) {
+                tree->textureName(
+                    textAt(contentBegin, contentEnd, DffTreeVisitor::kLongestTextureName));
+            }
             if (children) {
                 walk(contentBegin, contentEnd, depth + 1, header.id, inner);
                 if (tree != nullptr) {
@@ -97,7 +107,54 @@ class SectionWalk {
         }
     }
 
+    // After the walk: what many sections may share, one line each.
+    void finish() {
+        if (longTextureNames.count != 0) {
+            error(said(dffmsg::kLongTextureName,
+                       counted(longTextureNames.count, "string section of a texture is",
+                               "string sections of textures are")
+                           .c_str(),
+                       longTextureNames.value, longTextureNames.first));
+        }
+        if (hierarchyVersions.count != 0) {
+            error(said(dffmsg::kHierarchyVersion,
+                       counted(hierarchyVersions.count, "bone hierarchy has",
+                               "bone hierarchies have")
+                           .c_str(),
+                       hierarchyVersions.value, hierarchyVersions.first));
+        }
+        if (unknownStamps.count != 0) {
+            warning(said(dffmsg::kStampOutsideReleases,
+                         counted(unknownStamps.count, "section has", "sections have").c_str(),
+                         rwSectionName(firstUnknownStampId), firstUnknownStampId,
+                         unknownStamps.first, versionText(unknownStamps.value).c_str()));
+        }
+    }
+
   private:
+    // Sections that readers trip over whatever holds them; `position` is the header's.
+    void noteStrays(const RwSectionHeader& header, uint32_t parentId, uint32_t position,
+                    uint32_t begin, uint32_t end) {
+        const uint32_t version = libraryVersion(header.version);
+        if (version < kEarliestKnownVersion || version > kLatestKnownVersion) {
+            if (unknownStamps.count == 0) {
+                firstUnknownStampId = header.id;
+            }
+            unknownStamps.add(position, header.version);
+        }
+        if (header.id == kRwStringId && parentId == kRwTextureId &&
+            header.size > kReadersTextureName) {
+            longTextureNames.add(position, header.size);
+        }
+        if (header.id == kRwBoneHierarchyId && end - begin >= sizeof(uint32_t)) {
+            uint32_t hierarchyVersion;
+            std::memcpy(&hierarchyVersion, bytes + begin, sizeof hierarchyVersion);
+            if (hierarchyVersion != RwAnimationSection::kVersion) {
+                hierarchyVersions.add(position, hierarchyVersion);
+            }
+        }
+    }
+
     void visit(const DffSectionEntry& entry, bool children) {
         if (tree != nullptr) {
             tree->section(entry, children);
@@ -106,10 +163,11 @@ class SectionWalk {
     void error(std::string text) { description.findings.push_back({true, std::move(text)}); }
     void warning(std::string text) { description.findings.push_back({false, std::move(text)}); }
 
-    std::string textAt(uint32_t begin, uint32_t end) const {
+    std::string textAt(uint32_t begin, uint32_t end,
+                       uint32_t longest = DffSectionEntry::kPreviewLength) const {
         uint32_t length = end - begin;
-        if (length > DffSectionEntry::kPreviewLength) {
-            length = DffSectionEntry::kPreviewLength;
+        if (length > longest) {
+            length = longest;
         }
         const char* text = bytes + begin;
         return std::string(text, lengthUpToZero(text, length));
@@ -183,6 +241,7 @@ class SectionWalk {
         std::memcpy(&head, bytes + begin, sizeof head);
         layout.hasSkin = true;
         layout.skinSize = header.size;
+        layout.skinStamp = header.version;
         layout.skinBoneCount = head.boneCount;
         layout.skinUsedBoneCount = head.usedBoneCount;
         layout.skinMaxWeights = head.maxWeightsPerVertex;
@@ -198,9 +257,12 @@ class SectionWalk {
                                    uint64_t{layout.vertexCount};
         const uint64_t matrices = sizeof head + layout.skinUsedBoneCount + perVertex;
         const uint64_t bones = layout.skinBoneCount;
-        if (layout.skinMaxWeights == 0) {
-            layout.skinSizeMatches =
-                header.size == matrices + sizeof(RsDataEntry<StaticVector<float, 16>>) * bones;
+        layout.skinOlderLayoutSize =
+            header.size == matrices + sizeof(RsDataEntry<StaticVector<float, 16>>) * bones;
+        // Skins of releases before the used-bone list have none, and the older layout.
+        if (layout.skinMaxWeights == 0 ||
+            (layout.skinUsedBoneCount == 0 && layout.skinOlderLayoutSize)) {
+            layout.skinSizeMatches = layout.skinOlderLayoutSize;
             return;
         }
         const uint64_t trailer = matrices + sizeof(StaticVector<float, 16>) * bones;
@@ -219,6 +281,10 @@ class SectionWalk {
     const char* bytes;
     DffDescription& description;
     DffTreeVisitor* tree;
+    DffTally longTextureNames;   // value: the content size
+    DffTally hierarchyVersions;  // value: the version
+    DffTally unknownStamps;      // value: the stamp
+    uint32_t firstUnknownStampId = 0;
 };
 
 // A geometry as the reports show it: counts and flags, the materials, split sizes and skin
@@ -287,7 +353,9 @@ bool isRenderWareStream(const DffFileHead& head) {
 DffDescription inspectDff(BufferStream& file, DffTreeVisitor* tree, bool fullMaterialEffects) {
     DffDescription description;
     description.fileSize = file.getCount();
-    SectionWalk(file.getData(), description, tree).walk(0, description.fileSize, 0, 0, nullptr);
+    SectionWalk walk(file.getData(), description, tree);
+    walk.walk(0, description.fileSize, 0, 0, nullptr);
+    walk.finish();
 
     file.seek(0);
     RwSectionInStream in(file, fullMaterialEffects);
@@ -301,7 +369,8 @@ DffDescription inspectDff(BufferStream& file, DffTreeVisitor* tree, bool fullMat
                 const DffGeometryLayout layout = index < description.layouts.size()
                                                      ? description.layouts[index]
                                                      : DffGeometryLayout{};
-                checkGeometry(index, geometry, layout, description.findings);
+                checkGeometry(index, geometry, layout, frames, clump.frameList.frames,
+                              description.findings);
                 description.geometries.push_back(summaryOf(geometry, layout));
             },
             [&](uint32_t index, const NodeData& record, RwFrameExtensionSection& extension) {
@@ -332,6 +401,12 @@ DffDescription inspectDff(BufferStream& file, DffTreeVisitor* tree, bool fullMat
         RwSectionInStream again(file, fullMaterialEffects);
         RwFrameListSection list;
         readClumpFrames(again, list, visit);
+    };
+    description.readGeometries = [&file, fullMaterialEffects](const RwGeometryVisitor& visit) {
+        file.seek(0);
+        RwSectionInStream again(file, fullMaterialEffects);
+        again.idsInHex = true;
+        readClumpGeometries(again, visit);
     };
     return description;
 }

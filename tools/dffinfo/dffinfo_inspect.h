@@ -55,6 +55,11 @@ class DffTreeVisitor {
     // endChildren() lie in its content.
     virtual void section(const DffSectionEntry& entry, bool hasChildren) = 0;
     virtual void endChildren() = 0;
+    // The name or the mask name of a texture section, after section(): its text up to the
+    // first zero byte, at most kLongestTextureName bytes of it.
+    virtual void textureName(const std::string& name) { static_cast<void>(name); }
+
+    static constexpr uint32_t kLongestTextureName = 4096;
 
   protected:
     DffTreeVisitor() = default;

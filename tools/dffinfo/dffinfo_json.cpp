@@ -4,6 +4,9 @@
 // whole.
 #include <vector>
 
+#include "rw/extra_vert_colour_section.h"
+#include "rw/skin_section.h"
+
 #include "rw/material_effects_section.h"
 #include "rw/section_header.h"
 #include "rw/section_ids.h"
@@ -175,10 +178,88 @@ Json light(const RwLight& light) {
             {"minusCosAngle", jsonNumber(light.record.minusCosAngle)}};
 }
 
+// A geometry's arrays, one element at a time: what one geometry holds may be hundreds of
+// megabytes as JSON values.
+class GeometryArrays {
+  public:
+    explicit GeometryArrays(JsonStream& stream) : json(stream) {}
+
+    void put(const RwGeometrySection& geometry) {
+        json.open('{', "arrays");
+        vectors("positions", geometry.positions);
+        vectors("normals", geometry.normals);
+        each("prelitColours", geometry.prelitColours, [](const ColorRGBA& colour) {
+            return Json::array({colour.red, colour.green, colour.blue, colour.alpha});
+        });
+        json.open('[', "textureCoordinates");
+        for (const DataArray<FloatVector<2>>* set : {&geometry.uvMap1, &geometry.uvMap2}) {
+            if (set->getCount() != 0) {
+                each(nullptr, *set, [](const FloatVector<2>& uv) {
+                    return Json::array({jsonNumber(uv.u), jsonNumber(uv.v)});
+                });
+            }
+        }
+        json.close(']');
+        each("triangles", geometry.triangles, [](const MeshFace& face) {
+            return Json::array({face.first, face.second, face.third, face.material});
+        });
+        json.open('[', "binMeshIndices");
+        for (uint32_t s = 0; s < geometry.binMesh.getCount(); ++s) {
+            each(nullptr, geometry.binMesh.at(s), [](unsigned int index) { return Json(index); });
+        }
+        json.close(']');
+        if (const RwSkinSection* skin = geometry.skin.get()) {
+            each("boneIndices", skin->boneIndices, [](const VertexBone<unsigned char>& bones) {
+                return Json::array(
+                    {bones.values[0], bones.values[1], bones.values[2], bones.values[3]});
+            });
+            each("boneWeights", skin->boneWeights, [](const VertexBone<float>& weights) {
+                return Json::array({jsonNumber(weights.values[0]), jsonNumber(weights.values[1]),
+                                    jsonNumber(weights.values[2]), jsonNumber(weights.values[3])});
+            });
+            each("inverseBoneMatrices", skin->inverseBoneMatrices,
+                 [](const StaticVector<float, 16>& matrix) {
+                     Json rows = Json::array();
+                     for (int row = 0; row < 4; ++row) {
+                         const float* values = matrix.values + 4 * row;
+                         rows.push_back({jsonNumber(values[0]), jsonNumber(values[1]),
+                                         jsonNumber(values[2]), jsonNumber(values[3])});
+                     }
+                     return rows;
+                 });
+        }
+        if (const RwExtraVertColourSection* colours = geometry.extraVertColour.get()) {
+            each("extraVertexColours", *colours, [](const ColorRGBA& colour) {
+                return Json::array({colour.red, colour.green, colour.blue, colour.alpha});
+            });
+        }
+        json.close('}');
+    }
+
+  private:
+    // An array of `key` (none inside an array), with `element` giving each element's value.
+    template <typename Array, typename Element>
+    void each(const char* key, const Array& array, Element element) {
+        json.open('[', key);
+        for (uint32_t i = 0; i < array.getCount(); ++i) {
+            json.put(element(array.getData()[i]));
+        }
+        json.close(']');
+    }
+
+    void vectors(const char* key, const DataArray<Vertex>& array) {
+        each(key, array, [](const Vertex& v) {
+            return Json::array({jsonNumber(v.x), jsonNumber(v.y), jsonNumber(v.z)});
+        });
+    }
+
+    JsonStream& json;
+};
+
 class JsonReport final : public DffReport {
   public:
-    JsonReport(std::ostream& stream, bool findings)
-        : json(stream), out(stream), withFindings(findings) {
+    JsonReport(std::ostream& stream, bool findings, bool arrays)
+        : json(stream), out(stream), withFindings(findings), withArrays(arrays) {
         json.open('[');
     }
 
@@ -200,6 +281,8 @@ class JsonReport final : public DffReport {
         } else {
             object["id"] = entry.id;
             object["name"] = rwSectionName(entry.id);
+            const char* common = rwSectionCommonName(entry.id);
+            object["commonName"] = common != nullptr ? Json(common) : Json(nullptr);
             object["size"] = entry.size;
             object["stamp"] = entry.stamp;
             if (entry.hasText) {
@@ -259,8 +342,18 @@ class JsonReport final : public DffReport {
             });
         json.close(']');
         json.open('[', "geometries");
-        for (const DffGeometry& each : description.geometries) {
-            json.put(geometry(each));
+        if (withArrays) {
+            GeometryArrays arrays(json);
+            description.readGeometries([&](uint32_t index, RwGeometrySection& read) {
+                json.open('{');
+                json.putMembers(geometry(description.geometries.at(index)));
+                arrays.put(read);
+                json.close('}');
+            });
+        } else {
+            for (const DffGeometry& each : description.geometries) {
+                json.put(geometry(each));
+            }
         }
         json.close(']');
         json.open('[', "atomics");
@@ -293,10 +386,11 @@ class JsonReport final : public DffReport {
     JsonStream json;
     std::ostream& out;
     bool withFindings;
+    bool withArrays;
 };
 
 }  // namespace
 
-std::unique_ptr<DffReport> makeJsonReport(std::ostream& out, bool findings) {
-    return std::make_unique<JsonReport>(out, findings);
+std::unique_ptr<DffReport> makeJsonReport(std::ostream& out, bool findings, bool arrays) {
+    return std::make_unique<JsonReport>(out, findings, arrays);
 }

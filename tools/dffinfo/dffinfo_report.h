@@ -34,5 +34,7 @@ class DffReport : public DffTreeVisitor {
 // clump's opaque data; a blank line between files. Files that fail print nothing here.
 std::unique_ptr<DffReport> makeTextReport(std::ostream& out);
 
-// One array with an object per file; with `findings`, each object lists what --check found.
-std::unique_ptr<DffReport> makeJsonReport(std::ostream& out, bool findings);
+// One array with an object per file; with `findings`, each object lists what --check found,
+// and with `arrays` each geometry its arrays, read again from the file a geometry at a time
+// and written an element at a time.
+std::unique_ptr<DffReport> makeJsonReport(std::ostream& out, bool findings, bool arrays = false);

@@ -1,5 +1,6 @@
 // The text report: one line per section header, frame, geometry part, atomic and light,
 // indented by two spaces per level.
+#include <cctype>
 #include <cmath>
 
 #include "core/eight_bit_text.h"
@@ -26,7 +27,19 @@ bool identityRotation(const NodeData& frame) {
     return true;
 }
 
-std::string textureName(const RwTexture& texture) {
+// Whether two names differ at most in case: the modders' name is shown beside ours only
+// where it says something else.
+bool sameLetters(const char* a, const char* b) {
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        if (std::tolower(static_cast<unsigned char>(*a)) !=
+            std::tolower(static_cast<unsigned char>(*b))) {
+            return false;
+        }
+    }
+    return *a == *b;
+}
+
+std::string nameOfTexture(const RwTexture& texture) {
     return texture.isPresent() ? nameText(texture->name) : std::string();
 }
 
@@ -46,24 +59,27 @@ class TextReport final : public DffReport {
             first += ", version " + describeStamp(mainStamp);
         }
         line(0, first);
-        line(0, "sections (content sizes, at the offsets of their headers):");
+        line(0, "sections (content sizes at the offsets of their headers, library versions):");
     }
 
     void section(const DffSectionEntry& entry, bool) override {
         if (entry.stray) {
-            line(entry.depth + 1, counted(entry.size, "byte", "bytes") + " at " +
-                                      std::to_string(entry.offset) + " that are no section");
+            line(entry.depth + 1, counted(entry.size, "byte", "bytes") +
+                                      printed(" at 0x%x that are no section", entry.offset));
             return;
         }
-        std::string content = printed("%s 0x%x: ", rwSectionName(entry.id), entry.id) +
-                              counted(entry.size, "byte", "bytes") + " at " +
-                              std::to_string(entry.offset);
+        std::string content = printed("%s 0x%x", rwSectionName(entry.id), entry.id);
+        if (const char* common = rwSectionCommonName(entry.id);
+            common != nullptr && !sameLetters(common, rwSectionName(entry.id))) {
+            content += printed(" (%s)", common);
+        }
+        content += ": " + counted(entry.size, "byte", "bytes") + printed(" at 0x%x", entry.offset);
         if (entry.hasText) {
             content += " " + quotedText(entry.text);
         }
-        if (entry.stamp != mainStamp) {
-            content += ", version " + describeStamp(entry.stamp);
-        }
+        // The build too where it is not the file's.
+        content += ", " + (entry.stamp == mainStamp ? versionText(entry.stamp)
+                                                    : describeStamp(entry.stamp));
         if (entry.cut) {
             content += ", cut short: it runs past its parent or the file";
         }
@@ -216,7 +232,7 @@ class TextReport final : public DffReport {
             ", ambient " + number(material.ambient) + ", specular " + number(material.specular) +
             ", diffuse " + number(material.diffuse);
         if (material.texture.isPresent()) {
-            content += ", texture " + quotedText(textureName(material.texture));
+            content += ", texture " + quotedText(nameOfTexture(material.texture));
         }
         line(3, content);
         if (const RwMaterialEffectsSection* effects = material.materialEffects.get()) {
@@ -264,10 +280,10 @@ class TextReport final : public DffReport {
             details.push_back("frame buffer alpha");
         }
         if (effect.texture.isPresent()) {
-            details.push_back("texture " + quotedText(textureName(effect.texture)));
+            details.push_back("texture " + quotedText(nameOfTexture(effect.texture)));
         }
         if (effect.secondTexture.isPresent()) {
-            details.push_back("second texture " + quotedText(textureName(effect.secondTexture)));
+            details.push_back("second texture " + quotedText(nameOfTexture(effect.secondTexture)));
         }
         if (!details.empty()) {
             text += " (" + joined(details) + ")";

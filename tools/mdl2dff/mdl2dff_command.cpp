@@ -1,6 +1,8 @@
 #include "tools/mdl2dff/mdl2dff_command.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -140,6 +142,20 @@ class Printer {
         problem(file, text.text());
     }
 
+    void strayTriangles(const std::string& file, const StrayTriangles& stray) {
+        const std::string name = shown(stray.modelName.text());
+        const unsigned triangles = static_cast<unsigned>(std::min<uint64_t>(stray.triangles, UINT32_MAX));
+        const RsString text =
+            stray.meshes == 1
+                ? formatMessage(msg::kStrayTriangles, name.c_str(), triangles,
+                                triangles == 1 ? "triangle names" : "triangles name",
+                                static_cast<unsigned>(stray.vertexCount),
+                                stray.vertexCount == 1 ? "vertex" : "vertices")
+                : formatMessage(msg::kStrayTrianglesOfMeshes, name.c_str(), triangles,
+                                static_cast<unsigned>(stray.meshes));
+        problem(file, text.text());
+    }
+
     // Whether everything printed on standard output reached it; says so when it did not.
     bool outputReached() { return ::outputReached("mdl2dff", out, err, outError); }
 
@@ -171,6 +187,9 @@ bool convert(const std::string& file, const Options& options, ModelPreview& prev
     };
     extraction.sharedName = [&](const SharedFileName& shared) {
         printer.sharedName(shownFile, shared);
+    };
+    extraction.strayTriangles = [&](const StrayTriangles& stray) {
+        printer.strayTriangles(shownFile, stray);
     };
     try {
         if (standardInput) {

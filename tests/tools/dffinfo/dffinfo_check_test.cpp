@@ -2,17 +2,21 @@
 // wrong, and the files that the converter writes, which must pass.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixtures/model_file_builder.h"
 #include "fixtures/rw_sections.h"
 #include "rw/clump_section.h"
+#include "fixtures/reference_model.h"
+#include "samples/gallery_models.h"
 #include "samples/sample_model.h"
 #include "tests/convert/model_conversion.h"
 #include "tests/tools/dffinfo/dffinfo_support.h"
@@ -60,6 +64,55 @@ uint32_t offsetOf(const Bytes& bytes, uint32_t id) {
 // the first word of the content).
 void setWord(Bytes& bytes, uint32_t id, uint32_t offset, uint32_t value) {
     std::memcpy(bytes.data() + offsetOf(bytes, id) + offset, &value, 4);
+}
+
+// Gives the first section of an id another content, and every section around it the size
+// that follows.
+void replaceContent(Bytes& bytes, uint32_t id, const Bytes& content) {
+    class Sections final : public DffTreeVisitor {
+      public:
+        void section(const DffSectionEntry& entry, bool) override {
+            if (!entry.stray) {
+                entries.push_back(entry);
+            }
+        }
+        void endChildren() override {}
+        std::vector<DffSectionEntry> entries;
+    } sections;
+    inspectBytes(bytes, &sections);
+    const uint32_t at = offsetOf(bytes, id);
+    uint32_t size;
+    std::memcpy(&size, bytes.data() + at + 4, 4);
+    const uint32_t grown = static_cast<uint32_t>(content.size()) - size;
+    for (const DffSectionEntry& entry : sections.entries) {
+        if (entry.offset < at && at < entry.offset + 12 + entry.size) {
+            const uint32_t bigger = entry.size + grown;
+            std::memcpy(bytes.data() + entry.offset + 4, &bigger, 4);
+        }
+    }
+    const uint32_t newSize = static_cast<uint32_t>(content.size());
+    std::memcpy(bytes.data() + at + 4, &newSize, 4);
+    bytes.erase(bytes.begin() + at + 12, bytes.begin() + at + 12 + size);
+    bytes.insert(bytes.begin() + at + 12, content.begin(), content.end());
+}
+
+// The skin of fullClump() in the layout of releases before 3.4: no used-bone list, a word
+// before each of its four matrices, no trailer.
+Bytes olderSkin() {
+    Bytes matrices;
+    const float bind[4][16] = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+                               {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -2, 0, 1},
+                               {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+                               {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+    for (const auto& matrix : bind) {
+        Bytes floats(64);
+        std::memcpy(floats.data(), matrix, 64);
+        matrices = cat({matrices, u32s({0xFFFFFFFF}), floats});
+    }
+    const Bytes bones = u32s({0x0201, 0x0201, 0x0201});  // bones 1 and 2 for each vertex
+    const Bytes weights = f32s({0.75f, 0.25f, 0, 0, 0.75f, 0.25f, 0, 0, 0.75f, 0.25f, 0, 0});
+    return cat({fromHex("04 00 00 00"),  // 4 bones, no used-bone list, maximum weights unset
+                bones, weights, matrices});
 }
 
 RwGeometrySection& geometryOf(RwClumpSection& clump) {
@@ -111,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"SectionPastItsParent",
                   kNothing,
                   [](Bytes& bytes) { setWord(bytes, kRwFrameNameId, 4, 3 + 4); },
-                  {"error: the frame name section 0x253F2FE at 244 does not fit in its parent "
+                  {"error: the frame name section 0x253F2FE at 0xf4 does not fit in its parent "
                    "or the file"}},
         CheckCase{"AtomicFramePastTheFrames",
                   [](RwClumpSection& clump) { clump.atomics.at(0).frameIndex() = 2; },
@@ -195,29 +248,86 @@ INSTANTIATE_TEST_SUITE_P(
                   kNothing,
                   [](Bytes& bytes) { setWord(bytes, kRwGeometryId, 12 + 12 + 12, 2); },
                   {"error: geometry 0: its Struct's 180 bytes are not what its counts make (3 "
-                   "vertices, 1 triangle, 2 morph targets)"}}),
+                   "vertices, 1 triangle, 2 morph targets)"}},
+        // Readers pick 16- or 32-bit indices by the total.
+        CheckCase{"BinMeshTotalOtherThanItsSplits",
+                  kNothing,
+                  [](Bytes& bytes) { setWord(bytes, kRwBinMeshId, 12 + 8, 4); },
+                  {"error: geometry 0: the bin mesh gives its index total as 4, but its splits "
+                   "hold 3"}},
+        CheckCase{"TrianglesWithoutBinMeshSplits",
+                  [](RwClumpSection& clump) { geometryOf(clump).binMesh.resize(0); },
+                  {},
+                  {"error: geometry 0: the bin mesh has no splits for the geometry's 1 "
+                   "triangle"}},
+        CheckCase{"MoreThanFourWeightsPerVertex",
+                  kNothing,
+                  // bone count 3, used-bone count 2, 5 weights per vertex, padding
+                  [](Bytes& bytes) { setWord(bytes, kRwSkinId, 12, 0x00050203); },
+                  {"error: geometry 0: the skin gives 5 weights per vertex, more than the 4 that "
+                   "readers take"}},
+        CheckCase{"TextureNameLongerThanReadersCopy",
+                  [](RwClumpSection& clump) {
+                      geometryOf(clump).materialList.at(0).texture->name.assign(
+                          std::string(128, 'n').c_str());
+                  },
+                  {},
+                  {"error: 1 string section of a texture is longer than the 128 bytes that "
+                   "readers copy texture and mask names into (the first: 132 bytes at 0x291)"}},
+        CheckCase{"HierarchyEntryIndexPastTheEntries",
+                  [](RwClumpSection& clump) {
+                      clump.frameList.at(0).animation->hierarchy.at(1).values[1] = 2;
+                  },
+                  {},
+                  {"error: 1 bone hierarchy entry has an index at or past the entry count of the "
+                   "hierarchy (the first: frame 0, entry 1, index 2)"}},
+        CheckCase{"HierarchyIdTwice",
+                  [](RwClumpSection& clump) {
+                      clump.frameList.at(0).animation->hierarchy.at(1).values[0] = 0;
+                  },
+                  {},
+                  // Bone 1 is then the bone of frame 0 too.
+                  {"warning: geometry 0: 1 bone's inverse bind matrix does not invert its "
+                   "frame's world matrix within 1e-3 (the first: bone 1, frame 0)",
+                   "error: 1 bone hierarchy entry has the bone id of an earlier entry of the "
+                   "hierarchy (the first: frame 0, entries 0 and 1, bone 0)"}},
+        CheckCase{"HierarchyVersionOtherThan0x100",
+                  kNothing,
+                  [](Bytes& bytes) { setWord(bytes, kRwBoneHierarchyId, 12, 0x101); },
+                  {"error: 1 bone hierarchy has a version other than 0x100 (the first: 0x101 at "
+                   "0xbc)"}}),
     CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Warnings, Check,
     ::testing::Values(
         CheckCase{"UsedBoneCountOfZero",
-                  [](RwClumpSection& clump) { skinOf(clump).usedBones.allocate(0, nullptr); },
+                  [](RwClumpSection& clump) {
+                      // Four bones: of three, the two layouts have the same size.
+                      RwSkinSection& skin = skinOf(clump);
+                      StaticVector<float, 16> matrices[4];
+                      for (uint32_t i = 0; i < 3; ++i) {
+                          matrices[i] = skin.inverseBoneMatrices.at(i);
+                      }
+                      matrices[3] = matrices[2];
+                      skin.inverseBoneMatrices.allocate(4, matrices);
+                      skin.usedBones.allocate(0, nullptr);
+                  },
                   {},
-                  {"warning: geometry 0: the skin's used-bone count is 0 in a skin of 3 bones: "
+                  {"warning: geometry 0: the skin's used-bone count is 0 in a skin of 4 bones: "
                    "readers take it for the older skin layout"}},
         CheckCase{"StringSectionWithoutBytes",
                   [](RwClumpSection& clump) {
                       geometryOf(clump).materialList.at(0).texture->name.resize(0);
                   },
                   {},
-                  {"warning: the string section at 657 holds no bytes: readers read an empty "
+                  {"warning: the string section at 0x291 holds no bytes: readers read an empty "
                    "name as whatever their buffer held"}},
         CheckCase{"SeveralRootFrames",
                   [](RwClumpSection& clump) { clump.frameList.frames.at(1).parent = -1; },
                   {},
-                  {"warning: more than one root frame (0, 1): readers attach only frame 0's "
-                   "tree to the clump"}},
+                  {"warning: more than one root frame: frames under root 1 do not follow the "
+                   "clump in engines that attach only frame 0's tree"}},
         CheckCase{"NoFrames",
                   [](RwClumpSection& clump) {
                       clump.frameList.frames.allocate(0, nullptr);
@@ -257,11 +367,6 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             {"warning: geometry 0: 1 inverse bone matrix is not finite (the first: bone "
              "1)"}},
-        CheckCase{"BinMeshTotalOtherThanItsSplits",
-                  kNothing,
-                  [](Bytes& bytes) { setWord(bytes, kRwBinMeshId, 12 + 8, 4); },
-                  {"warning: geometry 0: the bin mesh gives its index total as 4, but its splits "
-                   "hold 3"}},
         CheckCase{"BonesOfOneName",
                   [](RwClumpSection& clump) { clump.frameList.at(1).name.emplace("root"); },
                   {},
@@ -270,7 +375,70 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"BonesOfOneNameOnceCutAtAZero",
                   [](RwClumpSection& clump) { clump.frameList.at(1).name.emplace("root\0", 5); },
                   {},
-                  {"warning: frames 0 and 1 are bones of the same name \"root\""}}),
+                  {"warning: frames 0 and 1 are bones of the same name \"root\""}},
+        CheckCase{"TextureCoordinateNotFinite",
+                  [](RwClumpSection& clump) { geometryOf(clump).uvMap2.at(1).u = kNaN; },
+                  {},
+                  {"warning: geometry 0: 1 texture coordinate of set 2 is not finite (the first: "
+                   "vertex 1)"}},
+        CheckCase{"BoundingSphereNotFinite",
+                  [](RwClumpSection& clump) {
+                      geometryOf(clump).boundingSphere.radius = kInfinity;
+                  },
+                  {},
+                  {"warning: geometry 0: its bounding sphere is not finite"}},
+        CheckCase{"StampOfALaterRelease",
+                  kNothing,
+                  // 3.7.0.3, build 0xFFFF
+                  [](Bytes& bytes) { setWord(bytes, kRwFrameNameId, 8, 0x1C03FFFF); },
+                  {"warning: 1 section has a version stamp outside the releases that readers "
+                   "know, 3.1 to 3.6.0.3 (the first: the frame name section 0x253F2FE at 0xf4, "
+                   "3.7.0.3)"}},
+        CheckCase{"StampOfAnEarlierRelease",
+                  kNothing,
+                  // 3.0.2.0, in the old unpacked form
+                  [](Bytes& bytes) { setWord(bytes, kRwFrameNameId, 8, 0x302); },
+                  {"warning: 1 section has a version stamp outside the releases that readers "
+                   "know, 3.1 to 3.6.0.3 (the first: the frame name section 0x253F2FE at 0xf4, "
+                   "3.0.2.0)"}},
+        // DragonFF's import stops at such an entry; the skin's bone indices count it.
+        CheckCase{"HierarchyIdThatNoFrameCarries",
+                  [](RwClumpSection& clump) {
+                      clump.frameList.at(0).animation->hierarchy.at(1).values[0] = 7;
+                  },
+                  {},
+                  {"warning: 1 bone hierarchy entry names a bone id that no frame carries (the "
+                   "first: frame 0, entry 1, bone 7)"}},
+        CheckCase{"BindMatrixOfAnotherPose",
+                  [](RwClumpSection& clump) {
+                      skinOf(clump).inverseBoneMatrices.at(1).values[13] = -1.99f;
+                  },
+                  {},
+                  {"warning: geometry 0: 1 bone's inverse bind matrix does not invert its "
+                   "frame's world matrix within 1e-3 (the first: bone 1, frame 1)"}}),
+    CaseName());
+
+// What is right, though the check once took it, or might take it, for wrong.
+INSTANTIATE_TEST_SUITE_P(
+    Right, Check,
+    ::testing::Values(
+        CheckCase{"BindMatrixWithinItsTolerance",
+                  [](RwClumpSection& clump) {
+                      skinOf(clump).inverseBoneMatrices.at(1).values[13] = -2.0009f;
+                  },
+                  {},
+                  {}},
+        // Below 3.4 skins have no used-bone list.
+        CheckCase{"UsedBoneCountOfZeroBeforeTheList",
+                  [](RwClumpSection& clump) { skinOf(clump).usedBones.allocate(0, nullptr); },
+                  // 3.3.0.2, build 0xFFFF
+                  [](Bytes& bytes) { setWord(bytes, kRwSkinId, 8, 0x0C02FFFF); },
+                  {}},
+        CheckCase{"AStampOfTheOldForm", kNothing,
+                  [](Bytes& bytes) { setWord(bytes, kRwFrameNameId, 8, 0x310); }, {}},
+        // A skin of that layout has no used-bone list either.
+        CheckCase{"UsedBoneCountOfZeroInTheOlderLayout", kNothing,
+                  [](Bytes& bytes) { replaceContent(bytes, kRwSkinId, olderSkin()); }, {}}),
     CaseName());
 
 // Frames that share a fault are one finding, with how many and the first, as the elements
@@ -335,8 +503,30 @@ Model everyFormat() {
         model.meshes.push_back(mesh);
     }
     fixture::Mesh grid = fixture::gridMesh(fixture::format::kSkinnedUv2, 30, 20);
-    grid.boneMatrices = std::vector<fixture::Matrix>(4, fixture::translationMatrix(1, 2, 3));
+    grid.boneMatrices = std::vector<fixture::Matrix>(4, fixture::identityMatrix());
     model.meshes.push_back(grid);
+    return model;
+}
+
+// What the converter copies as the model gives it, and --check warns of: bind matrices of
+// another pose than the frames', weights that do not sum to 1, and bones of the skeleton
+// that name the node of another, so that no frame carries their ids.
+Model bindPoseOfElsewhere() {
+    Model model = everyFormat();
+    model.meshes.back().boneMatrices =
+        std::vector<fixture::Matrix>(4, fixture::translationMatrix(1, 2, 3));
+    return model;
+}
+
+Model weightsOverOne() {
+    Model model = everyFormat();
+    model.meshes[3].vertices[2].weights = {0.5f, 0.5f, 0.5f, 0};
+    return model;
+}
+
+Model bonesOfOneNode() {
+    Model model = everyFormat();
+    (*model.nodes[0].skeleton)[2].node = 1;  // bones 1 and 2 both on the spine
     return model;
 }
 
@@ -372,6 +562,32 @@ Model severalTopLevelNodes() {
     return model;
 }
 
+// Every model of the sample's gallery, and the fixture models of the tests and benchmarks.
+std::vector<ConvertedCase> fixtureModels() {
+    std::vector<ConvertedCase> rows;
+    static std::vector<std::string> names;
+    names.reserve(64);
+    const auto add = [&](std::string name, Model model) {
+        names.push_back(std::move(name));
+        rows.push_back({names.back().c_str(), std::move(model), {}});
+    };
+    for (const Model& model : galleryModels()) {
+        std::string name = model.nodes[0].name;
+        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        add("Gallery" + name, model);
+    }
+    using namespace fixture::format;
+    const std::pair<const char*, uint32_t> formats[] = {
+        {"Bare", kBare}, {"Uv1", kUv1}, {"Uv2", kUv2}, {"Skinned", kSkinned},
+        {"SkinnedUv2", kSkinnedUv2}};
+    for (const auto& [name, format] : formats) {
+        add(std::string("Triangle") + name, fixture::triangleModel("t", format));
+    }
+    add("Grid", fixture::singleMeshModel(fixture::gridMesh(kUv2, 40, 30), "grid"));
+    add("Reference", fixture::referenceModel(1));
+    return rows;
+}
+
 class Converted : public ::testing::TestWithParam<ConvertedCase> {};
 
 TEST_P(Converted, PassesTheCheck) {
@@ -391,10 +607,26 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertedCase{"Untextured", untextured(), {}},
         ConvertedCase{"WithoutNodes", withoutNodes(), {}},
         ConvertedCase{"DenseSkinned", fixture::denseModel(3, fixture::format::kSkinned), {}},
-        ConvertedCase{"SeveralTopLevelNodes",
-                      severalTopLevelNodes(),
-                      {"warning: more than one root frame (0, 1): readers attach only frame 0's "
-                       "tree to the clump"}}),
+        ConvertedCase{"SeveralTopLevelNodes", severalTopLevelNodes(), {}}),
+    CaseName());
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, Converted, ::testing::ValuesIn(fixtureModels()), CaseName());
+
+INSTANTIATE_TEST_SUITE_P(
+    WarningsOfTheModelData, Converted,
+    ::testing::Values(
+        ConvertedCase{"BindPoseOfElsewhere",
+                      bindPoseOfElsewhere(),
+                      {"warning: geometry 5: 4 bones' inverse bind matrices do not invert their "
+                       "frames' world matrices within 1e-3 (the first: bone 0, frame 0)"}},
+        ConvertedCase{"WeightsOverOne",
+                      weightsOverOne(),
+                      {"warning: geometry 3: the weights of 1 skin vertex do not sum to 1 (the "
+                       "first: vertex 2)"}},
+        ConvertedCase{"BonesOfOneNode",
+                      bonesOfOneNode(),
+                      {"warning: 1 bone hierarchy entry names a bone id that no frame carries (the "
+                       "first: frame 0, entry 1, bone 1)"}}),
     CaseName());
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and the built program under a full disk and a memory limit.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -17,21 +18,30 @@ using nlohmann::json;
 
 // ---- The program
 
+const char kUsage[] = "usage: dffinfo [--json [--full]] [--check] [--textures] FILE.dff...\n";
+
 TEST(DffInfoProgram, HelpAndUsageErrors) {
     const CommandOutcome help = runTool({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("usage: dffinfo [--json] [--check] FILE.dff...\n", 0), 0u);
+    EXPECT_EQ(help.out.rfind(kUsage, 0), 0u);
     EXPECT_TRUE(help.err.empty());
 
     const CommandOutcome none = runTool({});
     EXPECT_EQ(none.status, 2);
-    EXPECT_EQ(none.err, "dffinfo: no file given\nusage: dffinfo [--json] [--check] FILE.dff...\n");
+    EXPECT_EQ(none.err, std::string("dffinfo: no file given\n") + kUsage);
     EXPECT_TRUE(none.out.empty());
 
     const CommandOutcome unknown = runTool({"--yaml", "a.dff"});
     EXPECT_EQ(unknown.status, 2);
-    EXPECT_EQ(unknown.err,
-              "dffinfo: unknown option '--yaml'\nusage: dffinfo [--json] [--check] FILE.dff...\n");
+    EXPECT_EQ(unknown.err, std::string("dffinfo: unknown option '--yaml'\n") + kUsage);
+
+    const CommandOutcome fullText = runTool({"--full", "a.dff"});
+    EXPECT_EQ(fullText.status, 2);
+    EXPECT_EQ(fullText.err, std::string("dffinfo: --full goes with --json\n") + kUsage);
+    const CommandOutcome fullTextures = runTool({"--json", "--full", "--textures", "a.dff"});
+    EXPECT_EQ(fullTextures.status, 2);
+    EXPECT_EQ(fullTextures.err,
+              std::string("dffinfo: --full does not go with --textures\n") + kUsage);
 }
 
 TEST(DffInfoProgram, ReportsEveryFileAndFailsForTheBrokenOnes) {
@@ -80,8 +90,9 @@ TEST(DffInfoProgram, CheckPrintsItsFindingsAndFailsOnErrors) {
     EXPECT_EQ(warnings.status, 0) << "warnings alone pass";
     EXPECT_EQ(warnings.out, "");
     EXPECT_EQ(warnings.err, "dffinfo: " + dir.file("warned.dff") +
-                                ": warning: more than one root frame (0, 1): readers attach only "
-                                "frame 0's tree to the clump\n");
+                                ": warning: more than one root frame: frames under root 1 do "
+                                "not follow the clump in engines that attach only frame 0's "
+                                "tree\n");
 
     const CommandOutcome errors = runTool({"--check", dir.file("wrong.dff"), dir.file("cut.dff")});
     EXPECT_EQ(errors.status, 1);
@@ -93,7 +104,7 @@ TEST(DffInfoProgram, CheckPrintsItsFindingsAndFailsOnErrors) {
                   ": error: offset out of stream: can`t skip 40 byte from position 12\n"
                   "dffinfo: " +
                   dir.file("cut.dff") +
-                  ": error: the clump section 0x10 at 0 does not fit in its parent or the file\n");
+                  ": error: the clump section 0x10 at 0x0 does not fit in its parent or the file\n");
 
     const CommandOutcome both =
         runTool({"--check", "--json", dir.file("warned.dff"), dir.file("wrong.dff")});
@@ -236,6 +247,104 @@ Bytes manyEmptyGeometries(uint32_t count) {
     bytes.insert(bytes.end(), geometries.begin(), geometries.end());
     bytes.insert(bytes.end(), tail.begin(), tail.end());
     return bytes;
+}
+
+// The mask name of the first texture named `name`, four bytes in place of the empty one.
+void setMaskName(Bytes& bytes, const std::string& name, const char (&mask)[5]) {
+    const std::string text(bytes.begin(), bytes.end());
+    const size_t at = text.find(name + '\0');
+    ASSERT_NE(at, std::string::npos) << name;
+    // Behind the name's padded bytes, the mask's header and its four bytes.
+    const size_t maskAt = at + (name.size() + 4) / 4 * 4 + 12;
+    std::memcpy(bytes.data() + maskAt, mask, 4);
+}
+
+TEST(DffInfoProgram, TexturesListsEachNameOnceWithItsFiles) {
+    TempDir dir;
+    RwClumpSection fullClump = fixture::fullClump();  // "diffuse"; effects "bump", "bump2", "env"
+    Bytes full = written(fullClump);
+    setMaskName(full, "diffuse", "msk\0");
+    writeFile(dir.file("full.dff"), full);
+    RwClumpSection small = fixture::smallClump();  // "skin\"1"
+    small.geometryList.at(0).materialList.at(0).texture.emplace("env");
+    writeFile(dir.file("small.dff"), written(small));
+    RwClumpSection untextured = fixture::smallClump();
+    untextured.geometryList.at(0).materialList.at(0).texture.emplace("");
+    writeFile(dir.file("untextured.dff"), written(untextured));
+    writeFile(dir.file("cut.dff"), header(0x10, 40));
+
+    const std::vector<std::string> files = {dir.file("small.dff"), dir.file("full.dff"),
+                                            dir.file("untextured.dff"), dir.file("cut.dff")};
+    std::vector<std::string> arguments = {"--textures"};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    const CommandOutcome text = runTool(arguments);
+    EXPECT_EQ(text.status, 1) << "one file does not read";
+    EXPECT_EQ(text.out, "\"bump\": " + files[1] + "\n" +                  //
+                            "\"bump2\": " + files[1] + "\n" +             //
+                            "\"diffuse\": " + files[1] + "\n" +           //
+                            "\"env\": " + files[0] + ", " + files[1] + "\n" +  //
+                            "\"msk\": " + files[1] + "\n");
+    EXPECT_EQ(text.err, "dffinfo: " + files[3] +
+                            ": offset out of stream: can`t skip 40 byte from position 12\n");
+
+    arguments.insert(arguments.begin(), "--json");
+    const CommandOutcome jsonRun = runTool(arguments);
+    const json names = json::parse(jsonRun.out);
+    ASSERT_EQ(names.size(), 5u);
+    EXPECT_EQ(names[3]["name"], "env");
+    EXPECT_EQ(names[3]["files"], json::array({files[0], files[1]}));
+    EXPECT_EQ(names[4]["name"], "msk");
+}
+
+TEST(DffInfoProgram, FullJsonGivesTheArrays) {
+    RwClumpSection clump = fixture::fullClump();
+    RwGeometrySection& geometry = clump.geometryList.at(0);
+    geometry.positions.at(2) = Vertex{0.5f, -1, 2};
+    geometry.uvMap2.at(1) = FloatVector<2>{0.25f, 0.75f};
+    TempDir dir;
+    writeFile(dir.file("full.dff"), written(clump));
+    const CommandOutcome outcome = runTool({"--json", "--full", dir.file("full.dff")});
+    EXPECT_EQ(outcome.status, 0);
+    const json file = json::parse(outcome.out)[0];
+    const json& read = file["geometries"][0];
+    EXPECT_EQ(read["vertices"], 3) << "the summary stays";
+    const json& arrays = read["arrays"];
+    EXPECT_EQ(arrays["positions"], json::parse("[[0, 1, 2], [1, 2, 3], [0.5, -1, 2]]"));
+    EXPECT_EQ(arrays["normals"][1], json::array({0, 0, 1}));
+    EXPECT_EQ(arrays["prelitColours"].size(), 3u);
+    ASSERT_EQ(arrays["textureCoordinates"].size(), 2u);
+    EXPECT_EQ(arrays["textureCoordinates"][1][1], json::array({0.25, 0.75}));
+    EXPECT_EQ(arrays["triangles"], json::parse("[[0, 1, 2, 0]]"));
+    EXPECT_EQ(arrays["binMeshIndices"], json::parse("[[0, 1, 2]]"));
+    EXPECT_EQ(arrays["boneIndices"][0], json::array({1, 2, 0, 0}));
+    EXPECT_EQ(arrays["boneWeights"][0], json::array({0.75, 0.25, 0, 0}));
+    EXPECT_EQ(arrays["inverseBoneMatrices"][1][3], json::array({0, -2, 0, 1}));
+    EXPECT_EQ(arrays["extraVertexColours"].size(), 3u);
+    const json plain = json::parse(runTool({"--json", dir.file("full.dff")}).out)[0];
+    EXPECT_FALSE(plain["geometries"][0].contains("arrays"));
+}
+
+// The arrays go out an element at a time: the program holds the file and one geometry, not
+// the JSON of its arrays, several times as large.
+TEST(DffInfoProgram, FullJsonIsWrittenAsItIsRead) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reserves more address space than any limit allows";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizer reserves more address space than any limit allows";
+#endif
+#endif
+    RwClumpSection clump = fixture::fullClump();
+    clump.geometryList.at(0) = fixture::fullGeometry(200000);
+    TempDir dir;
+    const Bytes bytes = written(clump);
+    writeFile(dir.file("large.dff"), bytes);
+    const uint64_t limitKb = (2 * bytes.size() + (48u << 20)) / 1024;
+    const CommandOutcome outcome = runScript(
+        dir.path(), "ulimit -v " + std::to_string(limitKb) + "; " + DFFINFO_PATH +
+                        " --json --full " + dir.file("large.dff") + " | wc -c");
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_GT(std::stoull(outcome.out), 10u * bytes.size()) << "the arrays are all there";
 }
 
 TEST(DffInfoProgram, RunningOutOfMemorySaysSo) {

@@ -153,36 +153,36 @@ TEST(DffInfoText, ReportsTreeFramesGeometriesAndAtomics) {
     clump.frameList.frames.at(1).matrix[0][1] = 1;
     const std::string text = textReport(written(clump), "small.dff");
     EXPECT_EQ(text, R"(small.dff: 729 bytes, version 3.6.0.3 build 0xffff
-sections (content sizes, at the offsets of their headers):
-  clump 0x10: 717 bytes at 0
-    Struct 0x1: 12 bytes at 12
-    frame list 0xe: 229 bytes at 36
-      Struct 0x1: 116 bytes at 48
-      extension 0x3: 60 bytes at 176
-        bone hierarchy 0x11e: 32 bytes at 188
-        frame name 0x253f2fe: 4 bytes at 232 "root"
-      extension 0x3: 17 bytes at 248
-        frame name 0x253f2fe: 5 bytes at 260 "arm\x01\xe9"
-    geometry list 0x1a: 376 bytes at 277
-      Struct 0x1: 4 bytes at 289
-      geometry 0xf: 348 bytes at 305
-        Struct 0x1: 108 bytes at 317
-        material list 0x8: 160 bytes at 437
-          Struct 0x1: 8 bytes at 449
-          material 0x7: 128 bytes at 469
-            Struct 0x1: 28 bytes at 481
-            texture 0x6: 64 bytes at 521
-              Struct 0x1: 4 bytes at 533
-              string 0x2: 8 bytes at 549 "skin\"1"
-              string 0x2: 4 bytes at 569 ""
-              extension 0x3: 0 bytes at 585
-            extension 0x3: 0 bytes at 597
-        extension 0x3: 44 bytes at 609
-          bin mesh 0x50e: 32 bytes at 621
-    atomic 0x14: 40 bytes at 665
-      Struct 0x1: 16 bytes at 677
-      extension 0x3: 0 bytes at 705
-    extension 0x3: 0 bytes at 717
+sections (content sizes at the offsets of their headers, library versions):
+  clump 0x10: 717 bytes at 0x0, 3.6.0.3
+    Struct 0x1: 12 bytes at 0xc, 3.6.0.3
+    frame list 0xe: 229 bytes at 0x24, 3.6.0.3
+      Struct 0x1: 116 bytes at 0x30, 3.6.0.3
+      extension 0x3: 60 bytes at 0xb0, 3.6.0.3
+        bone hierarchy 0x11e (HAnim PLG): 32 bytes at 0xbc, 3.6.0.3
+        frame name 0x253f2fe (Node Name): 4 bytes at 0xe8 "root", 3.6.0.3
+      extension 0x3: 17 bytes at 0xf8, 3.6.0.3
+        frame name 0x253f2fe (Node Name): 5 bytes at 0x104 "arm\x01\xe9", 3.6.0.3
+    geometry list 0x1a: 376 bytes at 0x115, 3.6.0.3
+      Struct 0x1: 4 bytes at 0x121, 3.6.0.3
+      geometry 0xf: 348 bytes at 0x131, 3.6.0.3
+        Struct 0x1: 108 bytes at 0x13d, 3.6.0.3
+        material list 0x8: 160 bytes at 0x1b5, 3.6.0.3
+          Struct 0x1: 8 bytes at 0x1c1, 3.6.0.3
+          material 0x7: 128 bytes at 0x1d5, 3.6.0.3
+            Struct 0x1: 28 bytes at 0x1e1, 3.6.0.3
+            texture 0x6: 64 bytes at 0x209, 3.6.0.3
+              Struct 0x1: 4 bytes at 0x215, 3.6.0.3
+              string 0x2: 8 bytes at 0x225 "skin\"1", 3.6.0.3
+              string 0x2: 4 bytes at 0x239 "", 3.6.0.3
+              extension 0x3: 0 bytes at 0x249, 3.6.0.3
+            extension 0x3: 0 bytes at 0x255, 3.6.0.3
+        extension 0x3: 44 bytes at 0x261, 3.6.0.3
+          bin mesh 0x50e (Bin Mesh PLG): 32 bytes at 0x26d, 3.6.0.3
+    atomic 0x14: 40 bytes at 0x299, 3.6.0.3
+      Struct 0x1: 16 bytes at 0x2a5, 3.6.0.3
+      extension 0x3: 0 bytes at 0x2c1, 3.6.0.3
+    extension 0x3: 0 bytes at 0x2cd, 3.6.0.3
 frames: 2
   0 "root": parent -1, translation 0 0 0, identity rotation, bone 0 with 1 hierarchy entry
   1 "arm\x01\xe9": parent 0, translation 1.5 0 0, non-identity rotation

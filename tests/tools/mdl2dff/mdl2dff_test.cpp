@@ -259,6 +259,35 @@ TEST_F(Mdl2dff, ModelsThatReplaceEachOthersFileAreWarnedAbout) {
                               "last, \"a\\b\"\n");
 }
 
+TEST_F(Mdl2dff, TrianglesPastTheVerticesAreWarnedAboutOncePerModel) {
+    fixture::Model empty = fixture::triangleModel("NAME");
+    empty.meshes[0].vertices.clear();
+    empty.meshes[0].splits = {{0, {0, 1, 2, 3, 4, 5, 6, 7, 8}}};
+    fixture::Model one = fixture::triangleModel("one");
+    one.meshes[0].splits = {{0, {0, 1, 2, 0, 1, 3}}};
+    fixture::Model two = fixture::triangleModel("two");
+    two.meshes[0].splits = {{0, {0, 1, 2, 0, 1, 3}}};
+    two.meshes.push_back(two.meshes[0]);
+    two.meshes[1].splits = {{0, {5, 5, 5, 6, 6, 6}}};
+    const std::string file = dir.file("stray.mdl");
+    writeFile(file, fixture::buildModelFile({empty, one, two, fixture::triangleModel("clean")})
+                        .compressed());
+    Outcome result = run({"-q", "-o", dir.path(), file});
+    EXPECT_EQ(result.status, kMdl2dffSuccess);
+    EXPECT_EQ(result.err,
+              "mdl2dff: " + file +
+                  ": warning: model \"NAME\": 3 triangles name vertices past its 0 vertices; "
+                  "left out\n"
+                  "mdl2dff: " +
+                  file +
+                  ": warning: model \"one\": 1 triangle names vertices past its 3 vertices; "
+                  "left out\n"
+                  "mdl2dff: " +
+                  file +
+                  ": warning: model \"two\": 3 triangles name vertices past the vertices of "
+                  "their 2 meshes; left out\n");
+}
+
 TEST_F(Mdl2dff, ALostStandardOutputFailsTheCommand) {
     if (!fileExists("/dev/full")) {
         GTEST_SKIP() << "no /dev/full";

@@ -1,0 +1,61 @@
+#include "tools/dffinfo/dffinfo_textures.h"
+
+#include "core/eight_bit_text.h"
+#include "rw/material_effects_section.h"
+#include "tools/dffinfo/dffinfo_format.h"
+#include "tools/dffinfo/dffinfo_json_stream.h"
+
+void DffTextureNames::add(const std::string& name) {
+    if (name.empty()) {
+        return;
+    }
+    std::vector<size_t>& files = users[name];
+    if (files.empty() || files.back() != file) {
+        files.push_back(file);
+    }
+}
+
+void DffTextureNames::effectTextures(const DffDescription& description) {
+    const auto addTexture = [this](const RwTexture& texture) {
+        if (texture.isPresent()) {
+            add(nameText(texture->name));
+        }
+    };
+    for (const DffGeometry& geometry : description.geometries) {
+        for (uint32_t m = 0; m < geometry.materials.getCount(); ++m) {
+            const RwMaterialEffectsSection* effects =
+                geometry.materials.at(m).materialEffects.get();
+            if (effects == nullptr) {
+                continue;
+            }
+            for (const RwMaterialEffect* effect : {&effects->firstEffect, &effects->secondEffect}) {
+                addTexture(effect->texture);
+                addTexture(effect->secondTexture);
+            }
+        }
+    }
+}
+
+void DffTextureNames::printText(std::ostream& out, const std::vector<const char*>& files) const {
+    for (const auto& [name, usedBy] : users) {
+        std::vector<std::string> paths;
+        for (size_t index : usedBy) {
+            paths.push_back(escapeControlCharacters(files[index]));
+        }
+        out << quotedText(name) << ": " << joined(paths) << '\n';
+    }
+}
+
+void DffTextureNames::printJson(std::ostream& out, const std::vector<const char*>& files) const {
+    JsonStream json(out);
+    json.open('[');
+    for (const auto& [name, usedBy] : users) {
+        JsonStream::Json paths = JsonStream::Json::array();
+        for (size_t index : usedBy) {
+            paths.push_back(jsonText(files[index]));
+        }
+        json.put({{"name", jsonText(name)}, {"files", paths}});
+    }
+    json.close(']');
+    out << '\n';
+}
