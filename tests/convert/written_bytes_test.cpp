@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
     Models, WrittenBytes,
     testing::Values(
         WrittenBytesCase{"SampleFigure", sampleFigure,
-            "da740b3a57adc727e4a3d7af223ebbff2738d8b869772cc92caf21b887526179",
+            "61895b57d020c05968bb41cc15d5fbaf99722a550322db71084797dbb0d0d7cb",
             "samples/figure.mdl is made again, or any section of a skinned, textured clump changes"},
         WrittenBytesCase{"Skinned", skinned,
             "5c594c75515f614bd915b51673073d6971548e8fbb4a44c4787fb7a0805aabc8",
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
             "f417c08732f1b592786db3e6cbdda626bedae4dafb60b3918e273cf5e4d61c7a",
             "the frame made for a model without nodes changes"},
         WrittenBytesCase{"SeveralTopLevelNodes", severalTopLevelNodes,
-            "36a40f9b81475e6983fe3d81c34a3f23e718964bea2564f52918fcc94c3a6189",
+            "718394d6dfa25495edc24cfba8c8fa9632a6b581c7aa0830bca63f4ee3f29e9c",
             "the frames of several top-level nodes change, or their root frames"}),
     CaseName());
 // clang-format on
