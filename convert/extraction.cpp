@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/eight_bit_text.h"
+#include "core/file_names.h"
 #include "core/messages.h"
 #include "core/rs_failure.h"
 #include "mdl/qvr_model_list.h"
@@ -98,15 +98,14 @@ class Run {
     void take(uint32_t offset) {
         auto known = converted.find(offset);
         if (known != converted.end()) {
-            files[known->second.path].due = offset;
+            files[known->second.key].due = offset;
             return;
         }
-        Converted model = convert(offset);
-        auto [entry, isNew] = files.try_emplace(model.path);
+        Converted model = convert(offset, false);
+        auto [entry, isNew] = files.try_emplace(model.key);
         File& file = entry->second;
         if (isNew) {
-            file.fileName = outputFileNameFor(model.name);
-            order.push_back(model.path);
+            order.push_back(model.key);
         } else if (model.name != converted.at(file.models.front()).name) {
             file.sameName = false;
         }
@@ -118,8 +117,8 @@ class Run {
     // After the last model, or after a failure (which the caller then passes on).
     void finish(bool failed) {
         try {
-            for (const std::string& path : order) {
-                File& file = files.at(path);
+            for (const std::string& key : order) {
+                File& file = files.at(key);
                 if (file.due != file.onDisk) {
                     convert(file.due, true);
                     file.onDisk = file.due;
@@ -137,11 +136,10 @@ class Run {
 
   private:
     struct Converted {
-        std::string path;
+        std::string key;  // of its path, as the file system compares paths
         RsString name;
     };
     struct File {
-        RsString fileName;
         std::vector<uint32_t> models;  // the different models written to it, in order
         bool sameName = true;
         uint32_t onDisk = 0;  // the model it holds
@@ -149,7 +147,7 @@ class Run {
     };
 
     // `again` for a model converted before, whose warnings have been given.
-    Converted convert(uint32_t offset, bool again = false) {
+    Converted convert(uint32_t offset, bool again) {
         std::shared_ptr<QvrModel> model = models.modelAt(offset);
         RsString name(model->getName());
         requireReasonableClump(*model, models.dataSize());
@@ -164,23 +162,24 @@ class Run {
         clump.reset();
         output.commit();
         if (options.written) {
-            options.written(path);
+            options.written({path, name, again});
         }
         if (stray.triangles != 0 && options.strayTriangles) {
             stray.modelName = name;
             options.strayTriangles(stray);
         }
-        return {path.text(), std::move(name)};
+        return {fileSystem::nameKey(path.text()), std::move(name)};
     }
 
     void reportSharedNames() const {
         if (!options.sharedName) {
             return;
         }
-        for (const std::string& path : order) {
-            const File& file = files.at(path);
+        for (const std::string& key : order) {
+            const File& file = files.at(key);
             if (file.models.size() > 1) {
-                options.sharedName({file.fileName, converted.at(file.onDisk).name,
+                const RsString& last = converted.at(file.onDisk).name;
+                options.sharedName({outputFileNameFor(last), last,
                                     static_cast<uint32_t>(file.models.size()), file.sameName});
             }
         }
@@ -190,36 +189,11 @@ class Run {
     const char* folder;
     const ExtractionOptions& options;
     std::unordered_map<uint32_t, Converted> converted;  // by model offset
-    std::map<std::string, File> files;                  // by path
-    std::vector<std::string> order;                     // paths, first written first
+    std::map<std::string, File> files;                  // by the key of their path
+    std::vector<std::string> order;                     // keys, first written first
 };
 
 }  // namespace
-
-RsString outputFileNameFor(const RsString& modelName) {
-    std::string name = modelName.text();
-    // Where file names are UTF-16 (Windows, where the game made its files), every name is
-    // text of its code page.
-    if (!fileSystem::kNamesAreUtf8 || !isValidUtf8(name.c_str())) {
-        name = windows1252ToUtf8(name.c_str());
-    }
-    for (char& c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) {
-            c = '_';
-        }
-    }
-    name += ".dff";
-    return RsString(name.c_str());
-}
-
-RsString outputPathFor(const char* directory, const RsString& modelName) {
-    const RsString fileName = outputFileNameFor(modelName);
-    if (directory == nullptr || *directory == '\0') {
-        return fileName;
-    }
-    return RsString::format("%s/%s", 64, directory, fileName.text());
-}
 
 uint64_t clumpBytesFor(const QvrModel& model) {
     // The least that each frame, geometry and material of a clump takes besides its

@@ -10,13 +10,25 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/file_names.h"
 #include "core/rs_string.h"
 #include "stream/inflator.h"
 
 class QvrModel;
 class RsInStream;
 
+// A file the run has written and put in place.
+struct WrittenFile {
+    const RsString& path;
+    const RsString& modelName;
+    // Whether the model was written before in this run: the list names it again after a
+    // model of the same file name, and the file is made to hold it once more.
+    bool again;
+};
+
 // Different models of one run that were written to the same file, which holds the last.
+// Names meet as the file system compares them (fileSystem::nameKey): on Windows "Qh" and
+// "qh" write one file.
 struct SharedFileName {
     RsString fileName;  // "NAME.dff", without the folder
     RsString lastName;  // the name of the model that the file holds
@@ -36,8 +48,8 @@ struct StrayTriangles {
 struct ExtractionOptions {
     // The window always checks compressed data; the command line can be told not to.
     Checksum checksum = Checksum::kVerify;
-    // After each output file has been written and put in place, with its path.
-    std::function<void(const RsString& path)> written;
+    // After each output file has been written and put in place.
+    std::function<void(const WrittenFile& file)> written;
     // At the end of the run, after a failure too, once per file that several different
     // models were written to.
     std::function<void(const SharedFileName& shared)> sharedName;
@@ -57,18 +69,6 @@ void extractModels(const char* inputPath, const char* outputDirectory,
 // The same from an open input, such as standard input read whole.
 void extractModels(RsInStream& input, const char* outputDirectory,
                    const ExtractionOptions& options = {});
-
-// "<name>.dff", made safe for a file name: every '/' and '\' and every control character
-// (below 0x20, and 0x7F) becomes '_', so that no name reaches outside the folder or
-// hides in a listing. The result is UTF-8: on Windows every name is read as Windows-1252,
-// the game's code page; where file names are UTF-8 by convention, a name that is UTF-8
-// already stays as it is and any other is read as Windows-1252, so that it gets the name
-// Windows gives the file. An empty name gives ".dff".
-RsString outputFileNameFor(const RsString& modelName);
-
-// "<directory>/<file name>"; an empty (or null) directory is the current folder, giving
-// the file name alone.
-RsString outputPathFor(const char* directory, const RsString& modelName);
 
 // The bytes of the clump that a model makes, at least: its arrays and the least that its
 // sections take besides them, every mesh counted once per link. Known before any of it

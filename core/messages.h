@@ -84,8 +84,13 @@ inline constexpr MessageFormat kOutsideBuffer{
     "going outside of buffer, unable to copy %u bytes from %u bytes position %u", 128};
 // Output files are written beside their place and renamed into it when complete.
 inline constexpr MessageFormat kRenameFailed{"failed to rename the written file to %s", 128};
+// A name the program makes replaces only a file or a link.
+inline constexpr MessageFormat kNotRegularOutput{"%s exists and is not a regular file", 256};
 // Inputs that are no regular file are read whole first; positions are 32-bit.
 inline constexpr MessageFormat kInputTooLarge{"input is larger than %u bytes", 64};
+// The cause of an input that is a device: it may have no end (/dev/zero) and is no model
+// file, so it is refused before any read.
+inline constexpr MessageFormat kNotRegularOrPipe{"not a regular file or pipe", 0};
 
 // Deflate decoder
 inline constexpr MessageFormat kNotDeflated{"not deflated data", 0};

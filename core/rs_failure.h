@@ -26,21 +26,27 @@ class RsFailure : public RsString {
     RsString causeText;
 };
 
-// The system's reason for the error number `error` (as errno holds it), after "PATH: "
-// when a path is given.
-inline RsString systemCause(int error, const char* path = nullptr) {
-    const char* reason = std::strerror(error);
+// The system's reason, after "PATH: " when a path is given.
+inline RsString systemCause(const char* reason, const char* path = nullptr) {
     return path == nullptr ? RsString(reason) : RsString::format("%s: %s", 64, path, reason);
 }
 
-// Throws the message with the system's reason for `error` as its cause (about `path` when
-// one is given), or as a plain message when there is no error number to tell.
+// Throws the message with the system's `reason` as its cause (about `path` when one is
+// given).
+template <typename... Args>
+[[noreturn]] void throwSystemFailure(const char* reason, const char* path,
+                                     const MessageFormat& message, Args... args) {
+    RsString cause = systemCause(reason, path);
+    throw RsFailure(formatMessage(message, args...), std::move(cause));
+}
+
+// Throws the message with the C library's reason for the error number `error` (as errno
+// holds it) as its cause, or as a plain message when there is no error number to tell.
 template <typename... Args>
 [[noreturn]] void throwSystemFailure(int error, const char* path, const MessageFormat& message,
                                      Args... args) {
     if (error == 0) {
         throwMessage(message, args...);
     }
-    RsString cause = systemCause(error, path);
-    throw RsFailure(formatMessage(message, args...), std::move(cause));
+    throwSystemFailure(std::strerror(error), path, message, args...);
 }

@@ -75,11 +75,12 @@ uint32_t SheetLayout::squareColumns(uint32_t tiles, uint32_t tileSize) {
     return std::clamp<uint32_t>(side, 1, mostColumns(tileSize));
 }
 
-ContactSheet::ContactSheet(const char* path, const SheetLayout& sheetLayout, ColorRGBA background)
+ContactSheet::ContactSheet(const char* path, const SheetLayout& sheetLayout, ColorRGBA background,
+                           OutputPath kind)
     : layout(sheetLayout),
       canvas(canvasFor(background)),
       ink(inkFor(canvas)),
-      file(path),
+      file(path, kind),
       png(file, layout.width(), layout.height(), background.alpha == 0),
       font(layout.fontSize),
       row(layout.width(), layout.rowHeight(), canvas) {}

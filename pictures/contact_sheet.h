@@ -55,7 +55,8 @@ class ContactSheet {
     // Starts the file at `path` (created beside it, put in place by commit()). `background`
     // is the pictures' own: the sheet is a shade darker around them, or transparent with
     // them.
-    ContactSheet(const char* path, const SheetLayout& layout, ColorRGBA background);
+    ContactSheet(const char* path, const SheetLayout& layout, ColorRGBA background,
+                 OutputPath kind = OutputPath::kMadeByProgram);
 
     // The next tile: a picture of the layout's tile size, with its label (UTF-8, shown as it
     // stands, cut to the tile's width).

@@ -93,8 +93,8 @@ void PngWriter::onWrite(png_structp png, png_bytep data, size_t length) {
 
 void PngWriter::onFlush(png_structp) {}
 
-void writePngFile(const char* path, const RgbaImage& image, bool alpha) {
-    RsReplacingFileOutStream file(path);
+void writePngFile(const char* path, const RgbaImage& image, bool alpha, OutputPath kind) {
+    RsReplacingFileOutStream file(path, kind);
     PngWriter png(file, image.width, image.height, alpha);
     png.writeRows(image);
     png.finish();

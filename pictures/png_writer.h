@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "render/rgba_image.h"
+#include "stream/replacing_file_out_stream.h"
 
 class RsOutStream;
 
@@ -49,5 +50,7 @@ class PngWriter {
     char reason[128] = "";
 };
 
-// Writes the picture to `path`, replacing what is there only once the file is complete.
-void writePngFile(const char* path, const RgbaImage& image, bool alpha);
+// Writes the picture to `path`, replacing what is there only once the file is complete; a
+// path the user named may be a device, a FIFO or "-" (RsReplacingFileOutStream).
+void writePngFile(const char* path, const RgbaImage& image, bool alpha,
+                  OutputPath kind = OutputPath::kMadeByProgram);

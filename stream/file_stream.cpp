@@ -43,7 +43,7 @@ RsFileStream::RsFileStream(const char* path, Mode mode, Kind kind) : file(nullpt
 }
 
 void RsFileStream::throwOpenFailure(int error, const char* path, Mode mode, Kind kind) {
-    throwSystemFailure(error, nullptr, msg::kOpenFailed, path ? path : "",
+    throwFileFailure(error, nullptr, msg::kOpenFailed, path ? path : "",
                        kFileKindWords.at(kind).text(), kAccessModeWords.at(mode).text());
 }
 

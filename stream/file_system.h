@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "core/rs_failure.h"
 
 namespace fileSystem {
 
@@ -28,9 +31,20 @@ bool isSeparator(char c);
 // has none.
 size_t fileNameStart(const std::string& path);
 
+enum class FileKind {
+    kRegular,  // a file that can be read in place and has a size
+    kFolder,
+    kPipe,    // a FIFO, or the pipe behind standard input
+    kDevice,  // a character or block device (/dev/null, a terminal, a disk)
+    kSocket,
+    kLink,  // a symbolic link (or, on Windows, any reparse point), when not followed
+    kOther,
+};
+
 struct FileStatus {
-    bool regular = false;  // a regular file: it can be read in place and has a size
-    uint64_t size = 0;     // of a regular file
+    FileKind kind = FileKind::kOther;
+    uint64_t size = 0;  // of a regular file
+    bool regular() const { return kind == FileKind::kRegular; }
 };
 
 // Opens an existing file for reading with the C library's mode text ("r" or "rb"),
@@ -46,10 +60,40 @@ std::FILE* openForWriting(const char* path, const char* mode);
 // the path, a link included, so no other file can be reached through it.
 std::FILE* createNew(const char* path);
 
+// Creates a file without a name in `folder`, for writing in binary mode, where the system
+// can (Linux's O_TMPFILE): it vanishes with the process, however that ends, unless
+// nameUnnamed() gives it a name. Null, with errno, where the system or the file system
+// cannot; EOPNOTSUPP on the other platforms.
+std::FILE* createUnnamed(const char* folder);
+
+// Gives a file of createUnnamed() the name `path`, which must be free (EEXIST otherwise).
+bool nameUnnamed(std::FILE* file, const char* path);
+
+// The path that `path` leads to through its symbolic links, however many (up to the
+// system's limit of 40), also when the last leads nowhere: the file a write through the path
+// would reach. The path itself when it is no link.
+std::string resolveLinks(const std::string& path);
+
 // What is behind an open handle, or behind a path (following links); false when nothing
 // can be found there.
 bool status(std::FILE* file, FileStatus& status);
 bool status(const char* path, FileStatus& status);
+// What is at the path itself: a link there is a kLink.
+bool linkStatus(const char* path, FileStatus& status);
+
+// The names in a folder, in no particular order, without "." and "..": false when it
+// cannot be read.
+bool listFolder(const char* path, std::vector<std::string>& names);
+
+// Whether the system would make the path under another name than it is written: on Windows,
+// one with a part that ends in a space or a dot, which Windows drops ("fresh " makes
+// "fresh"). Never elsewhere.
+bool dropsEndOfName(const std::string& path);
+
+// What two names are for the file system: equal keys name one file in one folder. On Linux
+// the bytes themselves; on Windows, which ignores case, the name in Windows' upper case,
+// so that "Étè" and "étè" meet as they do on its disks.
+std::string nameKey(const std::string& name);
 
 // Creates one folder; its parent must exist.
 bool makeFolder(const char* path);
@@ -65,4 +109,21 @@ bool replace(const char* from, const char* to);
 // Removes a file (a link itself, not its target).
 bool remove(const char* path);
 
+// The system's reason for the last failure of these functions, which gave `error` as errno:
+// its text for that error number, or on Windows the system's own text for the failure (the
+// error numbers of the C library have no word for many of Windows' reasons, such as a name
+// it cannot hold).
+std::string failureReason(int error);
+
 }  // namespace fileSystem
+
+// Throws the message with the reason of a failure of the file operations above as its cause
+// (about `path` when one is given), or as a plain message when `error` is 0.
+template <typename... Args>
+[[noreturn]] void throwFileFailure(int error, const char* path, const MessageFormat& message,
+                                   Args... args) {
+    if (error == 0) {
+        throwMessage(message, args...);
+    }
+    throwSystemFailure(fileSystem::failureReason(error).c_str(), path, message, args...);
+}

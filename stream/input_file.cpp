@@ -3,10 +3,23 @@
 #include <utility>
 #include <vector>
 
+#include "core/rs_failure.h"
+
 RsInputFile::RsInputFile(const char* path) : FilteredInStream(bytes) {
-    take(std::make_unique<RsFileInStream>(path));
+    auto opened = std::make_unique<RsFileInStream>(path);
+    // A device has no end of its own (/dev/zero, /dev/urandom) or is no model file (a
+    // terminal, a disk): it would be read up to the limit before anything could tell.
+    fileSystem::FileStatus status;
+    if (opened->status(status) && status.kind == fileSystem::FileKind::kDevice) {
+        throw RsFailure(
+            formatMessage(msg::kOpenFailed, path, kFileKindWords.at(RsFileStream::kBinary).text(),
+                          kAccessModeWords.at(RsFileStream::kReading).text()),
+            formatMessage(msg::kNotRegularOrPipe));
+    }
+    take(std::move(opened));
 }
 
+// Standard input is whatever the caller made it, a terminal included.
 RsInputFile::RsInputFile(std::FILE* adopted) : FilteredInStream(bytes) {
     take(std::make_unique<RsFileInStream>(adopted));
 }
@@ -15,7 +28,7 @@ RsInputFile::~RsInputFile() = default;
 
 void RsInputFile::take(std::unique_ptr<RsFileInStream> opened) {
     fileSystem::FileStatus status;
-    if (opened->status(status) && status.regular) {
+    if (opened->status(status) && status.regular()) {
         // Offsets count from the start of the file, also when a redirected standard input
         // has been read from before.
         opened->seek(0);

@@ -1,9 +1,9 @@
 // An input file ready for checked reading, whatever kind of file it is.
 //
 // The readers need the size of their input before they read it. A regular file is read
-// where it lies, with the size the system gives for the open handle. Anything else (a
-// pipe, standard input, a device) has no size until it has been read, so it is read whole
-// into memory first. Either way the positions are 32-bit: a regular file is read up to
+// where it lies, with the size the system gives for the open handle. A pipe or standard
+// input has no size until it has been read, so it is read whole into memory first. A device
+// named by its path is refused: it may never end (/dev/zero), and is no model file. Either way the positions are 32-bit: a regular file is read up to
 // 4 GiB - 1 bytes, and any other input must fit in that many.
 #pragma once
 
@@ -18,7 +18,8 @@
 class RsInputFile : public FilteredInStream {
   public:
     // Opens `path` for binary reading: "failed to open file %s for binary reading" with
-    // the system's reason when it cannot be opened, or is a folder.
+    // the system's reason when it cannot be opened, or is a folder, or with "not a regular
+    // file or pipe" when it is a device.
     explicit RsInputFile(const char* path);
     // Reads an open stream that it does not own and leaves open (standard input).
     explicit RsInputFile(std::FILE* adopted);

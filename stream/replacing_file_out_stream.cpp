@@ -2,14 +2,18 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <random>
 #include <string>
 
 #include "core/rs_failure.h"
 #include "stream/file_stream.h"
 #include "stream/file_system.h"
+#include "stream/interrupt_removal.h"
 
 namespace {
+
+using fileSystem::FileKind;
 
 // Six characters for a temporary name. Names are only tried, never trusted: creation is
 // exclusive, so a guessed or colliding name costs another try and nothing else.
@@ -24,8 +28,7 @@ std::string randomSuffix() {
         }
         return std::mt19937_64(seed);
     }();
-    static const char alphabet[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::uniform_int_distribution<size_t> pick(0, sizeof alphabet - 2);
     std::string suffix(6, ' ');
     for (char& c : suffix) {
@@ -41,12 +44,67 @@ std::string temporaryNameFor(const std::string& path) {
     return path.substr(0, nameStart) + "." + path.substr(nameStart) + "." + randomSuffix();
 }
 
+// The folder of `path`, for a file created in it.
+std::string folderOf(const std::string& path) {
+    const size_t nameStart = fileSystem::fileNameStart(path);
+    return nameStart == 0 ? "." : path.substr(0, nameStart);
+}
+
 constexpr int kAttempts = 100;
+
+bool namedTemporariesOnly = false;
 
 }  // namespace
 
-RsReplacingFileOutStream::RsReplacingFileOutStream(const char* path) : target(path) {
+void RsReplacingFileOutStream::useNamedTemporaries(bool named) {
+    namedTemporariesOnly = named;
+}
+
+RsReplacingFileOutStream::RsReplacingFileOutStream(const char* path, OutputPath kind)
+    : shownPath(path), target(path) {
+    if (kind == OutputPath::kNamedByUser) {
+        if (std::strcmp(path, "-") == 0) {
+            file = stdout;
+            direct = adopted = true;
+            return;
+        }
+        fileSystem::FileStatus reached;
+        if (fileSystem::status(path, reached) &&
+            (reached.kind == FileKind::kDevice || reached.kind == FileKind::kPipe)) {
+            errno = 0;
+            file = fileSystem::openForWriting(path, "wb");
+            if (file == nullptr) {
+                RsFileStream::throwOpenFailure(errno, path, RsFileStream::kWriting,
+                                               RsFileStream::kBinary);
+            }
+            direct = true;
+            return;
+        }
+        target = RsString(fileSystem::resolveLinks(path).c_str());
+    }
+    requireReplaceable();
+    createTemporary();
+    // Section trees are written as many small records; a larger buffer keeps that to a
+    // few system calls per megabyte.
+    std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
+}
+
+void RsReplacingFileOutStream::createTemporary() {
     const std::string targetPath = target.text();
+    if (!namedTemporariesOnly) {
+        file = fileSystem::createUnnamed(folderOf(targetPath).c_str());
+        if (file != nullptr) {
+            unnamed = true;
+            return;
+        }
+        // A folder that does not exist, or cannot take files, says so as the named file
+        // would; any other failure is a file system without unnamed files.
+        if (errno == ENOENT || errno == ENOTDIR || errno == EACCES || errno == EROFS ||
+            errno == ENOSPC) {
+            RsFileStream::throwOpenFailure(errno, target.text(), RsFileStream::kWriting,
+                                           RsFileStream::kBinary);
+        }
+    }
     int error = EEXIST;
     for (int attempt = 0; attempt < kAttempts && file == nullptr && error == EEXIST; ++attempt) {
         const std::string name = temporaryNameFor(targetPath);
@@ -55,19 +113,17 @@ RsReplacingFileOutStream::RsReplacingFileOutStream(const char* path) : target(pa
         error = errno;
         if (file != nullptr) {
             temporary = RsString(name.c_str());
+            removal = std::make_unique<InterruptRemoval>(temporary.text());
         }
     }
     if (file == nullptr) {
         RsFileStream::throwOpenFailure(error, target.text(), RsFileStream::kWriting,
                                        RsFileStream::kBinary);
     }
-    // Section trees are written as many small records; a larger buffer keeps that to a
-    // few system calls per megabyte.
-    std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
 }
 
 RsReplacingFileOutStream::~RsReplacingFileOutStream() {
-    if (file != nullptr) {
+    if (file != nullptr && !adopted) {
         std::fclose(file);
     }
     if (!committed && !temporary.isEmpty()) {
@@ -84,27 +140,91 @@ void RsReplacingFileOutStream::write(const void* data, uint32_t count) {
 }
 
 void RsReplacingFileOutStream::commit() {
+    complete();
+    putInPlace();
+    committed = true;
+}
+
+void RsReplacingFileOutStream::complete() {
     if (file == nullptr) {
         failWriting(0, unflushed);
     }
     errno = 0;
-    if (!fileSystem::flushToDisk(file)) {
+    // A device or a pipe holds nothing to write to a disk.
+    if (direct ? std::fflush(file) != 0 : !fileSystem::flushToDisk(file)) {
         failWriting(errno, unflushed);
     }
-    std::FILE* closing = file;
-    file = nullptr;
-    errno = 0;
-    if (std::fclose(closing) != 0) {
-        failWriting(errno, unflushed);
+}
+
+void RsReplacingFileOutStream::putInPlace() {
+    if (direct) {
+        std::FILE* closing = adopted ? nullptr : file;
+        file = nullptr;
+        errno = 0;
+        if (closing != nullptr && std::fclose(closing) != 0) {
+            failWriting(errno, unflushed);
+        }
+        unflushed = 0;
+        return;
     }
-    unflushed = 0;
+    if (unnamed) {
+        requireReplaceable();
+        errno = 0;
+        if (!fileSystem::nameUnnamed(file, target.text())) {
+            if (errno != EEXIST) {
+                throwFileFailure(errno, nullptr, msg::kRenameFailed, target.text());
+            }
+            // A name cannot replace a file: the file gets a name of its own beside it, which
+            // one rename then puts over the target.
+            int error = EEXIST;
+            for (int attempt = 0; attempt < kAttempts && error == EEXIST; ++attempt) {
+                const std::string name = temporaryNameFor(target.text());
+                errno = 0;
+                if (fileSystem::nameUnnamed(file, name.c_str())) {
+                    temporary = RsString(name.c_str());
+                    removal = std::make_unique<InterruptRemoval>(temporary.text());
+                    error = 0;
+                } else {
+                    error = errno;
+                }
+            }
+            if (error != 0) {
+                throwFileFailure(error, nullptr, msg::kRenameFailed, target.text());
+            }
+        }
+        // Everything is on the disk already: a failing close loses nothing.
+        std::fclose(file);
+        file = nullptr;
+        unflushed = 0;
+        if (temporary.isEmpty()) {
+            return;
+        }
+    } else {
+        std::FILE* closing = file;
+        file = nullptr;
+        errno = 0;
+        if (std::fclose(closing) != 0) {
+            failWriting(errno, unflushed);
+        }
+        unflushed = 0;
+        requireReplaceable();
+    }
     errno = 0;
     if (!fileSystem::replace(temporary.text(), target.text())) {
-        throwSystemFailure(errno, nullptr, msg::kRenameFailed, target.text());
+        throwFileFailure(errno, nullptr, msg::kRenameFailed, target.text());
     }
-    committed = true;
+    temporary = RsString();
+    removal.reset();
+}
+
+void RsReplacingFileOutStream::requireReplaceable() const {
+    fileSystem::FileStatus status;
+    if (fileSystem::linkStatus(target.text(), status) && !status.regular() &&
+        status.kind != FileKind::kLink) {
+        throwMessage(msg::kNotRegularOutput, shownPath.text());
+    }
 }
 
 void RsReplacingFileOutStream::failWriting(int error, uint32_t count) {
-    throwSystemFailure(error, target.text(), msg::kWriteFailed, static_cast<unsigned>(count));
+    throwSystemFailure(error, shownPath.text(), msg::kWriteFailed, static_cast<unsigned>(count));
 }

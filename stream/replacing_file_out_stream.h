@@ -1,24 +1,46 @@
 // An output file that appears whole or not at all.
 //
-// The bytes go to a new temporary file beside the target, ".NAME.XXXXXX" in the same
+// The bytes go to a temporary file beside the target. On Linux it has no name at all
+// (O_TMPFILE): nothing of it is left however the process ends, kill -9 included. Where the
+// file system cannot make such a file, and on Windows, it is ".NAME.XXXXXX" in the same
 // folder, created exclusively so that nothing already there (a link above all) is written
-// through. commit() puts the complete file in place with one rename, which replaces the
-// target itself, never what a link at the target points to. Until then the target is
-// untouched: a run that fails, or a disk that fills, leaves the old file or none, never
-// a part of a new one.
+// through, and removed by SIGINT, SIGTERM and SIGHUP before they end the process
+// (stream/interrupt_removal.h). commit() puts the complete file in place: it gives the
+// unnamed file the target's name, or renames the named one over the target; either replaces
+// the target itself, never what a link at the target points to. Until then the target is
+// untouched: a run that fails, or a disk that fills, leaves the old file or none, never a
+// part of a new one.
+//
+// What may stand at the target depends on who named it:
+//   - a name the program made itself in its output folder (NAME.dff, NAME.png) replaces a
+//     file or a link; anything else there (a folder, a device, a FIFO, a socket) fails with
+//     "PATH exists and is not a regular file" and is left as it is;
+//   - a path the user named follows its links, and the file they lead to is replaced the same
+//     safe way in its own folder; a device or a FIFO there is opened and written directly, as
+//     any Unix tool writes to /dev/null, /dev/stdout or a pipe; "-" is standard output.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 #include "core/rs_stream.h"
 #include "core/rs_string.h"
 
+class InterruptRemoval;
+
+enum class OutputPath {
+    kMadeByProgram,  // NAME.dff in the output folder
+    kNamedByUser,    // dffrender -o FILE
+};
+
 class RsReplacingFileOutStream : public RsOutStream {
   public:
-    // Creates the temporary file for `path`. Fails with "failed to open file %s for binary
-    // writing" (with `path`), caused by the system's reason.
-    explicit RsReplacingFileOutStream(const char* path);
+    // Creates the temporary file for `path`, or opens the device or FIFO a user named. Fails
+    // with "failed to open file %s for binary writing" (with `path`), caused by the system's
+    // reason, or with "%s exists and is not a regular file".
+    explicit RsReplacingFileOutStream(const char* path,
+                                      OutputPath kind = OutputPath::kMadeByProgram);
     RsReplacingFileOutStream(const RsReplacingFileOutStream&) = delete;
     RsReplacingFileOutStream& operator=(const RsReplacingFileOutStream&) = delete;
     // Removes the temporary file unless commit() has put it in place. Never throws.
@@ -28,17 +50,36 @@ class RsReplacingFileOutStream : public RsOutStream {
     // path and the system's reason.
     void write(const void* data, uint32_t count) override;
 
-    // Writes everything to the disk, closes the file and renames it to the target. Fails
-    // like write() (with the bytes not yet confirmed), or with "failed to rename the written
-    // file to %s"; the temporary file is removed then and the target left as it was.
+    // complete() and then putInPlace(): the whole step from the written bytes to the file at
+    // its name. Fails like write() (with the bytes not yet confirmed), or with "failed to
+    // rename the written file to %s", or when something other than a file now stands at
+    // the target; the temporary file is removed then and the target left as it was.
     void commit();
 
+    // For tests, and file systems that misreport: temporary files get names, as where the
+    // system cannot make them without (see above). For the files created afterwards.
+    static void useNamedTemporaries(bool named);
+
   private:
+    // Writes everything to the disk: what a name is given to is complete, even if the
+    // machine stops right after.
+    void complete();
+    // Gives the complete file its name at the target, replacing what is there.
+    void putInPlace();
+    // Creates the temporary file, unnamed where it can.
+    void createTemporary();
+    // Fails unless what is at the target may be replaced by a file.
+    void requireReplaceable() const;
     [[noreturn]] void failWriting(int error, uint32_t count);
 
-    RsString target;
-    RsString temporary;
+    RsString shownPath;  // as given, for messages
+    RsString target;     // the file to replace: `shownPath` with its links followed, for a user
+    RsString temporary;  // the name of a named temporary file
+    std::unique_ptr<InterruptRemoval> removal;  // of the named temporary file
     std::FILE* file = nullptr;
+    bool direct = false;     // writing to a device, a FIFO or standard output as it is
+    bool adopted = false;    // standard output, which stays open
+    bool unnamed = false;    // the temporary file has no name
     uint32_t unflushed = 0;  // bytes accepted by write() and not yet confirmed on disk
     bool committed = false;
 };

@@ -91,30 +91,17 @@ TEST(Extraction, ALinkAtTheOutputNameIsReplacedNotFollowed) {
 #endif
 
 TEST(Extraction, AnEmptyOutputFolderIsTheCurrentFolder) {
-    EXPECT_STREQ(outputPathFor("", RsString("x")).text(), "x.dff");
-    EXPECT_STREQ(outputPathFor(nullptr, RsString("x")).text(), "x.dff");
-
     TempDir dir;
     writeFile(dir.file("in.mdl"), fixture::buildModelFile(fixture::triangleModel("here")).bytes);
     std::vector<std::string> written;
     {
         CurrentFolder here(dir.path());
         ExtractionOptions options;
-        options.written = [&](const RsString& path) { written.push_back(path.text()); };
+        options.written = [&](const WrittenFile& file) { written.push_back(file.path.text()); };
         extractModels("in.mdl", "", options);
     }
     EXPECT_EQ(written, std::vector<std::string>{"here.dff"});
     EXPECT_TRUE(fileExists(dir.file("here.dff")));
-}
-
-TEST(Extraction, OutputPathsJoinFolderNameAndExtension) {
-    EXPECT_STREQ(outputPathFor("/out", RsString("x")).text(), "/out/x.dff");
-    EXPECT_STREQ(outputPathFor("a/b", RsString("c/d\\e")).text(), "a/b/c_d_e.dff")
-        << "only the name is changed";
-    EXPECT_STREQ(outputFileNameFor(RsString("c/d")).text(), "c_d.dff");
-    std::string longName(300, 'n');
-    EXPECT_EQ(std::string(outputPathFor("/o", RsString(longName.c_str())).text()),
-              "/o/" + longName + ".dff");
 }
 
 }  // namespace

@@ -50,7 +50,9 @@ class ExtractionRun : public testing::TestWithParam<Param> {
     // Runs the extraction, recording what it reports also when it fails.
     void extract(const std::string& inputPath) {
         ExtractionOptions options;
-        options.written = [&](const RsString& path) { report.written.push_back(path.text()); };
+        options.written = [&](const WrittenFile& file) {
+            report.written.push_back(file.path.text());
+        };
         options.sharedName = [&](const SharedFileName& shared) {
             report.shared.push_back(std::string(shared.fileName.text()) + " " +
                                     shared.lastName.text() + " " + std::to_string(shared.models) +
@@ -263,12 +265,9 @@ const FileNameCase kFileNameCases[] = {
     {"Slash", "a/b", "a_b.dff"},
     {"Backslash", "a\\b", "a_b.dff"},
     {"AbsolutePath", "/abs", "_abs.dff"},
-#ifdef _WIN32
-    // Every name is the game's Windows-1252 there.
-    {"Utf8", "caf\xc3\xa9 & co", "caf\xc3\x83\xc2\xa9 & co.dff"},
-#else
-    {"Utf8", "caf\xc3\xa9 & co", "caf\xc3\xa9 & co.dff"},  // UTF-8 as it is
-#endif
+    // Every name is the game's Windows-1252, also one that reads as UTF-8, so that every
+    // platform gives a model the same file.
+    {"OneThatReadsAsUtf8", "caf\xc3\xa9 & co", "caf\xc3\x83\xc2\xa9 & co.dff"},
     {"TabAndNewline", "tab\there\n", "tab_here_.dff"},
     {"Escape", "red\x1b[31m", "red_[31m.dff"},
     {"Delete", "del\x7f", "del_.dff"},
@@ -286,8 +285,8 @@ TEST_P(Extraction, AMissingOutputFolderFailsAtTheFirstFile) {
     std::string path = input(fixture::buildModelFile(fixture::triangleModel("lamp")));
     std::string missing = out() + "/missing";
     EXPECT_THROWS_FAILURE(extractModels(path.c_str(), missing.c_str()),
-                          "failed to open file " + missing +
-                              "/lamp.dff for binary writing (No such file or directory)");
+                          "failed to open file " + missing + "/lamp.dff for binary writing (" +
+                              noSuchFolderReason() + ")");
 }
 
 TEST_P(Extraction, ASkinOfTooManyBonesIsRefusedBeforeItsFileIsOpened) {
@@ -355,7 +354,7 @@ TEST(Extraction, InputsThatCannotBeOpenedSaySoInTheirCause) {
     std::string missing = dir.file("none.mdl");
     EXPECT_THROWS_FAILURE(
         extractModels(missing.c_str(), dir.path().c_str()),
-        "failed to open file " + missing + " for binary reading (No such file or directory)");
+        "failed to open file " + missing + " for binary reading (" + noSuchFileReason() + ")");
     EXPECT_THROWS_FAILURE(extractModels(folder.c_str(), dir.path().c_str()),
                           "failed to open file " + folder + " for binary reading (Is a directory)");
 }

@@ -6,19 +6,19 @@
 #include "convert/extraction.h"
 #include "tests/rw/section_bytes.h"
 
-std::optional<std::vector<WrittenFile>> filesOfTheRun(const Bytes& file, const std::string& folder,
-                                                      Checksum checksum) {
+std::optional<std::vector<FileOfTheRun>> filesOfTheRun(const Bytes& file, const std::string& folder,
+                                                       Checksum checksum) {
     std::vector<std::string> paths;
     ExtractionOptions options;
     options.checksum = checksum;
-    options.written = [&](const RsString& path) { paths.push_back(path.text()); };
+    options.written = [&](const WrittenFile& written) { paths.push_back(written.path.text()); };
     try {
         RsMemoryInStream in(file);
         extractModels(in, folder.c_str(), options);
     } catch (const RsString&) {
         return std::nullopt;
     }
-    std::vector<WrittenFile> files;
+    std::vector<FileOfTheRun> files;
     for (const std::string& path : paths) {
         files.push_back({path.substr(folder.size() + 1), readFile(path)});
     }
@@ -42,7 +42,7 @@ Bytes convertedByTheRun(const fixture::Model& model) {
     writeFile(dir.file("in.mdl"), fixture::buildModelFile(model).compressed());
     std::vector<std::string> files;
     ExtractionOptions options;
-    options.written = [&](const RsString& path) { files.push_back(path.text()); };
+    options.written = [&](const WrittenFile& file) { files.push_back(file.path.text()); };
     extractModels(dir.file("in.mdl").c_str(), dir.path().c_str(), options);
     EXPECT_EQ(files.size(), 1u);
     return files.empty() ? Bytes{} : readFile(files[0]);

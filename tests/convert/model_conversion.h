@@ -12,11 +12,11 @@
 #include "tests/support/test_support.h"
 
 // One file that the extraction run wrote: its name in the output folder, and its bytes.
-struct WrittenFile {
+struct FileOfTheRun {
     std::string name;
     Bytes bytes;
 
-    bool operator==(const WrittenFile& other) const {
+    bool operator==(const FileOfTheRun& other) const {
         return name == other.name && bytes == other.bytes;
     }
 };
@@ -24,8 +24,8 @@ struct WrittenFile {
 // The files that the extraction run writes for a model file held in memory, into `folder`,
 // in the order written; nothing when the run fails. What earlier runs left in the folder
 // does not count.
-std::optional<std::vector<WrittenFile>> filesOfTheRun(const Bytes& file, const std::string& folder,
-                                                      Checksum checksum = Checksum::kVerify);
+std::optional<std::vector<FileOfTheRun>> filesOfTheRun(const Bytes& file, const std::string& folder,
+                                                       Checksum checksum = Checksum::kVerify);
 
 // The content of the frame list of a model without nodes: its one frame, an identity root.
 Bytes identityFrameListContent();

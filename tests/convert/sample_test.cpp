@@ -34,7 +34,7 @@ TEST(SampleModel, ConvertsToOneFigure) {
     TempDir out;
     std::vector<std::string> written;
     ExtractionOptions options;
-    options.written = [&](const RsString& path) { written.push_back(path.text()); };
+    options.written = [&](const WrittenFile& file) { written.push_back(file.path.text()); };
     extractModels(kSamplePath.c_str(), out.path().c_str(), options);
     EXPECT_EQ(written, std::vector<std::string>{out.file("figure.dff")});
     const Bytes dff = readFile(out.file("figure.dff"));

@@ -46,15 +46,15 @@ TEST(FileStreams, OpenFailuresNameThePathKindAndMode) {
     // The system's reason goes with the message, for the command line to show.
     EXPECT_THROWS_FAILURE(
         RsFileInStream in(missing.c_str()),
-        "failed to open file " + missing + " for binary reading (No such file or directory)");
+        "failed to open file " + missing + " for binary reading (" + noSuchFileReason() + ")");
     EXPECT_THROWS_FAILURE(
         RsFileInStream in(dir.path().c_str()),
         "failed to open file " + dir.path() + " for binary reading (Is a directory)");
 #ifdef _WIN32
     // Windows says so of any path longer than it takes.
-    const char* tooLong = " for binary writing (No such file or directory)";
+    const std::string tooLong = " for binary writing (" + noSuchFolderReason() + ")";
 #else
-    const char* tooLong = " for binary writing (File name too long)";
+    const std::string tooLong = " for binary writing (File name too long)";
 #endif
     EXPECT_THROWS_FAILURE(RsFileOutStream out(longPath.c_str()),
                           "failed to open file " + longPath + tooLong);

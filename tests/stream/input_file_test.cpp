@@ -85,14 +85,47 @@ TEST(InputFile, APipeIsReadWholeFirst) {
 
 TEST(InputFile, FailuresSayWhy) {
     TempDir dir;
-    EXPECT_THROWS_FAILURE(RsInputFile in(dir.path().c_str()),
-                          "failed to open file " + dir.path() +
-                              " for binary reading (Is a directory)");
+    EXPECT_THROWS_FAILURE(
+        RsInputFile in(dir.path().c_str()),
+        "failed to open file " + dir.path() + " for binary reading (Is a directory)");
     const std::string path = dir.file("in.bin");
     writeFile(path, pattern(10));
     RsFileInStream file(path.c_str());
     std::vector<unsigned char> bytes;
     EXPECT_THROWS_MESSAGE(file.readToEnd(bytes, 9), "input is larger than 9 bytes");
 }
+
+#ifndef _WIN32
+struct DeviceCase {
+    const char* name;
+    const char* path;
+};
+
+class InputDevice : public testing::TestWithParam<DeviceCase> {};
+
+// A device has no end of its own, or is no model file: it is refused before any read.
+TEST_P(InputDevice, IsRefusedAtOnce) {
+    const std::string device = GetParam().path;
+    EXPECT_THROWS_FAILURE(
+        RsInputFile in(device.c_str()),
+        "failed to open file " + device + " for binary reading (not a regular file or pipe)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, InputDevice,
+                         testing::Values(DeviceCase{"Zero", "/dev/zero"},
+                                         DeviceCase{"Urandom", "/dev/urandom"},
+                                         DeviceCase{"Null", "/dev/null"}),
+                         CaseName());
+
+TEST(InputFile, StandardInputIsWhatTheCallerMadeItADeviceIncluded) {
+    std::FILE* adopted = std::fopen("/dev/null", "rb");
+    ASSERT_NE(adopted, nullptr);
+    {
+        RsInputFile in(adopted);
+        EXPECT_EQ(in.size(), 0u);
+    }
+    std::fclose(adopted);
+}
+#endif
 
 }  // namespace

@@ -20,24 +20,49 @@ class ReplacingFile : public testing::Test {
     TempDir dir;
 };
 
-TEST_F(ReplacingFile, CommitPutsTheWholeFileInPlace) {
-    writeFile(target(), textBytes("old"));
-    {
-        RsReplacingFileOutStream out(target().c_str());
-        out.write("new bytes", 9);
-        // Until the commit the old file stands, and the new one waits beside it.
-        EXPECT_EQ(readFile(target()), textBytes("old"));
-        const std::vector<std::string> entries = folderEntries(dir.path());
-        ASSERT_EQ(entries.size(), 2u);
-        EXPECT_EQ(entries[0].rfind(".model.dff.", 0), 0u) << entries[0];
-        EXPECT_EQ(entries[0].size(), std::string(".model.dff.").size() + 6);
-        out.commit();
+// The temporary files of every kind the platform makes: unnamed (Linux) and named.
+class Temporaries : public testing::TestWithParam<bool> {
+  protected:
+    Temporaries() { RsReplacingFileOutStream::useNamedTemporaries(named()); }
+    ~Temporaries() override { RsReplacingFileOutStream::useNamedTemporaries(false); }
+    bool named() const { return GetParam(); }
+    std::string target() const { return dir.file("model.dff"); }
+    TempDir dir;
+};
+
+TEST_P(Temporaries, CommitPutsTheWholeFileInPlace) {
+    for (const bool replacing : {false, true}) {
+        if (replacing) {
+            writeFile(target(), textBytes("old"));
+        }
+        {
+            RsReplacingFileOutStream out(target().c_str());
+            out.write("new bytes", 9);
+            // Until the commit the old file stands, and the new one waits beside it.
+            const std::vector<std::string> entries = folderEntries(dir.path());
+#ifdef _WIN32
+            const bool unnamed = false;
+#else
+            const bool unnamed = !named();
+#endif
+            if (unnamed) {
+                EXPECT_EQ(entries.size(), replacing ? 1u : 0u) << "nothing to see";
+            } else {
+                ASSERT_EQ(entries.size(), replacing ? 2u : 1u);
+                EXPECT_EQ(entries[0].rfind(".model.dff.", 0), 0u) << entries[0];
+                EXPECT_EQ(entries[0].size(), std::string(".model.dff.").size() + 6);
+            }
+            if (replacing) {
+                EXPECT_EQ(readFile(target()), textBytes("old"));
+            }
+            out.commit();
+        }
+        EXPECT_EQ(readFile(target()), textBytes("new bytes"));
+        EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"model.dff"});
     }
-    EXPECT_EQ(readFile(target()), textBytes("new bytes"));
-    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"model.dff"});
 }
 
-TEST_F(ReplacingFile, WithoutACommitNothingChanges) {
+TEST_P(Temporaries, WithoutACommitNothingChanges) {
     {
         RsReplacingFileOutStream out(target().c_str());
         out.write("never", 5);
@@ -52,6 +77,11 @@ TEST_F(ReplacingFile, WithoutACommitNothingChanges) {
     EXPECT_EQ(readFile(target()), textBytes("old"));
     EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"model.dff"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Temporaries, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& kind) {
+                             return kind.param ? "Named" : "Unnamed";
+                         });
 
 #ifndef _WIN32
 // Links that anyone may make and permission bits are POSIX matters.
@@ -87,22 +117,30 @@ TEST_F(ReplacingFile, FailuresNameThePathAndTheReason) {
     const std::string missing = dir.file("missing/model.dff");
     EXPECT_THROWS_FAILURE(
         RsReplacingFileOutStream out(missing.c_str()),
-        "failed to open file " + missing + " for binary writing (No such file or directory)");
-
-    // A folder at the target: the file is written, but cannot take its place.
-    makeFolder(target());
-    {
-        RsReplacingFileOutStream out(target().c_str());
-        out.write("bytes", 5);
-#ifdef _WIN32
-        const char* reason = " (Permission denied)";
-#else
-        const char* reason = " (Is a directory)";
-#endif
-        EXPECT_THROWS_FAILURE(out.commit(),
-                              "failed to rename the written file to " + target() + reason);
-    }
-    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"model.dff"});
+        "failed to open file " + missing + " for binary writing (" + noSuchFolderReason() + ")");
 }
+
+struct OutputPathCase {
+    const char* name;
+    OutputPath kind;
+};
+
+class FolderAtTheTarget : public ReplacingFile,
+                          public testing::WithParamInterface<OutputPathCase> {};
+
+// A folder at the target is left as it is, whoever named the path.
+TEST_P(FolderAtTheTarget, IsLeftAsItIs) {
+    makeFolder(target());
+    EXPECT_THROWS_MESSAGE(RsReplacingFileOutStream out(target().c_str(), GetParam().kind),
+                          target() + " exists and is not a regular file");
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"model.dff"});
+    EXPECT_TRUE(folderEntries(target()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, FolderAtTheTarget,
+    testing::Values(OutputPathCase{"MadeByTheProgram", OutputPath::kMadeByProgram},
+                    OutputPathCase{"NamedByTheUser", OutputPath::kNamedByUser}),
+    CaseName());
 
 }  // namespace

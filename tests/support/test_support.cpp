@@ -1,14 +1,18 @@
 #include "tests/support/test_support.h"
 
 #ifdef _WIN32
+// psapi.h needs the declarations of windows.h before it.
+// clang-format off
 #include <windows.h>
 #include <psapi.h>
+// clang-format on
 #else
 #include <sys/resource.h>
 #endif
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -138,9 +142,9 @@ fs::path nativePath(const std::string& path) {
 TempDir::TempDir() {
     // The system's temporary folder: TMPDIR on POSIX systems, TMP or TEMP on Windows.
     const fs::path base = fs::temp_directory_path();
-    std::mt19937_64 random(std::random_device{}() ^
-                           static_cast<uint64_t>(
-                               std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::mt19937_64 random(
+        std::random_device{}() ^
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     for (int attempt = 0; attempt < 100; ++attempt) {
         char name[32];
         std::snprintf(name, sizeof name, "vorlen-test-%012llx",
@@ -180,8 +184,7 @@ void makeFolder(const std::string& path) {
     }
 }
 
-CurrentFolder::CurrentFolder(const std::string& path)
-    : previous(fs::current_path().u8string()) {
+CurrentFolder::CurrentFolder(const std::string& path) : previous(fs::current_path().u8string()) {
     fs::current_path(nativePath(path));
 }
 
@@ -254,3 +257,40 @@ std::string thrownFailure(const std::function<void()>& action) {
 void PrintTo(const RsString& text, std::ostream* out) {
     *out << '"' << text.text() << '"';
 }
+
+#ifdef _WIN32
+namespace {
+
+// The system's text for a Windows error, as one line without its full stop.
+std::string windowsText(DWORD code) {
+    wchar_t text[512];
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, code, 0, text, 512, nullptr);
+    std::string utf8(static_cast<size_t>(length) * 3, '\0');
+    utf8.resize(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length),
+                                                        &utf8[0], static_cast<int>(utf8.size()),
+                                                        nullptr, nullptr)));
+    while (!utf8.empty() && std::strchr("\r\n .", utf8.back()) != nullptr) {
+        utf8.pop_back();
+    }
+    return utf8;
+}
+
+}  // namespace
+
+std::string noSuchFileReason() {
+    return windowsText(ERROR_FILE_NOT_FOUND);
+}
+
+std::string noSuchFolderReason() {
+    return windowsText(ERROR_PATH_NOT_FOUND);
+}
+#else
+std::string noSuchFileReason() {
+    return std::strerror(ENOENT);
+}
+
+std::string noSuchFolderReason() {
+    return std::strerror(ENOENT);
+}
+#endif

@@ -103,6 +103,12 @@ std::string thrownFailure(const std::function<void()>& action);
 
 void PrintTo(const RsString& text, std::ostream* out);
 
+// The reasons the file operations give for a file that is not there, and for a path whose
+// folder is not there: the C library's "No such file or directory" for both, and on Windows
+// the system's own texts, which tell them apart.
+std::string noSuchFileReason();
+std::string noSuchFolderReason();
+
 // The name generator of table-driven tests: each case is called after its row's `name`.
 struct CaseName {
     template <typename Row>

@@ -2,7 +2,10 @@
 // comparing what the Linux and the Windows converters make of them byte for byte. Together
 // they hold every vertex format, skins, several materials and splits, a model
 // without nodes, several models per file sharing a name, names in the game's Windows-1252,
-// and plain and compressed containers.
+// names that Windows keeps for devices or cannot hold, and plain and compressed containers.
+//
+// write_fixture_models --cases FOLDER: two files whose model names differ only in case,
+// within each and from one to the other, which give one file on Windows and two on Linux.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,21 +25,41 @@ Model withoutNodes() {
     return model;
 }
 
+struct File {
+    const char* name;
+    std::vector<Model> models;
+    bool compressed;
+};
+
+// Every name Windows keeps for a device, and names it cannot hold as they are.
+std::vector<Model> reservedNames() {
+    std::vector<std::string> names = {"CON",     "prn",     "Aux",    "NUL",    "CONIN$",
+                                      "conout$", "nul.txt", "a*b",    "a:b",    "a<b>c",
+                                      "a\"b|c?", "dot.",    "space ", "COM\xB9"};
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        names.push_back(std::string("COM") + digit);
+        names.push_back(std::string("lpt") + digit);
+    }
+    return fixture::triangleModels(names);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: write_fixture_models FOLDER\n");
+    const bool cases = argc == 3 && std::string(argv[1]) == "--cases";
+    if (argc != 2 && !cases) {
+        std::fprintf(stderr, "usage: write_fixture_models [--cases] FOLDER\n");
         return 2;
     }
-    const std::string folder = argv[1];
+    const std::string folder = argv[argc - 1];
     using namespace fixture::format;
-    struct File {
-        const char* name;
-        std::vector<Model> models;
-        bool compressed;
+    // "Étè" and "étè" in Windows-1252: Windows' own case mapping beyond ASCII.
+    const std::vector<File> caseFiles = {
+        {"cases-a.mdl", fixture::triangleModels({"Body", "body", "\xC9t\xE8", "\xE9t\xE8", "arm"}),
+         true},
+        {"cases-b.mdl", fixture::triangleModels({"ARM", "leg"}), false},
     };
-    const std::vector<File> files = {
+    const std::vector<File> comparedFiles = {
         {"figure.mdl", {sampleFigure()}, true},
         {"formats.mdl",
          {fixture::triangleModel("bare", kBare), fixture::triangleModel("uv1", kUv1),
@@ -51,8 +74,9 @@ int main(int argc, char** argv) {
          {fixture::triangleModel("B\xE4renfell"), fixture::triangleModel("\x80uro \x9F"),
           fixture::triangleModel("twice", kBare), fixture::triangleModel("twice", kUv2)},
          true},
+        {"reserved.mdl", reservedNames(), false},
     };
-    for (const File& file : files) {
+    for (const File& file : cases ? caseFiles : comparedFiles) {
         const fixture::ModelFile built = fixture::buildModelFile(file.models);
         if (!fixture::writeBytes(folder + "/" + file.name,
                                  file.compressed ? built.compressed() : built.bytes)) {

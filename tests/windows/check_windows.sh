@@ -4,8 +4,10 @@
 #   1. the cross-built test executables, through CTest;
 #   2. the window program: shown with its title, client area and icon, closed cleanly;
 #   3. mdl2dff.exe and dffinfo.exe: the same bytes as the Linux build's from the sample and
-#      the fixture models, also through paths with characters outside the ANSI code page,
-#      with Windows' own backslashes;
+#      the fixture models (every name Windows keeps for a device among them), also through
+#      paths with characters outside the ANSI code page, with Windows' own backslashes, and
+#      through wildcards, which the programs match themselves; names that differ only in
+#      case meet as they do on Windows' disks; Windows' own reasons for what it refuses;
 #   4. the zip: what it holds, and that its programs need no DLL that Windows lacks.
 set -euo pipefail
 windows=$(readlink -f "$1")
@@ -114,11 +116,64 @@ out=$("$wine" winepath -w "$unusual/out" 2>/dev/null)
 "$wine" "$windows/bin/mdl2dff.exe" -q -o "$out" "${inputs[@]}" 2>"$work/windows.err" \
   || { cat "$work/windows.err" >&2; fail "mdl2dff.exe failed"; }
 # Messages name the paths; the warnings are the same but for them.
-sed "s|$work/models/|IN/|g" "$work/linux.err" >"$work/linux.msg"
-sed 's|\r$||; s|^mdl2dff: .*\\\([^\\]*\.mdl\): |mdl2dff: IN/\1: |' "$work/windows.err" >"$work/windows.msg"
+sed "s|$work/models/|IN/|g; s|$work/linux/|OUT/|g" "$work/linux.err" >"$work/linux.msg"
+win_unusual=$("$wine" winepath -w "$unusual" 2>/dev/null)
+python3 -c '
+import sys
+folder = sys.argv[1] + "\\"
+text = sys.stdin.read().replace("\r\n", "\n")
+sys.stdout.write(text.replace(folder + "out/", "OUT/").replace(folder, "IN/"))
+' "$win_unusual" <"$work/windows.err" >"$work/windows.msg"
 diff -u "$work/linux.msg" "$work/windows.msg" || fail "mdl2dff.exe says other things than mdl2dff"
 diff -r "$work/linux" "$unusual/out" || fail "mdl2dff.exe writes other files than mdl2dff"
 echo "mdl2dff.exe: $(find "$work/linux" -type f | wc -l) files from $(ls "$work/models" | wc -l) model files, byte for byte as on Linux, through \"$(basename "$unusual")\""
+
+# Wildcards reach the program as typed, and it matches them as Windows does, ignoring case.
+"$wine" "$windows/bin/mdl2dff.exe" -q -o "$win_unusual\\wild" "$win_unusual\\*.MDL" \
+  2>"$work/wild.err" || { cat "$work/wild.err" >&2; fail "mdl2dff.exe does not match *.MDL"; }
+diff -r "$work/linux" "$unusual/wild" || fail "mdl2dff.exe *.MDL writes other files than mdl2dff *.mdl"
+"$wine" "$windows/bin/mdl2dff.exe" -q -o "$win_unusual\\one" "$win_unusual\\FIGUR?.mdl" \
+  2>/dev/null || fail "mdl2dff.exe does not match FIGUR?.mdl"
+[ "$(ls "$unusual/one")" = figure.dff ] || fail "FIGUR?.mdl gave $(ls "$unusual/one"), not figure.dff"
+status=0
+"$wine" "$windows/bin/mdl2dff.exe" -q -o "$win_unusual\\none" "$win_unusual\\*.nothing" \
+  2>"$work/none.err" || status=$?
+[ "$status" -eq 1 ] && grep -q '\\\*\.nothing: no file matches this pattern' "$work/none.err" \
+  || fail "a pattern that matches nothing: status $status, $(cat "$work/none.err")"
+echo "mdl2dff.exe: *.MDL and FIGUR?.mdl matched as Windows matches, a pattern without match refused"
+
+# Names that differ only in case give one file, and say so, within a file and across files.
+mkdir -p "$work/cases"
+"$linux/tests/support/write_fixture_models" --cases "$work/cases"
+win_cases=$("$wine" winepath -w "$work/cases" 2>/dev/null)
+"$wine" "$windows/bin/mdl2dff.exe" -o "$win_cases\\out" "$win_cases\\cases-a.mdl" \
+  "$win_cases\\cases-b.mdl" >/dev/null 2>"$work/cases.err" \
+  || { cat "$work/cases.err" >&2; fail "mdl2dff.exe failed on names that differ in case"; }
+sed 's|\r$||; s|[^ ]*\\||g' "$work/cases.err" >"$work/cases.msg"
+cat >"$work/cases.expected" <<'EXPECTED'
+mdl2dff: cases-a.mdl: warning: 2 models give the file name body.dff; it holds the last, "body"
+mdl2dff: cases-a.mdl: warning: 2 models give the file name étè.dff; it holds the last, "étè"
+mdl2dff: cases-b.mdl: warning: model "ARM" replaces "arm" of cases-a.mdl in out/ARM.dff
+mdl2dff: 2 files, 7 models written, 0 files failed
+EXPECTED
+diff -u "$work/cases.expected" "$work/cases.msg" || fail "mdl2dff.exe warns otherwise of names that meet"
+[ "$(ls "$work/cases/out" | wc -l)" -eq 4 ] || fail "names that meet gave $(ls "$work/cases/out")"
+echo "mdl2dff.exe: Body and body, Étè and étè, arm and ARM meet in one file each, with a warning"
+
+# What Windows cannot hold is refused with Windows' own reason, before anything is made.
+status=0
+"$wine" "$windows/bin/mdl2dff.exe" -q -o "$win_cases\\fresh " "$win_cases\\cases-b.mdl" \
+  2>"$work/fresh.err" || status=$?
+[ "$status" -eq 1 ] && grep -q 'fresh : Windows drops the space or dot at the end of a name' \
+  "$work/fresh.err" && [ ! -e "$work/cases/fresh" ] && [ ! -e "$work/cases/fresh " ] \
+  || fail "-o \"fresh \": status $status, $(cat "$work/fresh.err")"
+status=0
+"$wine" "$windows/bin/mdl2dff.exe" -q -o "$win_cases\\out" "$win_cases\\a|b.mdl" \
+  2>"$work/invalid.err" || status=$?
+reason=$(sed -n 's/.*for binary reading (\(.*\))\r*$/\1/p' "$work/invalid.err")
+[ "$status" -eq 1 ] && [ -n "$reason" ] && [ "$reason" != "No such file or directory" ] \
+  || fail "an invalid name: status $status, $(cat "$work/invalid.err")"
+echo "mdl2dff.exe: -o \"fresh \" refused, an invalid name reported as \"$reason\""
 
 # dffinfo.exe reads them through the same paths and says what dffinfo says.
 "$wine" "$windows/bin/dffinfo.exe" --json "$out\\figure.dff" >"$work/windows.json" \

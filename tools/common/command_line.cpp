@@ -11,6 +11,7 @@
 #include "core/eight_bit_text.h"
 #include "core/messages.h"
 #include "core/rs_failure.h"
+#include "tools/common/common_messages.h"
 
 #ifdef _WIN32
 
@@ -91,25 +92,78 @@ int closeStandardOutput() {
 
 void sayOutputFailed(const char* program, std::FILE* err, int reason) {
     if (reason == 0) {
-        std::fprintf(err, "%s: standard output: %s\n", program, msg::kPrintFailed.text);
+        std::fprintf(err, "%s: %s: %s\n", program, msg::common::kStandardOutput,
+                     msg::kPrintFailed.text);
     } else {
-        std::fprintf(err, "%s: standard output: %s (%s)\n", program, msg::kPrintFailed.text,
-                     std::strerror(reason));
+        std::fprintf(err, "%s: %s: %s (%s)\n", program, msg::common::kStandardOutput,
+                     msg::kPrintFailed.text, std::strerror(reason));
     }
 }
 
-int runCommand(const char* program, int argc, char** argv, CommandRun run, int failureStatus) {
+int runCommand(const char* program, int argc, char** argv, CommandRun run) {
     const bool utf8Terminal = prepareTerminal();
 #ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
     int status = run(commandLineArguments(argc, argv), stdout, stderr, utf8Terminal);
+    // A write that failed before has been said by the run, which checks its output.
+    const bool said = std::ferror(stdout) != 0;
     const int closeError = closeStandardOutput();
-    if (closeError != 0 && status != failureStatus) {
+    if (closeError != 0 && !said) {
         sayOutputFailed(program, stderr, closeError);
-        status = failureStatus;
+    }
+    if ((closeError != 0 || said) && status == kCommandSuccess) {
+        status = kCommandFailure;
     }
     return status;
+}
+
+int usageError(const ProgramDescription& program, const std::string& problem, std::FILE* err) {
+    std::fprintf(err, "%s: %s\n%s", program.name, problem.c_str(), program.usage);
+    return kCommandUsageError;
+}
+
+namespace {
+
+// --help and --version: prints `text` on `out`; 0 when it arrived, else 1 (said on `err`).
+int printInformation(const char* program, const char* text, std::FILE* out, std::FILE* err) {
+    std::fputs(text, out);
+    return outputReached(program, out, err) ? kCommandSuccess : kCommandFailure;
+}
+
+}  // namespace
+
+bool readCommandLine(const ProgramDescription& program, const std::vector<std::string>& arguments,
+                     std::FILE* out, std::FILE* err, ParsedCommandLine& parsed, int& status) {
+    std::vector<OptionRow> table = program.options;
+    table.push_back({kHelpOption, 'h', "help", nullptr});
+    table.push_back({kVersionOption, 0, "version", nullptr});
+    std::string problem;
+    if (!parseOptions(arguments, table, parsed, problem)) {
+        status = usageError(program, problem, err);
+        return false;
+    }
+    const auto given = [&](int id) {
+        for (const GivenOption& option : parsed.options) {
+            if (option.id == id) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (given(kHelpOption)) {
+        status = printInformation(program.name, program.help, out, err);
+        return false;
+    }
+    if (given(kVersionOption)) {
+        status = printInformation(program.name, versionLine(program.name).c_str(), out, err);
+        return false;
+    }
+    if (parsed.operands.empty()) {
+        status = usageError(program, msg::common::kNoInputFile.text, err);
+        return false;
+    }
+    return true;
 }
 
 std::string shownText(const char* text, bool utf8Terminal) {
@@ -145,11 +199,6 @@ bool outputReached(const char* program, std::FILE* out, std::FILE* err, int earl
     }
     sayOutputFailed(program, err, earlierError);
     return false;
-}
-
-int printInformation(const char* program, const char* text, std::FILE* out, std::FILE* err) {
-    std::fputs(text, out);
-    return outputReached(program, out, err) ? 0 : 1;
 }
 
 std::string versionLine(const char* program) {

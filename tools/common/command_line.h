@@ -8,6 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/options.h"
+
+// The exit statuses of every program.
+inline constexpr int kCommandSuccess = 0;     // everything done
+inline constexpr int kCommandFailure = 1;     // something failed, and said so
+inline constexpr int kCommandUsageError = 2;  // the arguments make no command
+
 // The arguments after the program's name. On Windows they come from the wide command line,
 // in UTF-8: the narrow argv holds only what the ANSI code page can, and a path with other
 // characters would arrive with question marks in it. Elsewhere they are argv as it is.
@@ -27,10 +34,34 @@ using CommandRun = int (*)(const std::vector<std::string>& arguments, std::FILE*
 // ending the process in the middle of a write, which would leave its temporary file behind
 // (ignored, the write fails and is cleaned up), runs the program with its arguments, and
 // closes standard output, whose last lines are only known to have arrived then. A close that
-// fails is said as "PROGRAM: standard output: failed to print text to file (REASON)" and
-// makes the status `failureStatus`, unless the status already is that (the run has said what
-// went wrong).
-int runCommand(const char* program, int argc, char** argv, CommandRun run, int failureStatus);
+// fails is said as "PROGRAM: standard output: failed to print text to file (REASON)", unless
+// an earlier write failed (which the run has said), and turns success into kCommandFailure;
+// a failure or usage error keeps its status.
+int runCommand(const char* program, int argc, char** argv, CommandRun run);
+
+// What a program is to its user: its name, its options and the texts that explain them.
+struct ProgramDescription {
+    const char* name;
+    const char* usage;  // the synopsis shown after a usage error
+    const char* help;   // the whole --help text
+    // The program's own options; -h/--help and --version are every program's.
+    std::vector<OptionRow> options;
+};
+
+// The ids of the options that every program has; a program's own are 0 and up.
+inline constexpr int kHelpOption = -1;
+inline constexpr int kVersionOption = -2;
+
+// Reads the command line of `program`. Returns true with `parsed` filled when there is work
+// to do: at least one operand (file), the options read. Returns false with the exit status in
+// `status` when the program is done: after "PROGRAM: PROBLEM" and the usage text on `err`
+// (kCommandUsageError), or after --help or --version on `out`, which win over everything but
+// a usage error.
+bool readCommandLine(const ProgramDescription& program, const std::vector<std::string>& arguments,
+                     std::FILE* out, std::FILE* err, ParsedCommandLine& parsed, int& status);
+
+// Says "PROGRAM: PROBLEM" and the usage text on `err`; returns kCommandUsageError.
+int usageError(const ProgramDescription& program, const std::string& problem, std::FILE* err);
 
 // A text of the system (a message, a name, a path: 8-bit bytes) ready for a terminal: on a
 // UTF-8 terminal shown the way the window shows it (UTF-8 as it stands, anything else read
@@ -55,9 +86,6 @@ void sayOutputFailed(const char* program, std::FILE* err, int reason);
 // sayOutputFailed). `earlierError` is the errno of an earlier flush that failed, 0 for none:
 // its reason is the one given.
 bool outputReached(const char* program, std::FILE* out, std::FILE* err, int earlierError = 0);
-
-// --help and --version: prints `text` on `out`; 0 when it arrived, else 1 (said on `err`).
-int printInformation(const char* program, const char* text, std::FILE* out, std::FILE* err);
 
 // "PROGRAM VERSION\n", for --version.
 std::string versionLine(const char* program);

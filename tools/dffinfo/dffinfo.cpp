@@ -1,9 +1,10 @@
 #include "tools/dffinfo/dffinfo.h"
 
 #include <cstdint>
-#include <cstring>
+#include <cstdio>
 #include <memory>
 #include <new>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "stream/buffer_stream.h"
 #include "stream/input_file.h"
 #include "tools/common/command_line.h"
+#include "tools/common/file_stream_buffer.h"
 #include "tools/dffinfo/dffinfo_format.h"
 #include "tools/dffinfo/dffinfo_inspect.h"
 #include "tools/dffinfo/dffinfo_messages.h"
@@ -21,44 +23,6 @@
 #include "tools/dffinfo/dffinfo_textures.h"
 
 namespace {
-
-const char kUsage[] = "usage: dffinfo [--json [--full]] [--check] [--textures] FILE.dff...\n";
-
-const char kHelp[] =
-    "usage: dffinfo [--json [--full]] [--check] [--textures] FILE.dff...\n"
-    "\n"
-    "Reads each RenderWare model file and prints what it holds: the tree of its\n"
-    "sections with their ids, names, content sizes, offsets (in hex) and library\n"
-    "versions, then the clump's frames, geometries with their materials, bin mesh\n"
-    "and skin, atomics and lights.\n"
-    "\n"
-    "  --json      print a JSON array with one object per file instead\n"
-    "  --full      with --json, give each geometry's arrays too: positions,\n"
-    "              normals, prelit colours, texture coordinates, triangles as\n"
-    "              [vertex, vertex, vertex, material], bin mesh indices, and the\n"
-    "              skin's bone indices, weights and inverse bone matrices\n"
-    "  --check     print, instead of the report, one line for each thing in the\n"
-    "              file that is wrong in the model (\"error\") or legal but known\n"
-    "              to trip readers (\"warning\"); with --json, each object lists\n"
-    "              them too\n"
-    "  --textures  print, instead of the report, each texture and mask name that\n"
-    "              the files use, once, sorted, with the files that use it (with\n"
-    "              --json, as an array of {name, files})\n"
-    "  --help      print this text\n"
-    "  --version   print the version\n"
-    "\n"
-    "A file that does not read is reported on standard error as\n"
-    "\"dffinfo: FILE: MESSAGE\", and the other files are still read. Its section\n"
-    "tree is printed all the same, as far as the bytes go. With --check, these lines\n"
-    "and the findings read \"dffinfo: FILE: error: MESSAGE\" or \"... warning: ...\",\n"
-    "on standard error.\n"
-    "\n"
-    "Names are shown byte for byte. In the text report, bytes outside printable\n"
-    "ASCII appear as \\xNN; in JSON each byte is the character of the same number\n"
-    "(U+0000 to U+00FF), so encoding a name as Latin-1 gives its bytes back.\n"
-    "\n"
-    "Exit status: 0 when every file read (with --check: and had no error), 1 when\n"
-    "some did not, 2 for a usage error.\n";
 
 // The whole file in memory: the section tree is walked from its bytes, and the readers read
 // the same bytes.
@@ -70,55 +34,46 @@ void loadFile(const char* path, BufferStream& buffer) {
     buffer.readData(file);
 }
 
+enum Option { kJson, kFull, kCheck, kTextures };
+
+const ProgramDescription kProgram = {
+    "dffinfo",
+    dffmsg::kUsage,
+    dffmsg::kHelp,
+    {
+        {kJson, 0, "json", nullptr},
+        {kFull, 0, "full", nullptr},
+        {kCheck, 0, "check", nullptr},
+        {kTextures, 0, "textures", nullptr},
+    },
+};
+
 struct Options {
     bool json = false;
     bool full = false;
     bool check = false;
     bool textures = false;
-    bool help = false;
-    bool version = false;
-    std::vector<const char*> files;
+    std::vector<const char*> files;  // into the parsed command line
 };
 
-// Returns false, after saying why on `err`, for a usage error.
-bool parseArguments(const std::vector<std::string>& arguments, Options& options,
-                    std::ostream& err) {
-    bool optionsEnded = false;
-    for (const std::string& text : arguments) {
-        const char* argument = text.c_str();
-        if (optionsEnded || argument[0] != '-' || argument[1] == '\0') {
-            options.files.push_back(argument);
-        } else if (std::strcmp(argument, "--") == 0) {
-            optionsEnded = true;
-        } else if (std::strcmp(argument, "--json") == 0) {
-            options.json = true;
-        } else if (std::strcmp(argument, "--check") == 0) {
-            options.check = true;
-        } else if (std::strcmp(argument, "--full") == 0) {
-            options.full = true;
-        } else if (std::strcmp(argument, "--textures") == 0) {
-            options.textures = true;
-        } else if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
-            options.help = true;
-        } else if (std::strcmp(argument, "--version") == 0) {
-            options.version = true;
-        } else {
-            err << "dffinfo: unknown option '" << escapeControlCharacters(argument) << "'\n"
-                << kUsage;
-            return false;
-        }
+// Takes the options read; false, with the reason, for options that make no command.
+bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string& problem) {
+    for (const GivenOption& option : parsed.options) {
+        options.json = options.json || option.id == kJson;
+        options.full = options.full || option.id == kFull;
+        options.check = options.check || option.id == kCheck;
+        options.textures = options.textures || option.id == kTextures;
     }
-    if (!options.help && !options.version && options.files.empty()) {
-        err << "dffinfo: no file given\n" << kUsage;
-        return false;
+    for (const std::string& file : parsed.operands) {
+        options.files.push_back(file.c_str());
     }
     // The arrays are for scripts; a text report of them would only scroll by.
     if (options.full && !options.json) {
-        err << "dffinfo: --full goes with --json\n" << kUsage;
+        problem = dffmsg::kFullWithoutJson.text;
         return false;
     }
     if (options.full && options.textures) {
-        err << "dffinfo: --full does not go with --textures\n" << kUsage;
+        problem = dffmsg::kFullWithTextures.text;
         return false;
     }
     return true;
@@ -126,7 +81,7 @@ bool parseArguments(const std::vector<std::string>& arguments, Options& options,
 
 class Run {
   public:
-    Run(const Options& chosen, std::ostream& stream, std::ostream& messages)
+    Run(const Options& chosen, std::ostream& stream, std::FILE* messages)
         : options(chosen), out(stream), err(messages) {
         if (options.textures) {
             return;
@@ -170,11 +125,11 @@ class Run {
         }
         bool good = description.read;
         if (!good) {
-            line(path, options.check ? "error: " : "", description.error);
+            line(path, options.check ? dffmsg::kError : "", description.error);
         }
         if (options.check) {
             for (const DffFinding& finding : description.findings) {
-                line(path, finding.error ? "error: " : "warning: ", finding.text);
+                line(path, finding.error ? dffmsg::kError : dffmsg::kWarning, finding.text);
                 good = good && !finding.error;
             }
         }
@@ -199,62 +154,72 @@ class Run {
         if (report) {
             report->failedFile(path, message, cause);
         }
-        line(path, options.check ? "error: " : "",
+        line(path, options.check ? dffmsg::kError : "",
              cause.empty() ? message : message + " (" + cause + ")");
         return false;
     }
 
     void line(const char* path, const char* severity, const std::string& text) {
-        err << "dffinfo: " << escapeControlCharacters(path) << ": " << severity
-            << escapeControlCharacters(text) << "\n";
+        std::fprintf(err, "dffinfo: %s: %s%s\n", escapeControlCharacters(path).c_str(), severity,
+                     escapeControlCharacters(text).c_str());
     }
 
     const Options& options;
     std::ostream& out;
-    std::ostream& err;
+    std::FILE* err;
     std::unique_ptr<DffReport> report;
     DffTextureNames textureNames;
 };
 
 }  // namespace
 
-int runDffInfo(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int runDffinfo(const std::vector<std::string>& arguments, std::FILE* outStream, std::FILE* err,
+               bool /*utf8Terminal: names are shown byte for byte*/) {
+    ParsedCommandLine parsed;
+    int status = kCommandSuccess;
+    if (!readCommandLine(kProgram, arguments, outStream, err, parsed, status)) {
+        return status;
+    }
     Options options;
-    if (!parseArguments(arguments, options, err)) {
-        return 2;
-    }
-    if (options.help) {
-        out << kHelp;
-        return 0;
-    }
-    if (options.version) {
-        out << versionLine("dffinfo");
-        return 0;
+    std::string problem;
+    if (!takeOptions(parsed, options, problem)) {
+        return usageError(kProgram, problem, err);
     }
 
-    int status = 0;
+    FileStreamBuffer buffer(outStream);
+    std::ostream out(&buffer);
     const char* current = "";
     try {
         Run run(options, out, err);
         for (size_t i = 0; i < options.files.size(); ++i) {
-            const char* path = options.files[i];
-            current = path;
-            if (!run.file(i, path)) {
-                status = 1;
+            current = options.files[i];
+            if (!run.file(i, current)) {
+                status = kCommandFailure;
             }
             // Each report goes out before the next file's messages; nothing more can reach a
-            // full or closed output, and the caller says so.
+            // full or closed output.
             out.flush();
-            if (!out) {
-                return 1;
+            if (buffer.failed()) {
+                break;
             }
         }
-        run.finish();
+        if (!buffer.failed()) {
+            run.finish();
+            out.flush();
+        }
     } catch (const std::bad_alloc&) {
         // What was printed of this file is cut off where the heap ran out: stop here.
-        err << "dffinfo: " << escapeControlCharacters(current) << ": " << msg::kOutOfMemory.text
-            << "\n";
-        return 1;
+        std::fprintf(err, "dffinfo: %s: %s\n", escapeControlCharacters(current).c_str(),
+                     msg::kOutOfMemory.text);
+        return kCommandFailure;
+    }
+    // A full disk or a closed pipe may show only when the buffered rest goes out: a report
+    // that was lost must not end in success.
+    if (buffer.failed() || !outputReached(kProgram.name, outStream, err)) {
+        if (buffer.failed()) {
+            sayOutputFailed(kProgram.name, err, buffer.reason());
+        }
+        return kCommandFailure;
     }
     return status;
 }

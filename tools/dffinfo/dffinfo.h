@@ -11,10 +11,11 @@
 // 2 for a usage error.
 #pragma once
 
-#include <ostream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
-// The whole program, with its arguments (without the program name) and its output streams
-// given: main() only passes its own, and checks that standard output took everything.
-int runDffInfo(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+// Runs the command with its arguments (without the program name), as mdl2dff does; names are
+// shown byte for byte whatever the terminal.
+int runDffinfo(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
+               bool utf8Terminal);

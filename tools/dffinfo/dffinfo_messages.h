@@ -1,5 +1,6 @@
-// Every line dffinfo says about a file, exactly as the user reads it, with the first-guess
-// buffer size of its formatted builder (core/messages.h explains both). The findings of
+// Every line dffinfo says, exactly as the user reads it, with the first-guess buffer size of
+// its formatted builder (core/messages.h explains both): its usage, and what it says about
+// a file. What every program says alike is in tools/common/common_messages.h. The findings of
 // --check are errors, what is wrong in the model, or warnings, what is legal in the stream
 // but known to trip readers; their severity is given where they are made.
 //
@@ -11,6 +12,53 @@
 #include "core/messages.h"
 
 namespace dffmsg {
+
+inline constexpr char kUsage[] =
+    "usage: dffinfo [--json [--full]] [--check] [--textures] FILE.dff...\n";
+
+inline constexpr char kHelp[] =
+    "usage: dffinfo [--json [--full]] [--check] [--textures] FILE.dff...\n"
+    "\n"
+    "Reads each RenderWare model file and prints what it holds: the tree of its\n"
+    "sections with their ids, names, content sizes, offsets (in hex) and library\n"
+    "versions, then the clump's frames, geometries with their materials, bin mesh\n"
+    "and skin, atomics and lights.\n"
+    "\n"
+    "  --json      print a JSON array with one object per file instead\n"
+    "  --full      with --json, give each geometry's arrays too: positions,\n"
+    "              normals, prelit colours, texture coordinates, triangles as\n"
+    "              [vertex, vertex, vertex, material], bin mesh indices, and the\n"
+    "              skin's bone indices, weights and inverse bone matrices\n"
+    "  --check     print, instead of the report, one line for each thing in the\n"
+    "              file that is wrong in the model (\"error\") or legal but known\n"
+    "              to trip readers (\"warning\"); with --json, each object lists\n"
+    "              them too\n"
+    "  --textures  print, instead of the report, each texture and mask name that\n"
+    "              the files use, once, sorted, with the files that use it (with\n"
+    "              --json, as an array of {name, files})\n"
+    "  -h, --help  print this text\n"
+    "  --version   print the version\n"
+    "\n"
+    "A file that does not read is reported on standard error as\n"
+    "\"dffinfo: FILE: MESSAGE\", and the other files are still read. Its section\n"
+    "tree is printed all the same, as far as the bytes go. With --check, these lines\n"
+    "and the findings read \"dffinfo: FILE: error: MESSAGE\" or \"... warning: ...\",\n"
+    "on standard error.\n"
+    "\n"
+    "Names are shown byte for byte. In the text report, bytes outside printable\n"
+    "ASCII appear as \\xNN; in JSON each byte is the character of the same number\n"
+    "(U+0000 to U+00FF), so encoding a name as Latin-1 gives its bytes back.\n"
+    "\n"
+    "Exit status: 0 when every file read (with --check: and had no error), 1 when\n"
+    "some did not, 2 for a usage error.\n";
+
+// Options that do not go together.
+inline constexpr MessageFormat kFullWithoutJson{"--full goes with --json", 0};
+inline constexpr MessageFormat kFullWithTextures{"--full does not go with --textures", 0};
+
+// Before the text of a line of --check.
+inline constexpr char kError[] = "error: ";
+inline constexpr char kWarning[] = "warning: ";
 
 // The file as a whole.
 inline constexpr MessageFormat kNotAStream{

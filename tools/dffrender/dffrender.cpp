@@ -3,5 +3,5 @@
 #include "tools/dffrender/dffrender_command.h"
 
 int main(int argc, char** argv) {
-    return runCommand("dffrender", argc, argv, runDffrender, kDffrenderFailure);
+    return runCommand("dffrender", argc, argv, runDffrender);
 }

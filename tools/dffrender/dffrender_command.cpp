@@ -10,41 +10,11 @@
 #include "pictures/png_writer.h"
 #include "render/clump_renderer.h"
 #include "tools/common/command_line.h"
+#include "tools/dffrender/dffrender_messages.h"
 
 namespace {
 
-const char kUsage[] =
-    "usage: dffrender FILE.dff -o OUT.png [OPTIONS]\n"
-    "       dffrender --sheet -o SHEET.png [--columns N] [OPTIONS] FILE.dff...\n";
-
-const char kHelp[] =
-    "usage: dffrender FILE.dff -o OUT.png [OPTIONS]\n"
-    "       dffrender --sheet -o SHEET.png [--columns N] [OPTIONS] FILE.dff...\n"
-    "Draws the clump of a RenderWare model file as a PNG picture, or a contact sheet\n"
-    "of many files: one picture per clump, in the order given, its file's name under it.\n"
-    "\n"
-    "  -o FILE              the PNG file to write\n"
-    "  --size N             pictures of N x N pixels, 16 to 4096\n"
-    "                       (default: 512, and 256 on a sheet)\n"
-    "  --view VIEW          front, back, left, right, top or iso (default: iso)\n"
-    "  --wire               draw the edges of the triangles over the surfaces\n"
-    "  --bones              draw the frame hierarchy over the model\n"
-    "  --background COLOUR  RRGGBB in hex, or transparent (default: DDE1E6)\n"
-    "  --sheet              draw a contact sheet of every FILE\n"
-    "  --columns N          pictures in a row of the sheet (default: as many as make\n"
-    "                       it square); a row is at most 16384 pixels wide\n"
-    "  --help               show this help\n"
-    "  --version            show the version\n"
-    "\n"
-    "A file that does not read, or whose picture cannot be drawn, is reported as\n"
-    "\"dffrender: FILE: MESSAGE\"; on a sheet it gets a tile with the message, and the\n"
-    "other files follow. Exit status: 0 when every picture was drawn and written, 1\n"
-    "when any failed, 2 for bad arguments.\n";
-
 constexpr uint32_t kSheetTileSize = 256;
-
-// For a failure without a message of its own.
-constexpr char kUnreadable[] = "the model does not read";
 
 struct NamedView {
     const char* name;
@@ -55,6 +25,24 @@ constexpr NamedView kViews[] = {
     {"right", RenderView::kRight}, {"top", RenderView::kTop},   {"iso", RenderView::kIso},
 };
 
+enum Option { kOutput, kSize, kView, kWire, kBones, kBackground, kSheet, kColumns };
+
+const ProgramDescription kProgram = {
+    "dffrender",
+    msg::dffrender::kUsage,
+    msg::dffrender::kHelp,
+    {
+        {kOutput, 'o', "output", msg::dffrender::kNeedsFile},
+        {kSize, 0, "size", msg::dffrender::kNeedsSize},
+        {kView, 0, "view", msg::dffrender::kNeedsView},
+        {kWire, 0, "wire", nullptr},
+        {kBones, 0, "bones", nullptr},
+        {kBackground, 0, "background", msg::dffrender::kNeedsBackground},
+        {kSheet, 0, "sheet", nullptr},
+        {kColumns, 0, "columns", msg::dffrender::kNeedsColumns},
+    },
+};
+
 struct Options {
     RenderOptions render;
     bool sizeGiven = false;
@@ -62,8 +50,6 @@ struct Options {
     uint32_t columns = 0;  // 0: as many as make the sheet square
     std::string output;
     std::vector<std::string> files;
-    bool help = false;
-    bool version = false;
 };
 
 // A whole decimal number from `low` to `high`, nothing else.
@@ -108,101 +94,57 @@ bool parseBackground(std::string text, ColorRGBA& colour) {
     return true;
 }
 
-// Returns false, with the reason, for arguments that make no command.
-bool parse(const std::vector<std::string>& arguments, Options& options, std::string& problem) {
-    bool onlyFiles = false;
+// Takes the values of the options; false, with the reason, for options that make no command.
+bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string& problem) {
     bool columnsGiven = false;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (onlyFiles || argument.empty() || argument[0] != '-' || argument == "-") {
-            options.files.push_back(argument);
-            continue;
+    for (const GivenOption& option : parsed.options) {
+        bool good = true;
+        switch (option.id) {
+            case kOutput:
+                options.output = option.value;
+                break;
+            case kSize:
+                good = parseNumber(option.value, ClumpRenderer::kMinSize, ClumpRenderer::kMaxSize,
+                                   options.render.size);
+                options.sizeGiven = true;
+                break;
+            case kView:
+                good = parseView(option.value, options.render.view);
+                break;
+            case kWire:
+                options.render.wire = true;
+                break;
+            case kBones:
+                options.render.bones = true;
+                break;
+            case kBackground:
+                good = parseBackground(option.value, options.render.background);
+                break;
+            case kSheet:
+                options.sheet = true;
+                break;
+            case kColumns:
+                good = parseNumber(option.value, 1, SheetLayout::kMaxWidth, options.columns);
+                columnsGiven = true;
+                break;
         }
-        // "--name VALUE" or "--name=VALUE"; "-o FILE" or "-oFILE".
-        std::string name = argument;
-        std::string value;
-        bool hasValue = false;
-        const size_t equals = argument.find('=');
-        if (argument.compare(0, 2, "--") == 0 && equals != std::string::npos) {
-            name = argument.substr(0, equals);
-            value = argument.substr(equals + 1);
-            hasValue = true;
-        } else if (argument.compare(0, 2, "-o") == 0 && argument.size() > 2) {
-            name = "-o";
-            value = argument.substr(2);
-            hasValue = true;
-        }
-        const auto takeValue = [&]() {
-            if (!hasValue && i + 1 < arguments.size()) {
-                value = arguments[++i];
-                hasValue = true;
-            }
-            return hasValue;
-        };
-        if (name == "--") {
-            onlyFiles = true;
-        } else if (name == "--help" || name == "-h") {
-            options.help = true;
-        } else if (name == "--version") {
-            options.version = true;
-        } else if (name == "--wire") {
-            options.render.wire = true;
-        } else if (name == "--bones") {
-            options.render.bones = true;
-        } else if (name == "--sheet") {
-            options.sheet = true;
-        } else if (name == "-o") {
-            if (!takeValue() || value.empty()) {
-                problem = "-o needs a file";
-                return false;
-            }
-            options.output = value;
-        } else if (name == "--size") {
-            if (!takeValue() || !parseNumber(value, ClumpRenderer::kMinSize,
-                                             ClumpRenderer::kMaxSize, options.render.size)) {
-                problem = "--size needs a number of pixels from 16 to 4096";
-                return false;
-            }
-            options.sizeGiven = true;
-        } else if (name == "--view") {
-            if (!takeValue() || !parseView(value, options.render.view)) {
-                problem = "--view needs one of front, back, left, right, top, iso";
-                return false;
-            }
-        } else if (name == "--background") {
-            if (!takeValue() || !parseBackground(value, options.render.background)) {
-                problem = "--background needs RRGGBB or transparent";
-                return false;
-            }
-        } else if (name == "--columns") {
-            if (!takeValue() || !parseNumber(value, 1, SheetLayout::kMaxWidth, options.columns)) {
-                problem = "--columns needs a number of pictures from 1 up";
-                return false;
-            }
-            columnsGiven = true;
-        } else {
-            problem = "unknown option " + escapeControlCharacters(argument);
+        if (!good) {
+            problem = optionNeeds(option);
             return false;
         }
     }
-    if (options.help || options.version) {
-        return true;
-    }
-    if (options.files.empty()) {
-        problem = "no input file";
-        return false;
-    }
+    options.files = parsed.operands;
     if (options.output.empty()) {
-        problem = "no output file: -o OUT.png";
+        problem = msg::dffrender::kNoOutputFile.text;
         return false;
     }
     if (!options.sheet) {
         if (options.files.size() > 1) {
-            problem = "one FILE.dff at a time; --sheet draws several";
+            problem = msg::dffrender::kOneFileAtATime.text;
             return false;
         }
         if (columnsGiven) {
-            problem = "--columns is for --sheet";
+            problem = msg::dffrender::kColumnsWithoutSheet.text;
             return false;
         }
         return true;
@@ -212,10 +154,9 @@ bool parse(const std::vector<std::string>& arguments, Options& options, std::str
     }
     const uint32_t most = SheetLayout::mostColumns(options.render.size);
     if (options.columns > most) {
-        problem = "a sheet row of " + std::to_string(options.columns) + " pictures of " +
-                  std::to_string(options.render.size) + " pixels is wider than " +
-                  std::to_string(SheetLayout::kMaxWidth) + " pixels; at most " +
-                  std::to_string(most) + " fit";
+        problem = formatMessage(msg::dffrender::kRowTooWide, options.columns, options.render.size,
+                                SheetLayout::kMaxWidth, most)
+                      .text();
         return false;
     }
     return true;
@@ -247,7 +188,8 @@ class Command {
             return failed(path);
         }
         try {
-            writePngFile(options.output.c_str(), picture, options.render.background.alpha == 0);
+            writePngFile(options.output.c_str(), picture, options.render.background.alpha == 0,
+                         OutputPath::kNamedByUser);
         } catch (...) {
             return failed(options.output);
         }
@@ -276,7 +218,8 @@ class Command {
             size);
         int status = kDffrenderSuccess;
         try {
-            ContactSheet sheet(options.output.c_str(), layout, options.render.background);
+            ContactSheet sheet(options.output.c_str(), layout, options.render.background,
+                               OutputPath::kNamedByUser);
             for (size_t f = 0; f < options.files.size(); ++f) {
                 if (!drawFile(renderer, sheet, options.files[f], clumps[f])) {
                     status = kDffrenderFailure;
@@ -284,7 +227,7 @@ class Command {
             }
             sheet.commit();
             if (!sheet.labelled()) {
-                std::fprintf(err, "dffrender: warning: no font found: the sheet has no labels\n");
+                std::fprintf(err, "dffrender: %s\n", msg::dffrender::kNoFont.text);
             }
         } catch (...) {
             return failed(options.output);
@@ -309,7 +252,7 @@ class Command {
             } catch (...) {
                 failed(path);
                 // The picture shows Unicode whatever the terminal.
-                failure = currentFailure(true, kUnreadable);
+                failure = currentFailure(true, msg::dffrender::kUnreadable.text);
                 good = false;
             }
             if (failure.empty()) {
@@ -324,7 +267,7 @@ class Command {
     // Says what is being handled as the failure of `file`; call inside a catch block.
     int failed(const std::string& file) {
         std::fprintf(err, "dffrender: %s: %s\n", shownText(file.c_str(), utf8Terminal).c_str(),
-                     currentFailure(utf8Terminal, kUnreadable).c_str());
+                     currentFailure(utf8Terminal, msg::dffrender::kUnreadable.text).c_str());
         return kDffrenderFailure;
     }
 
@@ -337,17 +280,15 @@ class Command {
 
 int runDffrender(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
                  bool utf8Terminal) {
+    ParsedCommandLine parsed;
+    int status = kDffrenderSuccess;
+    if (!readCommandLine(kProgram, arguments, out, err, parsed, status)) {
+        return status;
+    }
     Options options;
     std::string problem;
-    if (!parse(arguments, options, problem)) {
-        std::fprintf(err, "dffrender: %s\n%s", problem.c_str(), kUsage);
-        return kDffrenderUsageError;
-    }
-    if (options.help) {
-        return printInformation("dffrender", kHelp, out, err);
-    }
-    if (options.version) {
-        return printInformation("dffrender", versionLine("dffrender").c_str(), out, err);
+    if (!takeOptions(parsed, options, problem)) {
+        return usageError(kProgram, problem, err);
     }
     return Command(options, err, utf8Terminal).run();
 }

@@ -18,10 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/command_line.h"
+
 // Exit statuses.
-inline constexpr int kDffrenderSuccess = 0;     // every picture drawn and written
-inline constexpr int kDffrenderFailure = 1;     // some file or picture failed
-inline constexpr int kDffrenderUsageError = 2;  // bad arguments
+inline constexpr int kDffrenderSuccess = kCommandSuccess;        // every picture written
+inline constexpr int kDffrenderFailure = kCommandFailure;        // some file or picture failed
+inline constexpr int kDffrenderUsageError = kCommandUsageError;  // bad arguments
 
 // Runs the command with its arguments (without the program name), as mdl2dff does.
 int runDffrender(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "convert/extraction.h"
 #include "core/eight_bit_text.h"
@@ -14,79 +17,62 @@
 #include "stream/file_system.h"
 #include "stream/input_file.h"
 #include "tools/common/command_line.h"
+#include "tools/common/common_messages.h"
+#include "tools/mdl2dff/mdl2dff_messages.h"
+#include "tools/mdl2dff/model_inputs.h"
 
 namespace {
 
-const char kUsage[] =
-    "usage: mdl2dff [-o DIR] [-q] [--ignore-checksum] [--preview] FILE.mdl...\n"
-    "Converts every model of each Quelvor model file into DIR/NAME.dff.\n"
-    "A FILE of - is standard input.\n"
-    "\n"
-    "  -o DIR             write the .dff files into DIR (default: the current folder)\n"
-    "  -q                 do not print the paths of the written files\n"
-    "  --ignore-checksum  convert compressed files whose checksum says they are damaged\n"
-    "  --preview          also write a picture of each model, DIR/NAME.png\n"
-    "  --help             show this help\n"
-    "  --version          show the version\n"
-    "\n"
-    "Exit status: 0 when every file converted, 1 when any failed, 2 for bad arguments.\n";
+enum Option { kOutput, kQuiet, kRecursive, kIgnoreChecksum, kPreview };
 
-const char kStandardInputName[] = "standard input";
+const ProgramDescription kProgram = {
+    "mdl2dff",
+    msg::mdl2dff::kUsage,
+    msg::mdl2dff::kHelp,
+    {
+        {kOutput, 'o', "output", msg::mdl2dff::kNeedsFolder},
+        {kQuiet, 'q', "quiet", nullptr},
+        {kRecursive, 'r', "recursive", nullptr},
+        {kIgnoreChecksum, 0, "ignore-checksum", nullptr},
+        {kPreview, 0, "preview", nullptr},
+    },
+};
 
 struct Options {
     std::string outputDirectory = ".";
     bool quiet = false;
+    bool recursive = false;
     bool preview = false;
-    bool help = false;
-    bool version = false;
     Checksum checksum = Checksum::kVerify;
     std::vector<std::string> files;
 };
 
-// Returns false, with the reason, for arguments that make no command.
-bool parse(const std::vector<std::string>& arguments, Options& options, std::string& problem) {
-    bool onlyFiles = false;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (onlyFiles || argument.empty() || argument[0] != '-' || argument == "-") {
-            options.files.push_back(argument);
-        } else if (argument == "--") {
-            onlyFiles = true;
-        } else if (argument == "--help" || argument == "-h") {
-            options.help = true;
-        } else if (argument == "--version") {
-            options.version = true;
-        } else if (argument == "-q") {
-            options.quiet = true;
-        } else if (argument == "--ignore-checksum") {
-            options.checksum = Checksum::kIgnore;
-        } else if (argument == "--preview") {
-            if (!ModelPreview::available()) {
-                problem = "--preview is not available: this mdl2dff was built without pictures";
-                return false;
-            }
-            options.preview = true;
-        } else if (argument.compare(0, 2, "-o") == 0) {
-            const bool separate = argument == "-o";
-            if (separate && i + 1 == arguments.size()) {
-                problem = "-o needs a folder";
-                return false;
-            }
-            options.outputDirectory = separate ? arguments[++i] : argument.substr(2);
-            // An empty folder would put the files at the root of the file system.
-            if (options.outputDirectory.empty()) {
-                problem = "-o needs a folder";
-                return false;
-            }
-        } else {
-            problem = "unknown option " + escapeControlCharacters(argument);
-            return false;
+// Returns false, with the reason, for options that make no command.
+bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string& problem) {
+    for (const GivenOption& option : parsed.options) {
+        switch (option.id) {
+            case kOutput:
+                options.outputDirectory = option.value;
+                break;
+            case kQuiet:
+                options.quiet = true;
+                break;
+            case kRecursive:
+                options.recursive = true;
+                break;
+            case kIgnoreChecksum:
+                options.checksum = Checksum::kIgnore;
+                break;
+            case kPreview:
+                if (!ModelPreview::available()) {
+                    problem = msg::mdl2dff::kNoPreview.text;
+                    return false;
+                }
+                options.preview = true;
+                break;
         }
     }
-    if (!options.help && !options.version && options.files.empty()) {
-        problem = "no input file";
-        return false;
-    }
+    options.files = parsed.operands;
     return true;
 }
 
@@ -144,13 +130,15 @@ class Printer {
 
     void strayTriangles(const std::string& file, const StrayTriangles& stray) {
         const std::string name = shown(stray.modelName.text());
-        const unsigned triangles = static_cast<unsigned>(std::min<uint64_t>(stray.triangles, UINT32_MAX));
+        const unsigned triangles =
+            static_cast<unsigned>(std::min<uint64_t>(stray.triangles, UINT32_MAX));
         const RsString text =
             stray.meshes == 1
-                ? formatMessage(msg::kStrayTriangles, name.c_str(), triangles,
-                                triangles == 1 ? "triangle names" : "triangles name",
-                                static_cast<unsigned>(stray.vertexCount),
-                                stray.vertexCount == 1 ? "vertex" : "vertices")
+                ? formatMessage(
+                      msg::kStrayTriangles, name.c_str(), triangles,
+                      triangles == 1 ? msg::mdl2dff::kTriangleNames : msg::mdl2dff::kTrianglesName,
+                      static_cast<unsigned>(stray.vertexCount),
+                      stray.vertexCount == 1 ? msg::mdl2dff::kVertex : msg::mdl2dff::kVertices)
                 : formatMessage(msg::kStrayTrianglesOfMeshes, name.c_str(), triangles,
                                 static_cast<unsigned>(stray.meshes));
         problem(file, text.text());
@@ -166,78 +154,190 @@ class Printer {
     int outError = 0;  // the first reason standard output refused a line
 };
 
-// Converts one input; false when it failed (the failure printed). A picture that cannot be
-// made fails its model like anything else that goes wrong with it.
-bool convert(const std::string& file, const Options& options, ModelPreview& preview,
-             Printer& printer) {
-    const bool standardInput = file == "-";
-    const std::string shownFile = standardInput ? kStandardInputName : printer.shown(file.c_str());
-    ExtractionOptions extraction;
-    extraction.checksum = options.checksum;
-    extraction.written = [&](const RsString& path) {
-        if (!options.quiet) {
-            printer.path(path);
-        }
-        if (options.preview) {
-            const RsString picture = preview.write(path);
-            if (!options.quiet) {
-                printer.path(picture);
-            }
-        }
+// The counts of the line at the end of a run.
+struct Tally {
+    unsigned files = 0;
+    unsigned models = 0;  // written, each once
+    unsigned failed = 0;
+};
+
+// "mdl2dff: 51 files, 123 models written, 2 files failed".
+std::string summary(const Tally& tally) {
+    const auto noun = [](unsigned count, const char* one, const char* many) {
+        return count == 1 ? one : many;
     };
-    extraction.sharedName = [&](const SharedFileName& shared) {
-        printer.sharedName(shownFile, shared);
-    };
-    extraction.strayTriangles = [&](const StrayTriangles& stray) {
-        printer.strayTriangles(shownFile, stray);
-    };
-    try {
-        if (standardInput) {
-            RsInputFile input(stdin);
-            extractModels(input, options.outputDirectory.c_str(), extraction);
-        } else {
-            extractModels(file.c_str(), options.outputDirectory.c_str(), extraction);
-        }
-        return true;
-    } catch (...) {
-        // An empty message still says what happened, as the window's caption does.
-        printer.problem(shownFile, currentFailure(printer.utf8(), "extraction failed"));
-    }
-    return false;
+    using namespace msg::mdl2dff;
+    return formatMessage(kSummary, tally.files, noun(tally.files, kFile, kFiles), tally.models,
+                         noun(tally.models, kModel, kModels), tally.failed,
+                         noun(tally.failed, kFile, kFiles))
+        .text();
 }
+
+// The files written in the whole run, by the key the file system compares their paths by:
+// which input wrote each last, so that a model replacing one of another input is told.
+class WrittenFiles {
+  public:
+    struct Writer {
+        size_t input;           // its place in the run
+        std::string shownFile;  // the input, as printed
+        RsString modelName;
+    };
+
+    // The earlier writer of `path` when another input wrote it; the writer is now `writer`.
+    std::optional<Writer> take(const RsString& path, Writer writer) {
+        auto [entry, isNew] = writers.try_emplace(fileSystem::nameKey(path.text()), writer);
+        if (isNew) {
+            return std::nullopt;
+        }
+        std::optional<Writer> earlier;
+        if (entry->second.input != writer.input) {
+            earlier = std::move(entry->second);
+        }
+        entry->second = std::move(writer);
+        return earlier;
+    }
+
+  private:
+    std::unordered_map<std::string, Writer> writers;
+};
+
+class Run {
+  public:
+    Run(const Options& chosen, Printer& shown) : options(chosen), printer(shown) {}
+
+    // Converts one input; false when it failed (the failure printed). A picture that cannot
+    // be made fails its model like anything else that goes wrong with it.
+    bool convert(const ModelInput& input) {
+        ++tally.files;
+        const size_t place = tally.files;
+        const bool standardInput = input.path == "-";
+        const std::string shownFile =
+            standardInput ? msg::common::kStandardInput : printer.shown(input.path.c_str());
+        if (!input.problem.empty()) {
+            return failed(shownFile, printer.shown(input.problem.c_str()));
+        }
+        const std::string folder = input.subfolder.empty()
+                                       ? options.outputDirectory
+                                       : options.outputDirectory + "/" + input.subfolder;
+        if (!makeFolders(folder)) {
+            return failed(shownFile, formatMessage(msg::mdl2dff::kCannotCreateFolder,
+                                                   printer.shown(folder.c_str()).c_str(),
+                                                   fileSystem::failureReason(errno).c_str())
+                                         .text());
+        }
+        ExtractionOptions extraction;
+        extraction.checksum = options.checksum;
+        extraction.written = [&](const WrittenFile& file) {
+            if (!file.again) {
+                ++tally.models;
+            }
+            replaced(file, place, shownFile);
+            if (!options.quiet) {
+                printer.path(file.path);
+            }
+            if (options.preview) {
+                const RsString picture = preview.write(file.path);
+                if (!options.quiet) {
+                    printer.path(picture);
+                }
+            }
+        };
+        extraction.sharedName = [&](const SharedFileName& shared) {
+            printer.sharedName(shownFile, shared);
+        };
+        extraction.strayTriangles = [&](const StrayTriangles& stray) {
+            printer.strayTriangles(shownFile, stray);
+        };
+        try {
+            if (standardInput) {
+                RsInputFile stream(stdin);
+                extractModels(stream, folder.c_str(), extraction);
+            } else {
+                extractModels(input.path.c_str(), folder.c_str(), extraction);
+            }
+            return true;
+        } catch (...) {
+            // An empty message still says what happened, as the window's caption does.
+            return failed(shownFile,
+                          currentFailure(printer.utf8(), msg::mdl2dff::kExtractionFailed.text));
+        }
+    }
+
+    const Tally& counts() const { return tally; }
+
+  private:
+    bool failed(const std::string& shownFile, const std::string& text) {
+        ++tally.failed;
+        printer.problem(shownFile, text);
+        return false;
+    }
+
+    // Warns when the file was written by another input of the run before.
+    void replaced(const WrittenFile& file, size_t place, const std::string& shownFile) {
+        const std::optional<WrittenFiles::Writer> earlier =
+            written.take(file.path, {place, shownFile, file.modelName});
+        if (!earlier) {
+            return;
+        }
+        const std::string name = printer.shown(file.modelName.text());
+        const std::string path = printer.shown(file.path.text());
+        const RsString text = earlier->modelName == file.modelName
+                                  ? formatMessage(msg::mdl2dff::kModelReplaces, name.c_str(),
+                                                  earlier->shownFile.c_str(), path.c_str())
+                                  : formatMessage(msg::mdl2dff::kModelReplacesOther, name.c_str(),
+                                                  printer.shown(earlier->modelName.text()).c_str(),
+                                                  earlier->shownFile.c_str(), path.c_str());
+        printer.problem(shownFile, text.text());
+    }
+
+    const Options& options;
+    Printer& printer;
+    ModelPreview preview;
+    WrittenFiles written;
+    Tally tally;
+};
 
 }  // namespace
 
 int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
                bool utf8Terminal) {
+    ParsedCommandLine parsed;
+    int status = kMdl2dffSuccess;
+    if (!readCommandLine(kProgram, arguments, out, err, parsed, status)) {
+        return status;
+    }
     Options options;
     std::string problem;
-    if (!parse(arguments, options, problem)) {
-        std::fprintf(err, "mdl2dff: %s\n%s", problem.c_str(), kUsage);
-        return kMdl2dffUsageError;
-    }
-    if (options.help) {
-        return printInformation("mdl2dff", kUsage, out, err);
-    }
-    if (options.version) {
-        return printInformation("mdl2dff", versionLine("mdl2dff").c_str(), out, err);
+    if (!takeOptions(parsed, options, problem)) {
+        return usageError(kProgram, problem, err);
     }
     Printer printer(out, err, utf8Terminal);
 
     // Unlike the window, whose chooser only offers folders that exist, a script names its
     // output folder up front: a missing one is made.
-    if (!makeFolders(options.outputDirectory)) {
-        std::fprintf(err, "mdl2dff: cannot create %s: %s\n",
-                     printer.shown(options.outputDirectory.c_str()).c_str(), std::strerror(errno));
+    const bool dropped = fileSystem::dropsEndOfName(options.outputDirectory);
+    if (dropped || !makeFolders(options.outputDirectory)) {
+        const std::string reason =
+            dropped ? msg::mdl2dff::kNameEndDropped : fileSystem::failureReason(errno);
+        const RsString text =
+            formatMessage(msg::mdl2dff::kCannotCreateFolder,
+                          printer.shown(options.outputDirectory.c_str()).c_str(), reason.c_str());
+        std::fprintf(err, "mdl2dff: %s\n", text.text());
         return kMdl2dffFailure;
     }
 
-    int status = kMdl2dffSuccess;
-    ModelPreview preview;
-    for (const std::string& file : options.files) {
-        if (!convert(file, options, preview, printer)) {
+    const std::vector<ModelInput> inputs = collectModelInputs(
+        options.files, options.recursive, [&](const std::string& path, const std::string& text) {
+            printer.problem(printer.shown(path.c_str()), text);
+        });
+    Run run(options, printer);
+    for (const ModelInput& input : inputs) {
+        if (!run.convert(input)) {
             status = kMdl2dffFailure;
         }
+    }
+    if (!options.quiet) {
+        std::fprintf(err, "mdl2dff: %s\n", summary(run.counts()).c_str());
     }
     if (!printer.outputReached()) {
         status = kMdl2dffFailure;

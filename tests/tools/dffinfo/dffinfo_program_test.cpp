@@ -28,12 +28,14 @@ TEST(DffInfoProgram, HelpAndUsageErrors) {
 
     const CommandOutcome none = runTool({});
     EXPECT_EQ(none.status, 2);
-    EXPECT_EQ(none.err, std::string("dffinfo: no file given\n") + kUsage);
+    EXPECT_EQ(none.err, std::string("dffinfo: no input file\n") + kUsage);
     EXPECT_TRUE(none.out.empty());
 
     const CommandOutcome unknown = runTool({"--yaml", "a.dff"});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.err, std::string("dffinfo: unknown option '--yaml'\n") + kUsage);
+    EXPECT_EQ(runTool({"--jsn", "a.dff"}).err,
+              std::string("dffinfo: unknown option '--jsn' (did you mean '--json'?)\n") + kUsage);
 
     const CommandOutcome fullText = runTool({"--full", "a.dff"});
     EXPECT_EQ(fullText.status, 2);
@@ -96,15 +98,16 @@ TEST(DffInfoProgram, CheckPrintsItsFindingsAndFailsOnErrors) {
 
     const CommandOutcome errors = runTool({"--check", dir.file("wrong.dff"), dir.file("cut.dff")});
     EXPECT_EQ(errors.status, 1);
-    EXPECT_EQ(errors.err,
-              "dffinfo: " + dir.file("wrong.dff") +
-                  ": error: atomic 0 names frame 9, but the clump has 2 frames\n"
-                  "dffinfo: " +
-                  dir.file("cut.dff") +
-                  ": error: offset out of stream: can`t skip 40 byte from position 12\n"
-                  "dffinfo: " +
-                  dir.file("cut.dff") +
-                  ": error: the clump section 0x10 at 0x0 does not fit in its parent or the file\n");
+    EXPECT_EQ(
+        errors.err,
+        "dffinfo: " + dir.file("wrong.dff") +
+            ": error: atomic 0 names frame 9, but the clump has 2 frames\n"
+            "dffinfo: " +
+            dir.file("cut.dff") +
+            ": error: offset out of stream: can`t skip 40 byte from position 12\n"
+            "dffinfo: " +
+            dir.file("cut.dff") +
+            ": error: the clump section 0x10 at 0x0 does not fit in its parent or the file\n");
 
     const CommandOutcome both =
         runTool({"--check", "--json", dir.file("warned.dff"), dir.file("wrong.dff")});
@@ -279,9 +282,9 @@ TEST(DffInfoProgram, TexturesListsEachNameOnceWithItsFiles) {
     arguments.insert(arguments.end(), files.begin(), files.end());
     const CommandOutcome text = runTool(arguments);
     EXPECT_EQ(text.status, 1) << "one file does not read";
-    EXPECT_EQ(text.out, "\"bump\": " + files[1] + "\n" +                  //
-                            "\"bump2\": " + files[1] + "\n" +             //
-                            "\"diffuse\": " + files[1] + "\n" +           //
+    EXPECT_EQ(text.out, "\"bump\": " + files[1] + "\n" +                       //
+                            "\"bump2\": " + files[1] + "\n" +                  //
+                            "\"diffuse\": " + files[1] + "\n" +                //
                             "\"env\": " + files[0] + ", " + files[1] + "\n" +  //
                             "\"msk\": " + files[1] + "\n");
     EXPECT_EQ(text.err, "dffinfo: " + files[3] +
@@ -340,9 +343,9 @@ TEST(DffInfoProgram, FullJsonIsWrittenAsItIsRead) {
     const Bytes bytes = written(clump);
     writeFile(dir.file("large.dff"), bytes);
     const uint64_t limitKb = (2 * bytes.size() + (48u << 20)) / 1024;
-    const CommandOutcome outcome = runScript(
-        dir.path(), "ulimit -v " + std::to_string(limitKb) + "; " + DFFINFO_PATH +
-                        " --json --full " + dir.file("large.dff") + " | wc -c");
+    const CommandOutcome outcome =
+        runScript(dir.path(), "ulimit -v " + std::to_string(limitKb) + "; " + DFFINFO_PATH +
+                                  " --json --full " + dir.file("large.dff") + " | wc -c");
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_GT(std::stoull(outcome.out), 10u * bytes.size()) << "the arrays are all there";
 }

@@ -42,8 +42,5 @@ std::string jsonReport(const Bytes& bytes, const std::string& name, bool finding
 }
 
 CommandOutcome runTool(const std::vector<std::string>& arguments) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = runDffInfo(arguments, out, err);
-    return {status, out.str(), err.str()};
+    return runCaptured(runDffinfo, arguments);
 }

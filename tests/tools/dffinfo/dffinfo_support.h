@@ -22,5 +22,5 @@ DffDescription inspectBytes(const Bytes& bytes, DffTreeVisitor* tree = nullptr);
 std::string textReport(const Bytes& bytes, const std::string& name);
 std::string jsonReport(const Bytes& bytes, const std::string& name, bool findings = false);
 
-// runDffInfo with these arguments, its output streams captured.
+// runDffinfo with these arguments, its output streams captured.
 CommandOutcome runTool(const std::vector<std::string>& arguments);

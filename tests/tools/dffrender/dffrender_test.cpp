@@ -1,5 +1,7 @@
 // dffrender: arguments, pictures and sheets as files, what goes wrong and what it leaves.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cstdlib>
 #include <string>
@@ -62,79 +64,74 @@ class Dffrender : public testing::Test {
     TempDir dir;
 };
 
-struct BadArgumentsCase {
-    const char* name;
+struct UsageCase {
+    std::string name;
     std::vector<std::string> arguments;
     std::string problem;
 };
 
-class DffrenderArguments : public testing::TestWithParam<BadArgumentsCase> {};
+class DffrenderUsage : public testing::TestWithParam<UsageCase> {};
 
-TEST_P(DffrenderArguments, ThatAreBadAreRefusedWithTheUsage) {
-    const BadArgumentsCase& row = GetParam();
-    const CommandOutcome result = run(row.arguments);
+TEST_P(DffrenderUsage, IsRefusedWithTheUsage) {
+    const CommandOutcome result = run(GetParam().arguments);
     EXPECT_EQ(result.status, kDffrenderUsageError);
-    EXPECT_EQ(result.err, "dffrender: " + row.problem +
+    EXPECT_EQ(result.err, "dffrender: " + GetParam().problem +
                               "\nusage: dffrender FILE.dff -o OUT.png [OPTIONS]\n"
                               "       dffrender --sheet -o SHEET.png [--columns N] [OPTIONS] "
                               "FILE.dff...\n");
     EXPECT_EQ(result.out, "");
 }
 
+const std::string kSize = "--size needs a number of pixels from 16 to 4096";
+
 INSTANTIATE_TEST_SUITE_P(
-    Bad, DffrenderArguments,
+    BadArguments, DffrenderUsage,
     testing::Values(
-        BadArgumentsCase{"None", {}, "no input file"},
-        BadArgumentsCase{"NoOutputFile", {"a.dff"}, "no output file: -o OUT.png"},
-        BadArgumentsCase{"TwoFilesWithoutSheet",
-                         {"a.dff", "b.dff", "-o", "x.png"},
-                         "one FILE.dff at a time; --sheet draws several"},
-        BadArgumentsCase{"OutputWithoutFile", {"a.dff", "-o"}, "-o needs a file"},
-        BadArgumentsCase{"SizeTooSmall",
-                         {"a.dff", "-o", "x.png", "--size", "15"},
-                         "--size needs a number of pixels from 16 to 4096"},
-        BadArgumentsCase{"SizeTooLarge",
-                         {"a.dff", "-o", "x.png", "--size=4097"},
-                         "--size needs a number of pixels from 16 to 4096"},
-        BadArgumentsCase{"SizeNotAWholeNumber",
-                         {"a.dff", "-o", "x.png", "--size", "2e3"},
-                         "--size needs a number of pixels from 16 to 4096"},
-        BadArgumentsCase{"SizeWithoutNumber",
-                         {"a.dff", "-o", "x.png", "--size"},
-                         "--size needs a number of pixels from 16 to 4096"},
-        BadArgumentsCase{"UnknownView",
-                         {"a.dff", "-o", "x.png", "--view", "below"},
-                         "--view needs one of front, back, left, right, top, iso"},
-        BadArgumentsCase{"BackgroundNotHex",
-                         {"a.dff", "-o", "x.png", "--background", "12345G"},
-                         "--background needs RRGGBB or transparent"},
-        BadArgumentsCase{"BackgroundTooShort",
-                         {"a.dff", "-o", "x.png", "--background", "FFF"},
-                         "--background needs RRGGBB or transparent"},
-        BadArgumentsCase{"ColumnsWithoutSheet",
-                         {"a.dff", "-o", "x.png", "--columns", "2"},
-                         "--columns is for --sheet"},
-        BadArgumentsCase{"NoColumns",
-                         {"--sheet", "a.dff", "-o", "x.png", "--columns", "0"},
-                         "--columns needs a number of pictures from 1 up"},
+        UsageCase{"NoFile", {}, "no input file"},
+        UsageCase{"NoOutput", {"a.dff"}, "no output file: -o OUT.png"},
+        UsageCase{"TwoFiles",
+                  {"a.dff", "b.dff", "-o", "x.png"},
+                  "one FILE.dff at a time; --sheet draws several"},
+        UsageCase{"OutputMissing", {"a.dff", "-o"}, "-o needs a file"},
+        UsageCase{"SizeTooSmall", {"a.dff", "-o", "x.png", "--size", "15"}, kSize},
+        UsageCase{"SizeTooLarge", {"a.dff", "-o", "x.png", "--size=4097"}, kSize},
+        UsageCase{"SizeNotDecimal", {"a.dff", "-o", "x.png", "--size", "2e3"}, kSize},
+        UsageCase{"SizeMissing", {"a.dff", "-o", "x.png", "--size"}, kSize},
+        UsageCase{"View",
+                  {"a.dff", "-o", "x.png", "--view", "below"},
+                  "--view needs one of front, back, left, right, top, iso"},
+        UsageCase{"BackgroundDigit",
+                  {"a.dff", "-o", "x.png", "--background", "12345G"},
+                  "--background needs RRGGBB or transparent"},
+        UsageCase{"BackgroundShort",
+                  {"a.dff", "-o", "x.png", "--background", "FFF"},
+                  "--background needs RRGGBB or transparent"},
+        UsageCase{"ColumnsWithoutSheet",
+                  {"a.dff", "-o", "x.png", "--columns", "2"},
+                  "--columns is for --sheet"},
+        UsageCase{"NoColumns",
+                  {"--sheet", "a.dff", "-o", "x.png", "--columns", "0"},
+                  "--columns needs a number of pictures from 1 up"},
         // A typo must not ask for a picture of gigabytes.
-        BadArgumentsCase{"TooManyColumns",
-                         {"--sheet", "a.dff", "-o", "x.png", "--columns", "1000"},
-                         "a sheet row of 1000 pictures of 256 pixels is wider than 16384 pixels; "
-                         "at most 60 fit"},
-        BadArgumentsCase{"TooManyLargeColumns",
-                         {"--sheet", "a.dff", "-o", "x.png", "--size", "4096", "--columns", "5"},
-                         "a sheet row of 5 pictures of 4096 pixels is wider than 16384 pixels; "
-                         "at most 3 fit"},
-        BadArgumentsCase{
-            "UnknownOption", {"a.dff", "-o", "x.png", "--shiny"}, "unknown option --shiny"},
+        UsageCase{"RowTooWide",
+                  {"--sheet", "a.dff", "-o", "x.png", "--columns", "1000"},
+                  "a sheet row of 1000 pictures of 256 pixels is wider than 16384 pixels; at "
+                  "most 60 fit"},
+        UsageCase{"RowOfLargePictures",
+                  {"--sheet", "a.dff", "-o", "x.png", "--size", "4096", "--columns", "5"},
+                  "a sheet row of 5 pictures of 4096 pixels is wider than 16384 pixels; at most "
+                  "3 fit"},
+        UsageCase{"Unknown", {"a.dff", "-o", "x.png", "--shiny"}, "unknown option '--shiny'"},
+        UsageCase{"Near",
+                  {"a.dff", "-o", "x.png", "--wires"},
+                  "unknown option '--wires' (did you mean '--wire'?)"},
+        UsageCase{
+            "FlagWithAValue", {"a.dff", "-o", "x.png", "--wire=yes"}, "--wire takes no value"},
         // What the user typed is shown, but cannot send the terminal commands.
-        BadArgumentsCase{"UnknownOptionWithControls",
-                         {"a.dff", "-o", "x.png", "--\x1B[2J"},
-                         "unknown option --\\x1B[2J"}),
+        UsageCase{"Escaped", {"a.dff", "-o", "x.png", "--\x1B[2J"}, "unknown option '--\\x1B[2J'"}),
     CaseName());
 
-TEST_F(Dffrender, HelpIsTheUsageOnStandardOutput) {
+TEST_F(Dffrender, Help) {
     const CommandOutcome help = run({"--help"});
     EXPECT_EQ(help.status, kDffrenderSuccess);
     EXPECT_EQ(help.out.rfind("usage: dffrender FILE.dff -o OUT.png [OPTIONS]\n", 0), 0u);
@@ -230,6 +227,48 @@ TEST_F(Dffrender, AWriteThatFailsHalfWayLeavesTheOldFileAndNoOther) {
     EXPECT_NE(result.err.find("File too large"), std::string::npos) << result.err;
     EXPECT_EQ(readFile(dir.file("old.png")), textBytes("the old picture"));
     EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"old.png", "red.dff"}));
+}
+
+struct OutputCase {
+    const char* name;
+    const char* script;  // run in the test's folder, which holds red.dff
+};
+
+class DffrenderOutput : public Dffrender, public testing::WithParamInterface<OutputCase> {};
+
+TEST_P(DffrenderOutput, IsWrittenToStandardOutputOrAPipe) {
+    modelFile("red.dff", kRed);
+    const CommandOutcome result = runScript(dir.path(), GetParam().script);
+    EXPECT_EQ(result.status, 0) << result.err;
+    const PngFile png = readPng(dir.file("got.png"));
+    EXPECT_TRUE(png.read);
+    EXPECT_EQ(png.image.width, 16u);
+    EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"got.png", "red.dff"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, DffrenderOutput,
+    testing::Values(OutputCase{"StandardOutput",
+                               "'" DFFRENDER_PATH "' red.dff --size 16 -o - >got.png"},
+                    OutputCase{"DevStdoutIntoAPipe",
+                               "'" DFFRENDER_PATH "' red.dff --size 16 -o /dev/stdout | cat "
+                               ">got.png"},
+                    OutputCase{"AFifo", "mkfifo fifo && { cat fifo >got.png & '" DFFRENDER_PATH
+                                        "' red.dff --size 16 -o fifo; s=$?; wait; rm fifo; exit "
+                                        "$s; }"}),
+    CaseName());
+
+TEST_F(Dffrender, WritesToADeviceThatStaysADevice) {
+    modelFile("red.dff", kRed);
+    // A device node like /dev/null takes the picture and stays a device.
+    if (mknod(dir.file("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        GTEST_SKIP() << "no device node can be made here";
+    }
+    EXPECT_EQ(run({dir.file("red.dff"), "--size", "16", "-o", dir.file("null")}).status,
+              kDffrenderSuccess);
+    struct stat status;
+    ASSERT_EQ(lstat(dir.file("null").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
 }
 
 // A pixel of a tile's picture, `x` and `y` from its top left corner.

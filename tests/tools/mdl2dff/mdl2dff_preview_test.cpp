@@ -51,10 +51,10 @@ TEST_F(Mdl2dffPreview, WritesAPictureBesideEachModel) {
 TEST_F(Mdl2dffPreview, APictureThatCannotBeWrittenFailsItsModel) {
     const std::string in = modelFile({"tree", "rock"});
     makeFolder(dir.file("tree.png"));
-    const CommandOutcome result = run({"--preview", "-o", dir.path(), in});
+    const CommandOutcome result = run({"--preview", "-q", "-o", dir.path(), in});
     EXPECT_EQ(result.status, kMdl2dffFailure);
-    EXPECT_EQ(result.err, "mdl2dff: " + in + ": failed to rename the written file to " +
-                              dir.file("tree.png") + " (Is a directory)\n");
+    EXPECT_EQ(result.err, "mdl2dff: " + in + ": " + dir.file("tree.png") +
+                              " exists and is not a regular file\n");
     EXPECT_TRUE(fileExists(dir.file("tree.dff")));
     EXPECT_FALSE(fileExists(dir.file("rock.dff"))) << "the first failure ends the file's run";
 }

@@ -21,6 +21,11 @@ Outcome run(const std::vector<std::string>& arguments, bool utf8Terminal = true)
     return runCaptured(runMdl2dff, arguments, utf8Terminal);
 }
 
+// The last line of a run without -q.
+std::string summary(const std::string& counts) {
+    return "mdl2dff: " + counts + "\n";
+}
+
 class Mdl2dff : public testing::Test {
   protected:
     // A model file of the given models, by name.
@@ -62,12 +67,13 @@ TEST_F(Mdl2dff, ConvertsEveryFileAndPrintsThePathsWritten) {
     Outcome result = run({"-o", out, a, b});
     EXPECT_EQ(result.status, kMdl2dffSuccess);
     EXPECT_EQ(result.out, out + "/tree.dff\n" + out + "/rock.dff\n" + out + "/hero.dff\n");
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, summary("2 files, 3 models written, 0 files failed"));
     EXPECT_TRUE(fileExists(out + "/hero.dff"));
 
     Outcome quiet = run({"-q", "-o" + out, a});
     EXPECT_EQ(quiet.status, kMdl2dffSuccess);
     EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(quiet.err, "");
 }
 
 TEST_F(Mdl2dff, GoesOnAfterAFailingFile) {
@@ -83,7 +89,8 @@ TEST_F(Mdl2dff, GoesOnAfterAFailingFile) {
                   ": offset out of stream: no offset 999 in stream of size 36 (not a model file)\n"
                   "mdl2dff: " +
                   missing + ": failed to open file " + missing +
-                  " for binary reading (No such file or directory)\n");
+                  " for binary reading (No such file or directory)\n" +
+                  summary("4 files, 2 models written, 2 files failed"));
 }
 
 TEST_F(Mdl2dff, ShowsMessagesAsTheWindowDoes) {
@@ -95,12 +102,14 @@ TEST_F(Mdl2dff, ShowsMessagesAsTheWindowDoes) {
     writeFile(path, fixture::buildModelFile(model).bytes);
     Outcome result = run({"-o", dir.path(), path});
     EXPECT_EQ(result.status, kMdl2dffFailure);
-    EXPECT_EQ(result.err, "mdl2dff: " + path + ": extraction failed\n");
+    EXPECT_EQ(result.err, "mdl2dff: " + path + ": extraction failed\n" +
+                              summary("1 file, 0 models written, 1 file failed"));
 
     // A name in Windows-1252 reaches a UTF-8 terminal readably, and other terminals as it is.
     std::string latin = dir.file("caf\xE9.mdl");
     std::string shown = dir.path() + "/caf\xC3\xA9.mdl";
-    const std::string missing = " for binary reading (No such file or directory)\n";
+    const std::string missing = " for binary reading (No such file or directory)\n" +
+                                summary("1 file, 0 models written, 1 file failed");
     Outcome utf8 = run({"-o", dir.path(), latin}, true);
     EXPECT_EQ(utf8.err, "mdl2dff: " + shown + ": failed to open file " + shown + missing);
     Outcome raw = run({"-o", dir.path(), latin}, false);
@@ -117,47 +126,49 @@ TEST_F(Mdl2dff, AnOutputFolderThatCannotBeMadeEndsTheRun) {
     EXPECT_EQ(result.out, "");
 }
 
-struct BadArgumentsCase {
-    const char* name;
+struct UsageCase {
+    std::string name;
     std::vector<std::string> arguments;
     std::string problem;
 };
 
-class Mdl2dffArguments : public testing::TestWithParam<BadArgumentsCase> {};
+class Mdl2dffUsage : public testing::TestWithParam<UsageCase> {};
 
-TEST_P(Mdl2dffArguments, ThatAreBadAreRefusedWithTheUsage) {
-    const BadArgumentsCase& row = GetParam();
-    Outcome result = run(row.arguments);
+TEST_P(Mdl2dffUsage, IsRefusedWithTheUsage) {
+    Outcome result = run(GetParam().arguments);
     EXPECT_EQ(result.status, kMdl2dffUsageError);
-    EXPECT_EQ(result.err.rfind("mdl2dff: " + row.problem + "\nusage: mdl2dff", 0), 0u)
-        << result.err;
+    EXPECT_EQ(result.err, "mdl2dff: " + GetParam().problem +
+                              "\nusage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] "
+                              "FILE.mdl|FOLDER...\n");
     EXPECT_EQ(result.out, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Bad, Mdl2dffArguments,
-    testing::Values(BadArgumentsCase{"None", {}, "no input file"},
-                    BadArgumentsCase{"NoInputFile", {"-q"}, "no input file"},
-                    BadArgumentsCase{"NoFolder", {"-o"}, "-o needs a folder"},
-                    BadArgumentsCase{"UnknownOption", {"-x", "a.mdl"}, "unknown option -x"},
-                    // What the user typed is shown, but cannot send the terminal commands.
-                    BadArgumentsCase{"UnknownOptionWithControls",
-                                     {"-\x1B[2J", "a.mdl"},
-                                     "unknown option -\\x1B[2J"},
+    BadArguments, Mdl2dffUsage,
+    testing::Values(UsageCase{"NoFile", {}, "no input file"},
+                    UsageCase{"OptionsAlone", {"-q", "--output=out"}, "no input file"},
+                    UsageCase{"FolderMissing", {"-o"}, "-o needs a folder"},
                     // An empty folder would be the root of the file system.
-                    BadArgumentsCase{"EmptyFolder", {"-o", "", "a.mdl"}, "-o needs a folder"}),
+                    UsageCase{"FolderEmpty", {"-o", "", "a.mdl"}, "-o needs a folder"},
+                    UsageCase{"Unknown", {"-x", "a.mdl"}, "unknown option '-x'"},
+                    UsageCase{"Near",
+                              {"--quite", "a.mdl"},
+                              "unknown option '--quite' (did you mean '--quiet'?)"},
+                    // What the user typed is shown, but cannot send the terminal commands.
+                    UsageCase{"Escaped", {"-\x1B[2J", "a.mdl"}, "unknown option '-\\x1B[2J'"}),
     CaseName());
 
-TEST_F(Mdl2dff, HelpIsTheUsageOnStandardOutput) {
+TEST_F(Mdl2dff, HelpAndTheEndOfTheOptions) {
     Outcome help = run({"--help"});
     EXPECT_EQ(help.status, kMdl2dffSuccess);
-    EXPECT_EQ(help.out.rfind(
-                  "usage: mdl2dff [-o DIR] [-q] [--ignore-checksum] [--preview] FILE.mdl...\n", 0),
+    EXPECT_EQ(help.out.rfind("usage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] "
+                             "FILE.mdl|FOLDER...\n",
+                             0),
               0u);
-}
+    EXPECT_EQ(run({"-h"}).out, help.out);
 
-TEST_F(Mdl2dff, AfterTwoDashesEvenANameThatStartsWithADashIsAFile) {
-    Outcome dashed = run({"-o", dir.path(), "--", "-odd.mdl"});
+    // After "--" even a name that starts with a dash is a file.
+    Outcome dashed = run({"--output", dir.path(), "--quiet", "--", "-odd.mdl"});
     EXPECT_EQ(dashed.status, kMdl2dffFailure);
     EXPECT_NE(dashed.err.find("failed to open file -odd.mdl for binary reading"),
               std::string::npos);
@@ -173,28 +184,34 @@ TEST_F(Mdl2dff, TheProgramExitsWithTheRunsStatus) {
 }
 
 TEST_F(Mdl2dff, TheSystemsReasonFollowsTheMessage) {
-    std::string folder = dir.file("folder.mdl");
-    ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
     std::string empty = dir.file("empty.mdl");
     writeFile(empty, {});
-    Outcome inputs = run({"-o", dir.path(), folder, empty});
+    Outcome inputs = run({"-q", "-o", dir.path(), empty});
     EXPECT_EQ(inputs.status, kMdl2dffFailure);
-    EXPECT_EQ(inputs.err, "mdl2dff: " + folder + ": failed to open file " + folder +
-                              " for binary reading (Is a directory)\n"
-                              "mdl2dff: " +
-                              empty + ": failed reading 4 Byte from file (file is empty)\n");
+    EXPECT_EQ(inputs.err,
+              "mdl2dff: " + empty + ": failed reading 4 Byte from file (file is empty)\n");
+    // At once, where it used to read 4 GiB first.
+    EXPECT_EQ(run({"-q", "-o", dir.path(), "/dev/zero"}).err,
+              "mdl2dff: /dev/zero: failed to open file /dev/zero for binary reading (not a "
+              "regular file or pipe)\n");
 
-    // A folder where the output file would go: the file is written, but cannot take its
-    // place; nothing of it stays.
+    // What is no file at a name the converter makes fails that model, and stays as it is.
     std::string lamp = modelFile("lamp.mdl", {"lamp"});
     std::string out = dir.file("out");
     ASSERT_EQ(mkdir(out.c_str(), 0777), 0);
     ASSERT_EQ(mkdir((out + "/lamp.dff").c_str(), 0777), 0);
-    Outcome output = run({"-o", out, lamp});
+    ASSERT_EQ(mkfifo((out + "/fifo.dff").c_str(), 0666), 0);
+    std::string fifo = modelFile("fifo.mdl", {"fifo"});
+    Outcome output = run({"-q", "-o", out, lamp, fifo});
     EXPECT_EQ(output.status, kMdl2dffFailure);
-    EXPECT_EQ(output.err, "mdl2dff: " + lamp + ": failed to rename the written file to " + out +
-                              "/lamp.dff (Is a directory)\n");
-    EXPECT_EQ(folderEntries(out), std::vector<std::string>{"lamp.dff"});
+    EXPECT_EQ(output.err, "mdl2dff: " + lamp + ": " + out +
+                              "/lamp.dff exists and is not a regular file\n"
+                              "mdl2dff: " +
+                              fifo + ": " + out + "/fifo.dff exists and is not a regular file\n");
+    EXPECT_EQ(folderEntries(out), (std::vector<std::string>{"fifo.dff", "lamp.dff"}));
+    struct stat status;
+    ASSERT_EQ(lstat((out + "/fifo.dff").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 
     if (geteuid() != 0) {  // the superuser reads everything
         std::string locked = modelFile("locked.mdl", {"locked"});
@@ -227,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, Mdl2dffInput,
                          CaseName());
 
 TEST_F(Mdl2dff, AnEmptyStandardInputIsAnEmptyFile) {
-    Outcome empty = shell("$MDL2DFF -o out - < /dev/null");
+    Outcome empty = shell("$MDL2DFF -q -o out - < /dev/null");
     EXPECT_EQ(empty.status, kMdl2dffFailure);
     EXPECT_EQ(empty.err,
               "mdl2dff: standard input: failed reading 4 Byte from file (file is empty)\n");
@@ -242,7 +259,7 @@ TEST_F(Mdl2dff, NamesAndPathsCannotSendTerminalEscapes) {
 
     std::string bell = dir.file("bell\a.mdl");
     std::string shown = dir.path() + "/bell\\x07.mdl";
-    EXPECT_EQ(run({"-o", dir.path(), bell}).err,
+    EXPECT_EQ(run({"-q", "-o", dir.path(), bell}).err,
               "mdl2dff: " + shown + ": failed to open file " + shown +
                   " for binary reading (No such file or directory)\n");
 }
@@ -270,8 +287,9 @@ TEST_F(Mdl2dff, TrianglesPastTheVerticesAreWarnedAboutOncePerModel) {
     two.meshes.push_back(two.meshes[0]);
     two.meshes[1].splits = {{0, {5, 5, 5, 6, 6, 6}}};
     const std::string file = dir.file("stray.mdl");
-    writeFile(file, fixture::buildModelFile({empty, one, two, fixture::triangleModel("clean")})
-                        .compressed());
+    writeFile(
+        file,
+        fixture::buildModelFile({empty, one, two, fixture::triangleModel("clean")}).compressed());
     Outcome result = run({"-q", "-o", dir.path(), file});
     EXPECT_EQ(result.status, kMdl2dffSuccess);
     EXPECT_EQ(result.err,
@@ -299,8 +317,10 @@ TEST_F(Mdl2dff, ALostStandardOutputFailsTheCommand) {
     int status = runMdl2dff({"-o", dir.path(), file}, full, err.stream(), true);
     std::fclose(full);
     EXPECT_EQ(status, kMdl2dffFailure);
-    EXPECT_EQ(err.text(),
-              "mdl2dff: standard output: failed to print text to file (No space left on device)\n");
+    EXPECT_EQ(
+        err.text(),
+        summary("1 file, 1 model written, 0 files failed") +
+            "mdl2dff: standard output: failed to print text to file (No space left on device)\n");
     EXPECT_TRUE(fileExists(dir.file("kept.dff"))) << "the conversion itself went on";
 }
 

@@ -1,0 +1,309 @@
+// The file operations on Windows: the wide Windows API and the C runtime's wide functions,
+// with the paths, UTF-8 in the rest of the system, widened here. Built on Windows only.
+#include "stream/file_system.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+namespace fileSystem {
+
+namespace {
+
+// The path in UTF-16, as the wide Windows functions take it. Our paths are UTF-8, so that
+// every name Windows can store reaches it whole; the ANSI code page of the narrow functions
+// holds only a few hundred characters. A path that is not UTF-8 gives the empty path, which
+// every function refuses.
+std::wstring widened(const char* path) {
+    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
+    if (length <= 0) {
+        return std::wstring();
+    }
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, &wide[0], length);
+    wide.resize(static_cast<size_t>(length - 1));
+    return wide;
+}
+
+// errno for the error of the last Windows call.
+int errnoOf(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return EEXIST;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+            return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return EACCES;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return ENAMETOOLONG;
+        case ERROR_WRITE_PROTECT:
+            return EROFS;
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY:
+            return ENOMEM;
+        default:
+            return EIO;
+    }
+}
+
+// The Windows error of the last failure of ours, for failureReason; the C library keeps its
+// own in _doserrno.
+DWORD lastError = 0;
+
+// Forgets the reasons of earlier failures: called as each operation starts.
+void startOperation() {
+    lastError = 0;
+    _doserrno = 0;
+}
+
+bool failWithLastError() {
+    lastError = GetLastError();
+    errno = errnoOf(lastError);
+    return false;
+}
+
+void describe(const struct _stat64& info, FileStatus& status) {
+    switch (info.st_mode & _S_IFMT) {
+        case _S_IFREG:
+            status.kind = FileKind::kRegular;
+            break;
+        case _S_IFDIR:
+            status.kind = FileKind::kFolder;
+            break;
+        case _S_IFIFO:
+            status.kind = FileKind::kPipe;
+            break;
+        case _S_IFCHR:
+            status.kind = FileKind::kDevice;
+            break;
+        default:
+            status.kind = FileKind::kOther;
+    }
+    status.size = status.regular() && info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
+}
+
+std::string narrowed(const wchar_t* wide, int length) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) {
+        return std::string();
+    }
+    std::string text(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, length, &text[0], size, nullptr, nullptr);
+    return text;
+}
+
+}  // namespace
+
+bool isSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+std::FILE* openForReading(const char* path, const char* mode) {
+    startOperation();
+    const std::wstring wide = widened(path);
+    struct _stat64 info;
+    if (!wide.empty() && _wstat64(wide.c_str(), &info) == 0 &&
+        (info.st_mode & _S_IFMT) == _S_IFDIR) {
+        errno = EISDIR;
+        return nullptr;
+    }
+    return _wfopen(wide.c_str(), widened(mode).c_str());
+}
+
+std::FILE* openForWriting(const char* path, const char* mode) {
+    startOperation();
+    return _wfopen(widened(path).c_str(), widened(mode).c_str());
+}
+
+std::FILE* createNew(const char* path) {
+    startOperation();
+    const std::wstring wide = widened(path);
+    // CREATE_NEW fails on anything at the path, a link included.
+    HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        failWithLastError();
+        return nullptr;
+    }
+    const int descriptor =
+        _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    std::FILE* file = descriptor < 0 ? nullptr : _fdopen(descriptor, "wb");
+    if (file == nullptr) {
+        const int error = errno;
+        if (descriptor < 0) {
+            CloseHandle(handle);
+        } else {
+            _close(descriptor);
+        }
+        _wunlink(wide.c_str());
+        errno = error;
+    }
+    return file;
+}
+
+bool status(std::FILE* file, FileStatus& status) {
+    struct _stat64 info;
+    if (_fstat64(_fileno(file), &info) != 0) {
+        return false;
+    }
+    describe(info, status);
+    return true;
+}
+
+bool status(const char* path, FileStatus& status) {
+    struct _stat64 info;
+    if (_wstat64(widened(path).c_str(), &info) != 0) {
+        return false;
+    }
+    describe(info, status);
+    return true;
+}
+
+std::FILE* createUnnamed(const char* /*folder*/) {
+    errno = EOPNOTSUPP;
+    return nullptr;
+}
+
+bool nameUnnamed(std::FILE* /*file*/, const char* /*path*/) {
+    errno = EOPNOTSUPP;
+    return false;
+}
+
+std::string resolveLinks(const std::string& path) {
+    return path;
+}
+
+bool linkStatus(const char* path, FileStatus& status) {
+    const DWORD attributes = GetFileAttributesW(widened(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return failWithLastError();
+    }
+    // Links and junctions are reparse points; under them a folder tree can loop.
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        status = FileStatus{FileKind::kLink, 0};
+        return true;
+    }
+    return fileSystem::status(path, status);
+}
+
+bool listFolder(const char* path, std::vector<std::string>& names) {
+    std::string pattern = path;
+    if (!pattern.empty() && !isSeparator(pattern.back())) {
+        pattern += '\\';
+    }
+    pattern += '*';
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileExW(widened(pattern.c_str()).c_str(), FindExInfoBasic, &found,
+                                     FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+        return GetLastError() == ERROR_FILE_NOT_FOUND || failWithLastError();
+    }
+    do {
+        const std::string name = narrowed(found.cFileName, -1);
+        if (name.size() > 1) {  // without its terminating zero
+            const std::string text = name.substr(0, name.size() - 1);
+            if (text != "." && text != "..") {
+                names.push_back(text);
+            }
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return true;
+}
+
+bool dropsEndOfName(const std::string& path) {
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = start;
+        while (end < path.size() && !isSeparator(path[end])) {
+            ++end;
+        }
+        const std::string part = path.substr(start, end - start);
+        if (!part.empty() && part != "." && part != ".." &&
+            (part.back() == ' ' || part.back() == '.')) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+std::string failureReason(int error) {
+    const DWORD code = lastError != 0 ? lastError : static_cast<DWORD>(_doserrno);
+    wchar_t* text = nullptr;
+    const DWORD length =
+        code == 0 ? 0
+                  : FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (length == 0) {
+        return std::strerror(error);
+    }
+    std::string reason = narrowed(text, static_cast<int>(length));
+    LocalFree(text);
+    // "The system cannot find the file specified.\r\n": the line alone, as the C library says
+    // its reasons.
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
+                               reason.back() == ' ' || reason.back() == '.')) {
+        reason.pop_back();
+    }
+    return reason.empty() ? std::string(std::strerror(error)) : reason;
+}
+
+std::string nameKey(const std::string& name) {
+    const std::wstring wide = widened(name.c_str());
+    if (wide.empty()) {
+        return name;
+    }
+    const int length =
+        LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.c_str(),
+                      static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr, 0);
+    if (length <= 0) {
+        return name;
+    }
+    std::wstring upper(static_cast<size_t>(length), L'\0');
+    LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.c_str(),
+                  static_cast<int>(wide.size()), &upper[0], length, nullptr, nullptr, 0);
+    return narrowed(upper.c_str(), length);
+}
+
+bool makeFolder(const char* path) {
+    startOperation();
+    return _wmkdir(widened(path).c_str()) == 0;
+}
+
+bool flushToDisk(std::FILE* file) {
+    if (std::fflush(file) != 0) {
+        return false;
+    }
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    return FlushFileBuffers(handle) != 0 || failWithLastError();
+}
+
+bool replace(const char* from, const char* to) {
+    startOperation();
+    return MoveFileExW(widened(from).c_str(), widened(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0 ||
+           failWithLastError();
+}
+
+bool remove(const char* path) {
+    startOperation();
+    return _wunlink(widened(path).c_str()) == 0;
+}
+
+}  // namespace fileSystem

@@ -1,0 +1,53 @@
+// What dffrender says, exactly as the user reads it. What every program says alike is in
+// tools/common/common_messages.h, the messages of the libraries in core/messages.h.
+#pragma once
+
+#include "core/messages.h"
+
+namespace msg::dffrender {
+
+inline constexpr char kUsage[] =
+    "usage: dffrender FILE.dff -o OUT.png [OPTIONS]\n"
+    "       dffrender --sheet -o SHEET.png [--columns N] [OPTIONS] FILE.dff...\n";
+
+inline constexpr char kHelp[] =
+    "usage: dffrender FILE.dff -o OUT.png [OPTIONS]\n"
+    "       dffrender --sheet -o SHEET.png [--columns N] [OPTIONS] FILE.dff...\n"
+    "Draws the clump of a RenderWare model file as a PNG picture, or a contact sheet\n"
+    "of many files: one picture per clump, in the order given, its file's name under it.\n"
+    "\n"
+    "  -o, --output FILE    the PNG file to write; - is standard output\n"
+    "  --size N             pictures of N x N pixels, 16 to 4096\n"
+    "                       (default: 512, and 256 on a sheet)\n"
+    "  --view VIEW          front, back, left, right, top or iso (default: iso)\n"
+    "  --wire               draw the edges of the triangles over the surfaces\n"
+    "  --bones              draw the frame hierarchy over the model\n"
+    "  --background COLOUR  RRGGBB in hex, or transparent (default: DDE1E6)\n"
+    "  --sheet              draw a contact sheet of every FILE\n"
+    "  --columns N          pictures in a row of the sheet (default: as many as make\n"
+    "                       it square); a row is at most 16384 pixels wide\n"
+    "  -h, --help           show this help\n"
+    "  --version            show the version\n"
+    "\n"
+    "A file that does not read, or whose picture cannot be drawn, is reported as\n"
+    "\"dffrender: FILE: MESSAGE\"; on a sheet it gets a tile with the message, and the\n"
+    "other files follow. Exit status: 0 when every picture was drawn and written, 1\n"
+    "when any failed, 2 for bad arguments.\n";
+
+// What the values of the options must be, in "--size needs a number of pixels ...".
+inline constexpr char kNeedsFile[] = "a file";
+inline constexpr char kNeedsSize[] = "a number of pixels from 16 to 4096";
+inline constexpr char kNeedsView[] = "one of front, back, left, right, top, iso";
+inline constexpr char kNeedsBackground[] = "RRGGBB or transparent";
+inline constexpr char kNeedsColumns[] = "a number of pictures from 1 up";
+
+inline constexpr MessageFormat kNoOutputFile{"no output file: -o OUT.png", 0};
+inline constexpr MessageFormat kOneFileAtATime{"one FILE.dff at a time; --sheet draws several", 0};
+inline constexpr MessageFormat kColumnsWithoutSheet{"--columns is for --sheet", 0};
+inline constexpr MessageFormat kRowTooWide{
+    "a sheet row of %u pictures of %u pixels is wider than %u pixels; at most %u fit", 128};
+inline constexpr MessageFormat kNoFont{"warning: no font found: the sheet has no labels", 0};
+// For a failure without a message of its own.
+inline constexpr MessageFormat kUnreadable{"the model does not read", 0};
+
+}  // namespace msg::dffrender

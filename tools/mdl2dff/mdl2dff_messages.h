@@ -1,0 +1,63 @@
+// What mdl2dff says, exactly as the user reads it. What every program says alike is in
+// tools/common/common_messages.h, the messages of the libraries in core/messages.h.
+#pragma once
+
+#include "core/messages.h"
+
+namespace msg::mdl2dff {
+
+inline constexpr char kUsage[] =
+    "usage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] FILE.mdl|FOLDER...\n";
+
+inline constexpr char kHelp[] =
+    "usage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] FILE.mdl|FOLDER...\n"
+    "Converts every model of each Quelvor model file into DIR/NAME.dff. A FOLDER\n"
+    "gives its *.mdl files, in name order. A FILE of - is standard input.\n"
+    "\n"
+    "  -o, --output DIR   write the .dff files into DIR (default: the current folder)\n"
+    "  -q, --quiet        print neither the paths of the written files nor the counts\n"
+    "                     at the end\n"
+    "  -r, --recursive    also convert the *.mdl files below each FOLDER, each into\n"
+    "                     the same subfolder of DIR\n"
+    "  --ignore-checksum  convert compressed files whose checksum says they are damaged\n"
+    "  --preview          also write a picture of each model, DIR/NAME.png\n"
+    "  -h, --help         show this help\n"
+    "  --version          show the version\n"
+    "\n"
+    "Exit status: 0 when every file converted, 1 when any failed, 2 for bad arguments.\n";
+
+// What the values of the options must be, in "-o needs a folder".
+inline constexpr char kNeedsFolder[] = "a folder";
+
+inline constexpr MessageFormat kNoPreview{
+    "--preview is not available: this mdl2dff was built without pictures", 0};
+inline constexpr MessageFormat kCannotCreateFolder{"cannot create %s: %s", 256};
+// Windows makes "fresh " as "fresh": the run would write elsewhere than it was told.
+inline constexpr char kNameEndDropped[] = "Windows drops the space or dot at the end of a name";
+// A failure without a message of its own gets the window's caption.
+inline constexpr MessageFormat kExtractionFailed{"extraction failed", 0};
+
+// Batches: folders, -r, and the line at the end of a run.
+inline constexpr MessageFormat kSkippedNotRegular{"warning: not a regular file, skipped", 0};
+inline constexpr MessageFormat kLinkNotFollowed{"warning: a link to a folder, not followed", 0};
+inline constexpr MessageFormat kNoModelFiles{"warning: no .mdl file in this folder", 0};
+inline constexpr MessageFormat kNoModelFilesTryRecursive{
+    "warning: no .mdl file in this folder; -r also converts those of its subfolders", 0};
+inline constexpr MessageFormat kCannotReadFolder{"failed to read the folder", 0};
+inline constexpr MessageFormat kModelReplaces{"warning: model \"%s\" replaces the one of %s in %s",
+                                              256};
+inline constexpr MessageFormat kModelReplacesOther{
+    "warning: model \"%s\" replaces \"%s\" of %s in %s", 256};
+inline constexpr MessageFormat kSummary{"%u %s, %u %s written, %u %s failed", 128};
+inline constexpr char kFile[] = "file";
+inline constexpr char kFiles[] = "files";
+inline constexpr char kModel[] = "model";
+inline constexpr char kModels[] = "models";
+
+// The words of msg::kStrayTriangles, in one and many.
+inline constexpr char kTriangleNames[] = "triangle names";
+inline constexpr char kTrianglesName[] = "triangles name";
+inline constexpr char kVertex[] = "vertex";
+inline constexpr char kVertices[] = "vertices";
+
+}  // namespace msg::mdl2dff
