@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing (stage setup), then runs the whole suite in five stages, each
+# Installs what is missing (stage setup), then runs the whole suite in six stages, each
 # build configured by its preset of CMakePresets.json:
 #   release     the Release build (warnings are errors) with tests and benchmarks, the tests
 #               run with the GUI tests on a virtual display (build/)
@@ -8,13 +8,16 @@
 #   fuzz        every libFuzzer target over its seed corpus plus a short bounded run
 #               (build-fuzz/)
 #   package     the Debian package of the Release build, unpacked and checked
+#   gltf        the glTF files of the Release build checked by Khronos' validator and
+#               imported into Blender, whose picture of the sample goes to docs/
 #   windows     the Windows build (build-windows/), its tests and programs run under Wine,
 #               compared with the Release build's, and its zip
 # Each stage prints its time, and the run ends with one line per stage. Build and test
 # output is kept in each build folder's build.log and ctest.log, and shown when it fails.
-# Set VORLEN_FUZZ_SECONDS to change the length of each bounded fuzz run (default 45), and
-# VORLEN_WINDOWS=0 to leave out the Windows stage (its first run builds wxWidgets for
-# Windows, which takes some minutes; later runs reuse it).
+# Set VORLEN_FUZZ_SECONDS to change the length of each bounded fuzz run (default 45),
+# VORLEN_GLTF=0 to leave out the glTF stage, and VORLEN_WINDOWS=0 to leave out the Windows
+# stage (its first run builds wxWidgets for Windows, which takes some minutes; later runs
+# reuse it).
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 source scripts/common.sh
@@ -142,7 +145,18 @@ deb=$(ls build/vorlen_*.deb)
 tests/packaging/check_deb.sh "$deb" . build
 end_stage "$(basename "$deb"), $(dpkg-deb --contents "$deb" | grep -vc '^d') files"
 
-# ---- Stage 5: the Windows build, cross-built and run under Wine.
+# ---- Stage 5: the glTF files, as the validator and Blender take them.
+if [ "${VORLEN_GLTF:-1}" != 0 ]; then
+  begin_stage gltf "glTF files checked by Khronos' validator and imported into Blender"
+  # shellcheck disable=SC2207
+  gltf_packages=($(vorlen_gltf_packages))
+  vorlen_ensure_packages "${gltf_packages[@]}"
+  vorlen_logged build/gltf.log tests/gltf/check_gltf.sh build build/gltf-check
+  grep -vE '^-- ' build/gltf.log
+  end_stage "$(grep -c ': 0 errors, 0 warnings' build/gltf-check/validator.log) files valid, $(grep -c ' meshes, ' build/gltf-check/blender/inspect.log) imported"
+fi
+
+# ---- Stage 6: the Windows build, cross-built and run under Wine.
 if [ "${VORLEN_WINDOWS:-1}" != 0 ]; then
   begin_stage windows "cross-built with MinGW-w64, tested under Wine, packed as a zip"
   VORLEN_WERROR=ON scripts/windows.sh --test build

@@ -134,8 +134,9 @@ void buildSkin(RwSkinSection& skin, const QvrMesh& mesh,
                const DataArray<StaticVector<float, 16>>& boneMatrices) {
     const uint32_t vertexCount = mesh.skin.getCount();
     skin.maxWeightsPerVertex = 4;
-    skin.boneIndices.allocate(vertexCount, nullptr);
-    skin.boneWeights.allocate(vertexCount, nullptr);
+    // Every entry is set below.
+    skin.boneIndices.resizeForOverwrite(vertexCount);
+    skin.boneWeights.resizeForOverwrite(vertexCount);
     const QvrSkin* source = mesh.skin.getData();
     VertexBone<unsigned char>* bones = skin.boneIndices.getData();
     VertexBone<float>* weights = skin.boneWeights.getData();

@@ -159,7 +159,6 @@ class Run {
         const RsString path = outputPathFor(folder, name);
         RsReplacingFileOutStream output(path.text());
         clump->write(output);
-        clump.reset();
         output.commit();
         if (options.written) {
             options.written({path, name, again});
@@ -167,6 +166,9 @@ class Run {
         if (stray.triangles != 0 && options.strayTriangles) {
             stray.modelName = name;
             options.strayTriangles(stray);
+        }
+        if (options.writtenClump) {
+            options.writtenClump(path, *clump);
         }
         return {fileSystem::nameKey(path.text()), std::move(name)};
     }

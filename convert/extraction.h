@@ -16,6 +16,7 @@
 
 class QvrModel;
 class RsInStream;
+class RwClumpSection;
 
 // A file the run has written and put in place.
 struct WrittenFile {
@@ -56,6 +57,9 @@ struct ExtractionOptions {
     // Once per model whose meshes hold triangles that name vertices past their own, after
     // its file has been written.
     std::function<void(const StrayTriangles& stray)> strayTriangles;
+    // Last of all for each output file, with the clump that it holds, which goes once the
+    // call returns: for what else is made of it.
+    std::function<void(const RsString& path, RwClumpSection& clump)> writtenClump;
 };
 
 // Converts every model of `inputPath` into "<outputDirectory>/<name>.dff", in list order.

@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
+#include <type_traits>
 
 // Largest array in bytes: 2^31 - 1, the bound of the 32-bit signed sizes used by the
 // writers, and below which every request either succeeds or is refused by the heap.
@@ -23,4 +25,38 @@ T* allocateArray(uint64_t count) {
         return nullptr;
     }
     return new (std::nothrow) T[static_cast<size_t>(count)];
+}
+
+// The blocks of plain records (trivially destructible: numbers, vectors, colours, file
+// records), which the containers size from file counts by the million. With `construct`
+// each element gets its construction value, as allocateArray gives it; without, the
+// elements are left as allocated, for a caller that overwrites every one of them before
+// anything reads it: a copy, a read of the whole block. That spares a pass over memory
+// that is about to be written anyway, which for a fresh block is also the first touch of
+// its pages. Null when the block cannot exist; freed with freeRecords.
+template <typename T>
+T* allocateRecords(uint64_t count, bool construct) {
+    static_assert(std::is_trivially_destructible_v<T>, "records need no destructor");
+    if (count == 0 || count > kMaxArrayBytes / sizeof(T)) {
+        return nullptr;
+    }
+    void* storage = ::operator new[](static_cast<size_t>(count) * sizeof(T), std::nothrow);
+    if (storage == nullptr) {
+        return nullptr;
+    }
+    T* block = static_cast<T*>(storage);
+    if (construct) {
+        try {
+            std::uninitialized_default_construct_n(block, static_cast<size_t>(count));
+        } catch (...) {
+            ::operator delete[](storage);
+            throw;
+        }
+    }
+    return block;
+}
+
+template <typename T>
+void freeRecords(T* block) noexcept {
+    ::operator delete[](static_cast<void*>(block));
 }

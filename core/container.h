@@ -27,7 +27,7 @@ class RsContainer {
   public:
     // Copies `count` elements from the source block into the container's block.
     virtual void copyFrom(const T* source) = 0;
-    virtual ~RsContainer() { delete[] data; }
+    virtual ~RsContainer() { freeBlock(data); }
 
     uint32_t getCount() const { return count; }
     T* getData() { return data; }
@@ -47,22 +47,20 @@ class RsContainer {
     // block cannot exist the container is left empty and the request fails before any
     // element is touched.
     void allocate(uint32_t newCount, const T* source) {
-        release();
-        if (newCount == 0) {
-            return;
-        }
-        T* block = allocateArray<T>(newCount);
-        if (block == nullptr) {
-            throwMessage(msg::kArrayAllocationFailed, static_cast<unsigned>(newCount));
-        }
-        data = block;
-        count = newCount;
+        // A bytewise copy overwrites every element: their construction values would never
+        // be seen.
+        allocateBlock(newCount,
+                      !(kRecords && source != nullptr && std::is_trivially_copyable_v<T>));
         if (source != nullptr) {
             copyFrom(source);
         }
     }
 
   protected:
+    // Plain records live in blocks whose elements can be left as allocated (allocateRecords);
+    // everything else in array new's, which constructs and destroys each element.
+    static constexpr bool kRecords = std::is_trivially_destructible_v<T>;
+
     RsContainer() = default;
     RsContainer(RsContainer&& other) noexcept { swapBlocks(other); }
     RsContainer& operator=(RsContainer&& other) noexcept {
@@ -77,9 +75,38 @@ class RsContainer {
     RsContainer& operator=(const RsContainer&) = delete;
 
     void release() noexcept {
-        delete[] data;
+        freeBlock(data);
         data = nullptr;
         count = 0;
+    }
+
+    // Frees the block and gives the container `newCount` elements, each with its
+    // construction value when `construct` is set (always for elements that are objects),
+    // otherwise as allocated. Fails as allocate() does.
+    void allocateBlock(uint32_t newCount, bool construct) {
+        release();
+        if (newCount == 0) {
+            return;
+        }
+        T* block;
+        if constexpr (kRecords) {
+            block = allocateRecords<T>(newCount, construct);
+        } else {
+            block = allocateArray<T>(newCount);
+        }
+        if (block == nullptr) {
+            throwMessage(msg::kArrayAllocationFailed, static_cast<unsigned>(newCount));
+        }
+        data = block;
+        count = newCount;
+    }
+
+    static void freeBlock(T* block) noexcept {
+        if constexpr (kRecords) {
+            freeRecords(block);
+        } else {
+            delete[] block;
+        }
     }
 
     void swapBlocks(RsContainer& other) noexcept {
@@ -105,7 +132,9 @@ class ClonableContainer : public RsContainer<T> {
 
   public:
     ClonableContainer() = default;
-    ClonableContainer(uint32_t elementCount, const T* source) { this->allocate(elementCount, source); }
+    ClonableContainer(uint32_t elementCount, const T* source) {
+        this->allocate(elementCount, source);
+    }
     ClonableContainer(const ClonableContainer& other) : RsContainer<T>() {
         this->allocate(other.count, other.data);
     }

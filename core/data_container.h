@@ -38,6 +38,12 @@ class DataContainer : public ClonableContainer<T>, public SerializableContainer 
 
     void resize(uint32_t newCount) override { this->allocate(newCount, nullptr); }
 
+    // Exactly `newCount` elements, left as allocated: for a caller that overwrites every one
+    // of them before anything reads them (a read of the whole block, a decoder that fills
+    // each element), and that drops the container when it fails on the way. Not virtual:
+    // it sizes no more than asked, whatever a subclass's resize() adds.
+    void resizeForOverwrite(uint32_t newCount) { this->allocateBlock(newCount, false); }
+
     void readData(RsInStream& in) override {
         uint32_t bytes = getDataSize();
         if (this->count != 0 && this->data != nullptr && bytes != 0) {

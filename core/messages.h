@@ -189,6 +189,42 @@ inline constexpr MessageFormat kFramebufferIncomplete{
 inline constexpr MessageFormat kDrawingFailed{"OpenGL failed while drawing (error 0x%X)", 64};
 inline constexpr MessageFormat kPngFailed{"failed to write PNG data: %s", 128};
 
+// glTF files (dff2gltf, mdl2dff --gltf): what glTF cannot hold fails the file, what is
+// written otherwise than stored is a warning. Counted words ("3 skin vertices") are %s.
+inline constexpr MessageFormat kGltfFrameNotFinite{
+    "frame %u: its matrix is not finite, which glTF cannot hold", 80};
+inline constexpr MessageFormat kGltfFrameNotTrs{
+    "frame %u: its matrix shears or flattens its axes, which a glTF node cannot hold", 96};
+inline constexpr MessageFormat kGltfNotFinite{
+    "geometry %u: %s not finite, which glTF cannot hold (the first: %s %u)", 128};
+inline constexpr MessageFormat kGltfNoHierarchy{
+    "geometry %u: its skin has %s, but no frame carries a bone hierarchy", 96};
+inline constexpr MessageFormat kGltfJointTwice{
+    "bones %u and %u of the bone hierarchy are both frame %u, which glTF cannot hold", 128};
+inline constexpr MessageFormat kGltfWriteFailed{"failed to write the glTF file %s", 64};
+inline constexpr MessageFormat kTextureFolderUnreadable{"failed to read the texture folder %s",
+                                                        64};
+inline constexpr MessageFormat kGltfWeightsScaled{
+    "warning: geometry %u: the weights of %s do not sum to 1 (the first: vertex %u); "
+    "written scaled to 1",
+    160};
+inline constexpr MessageFormat kGltfWeightsNone{
+    "warning: geometry %u: %s no weight (the first: vertex %u); bound fully to the "
+    "first bone named",
+    160};
+inline constexpr MessageFormat kGltfWeightsNegative{
+    "warning: geometry %u: %s negative or not finite (the first: vertex %u); taken as 0",
+    160};
+inline constexpr MessageFormat kGltfNormalsDropped{
+    "warning: geometry %u: %s no direction (the first: vertex %u); written without normals",
+    160};
+inline constexpr MessageFormat kGltfMissingBone{
+    "warning: bone %u of the bone hierarchy has the id %u, which no frame carries; its "
+    "joint is a node of its own",
+    160};
+inline constexpr MessageFormat kGltfTextureNotPng{
+    "warning: texture %s: %s is not a PNG picture; left out", 96};
+
 }  // namespace msg
 
 // Builds the message with its arguments. Without arguments the text is used as it stands.

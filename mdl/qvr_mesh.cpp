@@ -111,17 +111,20 @@ void QvrMesh::readVertices(QvrModelInStream& stream, uint32_t vertexCount, Verte
     const uint32_t pieceBytes = recordsPerPiece * recordSize;
     stream.requireBytes(static_cast<uint64_t>(vertexCount) * recordSize, pieceBytes);
 
-    positions.resize(vertexCount);
-    normals.resize(vertexCount);
-    colours.resize(vertexCount);
+    // The decoder below fills every element of each array the layout has (a layout with
+    // a second set or a skin always has the first set), or the read fails and the mesh is
+    // dropped: construction values would never be seen.
+    positions.resizeForOverwrite(vertexCount);
+    normals.resizeForOverwrite(vertexCount);
+    colours.resizeForOverwrite(vertexCount);
     if (layout.texCoords1) {
-        texCoords1.resize(vertexCount);
+        texCoords1.resizeForOverwrite(vertexCount);
     }
     if (layout.texCoords2) {
-        texCoords2.resize(vertexCount);
+        texCoords2.resizeForOverwrite(vertexCount);
     }
     if (layout.skin) {
-        skin.resize(vertexCount);
+        skin.resizeForOverwrite(vertexCount);
     }
     if (vertexCount == 0) {
         return;

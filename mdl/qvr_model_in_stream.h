@@ -72,7 +72,7 @@ class QvrModelInStream : public QvrInStream {
     void readArray(DataContainer<T>& array, uint32_t count) {
         requireAllocatable<T>(count);
         requireBytes(static_cast<uint64_t>(count) * sizeof(T));
-        array.resize(count);
+        array.resizeForOverwrite(count);  // read whole, or the model fails
         readBlock(array.getData(), array.getDataSize());
     }
 

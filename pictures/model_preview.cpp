@@ -11,10 +11,6 @@ class ModelPreview::Pictures {
     ClumpRenderer renderer;
 };
 
-bool ModelPreview::available() {
-    return true;
-}
-
 ModelPreview::ModelPreview() = default;
 
 ModelPreview::~ModelPreview() = default;

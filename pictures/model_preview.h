@@ -1,7 +1,7 @@
 // ModelPreview: mdl2dff --preview, a picture beside each model file it writes.
 //
-// Built with the pictures of dffrender (the VORLEN_RENDER option); a build without them has
-// no previews, and mdl2dff says so when asked for one.
+// Built with the pictures of dffrender (the VORLEN_RENDER option), into the picture module
+// that mdl2dff loads when it is asked for a preview (preview_module.h).
 #pragma once
 
 #include <memory>
@@ -10,9 +10,6 @@
 
 class ModelPreview {
   public:
-    // Whether this build makes pictures.
-    static bool available();
-
     ModelPreview();
     ModelPreview(const ModelPreview&) = delete;
     ModelPreview& operator=(const ModelPreview&) = delete;

@@ -25,6 +25,13 @@ PngWriter::PngWriter(RsOutStream& stream, uint32_t width, uint32_t height, bool 
             png_set_IHDR(png, info, width, height, 8,
                          alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                          PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+            // Every row filtered with UP at zlib's level 6 instead of libpng's choice among
+            // all five filters per row. Measured on a contact sheet of 36 pictures of 512
+            // pixels, the whole dffrender run took 0.63 s instead of 0.89 s for a file 6%
+            // smaller (SUB: 0.64 s, 8% larger; level 3: 0.46 s, 22% larger). Pictures of
+            // models are flat backgrounds and shaded surfaces, much alike from row to row.
+            png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+            png_set_compression_level(png, 6);
             png_write_info(png, info);
             if (!alpha) {
                 // The rows keep their fourth byte; libpng leaves it out.

@@ -318,6 +318,6 @@ RgbaImage ClumpRenderer::render(const RwClumpSection& clump, const RenderOptions
         throwMessage(msg::kPictureSizeOutOfRange, static_cast<unsigned>(options.size),
                      static_cast<unsigned>(kMinSize), static_cast<unsigned>(kMaxSize));
     }
-    const ClumpScene scene(clump, options.bones);
+    const ClumpScene scene(clump, options.bones, options.zUp);
     return context->draw(scene, options);
 }

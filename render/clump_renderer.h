@@ -33,6 +33,9 @@ struct RenderOptions {
     // A light grey that neither white nor black parts vanish into. Alpha 0: transparent,
     // any other: opaque.
     ColorRGBA background{0xDD, 0xE1, 0xE6, 0xFF};
+    // The clump is stored +Z up: it is turned upright (+Y up) before the camera sees it, as
+    // dff2gltf --z-up turns it.
+    bool zUp = false;
 };
 
 class ClumpRenderer {

@@ -10,25 +10,6 @@
 
 namespace {
 
-// The material of each slot of a material list, as its index among the list's materials: a
-// slot marked -1 has the next material of the list; any other value names an earlier slot,
-// whose material it shares. A slot that has none gets the list's material count.
-std::vector<uint32_t> slotMaterials(const RwMaterialListSection& list) {
-    const uint32_t slots = list.instances.getCount();
-    const uint32_t none = list.getCount();
-    std::vector<uint32_t> materials(slots, none);
-    uint32_t next = 0;
-    for (uint32_t i = 0; i < slots; ++i) {
-        const int instance = list.instances.at(i);
-        if (instance == -1) {
-            materials[i] = std::min(next++, none);
-        } else if (instance >= 0 && static_cast<uint32_t>(instance) < i) {
-            materials[i] = materials[static_cast<uint32_t>(instance)];
-        }
-    }
-    return materials;
-}
-
 // Which copy of a geometry's vertex a mesh made last, for which material.
 struct VertexUse {
     uint32_t material = 0;
@@ -48,7 +29,7 @@ class MeshBuilder {
           vertexCount(source.positions.getCount()),
           hasNormals(source.normals.getCount() == vertexCount),
           prelit(source.prelitColours.getCount() == vertexCount),
-          slots(slotMaterials(source.materialList)),
+          slots(source.materialList.slotMaterials()),
           uses(table) {
         if (uses.size() < vertexCount) {
             uses.resize(vertexCount);
@@ -164,8 +145,11 @@ bool fitSphere(const EachPoint& eachPoint, BoundingSphere& sphere) {
 
 }  // namespace
 
-ClumpScene::ClumpScene(const RwClumpSection& clump, bool withBones) {
+ClumpScene::ClumpScene(const RwClumpSection& clump, bool withBones, bool zUp) {
     const FrameHierarchy frames(clump.frameList);
+    // The images of x, y and z: a turn of -90 degrees about x.
+    const Transform upright =
+        zUp ? Transform{{1.0, 0.0, 0.0}, {0.0, 0.0, -1.0}, {0.0, 1.0, 0.0}, {}} : Transform{};
     const uint32_t geometryCount = clump.geometryList.getCount();
     std::vector<int64_t> meshOfGeometry(geometryCount, -1);
     std::vector<VertexUse> uses;
@@ -177,7 +161,8 @@ ClumpScene::ClumpScene(const RwClumpSection& clump, bool withBones) {
             continue;
         }
         const uint32_t frame = atomic.frameIndex();
-        const Transform world = frame < frames.count() ? frames.world(frame) : Transform{};
+        const Transform world =
+            upright.after(frame < frames.count() ? frames.world(frame) : Transform{});
         if (!world.isFinite()) {
             continue;
         }
@@ -198,13 +183,14 @@ ClumpScene::ClumpScene(const RwClumpSection& clump, bool withBones) {
 
     std::vector<Vector3> origins;
     for (uint32_t f = 0; f < frames.count(); ++f) {
-        const Vector3& origin = frames.world(f).position;
+        const Vector3 origin = upright.apply(frames.world(f).position);
         if (origin.isFinite()) {
             origins.push_back(origin);
         }
         const int32_t parent = frames.parent(f);
         if (withBones && parent >= 0) {
-            const Vector3& parentOrigin = frames.world(static_cast<uint32_t>(parent)).position;
+            const Vector3 parentOrigin =
+                upright.apply(frames.world(static_cast<uint32_t>(parent)).position);
             if (origin.isFinite() && parentOrigin.isFinite()) {
                 bones.push_back({parentOrigin, origin});
             }

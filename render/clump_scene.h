@@ -59,8 +59,9 @@ class ClumpScene {
   public:
     // With `bones`, the frame hierarchy is part of the scene (and of its bounds): the origin
     // of every frame that lies anywhere finite, and a bone from each frame placed by a parent
-    // to that parent.
-    ClumpScene(const RwClumpSection& clump, bool bones);
+    // to that parent. With `zUp`, the world is turned from +Z up to +Y up (y becomes -z, z
+    // becomes y) before anything is placed in it.
+    ClumpScene(const RwClumpSection& clump, bool bones, bool zUp = false);
 
     // Vertices and triangles that the atomics draw, counted once per atomic. Beyond this
     // (a hundred times a large real model) a few kilobytes of atomics that all name one

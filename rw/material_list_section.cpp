@@ -1,5 +1,7 @@
 #include "rw/material_list_section.h"
 
+#include <algorithm>
+
 #include "rw/section_in_stream.h"
 #include "rw/section_parts.h"
 
@@ -10,6 +12,22 @@ bool RwMaterialListSection::hasTintedMaterial() const {
         }
     }
     return false;
+}
+
+std::vector<uint32_t> RwMaterialListSection::slotMaterials() const {
+    const uint32_t slots = instances.getCount();
+    const uint32_t none = count;
+    std::vector<uint32_t> materials(slots, none);
+    uint32_t next = 0;
+    for (uint32_t i = 0; i < slots; ++i) {
+        const int instance = instances.getData()[i];
+        if (instance == -1) {
+            materials[i] = std::min(next++, none);
+        } else if (instance >= 0 && static_cast<uint32_t>(instance) < i) {
+            materials[i] = materials[static_cast<uint32_t>(instance)];
+        }
+    }
+    return materials;
 }
 
 // ---- Reading ------------------------------------------------------------------------------

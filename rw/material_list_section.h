@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/data_container.h"
 #include "rw/list_section.h"
@@ -26,6 +27,12 @@ class RwMaterialListSection final : public RwListSection<RwMaterialSection, kRwM
     // true when some material's colour is not opaque white: the geometry then asks readers to
     // modulate by the material colour.
     bool hasTintedMaterial() const;
+
+    // The material of each slot, as its index among the list's materials: a slot marked -1
+    // has the next material of the list; any other value names an earlier slot, whose
+    // material it shares. A slot that has none (it names itself, a later slot, or a material
+    // past the list) gets the list's material count.
+    std::vector<uint32_t> slotMaterials() const;
 
     InstanceList instances;
 };

@@ -38,10 +38,11 @@ void readBehindFirstWord(RwSectionInStream& in, Record& record) {
 }
 
 // Sizes `part` to `count` elements taken from the file and reads them. Counts whose data
-// cannot be in the rest of the stream fail before anything is allocated.
+// cannot be in the rest of the stream fail before anything is allocated; past that check
+// the read fills every element, so none is constructed first.
 template <typename T>
 void readPart(RwSectionInStream& in, DataContainer<T>& part, uint32_t count) {
     in.checkAvailable(count, sizeof(T));
-    part.resize(count);
+    part.resizeForOverwrite(count);
     part.readData(in);
 }

@@ -47,7 +47,8 @@ fixture::Mesh body() {
             const auto b = static_cast<uint16_t>(level * around + (step + 1) % around);
             const auto c = static_cast<uint16_t>(a + around);
             const auto d = static_cast<uint16_t>(b + around);
-            split.indices.insert(split.indices.end(), {a, b, c, b, d, c});
+            // Counter-clockwise seen from outside, where the normals point.
+            split.indices.insert(split.indices.end(), {a, c, b, b, c, d});
         }
     }
     mesh.splits = {cloth, skin};
@@ -85,9 +86,11 @@ fixture::Mesh hat() {
         mesh.vertices.push_back(rim);
     }
     fixture::Split split{0, {}};
+    // Counter-clockwise seen from above, where the faces look.
     for (uint16_t step = 0; step < around; ++step) {
-        split.indices.insert(split.indices.end(), {0, static_cast<uint16_t>(1 + step),
-                                                   static_cast<uint16_t>(1 + (step + 1) % around)});
+        split.indices.insert(
+            split.indices.end(),
+            {0, static_cast<uint16_t>(1 + (step + 1) % around), static_cast<uint16_t>(1 + step)});
     }
     mesh.splits = {split};
     mesh.sphere = {0.0f, 0.15f, 0.0f, 0.4f};

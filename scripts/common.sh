@@ -1,11 +1,12 @@
 # Shared by run.sh and test.sh: installs what is missing, configures and builds, quietly.
 # Sourced, not executed.
 
-# Debian packages the programs need to build and run: dffrender draws with Mesa's off-screen
-# OpenGL, writes PNG files with libpng and the labels of its sheets with FreeType and
-# fontconfig.
+# Debian packages the programs need to build and run: the glTF writer is tinygltf's header;
+# dffrender draws with Mesa's off-screen OpenGL, writes PNG files with libpng and the labels
+# of its sheets with FreeType and fontconfig.
 VORLEN_BUILD_PACKAGES=(g++ cmake make pkg-config libwxgtk3.2-dev nlohmann-json3-dev
-                       libosmesa6-dev libpng-dev libfreetype-dev libfontconfig-dev)
+                       libtinygltf-dev libosmesa6-dev libpng-dev libfreetype-dev
+                       libfontconfig-dev)
 # Extra packages for the test suite: GoogleTest, Google Benchmark and zlib (the reference
 # the decoder is checked against); OpenSSL, whose SHA-256 pins whole converted files; a
 # virtual display for the GUI tests; clang and libFuzzer for the fuzz targets; the tools
@@ -16,11 +17,25 @@ VORLEN_TEST_PACKAGES=(zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libs
                       xvfb xauth clang-14 libfuzzer-14-dev libclang-rt-14-dev
                       dpkg-dev file lintian desktop-file-utils man-db groff-base
                       librsvg2-bin python3 fonts-dejavu-core)
+# The glTF stage: Blender, whose glTF importer needs NumPy, and Node for Khronos' validator,
+# which npm installs into the test cache. Node and npm are Debian's nodejs and npm unless the
+# machine has its own (another nodejs package that brings npm with it): see
+# vorlen_gltf_packages.
+VORLEN_GLTF_PACKAGES=(blender python3-numpy)
+
+# The packages of the glTF stage that this machine lacks a command of.
+vorlen_gltf_packages() {
+  local packages=("${VORLEN_GLTF_PACKAGES[@]}")
+  command -v node >/dev/null 2>&1 || packages+=(nodejs)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+  echo "${packages[@]}"
+}
 # The Windows build: the MinGW-w64 cross compiler with windres, zlib for the tests,
 # GoogleTest's sources, dpkg-source to unpack Debian's wxWidgets sources, Wine to run what
 # was built and a virtual display for its window.
 VORLEN_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-                         libz-mingw-w64-dev googletest nlohmann-json3-dev dpkg-dev wine64
+                         libz-mingw-w64-dev googletest nlohmann-json3-dev libtinygltf-dev
+                         dpkg-dev wine64
                          xvfb xauth x11-utils python3)
 
 vorlen_jobs() {

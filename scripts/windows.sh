@@ -149,6 +149,17 @@ ensure_json() {
   mv "$prefix.part" "$prefix"
 }
 
+# tinygltf is one header, which the cross build takes from a prefix of its own too.
+ensure_tinygltf() {
+  local prefix=$1
+  [ -f "$prefix/include/tiny_gltf.h" ] && return 0
+  rm -rf "$prefix.part"
+  mkdir -p "$prefix.part/include"
+  cp /usr/include/tiny_gltf.h "$prefix.part/include/"
+  rm -rf "$prefix"
+  mv "$prefix.part" "$prefix"
+}
+
 wx_version=$(vorlen_package_version libwxgtk3.2-dev)
 wx_prefix=$cache/wx-${wx_version:-3.2}-msw
 gtest_version=$(vorlen_package_version googletest)
@@ -158,10 +169,14 @@ ensure_gtest "$gtest_prefix"
 json_version=$(vorlen_package_version nlohmann-json3-dev)
 json_prefix=$cache/nlohmann-json-${json_version:-3}
 ensure_json "$json_prefix"
+tinygltf_version=$(vorlen_package_version libtinygltf-dev)
+tinygltf_prefix=$cache/tinygltf-${tinygltf_version:-2}
+ensure_tinygltf "$tinygltf_prefix"
 
 tests=OFF
 [ "$run_tests" = 1 ] && tests=ON
-vorlen_configure "$build" windows -DVORLEN_WINDOWS_DEPS="$wx_prefix;$gtest_prefix;$json_prefix" \
+vorlen_configure "$build" windows \
+  -DVORLEN_WINDOWS_DEPS="$wx_prefix;$gtest_prefix;$json_prefix;$tinygltf_prefix" \
   -DwxWidgets_CONFIG_EXECUTABLE="$wx_prefix/bin/wx-config" \
   -DVORLEN_WERROR=${VORLEN_WERROR:-OFF} -DVORLEN_TESTS=$tests
 vorlen_build "$build" "vorlen for Windows"
@@ -174,7 +189,8 @@ vorlen_say "packed $(ls "$build"/vorlen-*-win64.zip)"
 
 if [ "$run_tests" = 1 ]; then
   vorlen_configure "$linux" release
-  vorlen_build "$linux" "the Linux programs to compare with" mdl2dff dffinfo write_fixture_models
+  vorlen_build "$linux" "the Linux programs to compare with" mdl2dff dffinfo dff2gltf \
+    write_fixture_models
   xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
     tests/windows/check_windows.sh "$build" "$linux"
 fi

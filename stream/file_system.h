@@ -109,6 +109,17 @@ bool replace(const char* from, const char* to);
 // Removes a file (a link itself, not its target).
 bool remove(const char* path);
 
+// Creates the folder and any missing parents, as "mkdir -p" does.
+bool makeFolders(const char* path);
+
+// Removes an empty folder.
+bool removeFolder(const char* path);
+
+// `target` as a path relative to the folder `base` (an empty one is the current folder),
+// with '/' between its parts whatever the platform, as URIs and other files that name files
+// want them; empty when there is none (another drive).
+std::string relativePath(const std::string& target, const std::string& base);
+
 // The system's reason for the last failure of these functions, which gave `error` as errno:
 // its text for that error number, or on Windows the system's own text for the failure (the
 // error numbers of the C library have no word for many of Windows' reasons, such as a name

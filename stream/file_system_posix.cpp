@@ -210,4 +210,8 @@ bool remove(const char* path) {
     return unlink(path) == 0;
 }
 
+bool removeFolder(const char* path) {
+    return rmdir(path) == 0;
+}
+
 }  // namespace fileSystem

@@ -306,4 +306,9 @@ bool remove(const char* path) {
     return _wunlink(widened(path).c_str()) == 0;
 }
 
+bool removeFolder(const char* path) {
+    startOperation();
+    return _wrmdir(widened(path).c_str()) == 0;
+}
+
 }  // namespace fileSystem

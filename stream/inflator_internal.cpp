@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace inflator_internal {
 
 namespace {
@@ -77,22 +81,80 @@ void throwInvalidCode(const MessageFormat& message) {
     throwMessage(message);
 }
 
-uint32_t adler32(uint32_t adler, const unsigned char* data, size_t length) {
-    constexpr uint32_t base = 65521;  // the largest prime below 2^16
-    // The most bytes whose sums cannot overflow 32 bits before they are reduced.
-    constexpr size_t run = 5552;
-    uint32_t a = adler & 0xFFFF;
-    uint32_t b = adler >> 16;
+namespace {
+
+constexpr uint32_t kAdlerBase = 65521;  // the largest prime below 2^16
+// The most bytes whose sums cannot overflow 32 bits before they are reduced.
+constexpr size_t kAdlerRun = 5552;
+
+// The sums byte by byte: for the bytes the vector loop leaves, and for processors without it.
+void addBytes(uint32_t& a, uint32_t& b, const unsigned char* data, size_t length) {
     while (length != 0) {
-        size_t n = length < run ? length : run;
+        size_t n = length < kAdlerRun ? length : kAdlerRun;
         length -= n;
         for (; n != 0; --n) {
             a += *data++;
             b += a;
         }
-        a %= base;
-        b %= base;
+        a %= kAdlerBase;
+        b %= kAdlerBase;
     }
+}
+
+#if defined(__SSE2__)
+// Sixteen bytes at a time (every x86-64 processor has SSE2). For a run of k blocks of 16
+// bytes x[0..16k), the scalar loop ends with
+//   a' = a + sum x[i]
+//   b' = b + 16k a + sum (16k - i) x[i]
+//      = b + 16k a + 16 sum_j (k - 1 - j) S_j + sum_j sum_i (16 - i) x[16j + i]
+// where S_j is the sum of block j. `prefix` adds up, before each block, the sums of the
+// blocks before it, which is the middle term over 16; pmaddwd takes the last with the
+// weights 16..1. Each lane stays far below 2^32 over a run of 5552 bytes; the lanes are
+// added in 64 bits and reduced once per run.
+void addBlocks(uint32_t& a, uint32_t& b, const unsigned char*& data, size_t& length) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weightsLow = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+    const __m128i weightsHigh = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+    while (length >= 16) {
+        const size_t blocks = (length < kAdlerRun ? length : kAdlerRun) / 16;
+        __m128i sum = zero;     // S_0 + ... + S_j, in the two 64-bit lanes of psadbw
+        __m128i prefix = zero;  // the sums before each block, added up
+        __m128i weighted = zero;
+        for (size_t j = 0; j < blocks; ++j) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+            data += 16;
+            prefix = _mm_add_epi32(prefix, sum);
+            sum = _mm_add_epi32(sum, _mm_sad_epu8(bytes, zero));
+            weighted =
+                _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(bytes, zero), weightsLow));
+            weighted = _mm_add_epi32(weighted,
+                                     _mm_madd_epi16(_mm_unpackhi_epi8(bytes, zero), weightsHigh));
+        }
+        length -= blocks * 16;
+        alignas(16) uint32_t lanes[3][4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[0]), sum);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[1]), prefix);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes[2]), weighted);
+        const uint64_t bytesSum = uint64_t{lanes[0][0]} + lanes[0][2];
+        const uint64_t prefixSum = uint64_t{lanes[1][0]} + lanes[1][2];
+        const uint64_t weightedSum =
+            uint64_t{lanes[2][0]} + lanes[2][1] + lanes[2][2] + lanes[2][3];
+        b = static_cast<uint32_t>((b + 16 * blocks * uint64_t{a} + 16 * prefixSum + weightedSum) %
+                                  kAdlerBase);
+        a = static_cast<uint32_t>((a + bytesSum) % kAdlerBase);
+    }
+}
+#endif
+
+}  // namespace
+
+uint32_t adler32(uint32_t adler, const unsigned char* data, size_t length) {
+    uint32_t a = adler & 0xFFFF;
+    uint32_t b = adler >> 16;
+#if defined(__SSE2__)
+    addBlocks(a, b, data, length);
+#endif
+    addBytes(a, b, data, length);
     return b << 16 | a;
 }
 

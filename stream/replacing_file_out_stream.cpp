@@ -37,13 +37,6 @@ std::string randomSuffix() {
     return suffix;
 }
 
-// ".NAME.XXXXXX" in the folder of `path`: hidden from a plain listing, and telling at a
-// glance which file it would have become.
-std::string temporaryNameFor(const std::string& path) {
-    const size_t nameStart = fileSystem::fileNameStart(path);
-    return path.substr(0, nameStart) + "." + path.substr(nameStart) + "." + randomSuffix();
-}
-
 // The folder of `path`, for a file created in it.
 std::string folderOf(const std::string& path) {
     const size_t nameStart = fileSystem::fileNameStart(path);
@@ -55,6 +48,11 @@ constexpr int kAttempts = 100;
 bool namedTemporariesOnly = false;
 
 }  // namespace
+
+std::string temporaryNameFor(const std::string& path) {
+    const size_t nameStart = fileSystem::fileNameStart(path);
+    return path.substr(0, nameStart) + "." + path.substr(nameStart) + "." + randomSuffix();
+}
 
 void RsReplacingFileOutStream::useNamedTemporaries(bool named) {
     namedTemporariesOnly = named;

@@ -23,11 +23,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "core/rs_stream.h"
 #include "core/rs_string.h"
 
 class InterruptRemoval;
+
+// ".NAME.XXXXXX" in the folder of `path`, XXXXXX random: a name to try for what becomes
+// `path` once complete. Hidden from a plain listing, and telling at a glance which file it
+// would have become.
+std::string temporaryNameFor(const std::string& path);
 
 enum class OutputPath {
     kMadeByProgram,  // NAME.dff in the output folder

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
     Models, WrittenBytes,
     testing::Values(
         WrittenBytesCase{"SampleFigure", sampleFigure,
-            "61895b57d020c05968bb41cc15d5fbaf99722a550322db71084797dbb0d0d7cb",
+            "31eaef53ce89fc2728aba859a496366827b32889fbffe50a0402ce0223220586",
             "samples/figure.mdl is made again, or any section of a skinned, textured clump changes"},
         WrittenBytesCase{"Skinned", skinned,
             "5c594c75515f614bd915b51673073d6971548e8fbb4a44c4787fb7a0805aabc8",

@@ -137,6 +137,32 @@ TEST(Containers, CopiesAreIndependent) {
     EXPECT_STREQ(copied.at(0).text(), "reading");
 }
 
+// A copy and a block sized for overwriting leave out the construction values that every
+// element would lose at once; what they hold is the source's, and their failures are those
+// of any allocation.
+TEST(Containers, BlocksOverwrittenWholeHoldOnlyWhatWasWritten) {
+    const ColorRGBA source[2] = {{1, 2, 3, 4}, {5, 6, 7, 8}};
+    DataArray<ColorRGBA> colours(2, source);
+    DataArray<ColorRGBA> copied;
+    copied = colours;
+    DataArray<ColorRGBA> constructed(colours);
+    for (const DataArray<ColorRGBA>* array : {&colours, &copied, &constructed}) {
+        EXPECT_EQ(memoryOf(array->at(0)), fromHex("01 02 03 04"));
+        EXPECT_EQ(memoryOf(array->at(1)), fromHex("05 06 07 08"));
+    }
+
+    DataArray<Vertex> vertices(2, nullptr);
+    vertices.resizeForOverwrite(3);
+    EXPECT_EQ(vertices.getCount(), 3u);
+    EXPECT_NE(vertices.getData(), nullptr);
+    vertices.resizeForOverwrite(0);
+    EXPECT_EQ(vertices.getData(), nullptr);
+    EXPECT_THROWS_MESSAGE(vertices.resizeForOverwrite(0x7FFFFFFFu / 12 + 1),
+                          "failed to alocate Array with 178956971 elements");
+    EXPECT_EQ(vertices.getCount(), 0u);
+    EXPECT_EQ(vertices.getData(), nullptr);
+}
+
 TEST(Containers, SelfAssignmentChangesNothing) {
     unsigned short source[2] = {7, 8};
     DataArray<unsigned short> numbers(2, source);

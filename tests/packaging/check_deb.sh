@@ -22,10 +22,12 @@ fail() {
 
 # ---- Contents: exactly these files (directories aside).
 dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' | sort >"$tmp/contents"
-expected="usr/bin/dffinfo
+expected="usr/bin/dff2gltf
+usr/bin/dffinfo
 usr/bin/dffrender
 usr/bin/mdl2dff
 usr/bin/vorlen
+usr/lib/x86_64-linux-gnu/vorlen/vorlen-preview.so
 usr/share/applications/vorlen.desktop
 usr/share/doc/vorlen/LICENSE
 usr/share/doc/vorlen/README.md
@@ -36,6 +38,7 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 expected+="
 usr/share/icons/hicolor/scalable/apps/vorlen.svg
+usr/share/man/man1/dff2gltf.1.gz
 usr/share/man/man1/dffinfo.1.gz
 usr/share/man/man1/dffrender.1.gz
 usr/share/man/man1/mdl2dff.1.gz
@@ -63,7 +66,7 @@ done
 # ---- The unpacked programs work on their own.
 root=$tmp/root
 dpkg -x "$deb" "$root"
-for program in mdl2dff dffinfo dffrender vorlen; do
+for program in mdl2dff dffinfo dffrender dff2gltf vorlen; do
   if readelf -d "$root/usr/bin/$program" | grep -qE 'RPATH|RUNPATH'; then
     fail "$program keeps a search path into the build: $(readelf -d "$root/usr/bin/$program" | grep -E 'RPATH|RUNPATH')"
   fi
@@ -71,7 +74,7 @@ for program in mdl2dff dffinfo dffrender vorlen; do
     fail "$program lacks libraries: $(ldd "$root/usr/bin/$program" | grep 'not found')"
   fi
 done
-for program in mdl2dff dffinfo dffrender; do
+for program in mdl2dff dffinfo dffrender dff2gltf; do
   [ "$("$root/usr/bin/$program" --version)" = "$program $version" ] || fail "$program --version"
 done
 (cd "$tmp" && "$root/usr/bin/mdl2dff" -q -o packaged "$source_dir/samples/figure.mdl") ||
@@ -79,11 +82,21 @@ done
 "$build_dir/bin/mdl2dff" -q -o "$tmp/built" "$source_dir/samples/figure.mdl"
 cmp "$tmp/packaged/figure.dff" "$tmp/built/figure.dff" ||
   fail "the packaged mdl2dff writes other bytes than the build's"
+# The picture module is found from the program's own place, in the package as in the build.
+(cd "$tmp" && "$root/usr/bin/mdl2dff" -q --preview -o previewed "$source_dir/samples/figure.mdl") &&
+  [ "$(file -b "$tmp/previewed/figure.png" | cut -d, -f1-2)" = "PNG image data, 512 x 512" ] ||
+  fail "the packaged mdl2dff --preview does not draw the sample"
+if ldd "$root/usr/lib/x86_64-linux-gnu/vorlen/vorlen-preview.so" | grep -q 'not found'; then
+  fail "the picture module lacks libraries: $(ldd "$root/usr/lib/x86_64-linux-gnu/vorlen/vorlen-preview.so" | grep 'not found')"
+fi
 "$root/usr/bin/dffinfo" "$tmp/packaged/figure.dff" >/dev/null ||
   fail "the packaged dffinfo does not read the converted sample"
 "$root/usr/bin/dffrender" "$tmp/packaged/figure.dff" -o "$tmp/figure.png" --size 64 &&
   [ "$(file -b "$tmp/figure.png" | cut -d, -f1-2)" = "PNG image data, 64 x 64" ] ||
   fail "the packaged dffrender does not draw the converted sample"
+"$root/usr/bin/dff2gltf" -q -o "$tmp/packaged" "$tmp/packaged/figure.dff" &&
+  [ "$(head -c 4 "$tmp/packaged/figure.glb")" = glTF ] ||
+  fail "the packaged dff2gltf does not write the converted sample as glTF"
 
 # ---- The entry, its icon and its program; the manual pages.
 entry=$root/usr/share/applications/vorlen.desktop

@@ -337,3 +337,23 @@ TEST(MaterialColour, TexturesGetMutedColoursThatTheirNamesKeep) {
 }
 
 }  // namespace
+
+namespace {
+
+// dffrender --z-up: what is +Z up in the clump is +Y up in the world, and +Y goes to -Z.
+TEST(ClumpScene, ZUpTurnsTheWorldUpright) {
+    RwClumpSection clump =
+        clumpOf({translatedFrame(0, 0, 0), translatedFrame(0, 1, 2, 0)},
+                {triangleGeometry(fixture::squareFacingZ(0, 0, 0, 1), ColorRGBA{})}, {{1, 0}});
+    const ClumpScene scene(clump, true, true);
+    ASSERT_EQ(scene.atomics.size(), 1u);
+    const Vector3 placed = scene.atomics[0].world.position;
+    EXPECT_EQ(placed.x, 0.0);
+    EXPECT_EQ(placed.y, 2.0);
+    EXPECT_EQ(placed.z, -1.0);
+    EXPECT_EQ(scene.atomics[0].world.at.y, 1.0) << "the frame's +z axis points up";
+    ASSERT_EQ(scene.bones.size(), 1u);
+    EXPECT_EQ(scene.bones[0].child.y, 2.0);
+}
+
+}  // namespace

@@ -41,6 +41,7 @@ add_custom_target(mdl2dff ALL DEPENDS ${CMAKE_BINARY_DIR}/bin/mdl2dff)
 add_custom_target(vorlen)
 add_custom_target(dffinfo)
 add_custom_target(dffrender)
+add_custom_target(dff2gltf)
 CMAKE
 
 failures=0
@@ -84,7 +85,7 @@ check "first start: status" "$status" 0
 check "first start: the program runs in the caller's folder" "$out" "$program_output"
 check "first start: one line per step" "$err" "vorlen: installing ${VORLEN_BUILD_PACKAGES[*]}
 vorlen: configuring build-run/
-vorlen: building vorlen, mdl2dff, dffinfo and dffrender"
+vorlen: building vorlen, mdl2dff, dffinfo, dffrender and dff2gltf"
 check "first start: the packages are installed" "$(cat "$tmp/machine/state/installed")" \
   "$(printf '%s\n' "${VORLEN_BUILD_PACKAGES[@]}")"
 check "nothing is made in the repository" "$(ls "$repo")" "CMakeLists.txt
@@ -111,14 +112,14 @@ start x.mdl
 [ "$status" -ne 0 ] || check "failed build: status" "$status" "not 0"
 check "failed build: the program does not run" "$out" ""
 case $err in
-  "vorlen: building vorlen, mdl2dff, dffinfo and dffrender"*"fake compiler error"*"vorlen: building vorlen, mdl2dff, dffinfo and dffrender failed (log: $repo/build-run/build.log)") ;;
+  "vorlen: building vorlen, mdl2dff, dffinfo, dffrender and dff2gltf"*"fake compiler error"*"vorlen: building vorlen, mdl2dff, dffinfo, dffrender and dff2gltf failed (log: $repo/build-run/build.log)") ;;
   *) check "failed build: the build's output is shown" "$err" "(the build's output)" ;;
 esac
 
 rm "$repo/broken"
 start x.mdl
 check "mended build: status" "$status" 0
-check "mended build: one line" "$err" "vorlen: building vorlen, mdl2dff, dffinfo and dffrender"
+check "mended build: one line" "$err" "vorlen: building vorlen, mdl2dff, dffinfo, dffrender and dff2gltf"
 
 # The window, on a machine without a display.
 status=0

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "fixtures/inflator_payloads.h"
 #include "stream/inflator.h"
@@ -137,23 +141,72 @@ INSTANTIATE_TEST_SUITE_P(ShapesAndSettings, InflatorAgainstZlib,
                                     kSettings[std::get<1>(row.param)].name;
                          });
 
-TEST(InflatorAgainstZlibLarge, Adler32IsZlibs) {
-    // All bytes 0xFF make the sums largest: each run must be reduced before it overflows.
-    const Bytes largest(200000, 0xFF);
-    const Bytes random = data::random(70000);
-    for (const Bytes* input : {&largest, &random}) {
-        for (size_t length : {size_t{0}, size_t{1}, size_t{5551}, size_t{5552}, size_t{5553},
-                              size_t{65537}, input->size()}) {
-            EXPECT_EQ(inflator_internal::adler32(1, input->data(), length),
-                      ::adler32(1, input->data(), static_cast<uInt>(length)))
-                << length;
-        }
-        // Continued from a checksum so far, as the decoder does behind a full buffer.
-        const uint32_t half = inflator_internal::adler32(1, input->data(), 33333);
-        EXPECT_EQ(inflator_internal::adler32(half, input->data() + 33333, input->size() - 33333),
-                  ::adler32(1, input->data(), static_cast<uInt>(input->size())));
-    }
+// The checksum against zlib's adler32 on a stretch of `length` bytes from `offset` into a
+// buffer, continued from `start`: the vector loop takes sixteen bytes at a time from any
+// address and reduces its sums every 5552 bytes, so the rows cross both.
+struct Adler32Row {
+    std::string name;
+    size_t offset;
+    size_t length;
+    bool largest;  // all bytes 0xFF, which make the sums largest; otherwise random bytes
+    uint32_t start;
+};
+
+void PrintTo(const Adler32Row& row, std::ostream* out) {
+    *out << row.name;
 }
+
+std::vector<Adler32Row> adler32Rows() {
+    // The lengths around a reduction and past several, of the largest and of random bytes.
+    std::vector<Adler32Row> rows;
+    for (bool largest : {true, false}) {
+        const std::string kind = largest ? "Largest" : "Random";
+        for (size_t length : {0, 1, 15, 16, 17, 5551, 5552, 5553, 65537, 200000}) {
+            rows.push_back({kind + "Length" + std::to_string(length), 0, length, largest, 1});
+        }
+    }
+    rows.push_back({"ContinuedFromLargeSums", 5, 70000, true, 0xFFF0FFF0});
+    // Lengths and addresses of every kind, from a fixed seed so that a failing row stays.
+    uint32_t seed = 0x2545F491;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return seed;
+    };
+    for (int i = 0; i < 24; ++i) {  // random addresses
+        const size_t offset = next() % 16;
+        const size_t length = i < 12 ? next() % 100 : next() % 40000;
+        rows.push_back({"Shuffled" + std::to_string(i) + "Offset" + std::to_string(offset) +
+                            "Length" + std::to_string(length),
+                        offset, length, (next() & 1) != 0, next() % 65521 << 16 | next() % 65521});
+    }
+    return rows;
+}
+
+class Adler32AgainstZlib : public testing::TestWithParam<Adler32Row> {};
+
+TEST_P(Adler32AgainstZlib, IsZlibsSum) {
+    const Adler32Row& row = GetParam();
+    const size_t size = row.offset + row.length;
+    const Bytes bytes = row.largest ? Bytes(size, 0xFF) : data::random(size);
+    // A buffer of exactly the stretch's end, so that a read past it shows in the sanitizers.
+    std::unique_ptr<unsigned char[]> buffer(new unsigned char[std::max<size_t>(size, 1)]);
+    std::copy(bytes.begin(), bytes.end(), buffer.get());
+    const unsigned char* stretch = buffer.get() + row.offset;
+    EXPECT_EQ(inflator_internal::adler32(row.start, stretch, row.length),
+              ::adler32(row.start, stretch, static_cast<uInt>(row.length)));
+    // Taken in two pieces, as the decoder does behind a full buffer.
+    const size_t half = row.length / 3;
+    EXPECT_EQ(inflator_internal::adler32(inflator_internal::adler32(row.start, stretch, half),
+                                         stretch + half, row.length - half),
+              ::adler32(row.start, stretch, static_cast<uInt>(row.length)));
+}
+
+INSTANTIATE_TEST_SUITE_P(LengthsAndAddresses, Adler32AgainstZlib, testing::ValuesIn(adler32Rows()),
+                         [](const testing::TestParamInfo<Adler32Row>& row) {
+                             return row.param.name;
+                         });
 
 TEST(InflatorAgainstZlibLarge, AFewMegabytesOfModelData) {
     Bytes input = data::modelLike(3 << 20, 11);

@@ -3,8 +3,8 @@
 # display in DISPLAY (scripts/windows.sh gives it a virtual one).
 #   1. the cross-built test executables, through CTest;
 #   2. the window program: shown with its title, client area and icon, closed cleanly;
-#   3. mdl2dff.exe and dffinfo.exe: the same bytes as the Linux build's from the sample and
-#      the fixture models (every name Windows keeps for a device among them), also through
+#   3. mdl2dff.exe, dffinfo.exe and dff2gltf.exe: the same bytes as the Linux build's from
+#      the sample and the fixture models (every name Windows keeps for a device among them), also through
 #      paths with characters outside the ANSI code page, with Windows' own backslashes, and
 #      through wildcards, which the programs match themselves; names that differ only in
 #      case meet as they do on Windows' disks; Windows' own reasons for what it refuses;
@@ -188,13 +188,21 @@ sys.exit(0 if linux == windows else 1)
 PYTHON
 echo "dffinfo.exe: the same report as dffinfo, through the same path"
 
+# dff2gltf.exe writes the glTF file that dff2gltf writes.
+"$wine" "$windows/bin/dff2gltf.exe" -q -o "$out" "$out\\figure.dff" 2>"$work/dff2gltf.err" \
+  || { cat "$work/dff2gltf.err" >&2; fail "dff2gltf.exe cannot write figure.glb"; }
+"$linux/bin/dff2gltf" -q -o "$work/linux-gltf" "$work/linux/figure.dff"
+cmp "$work/linux-gltf/figure.glb" "$unusual/out/figure.glb" ||
+  fail "dff2gltf.exe writes other bytes than dff2gltf"
+echo "dff2gltf.exe: figure.glb byte for byte as on Linux, through the same path"
+
 # ---- 4. The zip: the programs and their texts, and nothing a user would have to find beside
 # them. Every DLL a program imports must be one that every Windows has.
 zip=$(ls "$windows"/vorlen-*-win64.zip)
 mkdir "$work/zip"
 (cd "$work/zip" && cmake -E tar xf "$zip")
 folder=$(basename "$zip" .zip)
-expected="LICENSE.txt README.md THIRD-PARTY-NOTICES.txt dffinfo.exe mdl2dff.exe vorlen.exe"
+expected="LICENSE.txt README.md THIRD-PARTY-NOTICES.txt dff2gltf.exe dffinfo.exe mdl2dff.exe vorlen.exe"
 [ "$(cd "$work/zip" && ls -A)" = "$folder" ] || fail "$zip does not hold one folder $folder"
 [ "$(cd "$work/zip/$folder" && LC_ALL=C ls -A | tr '\n' ' ')" = "$expected " ] \
   || fail "$zip holds $(cd "$work/zip/$folder" && ls -A | tr '\n' ' '), not $expected"
@@ -209,4 +217,4 @@ for program in "$work/zip/$folder"/*.exe; do
     esac
   done
 done
-echo "zip: $(basename "$zip"), the three programs with only system DLLs, README, licence, notices"
+echo "zip: $(basename "$zip"), the four programs with only system DLLs, README, licence, notices"

@@ -128,7 +128,7 @@ class Run {
             line(path, options.check ? dffmsg::kError : "", description.error);
         }
         if (options.check) {
-            for (const DffFinding& finding : description.findings) {
+            for (const RwFinding& finding : description.findings) {
                 line(path, finding.error ? dffmsg::kError : dffmsg::kWarning, finding.text);
                 good = good && !finding.error;
             }

@@ -5,7 +5,7 @@
 //
 // Each file is read through the section readers and reported in turn (dffinfo_report.h); a
 // file that does not read is reported on standard error as "dffinfo: FILE: MESSAGE" and the
-// others go on. With --check, the findings (dffinfo_check.h) go to standard error as
+// others go on. With --check, the findings (rw/clump_check.h) go to standard error as
 // "dffinfo: FILE: error: ..." or "... warning: ...", and the text report is left out.
 // Exit status: 0 when every file read (and, with --check, had no error), 1 when some did not,
 // 2 for a usage error.

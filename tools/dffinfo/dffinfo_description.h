@@ -16,64 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "rw/clump_check.h"
 #include "rw/clump_reading.h"
 #include "rw/clump_section.h"
 #include "rw/geometry_section.h"
 #include "rw/material_list_section.h"
-
-// Something that is legal in the stream but is known to trip readers (a warning), or that is
-// wrong in the model (an error).
-struct DffFinding {
-    bool error = false;
-    std::string text;
-};
-
-// Elements of one array that share a fault: how many, and the first with its value. Findings
-// about many elements are one line made from it, so that a hostile file cannot print
-// millions of lines.
-struct DffTally {
-    uint64_t count = 0;
-    uint32_t first = 0;
-    uint32_t value = 0;
-
-    void add(uint32_t element, uint32_t what = 0) {
-        if (count++ == 0) {
-            first = element;
-            value = what;
-        }
-    }
-};
-
-// A geometry's Struct and first plug-ins as the bytes store them, found by the section walk:
-// the readers keep what they read, not the counts they read it by.
-struct DffGeometryLayout {
-    bool hasHead = false;  // false when the geometry has no readable Struct
-    uint16_t formatFlags = 0;
-    uint8_t textureSetCount = 0;
-    uint8_t nativeFlags = 0;
-    uint32_t triangleCount = 0;
-    uint32_t vertexCount = 0;
-    uint32_t morphTargetCount = 0;
-    // The Struct's content size, and whether it is what the counts and the morph targets'
-    // flags make (left true for native geometries, whose data only their platform knows).
-    uint32_t structSize = 0;
-    bool structSizeMatches = true;
-
-    bool hasBinMesh = false;
-    uint32_t binMeshIndexTotal = 0;  // as stored in the bin mesh's head
-
-    bool hasSkin = false;
-    uint32_t skinSize = 0;   // content size
-    uint32_t skinStamp = 0;  // the library stamp of its header
-    uint8_t skinBoneCount = 0;
-    uint8_t skinUsedBoneCount = 0;  // the stored count: readers complete an empty list
-    uint8_t skinMaxWeights = 0;
-    // Whether the content size is what the skin's counts and the geometry's vertex count
-    // make (left true when that cannot be told).
-    bool skinSizeMatches = true;
-    // Whether it is the size of the older layout: a word before each matrix, no trailer.
-    bool skinOlderLayoutSize = false;
-};
 
 struct DffSplit {
     uint32_t materialIndex = 0;
@@ -81,7 +28,7 @@ struct DffSplit {
 };
 
 struct DffGeometry {
-    DffGeometryLayout layout;
+    RwGeometryLayout layout;
 
     // As read.
     uint32_t vertexCount = 0;
@@ -119,7 +66,7 @@ struct DffDescription {
 
     // The geometries' layouts in the order the walk met them, and the geometries read, in
     // list order.
-    std::vector<DffGeometryLayout> layouts;
+    std::vector<RwGeometryLayout> layouts;
     std::deque<DffGeometry> geometries;
     // The rest of the clump as read: atomics, lights and its opaque data; its frame list and
     // geometry list stay empty.
@@ -138,5 +85,5 @@ struct DffDescription {
     bool read = false;
     std::string error;
 
-    std::vector<DffFinding> findings;
+    std::vector<RwFinding> findings;
 };

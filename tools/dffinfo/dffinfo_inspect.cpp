@@ -9,9 +9,9 @@
 #include "rw/clump_reading.h"
 #include "rw/section_header.h"
 #include "rw/section_ids.h"
-#include "tools/dffinfo/dffinfo_check.h"
+#include "rw/clump_check.h"
 #include "tools/dffinfo/dffinfo_format.h"
-#include "tools/dffinfo/dffinfo_frame_check.h"
+#include "rw/frame_check.h"
 #include "tools/dffinfo/dffinfo_messages.h"
 
 namespace {
@@ -39,7 +39,7 @@ class SectionWalk {
     // Lists the sections between `begin` and `end`, and those inside the containers among
     // them. `geometry` is the layout of the geometry whose content or extension this is.
     void walk(uint32_t begin, uint32_t end, uint32_t depth, uint32_t parentId,
-              DffGeometryLayout* geometry) {
+              RwGeometryLayout* geometry) {
         uint32_t position = begin;
         while (position < end) {
             DffSectionEntry entry;
@@ -74,7 +74,7 @@ class SectionWalk {
             }
             noteStrays(header, parentId, position, contentBegin, contentEnd);
 
-            DffGeometryLayout* inner = nullptr;
+            RwGeometryLayout* inner = nullptr;
             if (header.id == kRwGeometryId && parentId == kRwGeometryListId &&
                 depth == kGeometryDepth) {
                 description.layouts.emplace_back();
@@ -174,7 +174,7 @@ class SectionWalk {
     }
 
     // What the readers take from a geometry's Struct and first plug-ins without keeping it.
-    void notePart(DffGeometryLayout& layout, const RwSectionHeader& header, uint32_t parentId,
+    void notePart(RwGeometryLayout& layout, const RwSectionHeader& header, uint32_t parentId,
                   bool first, uint32_t begin, uint32_t end) {
         const uint32_t available = end - begin;
         if (parentId == kRwGeometryId && first && header.id == kRwStructId) {
@@ -191,7 +191,7 @@ class SectionWalk {
         }
     }
 
-    void noteStruct(DffGeometryLayout& layout, const RwSectionHeader& header, uint32_t begin,
+    void noteStruct(RwGeometryLayout& layout, const RwSectionHeader& header, uint32_t begin,
                     uint32_t available) {
         RwGeometrySection::StructHead head;
         if (available < sizeof head) {
@@ -235,7 +235,7 @@ class SectionWalk {
         layout.structSizeMatches = target == head.morphTargetCount && position == header.size;
     }
 
-    void noteSkin(DffGeometryLayout& layout, const RwSectionHeader& header, uint32_t begin,
+    void noteSkin(RwGeometryLayout& layout, const RwSectionHeader& header, uint32_t begin,
                   uint32_t available) {
         RwSkinSection::Head head;
         std::memcpy(&head, bytes + begin, sizeof head);
@@ -281,15 +281,15 @@ class SectionWalk {
     const char* bytes;
     DffDescription& description;
     DffTreeVisitor* tree;
-    DffTally longTextureNames;   // value: the content size
-    DffTally hierarchyVersions;  // value: the version
-    DffTally unknownStamps;      // value: the stamp
+    RwTally longTextureNames;   // value: the content size
+    RwTally hierarchyVersions;  // value: the version
+    RwTally unknownStamps;      // value: the stamp
     uint32_t firstUnknownStampId = 0;
 };
 
 // A geometry as the reports show it: counts and flags, the materials, split sizes and skin
 // counts, without its arrays.
-DffGeometry summaryOf(RwGeometrySection& geometry, const DffGeometryLayout& layout) {
+DffGeometry summaryOf(RwGeometrySection& geometry, const RwGeometryLayout& layout) {
     DffGeometry summary;
     summary.layout = layout;
     summary.vertexCount = geometry.positions.getCount();
@@ -361,14 +361,14 @@ DffDescription inspectDff(BufferStream& file, DffTreeVisitor* tree, bool fullMat
     RwSectionInStream in(file, fullMaterialEffects);
     in.idsInHex = true;
     RwClumpSection& clump = description.clump;
-    DffFrameCheck frames;
+    RwFrameCheck frames;
     try {
         readClump(
             in, clump, description.cameraCount,
             [&](uint32_t index, RwGeometrySection& geometry) {
-                const DffGeometryLayout layout = index < description.layouts.size()
+                const RwGeometryLayout layout = index < description.layouts.size()
                                                      ? description.layouts[index]
-                                                     : DffGeometryLayout{};
+                                                     : RwGeometryLayout{};
                 checkGeometry(index, geometry, layout, frames, clump.frameList.frames,
                               description.findings);
                 description.geometries.push_back(summaryOf(geometry, layout));

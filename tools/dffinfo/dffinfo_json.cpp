@@ -105,7 +105,7 @@ Json frame(const NodeData& record, const RwFrameExtensionSection& extension) {
 }
 
 Json geometry(const DffGeometry& geometry) {
-    const DffGeometryLayout& head = geometry.layout;
+    const RwGeometryLayout& head = geometry.layout;
     Json object;
     if (head.hasHead) {
         object["vertices"] = head.vertexCount;
@@ -374,9 +374,9 @@ class JsonReport final : public DffReport {
         json.put(data != nullptr ? Json(data->getCount()) : Json(nullptr), "opaqueData");
     }
 
-    void findings(const std::vector<DffFinding>& findings) {
+    void findings(const std::vector<RwFinding>& findings) {
         json.open('[', "findings");
-        for (const DffFinding& finding : findings) {
+        for (const RwFinding& finding : findings) {
             json.put({{"severity", finding.error ? "error" : "warning"},
                       {"text", jsonText(finding.text)}});
         }

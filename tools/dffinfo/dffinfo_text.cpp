@@ -140,7 +140,7 @@ class TextReport final : public DffReport {
     }
 
     void geometry(uint32_t index, const DffGeometry& geometry) {
-        const DffGeometryLayout& head = geometry.layout;
+        const RwGeometryLayout& head = geometry.layout;
         std::string counts = std::to_string(index) + ": ";
         if (head.hasHead) {
             counts += counted(head.vertexCount, "vertex", "vertices") + ", " +

@@ -25,7 +25,7 @@ constexpr NamedView kViews[] = {
     {"right", RenderView::kRight}, {"top", RenderView::kTop},   {"iso", RenderView::kIso},
 };
 
-enum Option { kOutput, kSize, kView, kWire, kBones, kBackground, kSheet, kColumns };
+enum Option { kOutput, kSize, kView, kWire, kBones, kZUp, kBackground, kSheet, kColumns };
 
 const ProgramDescription kProgram = {
     "dffrender",
@@ -37,6 +37,7 @@ const ProgramDescription kProgram = {
         {kView, 0, "view", msg::dffrender::kNeedsView},
         {kWire, 0, "wire", nullptr},
         {kBones, 0, "bones", nullptr},
+        {kZUp, 0, "z-up", nullptr},
         {kBackground, 0, "background", msg::dffrender::kNeedsBackground},
         {kSheet, 0, "sheet", nullptr},
         {kColumns, 0, "columns", msg::dffrender::kNeedsColumns},
@@ -116,6 +117,9 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
                 break;
             case kBones:
                 options.render.bones = true;
+                break;
+            case kZUp:
+                options.render.zUp = true;
                 break;
             case kBackground:
                 good = parseBackground(option.value, options.render.background);

@@ -1,7 +1,7 @@
 // dffrender: pictures of RenderWare model files, for checking conversions, finding a model
 // among many, and thumbnails.
 //
-//   dffrender FILE.dff -o OUT.png [--size N] [--view VIEW] [--wire] [--bones]
+//   dffrender FILE.dff -o OUT.png [--size N] [--view VIEW] [--wire] [--bones] [--z-up]
 //             [--background RRGGBB|transparent]
 //   dffrender --sheet -o SHEET.png [--columns N] [the same options] FILE.dff...
 //

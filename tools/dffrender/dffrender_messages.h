@@ -22,6 +22,7 @@ inline constexpr char kHelp[] =
     "  --view VIEW          front, back, left, right, top or iso (default: iso)\n"
     "  --wire               draw the edges of the triangles over the surfaces\n"
     "  --bones              draw the frame hierarchy over the model\n"
+    "  --z-up               the model is stored with +Z up: turn it upright\n"
     "  --background COLOUR  RRGGBB in hex, or transparent (default: DDE1E6)\n"
     "  --sheet              draw a contact sheet of every FILE\n"
     "  --columns N          pictures in a row of the sheet (default: as many as make\n"

@@ -13,17 +13,18 @@
 #include "convert/extraction.h"
 #include "core/eight_bit_text.h"
 #include "core/messages.h"
-#include "pictures/model_preview.h"
+#include "gltf/gltf_file.h"
 #include "stream/file_system.h"
 #include "stream/input_file.h"
 #include "tools/common/command_line.h"
 #include "tools/common/common_messages.h"
 #include "tools/mdl2dff/mdl2dff_messages.h"
 #include "tools/mdl2dff/model_inputs.h"
+#include "tools/mdl2dff/preview_loader.h"
 
 namespace {
 
-enum Option { kOutput, kQuiet, kRecursive, kIgnoreChecksum, kPreview };
+enum Option { kOutput, kQuiet, kRecursive, kIgnoreChecksum, kPreview, kGltf };
 
 const ProgramDescription kProgram = {
     "mdl2dff",
@@ -35,6 +36,7 @@ const ProgramDescription kProgram = {
         {kRecursive, 'r', "recursive", nullptr},
         {kIgnoreChecksum, 0, "ignore-checksum", nullptr},
         {kPreview, 0, "preview", nullptr},
+        {kGltf, 0, "gltf", nullptr},
     },
 };
 
@@ -43,6 +45,7 @@ struct Options {
     bool quiet = false;
     bool recursive = false;
     bool preview = false;
+    bool gltf = false;
     Checksum checksum = Checksum::kVerify;
     std::vector<std::string> files;
 };
@@ -64,29 +67,19 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
                 options.checksum = Checksum::kIgnore;
                 break;
             case kPreview:
-                if (!ModelPreview::available()) {
+                if (!PreviewLoader::built()) {
                     problem = msg::mdl2dff::kNoPreview.text;
                     return false;
                 }
                 options.preview = true;
                 break;
+            case kGltf:
+                options.gltf = true;
+                break;
         }
     }
     options.files = parsed.operands;
     return true;
-}
-
-// Creates the folder and any missing parents, as "mkdir -p" does; false when that fails.
-bool makeFolders(const std::string& path) {
-    fileSystem::FileStatus status;
-    if (path.empty() || fileSystem::status(path.c_str(), status)) {
-        return true;
-    }
-    const size_t slash = fileSystem::fileNameStart(path);
-    if (slash > 1 && !makeFolders(path.substr(0, slash - 1))) {
-        return false;
-    }
-    return fileSystem::makeFolder(path.c_str()) || errno == EEXIST;
 }
 
 // What the command prints: lines for people on standard error and the written paths on
@@ -203,7 +196,8 @@ class WrittenFiles {
 
 class Run {
   public:
-    Run(const Options& chosen, Printer& shown) : options(chosen), printer(shown) {}
+    Run(const Options& chosen, Printer& shown, PreviewLoader& pictures)
+        : options(chosen), printer(shown), preview(pictures) {}
 
     // Converts one input; false when it failed (the failure printed). A picture that cannot
     // be made fails its model like anything else that goes wrong with it.
@@ -219,7 +213,7 @@ class Run {
         const std::string folder = input.subfolder.empty()
                                        ? options.outputDirectory
                                        : options.outputDirectory + "/" + input.subfolder;
-        if (!makeFolders(folder)) {
+        if (!fileSystem::makeFolders(folder.c_str())) {
             return failed(shownFile, formatMessage(msg::mdl2dff::kCannotCreateFolder,
                                                    printer.shown(folder.c_str()).c_str(),
                                                    fileSystem::failureReason(errno).c_str())
@@ -242,6 +236,18 @@ class Run {
                 }
             }
         };
+        if (options.gltf) {
+            extraction.writtenClump = [&](const RsString& path, RwClumpSection& clump) {
+                std::vector<std::string> warnings;
+                const RsString asset = writeGltfBeside(clump, path, warnings);
+                for (const std::string& warning : warnings) {
+                    printer.problem(printer.shown(asset.text()), printer.shown(warning.c_str()));
+                }
+                if (!options.quiet) {
+                    printer.path(asset);
+                }
+            };
+        }
         extraction.sharedName = [&](const SharedFileName& shared) {
             printer.sharedName(shownFile, shared);
         };
@@ -292,7 +298,7 @@ class Run {
 
     const Options& options;
     Printer& printer;
-    ModelPreview preview;
+    PreviewLoader& preview;
     WrittenFiles written;
     Tally tally;
 };
@@ -313,10 +319,18 @@ int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::F
     }
     Printer printer(out, err, utf8Terminal);
 
+    // Asked for before anything is written: a run without its pictures is not the run asked
+    // for.
+    PreviewLoader preview;
+    if (options.preview && !preview.load(problem)) {
+        std::fprintf(err, "mdl2dff: %s\n", printer.shown(problem.c_str()).c_str());
+        return kMdl2dffFailure;
+    }
+
     // Unlike the window, whose chooser only offers folders that exist, a script names its
     // output folder up front: a missing one is made.
     const bool dropped = fileSystem::dropsEndOfName(options.outputDirectory);
-    if (dropped || !makeFolders(options.outputDirectory)) {
+    if (dropped || !fileSystem::makeFolders(options.outputDirectory.c_str())) {
         const std::string reason =
             dropped ? msg::mdl2dff::kNameEndDropped : fileSystem::failureReason(errno);
         const RsString text =
@@ -330,7 +344,7 @@ int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::F
         options.files, options.recursive, [&](const std::string& path, const std::string& text) {
             printer.problem(printer.shown(path.c_str()), text);
         });
-    Run run(options, printer);
+    Run run(options, printer, preview);
     for (const ModelInput& input : inputs) {
         if (!run.convert(input)) {
             status = kMdl2dffFailure;

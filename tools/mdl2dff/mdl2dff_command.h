@@ -1,6 +1,6 @@
 // mdl2dff: the command-line converter, for batch work and scripts.
 //
-//   mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] FILE.mdl|FOLDER...
+//   mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] [--gltf] FILE.mdl|FOLDER...
 //
 // Converts each file in turn with the same run as the window's "extract" button, writing
 // DIR/NAME.dff (DIR defaults to the current folder, and is made when missing); a FILE of
@@ -8,7 +8,9 @@
 // its subfolders too, each into the same subfolder of DIR (tools/mdl2dff/model_inputs.h); on
 // Windows the program matches the wildcards of its arguments itself. With --preview, each
 // NAME.dff gets its picture, DIR/NAME.png, as dffrender draws it by default
-// (pictures/model_preview.h). Each written path goes to standard output unless -q is given;
+// (pictures/model_preview.h), drawn by the picture module that only such a run loads
+// (preview_loader.h); with --gltf, its glTF 2.0 file DIR/NAME.glb, made from the clump just
+// written (gltf/gltf_file.h). Each written path goes to standard output unless -q is given;
 // a file that fails prints "mdl2dff: FILE: MESSAGE (CAUSE)" on standard error, with the
 // cause when one is known, and the run goes on with the next file. Models that replace each
 // other's file get a warning, within a file and across the files of the run, and unless -q

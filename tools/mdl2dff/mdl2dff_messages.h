@@ -7,10 +7,10 @@
 namespace msg::mdl2dff {
 
 inline constexpr char kUsage[] =
-    "usage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] FILE.mdl|FOLDER...\n";
+    "usage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] [--gltf] FILE.mdl|FOLDER...\n";
 
 inline constexpr char kHelp[] =
-    "usage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] FILE.mdl|FOLDER...\n"
+    "usage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] [--gltf] FILE.mdl|FOLDER...\n"
     "Converts every model of each Quelvor model file into DIR/NAME.dff. A FOLDER\n"
     "gives its *.mdl files, in name order. A FILE of - is standard input.\n"
     "\n"
@@ -21,6 +21,7 @@ inline constexpr char kHelp[] =
     "                     the same subfolder of DIR\n"
     "  --ignore-checksum  convert compressed files whose checksum says they are damaged\n"
     "  --preview          also write a picture of each model, DIR/NAME.png\n"
+    "  --gltf             also write each model as glTF 2.0, DIR/NAME.glb\n"
     "  -h, --help         show this help\n"
     "  --version          show the version\n"
     "\n"
@@ -31,6 +32,11 @@ inline constexpr char kNeedsFolder[] = "a folder";
 
 inline constexpr MessageFormat kNoPreview{
     "--preview is not available: this mdl2dff was built without pictures", 0};
+// The picture module of --preview: missing (with the loader's reason) or another one.
+inline constexpr MessageFormat kPreviewModuleMissing{
+    "--preview is not available: the picture module cannot be loaded (%s)", 512};
+inline constexpr MessageFormat kNotPreviewModule{
+    "--preview is not available: %s is not the picture module of this mdl2dff", 512};
 inline constexpr MessageFormat kCannotCreateFolder{"cannot create %s: %s", 256};
 // Windows makes "fresh " as "fresh": the run would write elsewhere than it was told.
 inline constexpr char kNameEndDropped[] = "Windows drops the space or dot at the end of a name";

@@ -30,6 +30,7 @@ TEST_P(Version, IsTheOnlyOutputAndNothingElseHappens) {
 
 const std::string kMdl2dff = MDL2DFF_PATH;
 const std::string kDffinfo = DFFINFO_PATH;
+const std::string kDff2gltf = DFF2GLTF_PATH;
 
 std::vector<VersionCase> programs() {
     std::vector<VersionCase> cases = {
@@ -40,6 +41,9 @@ std::vector<VersionCase> programs() {
         VersionCase{"Dffinfo", kDffinfo + " --version", "dffinfo " VORLEN_VERSION "\n"},
         VersionCase{"DffinfoWithFiles", kDffinfo + " --json missing.dff --version",
                     "dffinfo " VORLEN_VERSION "\n"},
+        VersionCase{"Dff2gltf", kDff2gltf + " --version", "dff2gltf " VORLEN_VERSION "\n"},
+        VersionCase{"Dff2gltfWithFiles", kDff2gltf + " -o out missing.dff --version",
+                    "dff2gltf " VORLEN_VERSION "\n"},
     };
 #ifdef DFFRENDER_PATH
     const std::string dffrender = DFFRENDER_PATH;

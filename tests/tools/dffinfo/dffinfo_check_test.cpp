@@ -31,7 +31,7 @@ using fixture::node;
 // The findings as "error: TEXT" and "warning: TEXT" lines.
 std::vector<std::string> findingLines(const DffDescription& description) {
     std::vector<std::string> lines;
-    for (const DffFinding& finding : description.findings) {
+    for (const RwFinding& finding : description.findings) {
         lines.push_back((finding.error ? "error: " : "warning: ") + finding.text);
     }
     return lines;

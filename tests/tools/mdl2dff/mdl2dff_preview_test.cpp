@@ -1,5 +1,7 @@
-// mdl2dff --preview: a picture beside each model file, and a picture that fails its model.
+// mdl2dff --preview: a picture beside each model file, a picture that fails its model, and
+// the picture module that the program loads for them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -10,11 +12,16 @@
 #include "tests/support/test_support.h"
 #include "tests/tools/common/command_runs.h"
 #include "tools/mdl2dff/mdl2dff_command.h"
+#include "tools/mdl2dff/preview_loader.h"
 
 namespace {
 
 class Mdl2dffPreview : public testing::Test {
   protected:
+    // The command runs inside this test's executable, far from the bin/ of the build.
+    void SetUp() override { PreviewLoader::useModule(PREVIEW_MODULE_PATH); }
+    void TearDown() override { PreviewLoader::useModule(""); }
+
     std::string modelFile(const std::vector<std::string>& names) {
         writeFile(dir.file("in.mdl"),
                   fixture::buildModelFile(fixture::triangleModels(names)).compressed());
@@ -57,6 +64,59 @@ TEST_F(Mdl2dffPreview, APictureThatCannotBeWrittenFailsItsModel) {
                               " exists and is not a regular file\n");
     EXPECT_TRUE(fileExists(dir.file("tree.dff")));
     EXPECT_FALSE(fileExists(dir.file("rock.dff"))) << "the first failure ends the file's run";
+}
+
+TEST_F(Mdl2dffPreview, AMissingModuleIsSaidBeforeAnythingIsWritten) {
+    const std::string in = modelFile({"tree"});
+    PreviewLoader::useModule(dir.file("nowhere/vorlen-preview.so"));
+    const CommandOutcome result = run({"--preview", "-o", dir.file("out"), in});
+    EXPECT_EQ(result.status, kMdl2dffFailure);
+    EXPECT_EQ(result.err.rfind("mdl2dff: --preview is not available: the picture module cannot "
+                               "be loaded (" +
+                                   dir.file("nowhere/vorlen-preview.so") + ": ",
+                               0),
+              0u)
+        << result.err;
+    EXPECT_FALSE(fileExists(dir.file("out"))) << "nothing is made for a run that cannot be done";
+}
+
+TEST_F(Mdl2dffPreview, ALibraryThatIsNoPictureModuleIsRefused) {
+    const std::string in = modelFile({"tree"});
+    // A shared object that every program has, without the module's entry.
+    PreviewLoader::useModule("libm.so.6");
+    const CommandOutcome result = run({"--preview", "-o", dir.path(), in});
+    EXPECT_EQ(result.status, kMdl2dffFailure);
+    EXPECT_EQ(result.err,
+              "mdl2dff: --preview is not available: libm.so.6 is not the picture "
+              "module of this mdl2dff\n");
+}
+
+// The built program finds its module from its own place, bin/../lib/...: a copy elsewhere
+// has none, and converts as long as it is not asked for pictures.
+TEST_F(Mdl2dffPreview, TheProgramFindsItsModuleFromItsOwnPlace) {
+    const std::string in = modelFile({"tree"});
+    makeFolder(dir.file("bin"));
+    const CommandOutcome built = runScript(
+        dir.path(), std::string("'") + MDL2DFF_PATH + "' -q --preview -o built '" + in + "'");
+    EXPECT_EQ(built.status, kMdl2dffSuccess) << built.err;
+    EXPECT_TRUE(fileExists(dir.file("built/tree.png")));
+
+    const CommandOutcome moved =
+        runScript(dir.path(), std::string("cp '") + MDL2DFF_PATH +
+                                  "' bin/mdl2dff && bin/mdl2dff -q "
+                                  "--preview -o moved '" +
+                                  in +
+                                  "'; echo \"status $?\"; bin/mdl2dff -q -o "
+                                  "plain '" +
+                                  in + "'");
+    EXPECT_EQ(moved.out, "status 1\n");
+    EXPECT_EQ(moved.err.rfind("mdl2dff: --preview is not available: the picture module cannot "
+                              "be loaded (",
+                              0),
+              0u)
+        << moved.err;
+    EXPECT_FALSE(fileExists(dir.file("moved")));
+    EXPECT_TRUE(fileExists(dir.file("plain/tree.dff")));
 }
 
 TEST(PreviewPath, IsTheModelsWithThePictureExtension) {

@@ -139,7 +139,7 @@ TEST_P(Mdl2dffUsage, IsRefusedWithTheUsage) {
     EXPECT_EQ(result.status, kMdl2dffUsageError);
     EXPECT_EQ(result.err, "mdl2dff: " + GetParam().problem +
                               "\nusage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] "
-                              "FILE.mdl|FOLDER...\n");
+                              "[--gltf] FILE.mdl|FOLDER...\n");
     EXPECT_EQ(result.out, "");
 }
 
@@ -158,11 +158,23 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{"Escaped", {"-\x1B[2J", "a.mdl"}, "unknown option '-\\x1B[2J'"}),
     CaseName());
 
+TEST_F(Mdl2dff, GltfWritesAGlbBesideEachDff) {
+    std::string a = modelFile("a.mdl", {"tree", "rock"});
+    Outcome result = run({"--gltf", "-q", "-o", dir.path(), a});
+    EXPECT_EQ(result.status, kMdl2dffSuccess) << result.err;
+    EXPECT_EQ(result.out + result.err, "");
+    for (const char* name : {"tree.glb", "rock.glb"}) {
+        const Bytes glb = readFile(dir.file(name));
+        ASSERT_GE(glb.size(), 4u) << name;
+        EXPECT_EQ(Bytes(glb.begin(), glb.begin() + 4), textBytes("glTF")) << name;
+    }
+}
+
 TEST_F(Mdl2dff, HelpAndTheEndOfTheOptions) {
     Outcome help = run({"--help"});
     EXPECT_EQ(help.status, kMdl2dffSuccess);
     EXPECT_EQ(help.out.rfind("usage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] "
-                             "FILE.mdl|FOLDER...\n",
+                             "[--gltf] FILE.mdl|FOLDER...\n",
                              0),
               0u);
     EXPECT_EQ(run({"-h"}).out, help.out);

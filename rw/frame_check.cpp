@@ -1,10 +1,10 @@
-#include "tools/dffinfo/dffinfo_frame_check.h"
+#include "rw/frame_check.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "tools/dffinfo/dffinfo_format.h"
-#include "tools/dffinfo/dffinfo_messages.h"
+#include "core/finding_text.h"
+#include "rw/check_messages.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ std::string signedText(uint32_t value) {
 
 }  // namespace
 
-void DffFrameCheck::frame(uint32_t index, const NodeData& record,
-                          const RwFrameExtensionSection& extension) {
+void RwFrameCheck::frame(uint32_t index, const NodeData& record,
+                         const RwFrameExtensionSection& extension) {
     if (record.parent == -1) {
         if (roots.size() < kRootsShown + 2) {
             roots.push_back(std::to_string(index));
@@ -61,8 +61,8 @@ void DffFrameCheck::frame(uint32_t index, const NodeData& record,
     }
 }
 
-void DffFrameCheck::hierarchy(uint32_t index,
-                              const DataArray<StaticVector<unsigned int, 3>>& bones) {
+void RwFrameCheck::hierarchy(uint32_t index,
+                             const DataArray<StaticVector<unsigned int, 3>>& bones) {
     const uint32_t count = bones.getCount();
     if (count != 0 && skeleton.empty()) {
         skeleton.reserve(count);
@@ -92,7 +92,7 @@ void DffFrameCheck::hierarchy(uint32_t index,
     }
 }
 
-const std::vector<DffFrameCheck::Affine>& DffFrameCheck::worlds(
+const std::vector<RwFrameCheck::Affine>& RwFrameCheck::worlds(
     const DataContainer<NodeData>& records) {
     if (worldsMade) {
         return worldMatrices;
@@ -124,9 +124,9 @@ const std::vector<DffFrameCheck::Affine>& DffFrameCheck::worlds(
     return worldMatrices;
 }
 
-DffTally DffFrameCheck::bindMismatches(const RwSkinSection& skin,
-                                       const DataContainer<NodeData>& records) {
-    DffTally mismatches;
+RwTally RwFrameCheck::bindMismatches(const RwSkinSection& skin,
+                                     const DataContainer<NodeData>& records) {
+    RwTally mismatches;
     const auto bones = static_cast<uint32_t>(
         std::min<uint64_t>(skin.inverseBoneMatrices.getCount(), skeleton.size()));
     for (uint32_t bone = 0; bone < bones; ++bone) {
@@ -167,22 +167,24 @@ DffTally DffFrameCheck::bindMismatches(const RwSkinSection& skin,
     return mismatches;
 }
 
-void DffFrameCheck::finish(uint32_t count, std::vector<DffFinding>& findings) const {
+void RwFrameCheck::finish(uint32_t count, std::vector<RwFinding>& findings) const {
     if (count == 0) {
-        findings.push_back({false, said(dffmsg::kNoFrames)});
+        findings.push_back({false, said(checkmsg::kNoFrames)});
         return;
     }
     const std::string firstParent = signedText(badParents.value);
     if (badParents.count == 1) {
-        findings.push_back({true, said(dffmsg::kBadParent, badParents.first, firstParent.c_str())});
+        findings.push_back(
+            {true, said(checkmsg::kBadParent, badParents.first, firstParent.c_str())});
     } else if (badParents.count > 1) {
-        findings.push_back({true, said(dffmsg::kBadParents, std::to_string(badParents.count).c_str(),
-                                       badParents.first, firstParent.c_str())});
+        findings.push_back(
+            {true, said(checkmsg::kBadParents, std::to_string(badParents.count).c_str(),
+                        badParents.first, firstParent.c_str())});
     }
     if (nonFinite.count == 1) {
-        findings.push_back({false, said(dffmsg::kFrameMatrixNotFinite, nonFinite.first)});
+        findings.push_back({false, said(checkmsg::kFrameMatrixNotFinite, nonFinite.first)});
     } else if (nonFinite.count > 1) {
-        findings.push_back({false, said(dffmsg::kFrameMatricesNotFinite,
+        findings.push_back({false, said(checkmsg::kFrameMatricesNotFinite,
                                         std::to_string(nonFinite.count).c_str(), nonFinite.first)});
     }
     if (rootCount > 1) {
@@ -193,34 +195,32 @@ void DffFrameCheck::finish(uint32_t count, std::vector<DffFinding>& findings) co
             shown.push_back("...");
         }
         const std::string under = (rootCount == 2 ? "root " : "roots ") + joined(shown);
-        findings.push_back({false, said(dffmsg::kSeveralRoots, under.c_str())});
+        findings.push_back({false, said(checkmsg::kSeveralRoots, under.c_str())});
     }
     if (sameNames.count == 1) {
-        findings.push_back({false, said(dffmsg::kSameBoneName, sameNames.value, sameNames.first,
+        findings.push_back({false, said(checkmsg::kSameBoneName, sameNames.value, sameNames.first,
                                         quotedText(firstSameName).c_str())});
     } else if (sameNames.count > 1) {
-        findings.push_back({false, said(dffmsg::kSameBoneNames,
-                                        std::to_string(sameNames.count).c_str(), sameNames.value,
-                                        sameNames.first, quotedText(firstSameName).c_str())});
+        findings.push_back(
+            {false, said(checkmsg::kSameBoneNames, std::to_string(sameNames.count).c_str(),
+                         sameNames.value, sameNames.first, quotedText(firstSameName).c_str())});
     }
     if (pastEntries.count != 0) {
-        findings.push_back(
-            {true, said(dffmsg::kHierarchyIndexPastEntries,
-                        counted(pastEntries.count, "bone hierarchy entry has",
-                                "bone hierarchy entries have")
-                            .c_str(),
-                        pastEntries.first, pastEntries.value, firstPastIndex)});
+        findings.push_back({true, said(checkmsg::kHierarchyIndexPastEntries,
+                                       counted(pastEntries.count, "bone hierarchy entry has",
+                                               "bone hierarchy entries have")
+                                           .c_str(),
+                                       pastEntries.first, pastEntries.value, firstPastIndex)});
     }
     if (idsTwice.count != 0) {
-        findings.push_back(
-            {true, said(dffmsg::kHierarchyIdTwice,
-                        counted(idsTwice.count, "bone hierarchy entry has",
-                                "bone hierarchy entries have")
-                            .c_str(),
-                        idsTwice.first, firstEarlierEntry, idsTwice.value,
-                        signedText(firstIdTwice).c_str())});
+        findings.push_back({true, said(checkmsg::kHierarchyIdTwice,
+                                       counted(idsTwice.count, "bone hierarchy entry has",
+                                               "bone hierarchy entries have")
+                                           .c_str(),
+                                       idsTwice.first, firstEarlierEntry, idsTwice.value,
+                                       signedText(firstIdTwice).c_str())});
     }
-    DffTally withoutFrame;
+    RwTally withoutFrame;
     uint32_t firstId = 0;
     uint32_t firstEntry = 0;
     for (const HierarchyEntry& entry : entries) {
@@ -234,7 +234,7 @@ void DffFrameCheck::finish(uint32_t count, std::vector<DffFinding>& findings) co
     }
     if (withoutFrame.count != 0) {
         findings.push_back(
-            {false, said(dffmsg::kHierarchyIdWithoutFrame,
+            {false, said(checkmsg::kHierarchyIdWithoutFrame,
                          counted(withoutFrame.count, "bone hierarchy entry names a bone id",
                                  "bone hierarchy entries name bone ids")
                              .c_str(),

@@ -1,6 +1,7 @@
-// What `dffinfo --check` finds in the frame list, a frame at a time as it is read: parents
-// and roots, matrices, the names of bones and the bone hierarchies; and, once the frames are
-// in, the skins' inverse bind matrices against the frames' world matrices.
+// What `dffinfo --check` (rw/clump_check.h) finds in the frame list, a frame at a time as it
+// is read: parents and roots, matrices, the names of bones and the bone hierarchies; and,
+// once the frames are in, the skins' inverse bind matrices against the frames' world
+// matrices.
 #pragma once
 
 #include <array>
@@ -11,15 +12,15 @@
 
 #include "core/data_container.h"
 #include "core/element_types.h"
+#include "rw/finding.h"
 #include "rw/frame_extension_section.h"
 #include "rw/skin_section.h"
-#include "tools/dffinfo/dffinfo_description.h"
 
 // What it keeps does not grow with the frames, but for a hash of each bone's name (two names
 // of one 64-bit hash are taken for the same; no real pair of names is), the frame of each
 // bone id and the ids of the hierarchies' entries, all of them a few bytes per bone; and
 // the world matrices of the frames while a skin is checked.
-class DffFrameCheck {
+class RwFrameCheck {
   public:
     void frame(uint32_t index, const NodeData& record, const RwFrameExtensionSection& extension);
 
@@ -28,10 +29,10 @@ class DffFrameCheck {
     // hierarchy with entries, and its frame the one that carries that entry's id. The first
     // is a bone index, its value the frame. Bones without such a frame, and matrices that are
     // not finite, are told of elsewhere and left out.
-    DffTally bindMismatches(const RwSkinSection& skin, const DataContainer<NodeData>& records);
+    RwTally bindMismatches(const RwSkinSection& skin, const DataContainer<NodeData>& records);
 
     // After the last of `count` frames.
-    void finish(uint32_t count, std::vector<DffFinding>& findings) const;
+    void finish(uint32_t count, std::vector<RwFinding>& findings) const;
 
   private:
     static constexpr size_t kRootsShown = 8;
@@ -49,12 +50,12 @@ class DffFrameCheck {
     void hierarchy(uint32_t index, const DataArray<StaticVector<unsigned int, 3>>& entries);
     const std::vector<Affine>& worlds(const DataContainer<NodeData>& records);
 
-    DffTally badParents;  // value: the parent index
-    DffTally nonFinite;
+    RwTally badParents;  // value: the parent index
+    RwTally nonFinite;
     uint64_t rootCount = 0;
     std::vector<std::string> roots;                    // the first kRootsShown + 2
     std::unordered_map<uint64_t, uint32_t> boneNames;  // name hash: the first bone's frame
-    DffTally sameNames;                                // value: the earlier bone's frame
+    RwTally sameNames;                                 // value: the earlier bone's frame
     std::string firstSameName;
 
     std::unordered_map<uint32_t, uint32_t> boneFrames;  // bone id: the first frame with it
@@ -62,9 +63,9 @@ class DffFrameCheck {
     std::vector<uint32_t> skeleton;  // the ids of the first hierarchy with entries
     // Entries at or past their hierarchy's count (first: frame, value: entry), and of an id
     // that an earlier entry of theirs has (first: frame, value: entry).
-    DffTally pastEntries;
+    RwTally pastEntries;
     uint32_t firstPastIndex = 0;
-    DffTally idsTwice;
+    RwTally idsTwice;
     uint32_t firstEarlierEntry = 0;
     uint32_t firstIdTwice = 0;
 

@@ -1,16 +1,14 @@
-#include "tools/dffinfo/dffinfo_check.h"
+#include "rw/clump_check.h"
 
 #include <cmath>
 #include <string>
 
+#include "core/finding_text.h"
+#include "rw/check_messages.h"
 #include "rw/section_header.h"
-#include "tools/dffinfo/dffinfo_format.h"
-#include "tools/dffinfo/dffinfo_messages.h"
 
 namespace {
 
-// How the weights of a vertex may miss 1 before it is worth a word.
-constexpr float kWeightTolerance = 1e-3f;
 // The most weights per vertex that readers take, and the release from which skins list the
 // bones they use (below it the used-bone count is 0, and that is right).
 constexpr uint32_t kMostWeights = 4;
@@ -19,15 +17,15 @@ constexpr uint32_t kUsedBonesSince = 0x34000;
 // The findings of one geometry, each starting with its name.
 class GeometryFindings {
   public:
-    GeometryFindings(uint32_t index, std::vector<DffFinding>& list)
-        : prefix(said(dffmsg::kGeometry, index)), findings(list) {}
+    GeometryFindings(uint32_t index, std::vector<RwFinding>& list)
+        : prefix(said(checkmsg::kGeometry, index)), findings(list) {}
 
     void error(const std::string& text) { findings.push_back({true, prefix + text}); }
     void warning(const std::string& text) { findings.push_back({false, prefix + text}); }
 
   private:
     std::string prefix;
-    std::vector<DffFinding>& findings;
+    std::vector<RwFinding>& findings;
 };
 
 bool finite(const float* values, uint32_t count) {
@@ -40,9 +38,9 @@ bool finite(const float* values, uint32_t count) {
 }
 
 template <typename T>
-DffTally notFinite(const DataArray<T>& array) {
+RwTally notFinite(const DataArray<T>& array) {
     constexpr uint32_t floats = sizeof(T) / sizeof(float);
-    DffTally tally;
+    RwTally tally;
     for (uint32_t i = 0; i < array.getCount(); ++i) {
         if (!finite(reinterpret_cast<const float*>(&array.getData()[i]), floats)) {
             tally.add(i);
@@ -53,8 +51,8 @@ DffTally notFinite(const DataArray<T>& array) {
 
 void checkTriangles(const RwGeometrySection& geometry, uint32_t vertexCount, uint32_t slots,
                     GeometryFindings& report) {
-    DffTally vertices;
-    DffTally materials;
+    RwTally vertices;
+    RwTally materials;
     const MeshFace* faces = geometry.triangles.getData();
     for (uint32_t t = 0; t < geometry.triangles.getCount(); ++t) {
         for (uint16_t vertex : {faces[t].first, faces[t].second, faces[t].third}) {
@@ -68,27 +66,27 @@ void checkTriangles(const RwGeometrySection& geometry, uint32_t vertexCount, uin
         }
     }
     if (vertices.count != 0) {
-        report.error(said(dffmsg::kTrianglesPastVertices,
+        report.error(said(checkmsg::kTrianglesPastVertices,
                           counted(vertices.count, "triangle names", "triangles name").c_str(),
                           vertexCount, vertices.first, vertices.value));
     }
     if (materials.count != 0) {
-        report.error(said(dffmsg::kTrianglesPastMaterials,
+        report.error(said(checkmsg::kTrianglesPastMaterials,
                           counted(materials.count, "triangle names", "triangles name").c_str(),
                           slots, materials.first, materials.value));
     }
 }
 
-void checkBinMesh(const RwGeometrySection& geometry, const DffGeometryLayout& layout,
+void checkBinMesh(const RwGeometrySection& geometry, const RwGeometryLayout& layout,
                   uint32_t vertexCount, uint32_t slots, GeometryFindings& report) {
     const RwBinMeshSection& binMesh = geometry.binMesh;
     uint64_t total = 0;
-    DffTally indices;
+    RwTally indices;
     for (uint32_t s = 0; s < binMesh.getCount(); ++s) {
         const RsMaterialSplit<unsigned int>& split = binMesh.at(s);
         total += split.getCount();
         if (split.materialIndex >= slots) {
-            report.error(said(dffmsg::kSplitPastMaterials, s, split.materialIndex, slots));
+            report.error(said(checkmsg::kSplitPastMaterials, s, split.materialIndex, slots));
         }
         for (uint32_t i = 0; i < split.getCount(); ++i) {
             if (split.getData()[i] >= vertexCount) {
@@ -97,23 +95,24 @@ void checkBinMesh(const RwGeometrySection& geometry, const DffGeometryLayout& la
         }
     }
     if (indices.count != 0) {
-        report.error(said(dffmsg::kBinMeshPastVertices,
-                          counted(indices.count, "bin mesh index is", "bin mesh indices are").c_str(),
-                          vertexCount, indices.first, indices.value));
+        report.error(
+            said(checkmsg::kBinMeshPastVertices,
+                 counted(indices.count, "bin mesh index is", "bin mesh indices are").c_str(),
+                 vertexCount, indices.first, indices.value));
     }
     if (layout.hasBinMesh && layout.binMeshIndexTotal != total) {
-        report.error(said(dffmsg::kBinMeshTotal, layout.binMeshIndexTotal,
-                          std::to_string(total).c_str()));
+        report.error(
+            said(checkmsg::kBinMeshTotal, layout.binMeshIndexTotal, std::to_string(total).c_str()));
     }
     const uint32_t triangles = geometry.triangles.getCount();
     if (binMesh.getCount() == 0 && triangles != 0) {
-        report.error(said(dffmsg::kBinMeshWithoutSplits,
+        report.error(said(checkmsg::kBinMeshWithoutSplits,
                           counted(triangles, "triangle", "triangles").c_str()));
         return;
     }
     const uint64_t triangleIndices = 3 * uint64_t{triangles};
     if (!binMesh.strips && total != triangleIndices) {
-        report.error(said(dffmsg::kBinMeshOfOtherTriangles,
+        report.error(said(checkmsg::kBinMeshOfOtherTriangles,
                           counted(total, "index", "indices").c_str(),
                           counted(triangles, "triangle", "triangles").c_str(),
                           std::to_string(triangleIndices).c_str()));
@@ -121,24 +120,24 @@ void checkBinMesh(const RwGeometrySection& geometry, const DffGeometryLayout& la
 }
 
 void checkNumbers(const RwGeometrySection& geometry, GeometryFindings& report) {
-    const DffTally positions = notFinite(geometry.positions);
+    const RwTally positions = notFinite(geometry.positions);
     if (positions.count != 0) {
-        report.warning(said(dffmsg::kNotFinite,
+        report.warning(said(checkmsg::kNotFinite,
                             counted(positions.count, "position is", "positions are").c_str(),
                             positions.first));
     }
-    const DffTally normals = notFinite(geometry.normals);
+    const RwTally normals = notFinite(geometry.normals);
     if (normals.count != 0) {
-        report.warning(said(dffmsg::kNotFinite,
+        report.warning(said(checkmsg::kNotFinite,
                             counted(normals.count, "normal is", "normals are").c_str(),
                             normals.first));
     }
     const DataArray<FloatVector<2>>* sets[] = {&geometry.uvMap1, &geometry.uvMap2};
     for (unsigned set = 0; set < 2; ++set) {
-        const DffTally coordinates = notFinite(*sets[set]);
+        const RwTally coordinates = notFinite(*sets[set]);
         if (coordinates.count != 0) {
             report.warning(said(
-                dffmsg::kTexCoordsNotFinite,
+                checkmsg::kTexCoordsNotFinite,
                 counted(coordinates.count, "texture coordinate", "texture coordinates").c_str(),
                 set + 1, coordinates.count == 1 ? "is" : "are", coordinates.first));
         }
@@ -146,29 +145,29 @@ void checkNumbers(const RwGeometrySection& geometry, GeometryFindings& report) {
     const RwGeometrySection::BoundingSphere& sphere = geometry.boundingSphere;
     const float centreAndRadius[] = {sphere.x, sphere.y, sphere.z, sphere.radius};
     if (!finite(centreAndRadius, 4)) {
-        report.warning(said(dffmsg::kSphereNotFinite));
+        report.warning(said(checkmsg::kSphereNotFinite));
     }
 }
 
 // The skin's own counts, as stored: the weights a vertex may have, and the used-bone list,
 // which a skin of a release before the list, or of the older layout, leaves empty.
-void checkSkinHead(const RwSkinSection& skin, const DffGeometryLayout& layout,
+void checkSkinHead(const RwSkinSection& skin, const RwGeometryLayout& layout,
                    const bool (&carried)[256], GeometryFindings& report) {
     const uint32_t boneCount = skin.inverseBoneMatrices.getCount();
     if (!layout.skinSizeMatches) {
-        report.error(said(dffmsg::kSkinSize,
+        report.error(said(checkmsg::kSkinSize,
                           counted(layout.skinSize, "byte is", "bytes are").c_str(),
                           counted(layout.vertexCount, "vertex", "vertices").c_str()));
     }
     if (layout.skinMaxWeights > kMostWeights) {
-        report.error(said(dffmsg::kTooManyWeights, unsigned{layout.skinMaxWeights}));
+        report.error(said(checkmsg::kTooManyWeights, unsigned{layout.skinMaxWeights}));
     }
     if (layout.skinUsedBoneCount == 0) {
-        const bool olderLayout = libraryVersion(layout.skinStamp) < kUsedBonesSince ||
-                                 layout.skinOlderLayoutSize;
+        const bool olderLayout =
+            libraryVersion(layout.skinStamp) < kUsedBonesSince || layout.skinOlderLayoutSize;
         if (boneCount != 0 && !olderLayout) {
             report.warning(
-                said(dffmsg::kNoUsedBones, counted(boneCount, "bone", "bones").c_str()));
+                said(checkmsg::kNoUsedBones, counted(boneCount, "bone", "bones").c_str()));
         }
         return;
     }
@@ -183,17 +182,16 @@ void checkSkinHead(const RwSkinSection& skin, const DffGeometryLayout& layout,
         }
     }
     if (!missing.empty()) {
-        report.error(said(dffmsg::kUsedBonesMissing, joined(missing).c_str()));
+        report.error(said(checkmsg::kUsedBonesMissing, joined(missing).c_str()));
     }
 }
 
-void checkSkin(const RwSkinSection& skin, const DffGeometryLayout& layout,
-               DffFrameCheck& frames, const DataContainer<NodeData>& records,
-               GeometryFindings& report) {
+void checkSkin(const RwSkinSection& skin, const RwGeometryLayout& layout, RwFrameCheck& frames,
+               const DataContainer<NodeData>& records, GeometryFindings& report) {
     const uint32_t boneCount = skin.inverseBoneMatrices.getCount();
     bool carried[256] = {};
-    DffTally pastBones;
-    DffTally weights;
+    RwTally pastBones;
+    RwTally weights;
     for (uint32_t v = 0; v < skin.boneIndices.getCount() && v < skin.boneWeights.getCount(); ++v) {
         const VertexBone<unsigned char>& bones = skin.boneIndices.getData()[v];
         const VertexBone<float>& weight = skin.boneWeights.getData()[v];
@@ -209,36 +207,35 @@ void checkSkin(const RwSkinSection& skin, const DffGeometryLayout& layout,
                 carried[bones.values[slot]] = true;
             }
         }
-        if (!(std::fabs(sum - 1.0f) <= kWeightTolerance)) {
+        if (!(std::fabs(sum - 1.0f) <= kRwWeightTolerance)) {
             weights.add(v);
         }
     }
     if (pastBones.count != 0) {
-        report.error(said(dffmsg::kSkinPastBones,
-                          counted(pastBones.count, "skin vertex names", "skin vertices name").c_str(),
-                          counted(boneCount, "bone", "bones").c_str(), pastBones.first,
-                          pastBones.value));
+        report.error(
+            said(checkmsg::kSkinPastBones,
+                 counted(pastBones.count, "skin vertex names", "skin vertices name").c_str(),
+                 counted(boneCount, "bone", "bones").c_str(), pastBones.first, pastBones.value));
     }
     if (weights.count != 0) {
-        report.warning(said(dffmsg::kWeightsNotOne,
+        report.warning(said(checkmsg::kWeightsNotOne,
                             counted(weights.count, "skin vertex", "skin vertices").c_str(),
                             weights.first));
     }
-    const DffTally matrices = notFinite(skin.inverseBoneMatrices);
+    const RwTally matrices = notFinite(skin.inverseBoneMatrices);
     if (matrices.count != 0) {
-        report.warning(said(dffmsg::kBoneMatricesNotFinite,
-                            counted(matrices.count, "inverse bone matrix is",
-                                    "inverse bone matrices are")
-                                .c_str(),
-                            matrices.first));
+        report.warning(said(
+            checkmsg::kBoneMatricesNotFinite,
+            counted(matrices.count, "inverse bone matrix is", "inverse bone matrices are").c_str(),
+            matrices.first));
     }
     // What is read from a skin of another size than its counts make is not its matrices.
-    const DffTally bind = layout.skinSizeMatches ? frames.bindMismatches(skin, records) : DffTally{};
+    const RwTally bind = layout.skinSizeMatches ? frames.bindMismatches(skin, records) : RwTally{};
     if (bind.count != 0) {
-        report.warning(said(dffmsg::kBindMatrices,
-                            counted(bind.count, dffmsg::kBindMatrixOne, dffmsg::kBindMatrixMany)
-                                .c_str(),
-                            bind.first, bind.value));
+        report.warning(
+            said(checkmsg::kBindMatrices,
+                 counted(bind.count, checkmsg::kBindMatrixOne, checkmsg::kBindMatrixMany).c_str(),
+                 bind.first, bind.value));
     }
     if (layout.hasSkin) {
         checkSkinHead(skin, layout, carried, report);
@@ -248,16 +245,16 @@ void checkSkin(const RwSkinSection& skin, const DffGeometryLayout& layout,
 }  // namespace
 
 void checkGeometry(uint32_t index, const RwGeometrySection& geometry,
-                   const DffGeometryLayout& layout, DffFrameCheck& frames,
-                   const DataContainer<NodeData>& records, std::vector<DffFinding>& findings) {
+                   const RwGeometryLayout& layout, RwFrameCheck& frames,
+                   const DataContainer<NodeData>& records, std::vector<RwFinding>& findings) {
     GeometryFindings report(index, findings);
     if (layout.hasHead && !layout.structSizeMatches) {
-        report.error(said(
-            dffmsg::kStructSize, counted(layout.structSize, "byte is", "bytes are").c_str(),
-            joined({counted(layout.vertexCount, "vertex", "vertices"),
-                    counted(layout.triangleCount, "triangle", "triangles"),
-                    counted(layout.morphTargetCount, "morph target", "morph targets")})
-                .c_str()));
+        report.error(
+            said(checkmsg::kStructSize, counted(layout.structSize, "byte is", "bytes are").c_str(),
+                 joined({counted(layout.vertexCount, "vertex", "vertices"),
+                         counted(layout.triangleCount, "triangle", "triangles"),
+                         counted(layout.morphTargetCount, "morph target", "morph targets")})
+                     .c_str()));
     }
     const uint32_t vertexCount =
         layout.hasHead ? layout.vertexCount : geometry.positions.getCount();
@@ -273,24 +270,24 @@ void checkGeometry(uint32_t index, const RwGeometrySection& geometry,
 }
 
 void checkClumpIndices(RwClumpSection& clump, uint32_t geometryCount,
-                       std::vector<DffFinding>& findings) {
+                       std::vector<RwFinding>& findings) {
     const uint32_t frameCount = clump.frameList.frames.getCount();
     for (uint32_t i = 0; i < clump.atomics.getCount(); ++i) {
         RwAtomicSection& atomic = clump.atomics.at(i);
         if (atomic.frameIndex() >= frameCount) {
-            findings.push_back({true, said(dffmsg::kAtomicFrame, i, atomic.frameIndex(),
+            findings.push_back({true, said(checkmsg::kAtomicFrame, i, atomic.frameIndex(),
                                            counted(frameCount, "frame", "frames").c_str())});
         }
         if (atomic.geometryIndex() >= geometryCount) {
             findings.push_back(
-                {true, said(dffmsg::kAtomicGeometry, i, atomic.geometryIndex(),
+                {true, said(checkmsg::kAtomicGeometry, i, atomic.geometryIndex(),
                             counted(geometryCount, "geometry", "geometries").c_str())});
         }
     }
     for (uint32_t i = 0; i < clump.lights.getCount(); ++i) {
         const uint32_t frame = clump.lights.at(i).frameIndex;
         if (frame >= frameCount) {
-            findings.push_back({true, said(dffmsg::kLightFrame, i, frame,
+            findings.push_back({true, said(checkmsg::kLightFrame, i, frame,
                                            counted(frameCount, "frame", "frames").c_str())});
         }
     }

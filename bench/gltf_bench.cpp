@@ -1,0 +1,191 @@
+// Writing the reference model (fixtures/reference_model.h at size 10: 1,003,520 vertices on
+// 20 atomics) as a .glb with dff2gltf, against reading its .dff with dffinfo, which reads and
+// checks every section of it.
+//
+//   BM_GltfOfReferenceModel  each iteration runs dffinfo on the .dff (its text discarded),
+//                            then dff2gltf; counters: both times and their ratio, the .glb's
+//                            size, and the peak memory of a conversion in a fresh process,
+//                            against the .glb's size.
+//
+// Goals: the conversion takes at most 1.5 x dffinfo's reading (ratio_vs_dffinfo at most
+// 1.5), and its peak memory is at most 2.5 x the .glb (peak_per_glb at most 2.5). Run a
+// Release build. The files go to $TMPDIR (default /tmp) and are removed at exit.
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "convert/extraction.h"
+#include "fixtures/bytes_file.h"
+#include "fixtures/reference_model.h"
+#include "tools/dff2gltf/dff2gltf_command.h"
+#include "tools/dffinfo/dffinfo.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kPeakChildFlag = "--vorlen-peak-child";
+
+// The reference model converted once, as reference.dff in a folder of its own.
+class ConvertedModel {
+  public:
+    ConvertedModel() : folder(makeTempFolder("vorlen-gltf")) {
+        modelPath = folder + "/reference.mdl";
+        dffPath = folder + "/reference.dff";
+        glbPath = folder + "/reference.glb";
+        if (!fixture::writeBytes(
+                modelPath, fixture::buildModelFile(fixture::referenceModel(10)).compressed())) {
+            std::perror(modelPath.c_str());
+            std::abort();
+        }
+        try {
+            extractModels(modelPath.c_str(), folder.c_str());
+        } catch (const RsString& failure) {
+            std::fprintf(stderr, "conversion failed: %s\n", failure.text() ? failure.text() : "");
+            std::abort();
+        }
+    }
+    ~ConvertedModel() {
+        for (const std::string& path : {dffPath, modelPath, glbPath}) {
+            std::remove(path.c_str());
+        }
+        rmdir(folder.c_str());
+    }
+    ConvertedModel(const ConvertedModel&) = delete;
+    ConvertedModel& operator=(const ConvertedModel&) = delete;
+
+    std::string folder;
+    std::string modelPath;
+    std::string dffPath;
+    std::string glbPath;
+};
+
+std::FILE* nowhere() {
+    static std::FILE* file = std::fopen("/dev/null", "w");
+    return file;
+}
+
+int convert(const std::string& dff, const std::string& folder) {
+    return runDff2gltf({"-q", "-o", folder, dff}, nowhere(), nowhere(), false);
+}
+
+// A "Vm...:" line of /proc/self/status, in bytes; 0 when it is missing.
+uint64_t statusBytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const size_t length = std::strlen(field);
+    while (std::getline(status, line)) {
+        if (line.compare(0, length, field) == 0) {
+            return std::strtoull(line.c_str() + length, nullptr, 10) * 1024;
+        }
+    }
+    return 0;
+}
+
+// In a fresh process (this executable again), as a user runs dff2gltf: the resident size
+// the conversion adds at its worst, from a high-water mark reset before it.
+int runPeakChild(const char* dff, const char* folder) {
+    const uint64_t before = statusBytes("VmRSS:");
+    {
+        std::ofstream reset("/proc/self/clear_refs");
+        reset << "5";
+    }
+    if (convert(dff, folder) != kDff2gltfSuccess) {
+        return 1;
+    }
+    std::printf("%llu\n", static_cast<unsigned long long>(statusBytes("VmHWM:") - before));
+    return 0;
+}
+
+uint64_t conversionPeak(const ConvertedModel& model) {
+    int channel[2];
+    if (pipe(channel) != 0) {
+        return 0;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(channel[1], STDOUT_FILENO);
+        close(channel[0]);
+        close(channel[1]);
+        execl("/proc/self/exe", "gltf_bench", kPeakChildFlag, model.dffPath.c_str(),
+              model.folder.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(channel[1]);
+    std::string reply;
+    char buffer[64];
+    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;) {
+        reply.append(buffer, static_cast<size_t>(got));
+    }
+    close(channel[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return 0;
+    }
+    return std::strtoull(reply.c_str(), nullptr, 10);
+}
+
+uint64_t fileSize(const std::string& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    return file ? static_cast<uint64_t>(file.tellg()) : 0;
+}
+
+void BM_GltfOfReferenceModel(benchmark::State& state) {
+    static const ConvertedModel model;
+    const uint64_t peak = conversionPeak(model);
+    if (peak == 0) {
+        state.SkipWithError("the peak memory could not be measured");
+        return;
+    }
+    double infoSeconds = 0;
+    double gltfSeconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (runDffinfo({model.dffPath}, nowhere(), nowhere(), false) != 0) {
+            state.SkipWithError("dffinfo failed");
+            return;
+        }
+        const auto read = Clock::now();
+        if (convert(model.dffPath, model.folder) != kDff2gltfSuccess) {
+            state.SkipWithError("dff2gltf failed");
+            return;
+        }
+        const auto written = Clock::now();
+        infoSeconds += seconds(read - start);
+        gltfSeconds += seconds(written - read);
+        state.SetIterationTime(seconds(written - read));
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    const auto glb = static_cast<double>(fileSize(model.glbPath));
+    state.counters["dffinfo_ms"] = 1000 * infoSeconds / iterations;
+    state.counters["gltf_ms"] = 1000 * gltfSeconds / iterations;
+    state.counters["ratio_vs_dffinfo"] = gltfSeconds / infoSeconds;
+    state.counters["dff_MB"] = static_cast<double>(fileSize(model.dffPath)) / 1e6;
+    state.counters["glb_MB"] = glb / 1e6;
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+    state.counters["peak_per_glb"] = static_cast<double>(peak) / glb;
+}
+
+BENCHMARK(BM_GltfOfReferenceModel)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], kPeakChildFlag) == 0) {
+        return runPeakChild(argv[2], argv[3]);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,32 @@
+// Writing a glTF asset to disk, the way every output file is written: each file appears
+// whole or not at all, and what it replaces stays until then.
+//
+//   kBinary    NAME.glb: the JSON and the binary buffer in one file, pictures inside
+//   kSeparate  NAME.gltf (the JSON) and NAME.bin (the buffer) beside it; pictures are
+//              named by URIs relative to the folder
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/rs_string.h"
+
+class RwClumpSection;
+
+namespace tinygltf {
+class Model;
+}
+
+enum class GltfLayout { kBinary, kSeparate };
+
+// DIR/NAME.glb or DIR/NAME.gltf for DIR/NAME.dff (any other path gets the extension added).
+RsString gltfPathFor(const RsString& modelPath, GltfLayout layout);
+
+// Writes the asset to `path` (NAME.glb, or NAME.gltf with NAME.bin beside it). Fails with
+// the messages of file writing, or "failed to write the glTF file %s".
+void writeGltfFile(const tinygltf::Model& model, const char* path, GltfLayout layout);
+
+// The asset of a clump that has just been written to DIR/NAME.dff, as DIR/NAME.glb beside
+// it (mdl2dff --gltf); returns that path, with the asset's warnings in `warnings`.
+RsString writeGltfBeside(RwClumpSection& clump, const RsString& modelPath,
+                         std::vector<std::string>& warnings);

@@ -1,0 +1,56 @@
+#include "gltf/texture_folder.h"
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "core/messages.h"
+#include "core/rs_failure.h"
+#include "stream/file_system.h"
+
+namespace {
+
+// Case is folded for ASCII letters only: what Windows folds beyond them differs between its
+// versions, and texture names are ASCII in practice.
+std::string folded(const std::string& name) {
+    std::string text = name;
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+TextureFolder::TextureFolder(const std::string& folder) : path(folder) {
+    std::vector<std::string> names;
+    if (!fileSystem::listFolder(folder.c_str(), names)) {
+        const int reason = errno;
+        throw RsFailure(formatMessage(msg::kTextureFolderUnreadable, folder.c_str()),
+                        RsString(std::strerror(reason)));
+    }
+    for (const std::string& name : names) {
+        byFoldedName[folded(name)].insert(name);
+    }
+}
+
+std::string TextureFolder::find(const std::string& name) const {
+    if (name.empty()) {
+        return std::string();
+    }
+    const std::string wanted = name + ".png";
+    const auto found = byFoldedName.find(folded(wanted));
+    if (found == byFoldedName.end()) {
+        return std::string();
+    }
+    const std::set<std::string>& files = found->second;
+    const std::string& file = files.count(wanted) != 0 ? wanted : *files.begin();
+    const std::string chosen = path + "/" + file;
+    fileSystem::FileStatus status;
+    if (!fileSystem::status(chosen.c_str(), status) || !status.regular()) {
+        return std::string();
+    }
+    return chosen;
+}

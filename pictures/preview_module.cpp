@@ -1,0 +1,73 @@
+// The picture module's side of preview_module.h: ModelPreview behind the table of C calls.
+#include "pictures/preview_module.h"
+
+#include <new>
+#include <string>
+
+#include "core/rs_failure.h"
+#include "core/rs_string.h"
+#include "pictures/model_preview.h"
+
+namespace {
+
+struct Preview {
+    ModelPreview pictures;
+    std::string text;
+    std::string cause;
+};
+
+std::string textOf(const RsString& message) {
+    return message.isEmpty() ? std::string() : std::string(message.text());
+}
+
+void* create() {
+    return new (std::nothrow) Preview();
+}
+
+void destroy(void* preview) {
+    delete static_cast<Preview*>(preview);
+}
+
+preview_module::Outcome writeOrSay(Preview& preview, const char* modelPath) {
+    try {
+        preview.text = textOf(preview.pictures.write(RsString(modelPath)));
+        return preview_module::kWritten;
+    } catch (const RsFailure& failure) {
+        preview.text = textOf(failure);
+        preview.cause = textOf(failure.cause());
+        return preview_module::kFailure;
+    } catch (const RsString& message) {
+        preview.text = textOf(message);
+        return preview_module::kMessage;
+    } catch (const std::bad_alloc&) {
+        return preview_module::kOutOfMemory;
+    } catch (...) {
+        return preview_module::kUnexpected;
+    }
+}
+
+// Nothing may leave a C call: a text that finds no memory is the lack of memory it is.
+int32_t write(void* handle, const char* modelPath, const char** text, const char** cause) {
+    auto* preview = static_cast<Preview*>(handle);
+    preview->text.clear();
+    preview->cause.clear();
+    preview_module::Outcome outcome;
+    try {
+        outcome = writeOrSay(*preview, modelPath);
+    } catch (...) {
+        preview->text.clear();
+        preview->cause.clear();
+        outcome = preview_module::kOutOfMemory;
+    }
+    *text = preview->text.c_str();
+    *cause = preview->cause.c_str();
+    return outcome;
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const preview_module::Calls*
+vorlenPreviewModule() {
+    static const preview_module::Calls calls = {preview_module::kVersion, create, destroy, write};
+    return &calls;
+}

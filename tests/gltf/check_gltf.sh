@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The glTF files of a build checked against the clients they are made for (test.sh's stage
+# gltf):
+#   - Khronos' glTF validator (npm's gltf-validator, installed into the test cache) finds no
+#     error and no warning in what mdl2dff --gltf makes of every fixture model, the sample
+#     and the gallery (skins, two texture sets, a model without nodes among them), nor in
+#     what dff2gltf makes of a tri-strip grid, a clump without frames and the fully
+#     populated fixture clumps, as .glb and as .gltf with .bin and a texture;
+#   - Blender, headless, imports each .glb with the objects, vertices, faces, bones and
+#     vertex groups the file holds (tests/gltf/blender_check.py);
+#   - the silhouette of Blender's front view of the sample overlaps dffrender's in at least
+#     95% of the pixels; the shaded picture Blender makes of it becomes docs/figure-gltf.png.
+#
+#   tests/gltf/check_gltf.sh BUILD WORK
+# BUILD is a Release build with tests (test.sh's build/), WORK a folder for what is made.
+set -euo pipefail
+build=$(readlink -f "$1")
+work=$2
+root=$(dirname "$(readlink -f "$0")")/../..
+bin=$build/bin
+here=$root/tests/gltf
+
+# The validator, once per version, into the cache the other stages keep their tools in.
+validator_version=2.0.0-dev.3.10
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/vorlen
+validator=$cache/gltf-validator-$validator_version
+if [ ! -f "$validator/node_modules/gltf-validator/index.js" ]; then
+  echo "-- installing gltf-validator $validator_version into $validator (once)"
+  rm -rf "$validator.part"
+  mkdir -p "$validator.part"
+  npm install --prefix "$validator.part" --no-audit --no-fund --loglevel=error \
+    "gltf-validator@$validator_version" >"$cache/gltf-validator.log" 2>&1 ||
+    { cat "$cache/gltf-validator.log" >&2; exit 1; }
+  rm -rf "$validator"
+  mv "$validator.part" "$validator"
+fi
+
+rm -rf "$work"
+mkdir -p "$work/inputs" "$work/glb" "$work/sample" "$work/separate" "$work/textures" \
+  "$work/blender"
+work=$(readlink -f "$work")
+"$build/tests/windows/write_fixture_models" "$work/inputs"
+"$build/samples/make_sample" --gallery "$work/inputs/gallery.mdl"
+"$build/tests/gltf/write_clump_files" "$work/inputs"
+
+# A model whose clump dffinfo --check calls wrong gets no glTF file, and its file says why;
+# every other gets one.
+for input in "$work/inputs"/*.mdl; do
+  "$bin/mdl2dff" -q --gltf -o "$work/glb" "$input" 2>>"$work/mdl2dff.log" || true
+done
+for dff in "$work/glb"/*.dff; do
+  [ -f "${dff%.dff}.glb" ] && continue
+  if "$bin/dffinfo" --check "$dff" 2>/dev/null; then
+    cat "$work/mdl2dff.log" >&2
+    echo "no glTF file for $dff, which dffinfo --check finds no error in" >&2
+    exit 1
+  fi
+  echo "refused, as dffinfo --check finds an error: $(basename "$dff")"
+done
+"$bin/dff2gltf" -q -o "$work/glb" "$work/inputs"/*.dff 2>>"$work/dff2gltf.log"
+"$bin/mdl2dff" -q --gltf -o "$work/sample" "$root/samples/figure.mdl"
+sample=$work/sample/figure
+# The sample with its textures found in another case than their names, as .gltf with .bin
+# naming them, and as .glb holding them.
+for texture in figure_cloth figure_skin hat; do
+  "$bin/dffrender" "$sample.dff" -o "$work/textures/${texture^^}.png" --size 64
+done
+"$bin/dff2gltf" -q --separate --textures "$work/textures" -o "$work/separate" \
+  "$sample.dff" "$work/inputs/strips.dff"
+"$bin/dff2gltf" -q --textures "$work/textures" --z-up -o "$work/separate" "$sample.dff"
+
+glbs=("$work/glb"/*.glb "$sample.glb" "$work/separate"/*.glb)
+node "$here/validate.mjs" "$validator/node_modules/gltf-validator" \
+  "${glbs[@]}" "$work/separate"/*.gltf >"$work/validator.log" ||
+  { cat "$work/validator.log" >&2; echo "the validator found errors or warnings" >&2; exit 1; }
+echo "validator: $(grep -c ': 0 errors, 0 warnings' "$work/validator.log") files without errors or warnings"
+
+blender=(blender -b --factory-startup --python "$here/blender_check.py" --)
+"${blender[@]}" inspect "${glbs[@]}" >"$work/blender/inspect.log" 2>&1 ||
+  { cat "$work/blender/inspect.log" >&2; echo "Blender's import differs" >&2; exit 1; }
+echo "Blender: $(grep -c ' meshes, ' "$work/blender/inspect.log") files imported as they are"
+
+"$bin/dffrender" "$sample.dff" -o "$work/blender/dffrender-front.png" --view front \
+  --background transparent
+"${blender[@]}" render "$sample.glb" "$work/blender/dffrender-front.png" \
+  "$work/blender/silhouettes.png" "$work/blender/figure-gltf.png" >"$work/blender/render.log" 2>&1 ||
+  { cat "$work/blender/render.log" >&2; echo "Blender's picture differs from dffrender's" >&2; exit 1; }
+grep 'overlap' "$work/blender/render.log" | sed 's/^.*: the/the/'
+cp "$work/blender/figure-gltf.png" "$root/docs/figure-gltf.png"

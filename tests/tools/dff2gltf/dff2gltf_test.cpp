@@ -1,0 +1,140 @@
+// dff2gltf: arguments, the files it writes, what it says and what a failure leaves.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fixtures/picture_clumps.h"
+#include "tests/rw/section_bytes.h"
+#include "tests/support/test_support.h"
+#include "tests/tools/common/command_runs.h"
+#include "tools/dff2gltf/dff2gltf_command.h"
+
+namespace {
+
+CommandOutcome run(const std::vector<std::string>& arguments) {
+    return runCaptured(runDff2gltf, arguments);
+}
+
+const char kUsage[] =
+    "usage: dff2gltf [-o DIR] [-q] [--separate] [--textures DIR] [--z-up] FILE.dff...\n";
+
+struct UsageCase {
+    std::string name;
+    std::vector<std::string> arguments;
+    std::string problem;
+};
+
+class Dff2gltfUsage : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(Dff2gltfUsage, IsRefusedWithTheUsage) {
+    const CommandOutcome result = run(GetParam().arguments);
+    EXPECT_EQ(result.status, kDff2gltfUsageError);
+    EXPECT_EQ(result.err, "dff2gltf: " + GetParam().problem + "\n" + kUsage);
+    EXPECT_EQ(result.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Dff2gltfUsage,
+    testing::Values(
+        UsageCase{"NoFile", {}, "no input file"},
+        UsageCase{"OutputWithoutFolder", {"a.dff", "-o"}, "-o needs a folder"},
+        UsageCase{"EmptyTextureFolder", {"a.dff", "--textures="}, "--textures needs a folder"},
+        UsageCase{"UnknownOption", {"a.dff", "--shiny"}, "unknown option '--shiny'"},
+        UsageCase{
+            "NearOption", {"a.dff", "--z-pu"}, "unknown option '--z-pu' (did you mean '--z-up'?)"},
+        // What the user typed cannot send the terminal commands.
+        UsageCase{"EscapedOption", {"a.dff", "--\x1B[2J"}, "unknown option '--\\x1B[2J'"}),
+    CaseName());
+
+class Dff2gltf : public testing::Test {
+  protected:
+    std::string modelFile(const std::string& name, RwClumpSection clump) {
+        writeFile(dir.file(name), written(clump));
+        return dir.file(name);
+    }
+    std::string squareFile(const std::string& name) {
+        return modelFile(name, fixture::singleGeometryClump(fixture::triangleGeometry(
+                                   fixture::squareFacingZ(0, 0, 0, 1), ColorRGBA{})));
+    }
+
+    TempDir dir;
+};
+
+TEST_F(Dff2gltf, WritesAGlbPerFileAndPrintsItsPath) {
+    const std::string a = squareFile("a.dff");
+    const std::string b = squareFile("b.DFF");
+    const CommandOutcome result = run({a, "-o", dir.file("out"), b});
+    EXPECT_EQ(result.status, kDff2gltfSuccess) << result.err;
+    EXPECT_EQ(result.out, dir.file("out") + "/a.glb\n" + dir.file("out") + "/b.glb\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(folderEntries(dir.file("out")), (std::vector<std::string>{"a.glb", "b.glb"}));
+    const Bytes glb = readFile(dir.file("out/a.glb"));
+    EXPECT_EQ(Bytes(glb.begin(), glb.begin() + 4), textBytes("glTF"));
+
+    const CommandOutcome separate = run({"-q", "--separate", "-o" + dir.file("out"), a});
+    EXPECT_EQ(separate.status, kDff2gltfSuccess) << separate.err;
+    EXPECT_EQ(separate.out + separate.err, "");
+    EXPECT_EQ(folderEntries(dir.file("out")),
+              (std::vector<std::string>{"a.bin", "a.glb", "a.gltf", "b.glb"}));
+}
+
+TEST_F(Dff2gltf, AFileThatFailsGetsNoFileAndTheOthersGoOn) {
+    RwClumpSection bad = fixture::singleGeometryClump(
+        fixture::triangleGeometry(fixture::squareFacingZ(0, 0, 0, 1), ColorRGBA{}));
+    bad.atomics.at(0).frameIndex() = 3;
+    const std::string wrong = modelFile("wrong.dff", bad);
+    writeFile(dir.file("old.glb"), textBytes("old"));
+    const Bytes whole = readFile(squareFile("whole.dff"));
+    writeFile(dir.file("cut.dff"), Bytes(whole.begin(), whole.begin() + 40));
+    // What an earlier run wrote stays when the file now fails.
+    const std::string old = modelFile("old.dff", bad);
+    const std::string good = squareFile("good.dff");
+    const CommandOutcome result = run(
+        {"-q", "-o", dir.path(), wrong, dir.file("cut.dff"), dir.file("missing.dff"), old, good});
+    EXPECT_EQ(result.status, kDff2gltfFailure);
+    EXPECT_EQ(result.err,
+              "dff2gltf: " + wrong + ": atomic 0 names frame 3, but the clump has 1 frame\n" +
+                  "dff2gltf: " + dir.file("cut.dff") +
+                  ": offset out of stream: can`t skip 528 byte from position 12\n"
+                  "dff2gltf: " +
+                  dir.file("missing.dff") + ": failed to open file " + dir.file("missing.dff") +
+                  " for binary reading (No such file or directory)\n"
+                  "dff2gltf: " +
+                  old + ": atomic 0 names frame 3, but the clump has 1 frame\n");
+    EXPECT_FALSE(fileExists(dir.file("wrong.glb")));
+    EXPECT_FALSE(fileExists(dir.file("cut.glb")));
+    EXPECT_EQ(readFile(dir.file("old.glb")), textBytes("old"));
+    EXPECT_TRUE(fileExists(dir.file("good.glb")));
+}
+
+TEST_F(Dff2gltf, SaysWhatItWroteOtherwise) {
+    RwGeometrySection geometry =
+        fixture::triangleGeometry(fixture::squareFacingZ(0, 0, 0, 1), ColorRGBA{});
+    geometry.normals.allocate(6, nullptr);
+    const std::string file = modelFile("flat.dff", fixture::singleGeometryClump(geometry));
+    const CommandOutcome result = run({"-q", "-o", dir.path(), file});
+    EXPECT_EQ(result.status, kDff2gltfSuccess);
+    EXPECT_EQ(result.err, "dff2gltf: " + file +
+                              ": warning: geometry 0: 6 normals have no direction (the first: "
+                              "vertex 0); written without normals\n");
+}
+
+TEST_F(Dff2gltf, TheProgramExitsWithTheRunsStatus) {
+    const std::string good = squareFile("good.dff");
+    setenv("DFF2GLTF", DFF2GLTF_PATH, 1);
+    EXPECT_EQ(runScript(dir.path(), "$DFF2GLTF -q '" + good + "'").status, 0);
+    EXPECT_TRUE(fileExists(dir.file("good.glb"))) << "the current folder by default";
+    EXPECT_EQ(runScript(dir.path(), "$DFF2GLTF -q missing.dff").status, 1);
+    EXPECT_EQ(runScript(dir.path(), "$DFF2GLTF --bogus").status, 2);
+    const CommandOutcome help = runScript(dir.path(), "$DFF2GLTF --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind(kUsage, 0), 0u);
+    // A standard output that takes nothing fails the run, which says so.
+    const CommandOutcome full = runScript(dir.path(), "$DFF2GLTF '" + good + "' >/dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err.rfind("dff2gltf: standard output: failed to print text to file", 0), 0u);
+}
+
+}  // namespace

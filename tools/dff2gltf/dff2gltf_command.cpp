@@ -1,0 +1,159 @@
+#include "tools/dff2gltf/dff2gltf_command.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "core/eight_bit_text.h"
+#include "gltf/clump_gltf.h"
+#include "gltf/gltf_file.h"
+#include "rw/section_in_stream.h"
+#include "stream/file_system.h"
+#include "stream/input_file.h"
+#include "tools/common/command_line.h"
+#include "tools/dff2gltf/dff2gltf_messages.h"
+
+namespace {
+
+enum Option { kOutput, kQuiet, kSeparate, kTextures, kZUp };
+
+const ProgramDescription kProgram = {
+    "dff2gltf",
+    msg::dff2gltf::kUsage,
+    msg::dff2gltf::kHelp,
+    {
+        {kOutput, 'o', "output", msg::dff2gltf::kNeedsFolder},
+        {kQuiet, 'q', "quiet", nullptr},
+        {kSeparate, 0, "separate", nullptr},
+        {kTextures, 0, "textures", msg::dff2gltf::kNeedsFolder},
+        {kZUp, 0, "z-up", nullptr},
+    },
+};
+
+struct Options {
+    std::string outputDirectory = ".";
+    bool quiet = false;
+    GltfLayout layout = GltfLayout::kBinary;
+    std::string textureFolder;
+    bool zUp = false;
+    std::vector<std::string> files;
+};
+
+void takeOptions(const ParsedCommandLine& parsed, Options& options) {
+    for (const GivenOption& option : parsed.options) {
+        switch (option.id) {
+            case kOutput:
+                options.outputDirectory = option.value;
+                break;
+            case kQuiet:
+                options.quiet = true;
+                break;
+            case kSeparate:
+                options.layout = GltfLayout::kSeparate;
+                break;
+            case kTextures:
+                options.textureFolder = option.value;
+                break;
+            case kZUp:
+                options.zUp = true;
+                break;
+        }
+    }
+    options.files = parsed.operands;
+}
+
+// NAME of DIR/NAME.dff (or of NAME without the extension).
+std::string stemOf(const std::string& path) {
+    std::string name = path.substr(fileSystem::fileNameStart(path));
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) {
+        name.resize(dot);
+    }
+    return name;
+}
+
+class Command {
+  public:
+    Command(const Options& chosen, std::FILE* outStream, std::FILE* errStream, bool utf8)
+        : options(chosen), out(outStream), err(errStream), utf8Terminal(utf8) {}
+
+    int run() {
+        int status = kDff2gltfSuccess;
+        if (!fileSystem::makeFolders(options.outputDirectory.c_str())) {
+            std::fprintf(err, "dff2gltf: cannot create %s: %s\n",
+                         shown(options.outputDirectory).c_str(), std::strerror(errno));
+            return kDff2gltfFailure;
+        }
+        for (const std::string& file : options.files) {
+            if (!convert(file)) {
+                status = kDff2gltfFailure;
+            }
+        }
+        if (!outputReached("dff2gltf", out, err, outError)) {
+            status = kDff2gltfFailure;
+        }
+        return status;
+    }
+
+  private:
+    std::string shown(const std::string& text) const {
+        return shownText(text.c_str(), utf8Terminal);
+    }
+
+    // Converts one file; false when it failed (the failure printed).
+    bool convert(const std::string& file) {
+        const std::string stem = stemOf(file);
+        const std::string folder = options.outputDirectory;
+        const RsString path = gltfPathFor(RsString((folder + "/" + stem).c_str()), options.layout);
+        try {
+            GltfOptions gltf;
+            gltf.zUp = options.zUp;
+            gltf.name = stem;
+            gltf.textureFolder = options.textureFolder;
+            gltf.embedImages = options.layout == GltfLayout::kBinary;
+            gltf.outputFolder = folder;
+            ClumpGltf asset(gltf);
+            {
+                RsInputFile input(file.c_str());
+                RwSectionInStream in(input);
+                readClumpGltf(in, asset);
+            }
+            for (const std::string& warning : asset.warnings()) {
+                std::fprintf(err, "dff2gltf: %s: %s\n", shown(file).c_str(),
+                             shown(warning).c_str());
+            }
+            writeGltfFile(asset.model(), path.text(), options.layout);
+        } catch (...) {
+            std::fprintf(err, "dff2gltf: %s: %s\n", shown(file).c_str(),
+                         currentFailure(utf8Terminal, msg::dff2gltf::kUnreadable.text).c_str());
+            return false;
+        }
+        if (!options.quiet) {
+            std::fprintf(out, "%s\n", escapeControlCharacters(path.text()).c_str());
+            errno = 0;
+            if (std::fflush(out) != 0 && outError == 0) {
+                outError = errno;
+            }
+        }
+        return true;
+    }
+
+    const Options& options;
+    std::FILE* out;
+    std::FILE* err;
+    bool utf8Terminal;
+    int outError = 0;  // the first reason standard output refused a line
+};
+
+}  // namespace
+
+int runDff2gltf(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
+                bool utf8Terminal) {
+    ParsedCommandLine parsed;
+    int status = kDff2gltfSuccess;
+    if (!readCommandLine(kProgram, arguments, out, err, parsed, status)) {
+        return status;
+    }
+    Options options;
+    takeOptions(parsed, options);
+    return Command(options, out, err, utf8Terminal).run();
+}

@@ -1,0 +1,33 @@
+// What dff2gltf says, exactly as the user reads it. What every program says alike is in
+// tools/common/common_messages.h, the messages of the libraries in core/messages.h.
+#pragma once
+
+#include "core/messages.h"
+
+namespace msg::dff2gltf {
+
+inline constexpr char kUsage[] =
+    "usage: dff2gltf [-o DIR] [-q] [--separate] [--textures DIR] [--z-up] FILE.dff...\n";
+
+inline constexpr char kHelp[] =
+    "usage: dff2gltf [-o DIR] [-q] [--separate] [--textures DIR] [--z-up] FILE.dff...\n"
+    "Writes the clump of each RenderWare model file as a glTF 2.0 file, DIR/NAME.glb.\n"
+    "\n"
+    "  -o, --output DIR  write the files into DIR (default: the current folder)\n"
+    "  -q, --quiet       do not print the paths of the written files\n"
+    "  --separate        write NAME.gltf and NAME.bin instead of NAME.glb\n"
+    "  --textures DIR    give each material the picture DIR/TEXTURE.png, of any case\n"
+    "  --z-up            turn a model stored with +Z up upright (glTF is +Y up)\n"
+    "  -h, --help        show this help\n"
+    "  --version         show the version\n"
+    "\n"
+    "Exit status: 0 when every file converted, 1 when any failed, 2 for bad arguments.\n";
+
+// What the values of the options must be, in "-o needs a folder".
+inline constexpr char kNeedsFolder[] = "a folder";
+
+inline constexpr MessageFormat kCannotCreateFolder{"cannot create %s: %s", 128};
+// For a failure without a message of its own.
+inline constexpr MessageFormat kUnreadable{"the model does not read", 0};
+
+}  // namespace msg::dff2gltf

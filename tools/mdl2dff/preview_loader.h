@@ -1,0 +1,39 @@
+// PreviewLoader: mdl2dff's way to the pictures of --preview.
+//
+// The pictures live in the picture module (pictures/preview_module.h), which the package
+// installs beside its libraries and a build puts beside bin/: found from the program's own
+// place, so that a build and an installed package each load their own. Nothing of it is
+// loaded until a run asks for a preview; a build without pictures (Windows) has none.
+#pragma once
+
+#include <string>
+
+#include "core/rs_string.h"
+
+class PreviewLoader {
+  public:
+    // Whether this build has pictures at all.
+    static bool built();
+
+    // The module to load instead of the one found from the program's place: for tests
+    // that run the command inside their own executable, which lives elsewhere.
+    static void useModule(const std::string& path);
+
+    PreviewLoader();
+    PreviewLoader(const PreviewLoader&) = delete;
+    PreviewLoader& operator=(const PreviewLoader&) = delete;
+    // The module stays loaded: the libraries it brought may still have work at exit.
+    ~PreviewLoader();
+
+    // Loads the module and makes its preview; false, with the reason in `problem`, when it
+    // is missing or cannot be used.
+    bool load(std::string& problem);
+
+    // As ModelPreview::write: the picture of the written file DIR/NAME.dff as DIR/NAME.png,
+    // whose path it returns; fails with the module's failure as it was thrown there.
+    RsString write(const RsString& modelPath);
+
+  private:
+    struct Module;
+    Module* module = nullptr;
+};
