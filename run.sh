@@ -12,7 +12,7 @@ build=$VORLEN_ROOT/build-run
 
 vorlen_ensure_packages "${VORLEN_BUILD_PACKAGES[@]}"
 # Only the programs: the tests and benchmarks are test.sh's business.
-vorlen_configure "$build" -DCMAKE_BUILD_TYPE=Release -DVORLEN_TESTS=OFF -DVORLEN_BENCH=OFF
+vorlen_configure "$build" run
 vorlen_build "$build" "vorlen, mdl2dff, dffinfo, dffrender and dff2gltf" vorlen mdl2dff dffinfo \
   dffrender dff2gltf
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing (stage setup), then runs the whole suite in five stages:
+# Installs what is missing (stage setup), then runs the whole suite in six stages, each
+# build configured by its preset of CMakePresets.json:
 #   release     the Release build (warnings are errors) with tests and benchmarks, the tests
 #               run with the GUI tests on a virtual display (build/)
 #   sanitizers  the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
@@ -22,7 +23,6 @@ cd "$(dirname "$(readlink -f "$0")")"
 source scripts/common.sh
 
 jobs=$(vorlen_jobs)
-root=$(pwd)
 run_start=$SECONDS
 
 # ---- Stages: a heading, a closing line with the time, and the summary at the end.
@@ -67,13 +67,13 @@ vorlen_ensure_packages "${VORLEN_BUILD_PACKAGES[@]}" "${VORLEN_TEST_PACKAGES[@]}
 end_stage "$([ ${#vorlen_installed[@]} -eq 0 ] && echo "nothing missing" ||
              echo "${#vorlen_installed[@]} packages installed")"
 
-# run_suite DIR: runs every test of the build in DIR; prints the outcome, and on failure
-# everything but the lines of the tests that passed. Sets `tests` to the number run.
+# run_suite DIR PRESET: runs every test of the build in DIR with the test preset PRESET;
+# prints the outcome, and on failure everything but the lines of the tests that passed. Sets
+# `tests` to the number run.
 run_suite() {
-  local dir=$1 status=0
+  local dir=$1 preset=$2 status=0
   xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 \
-    >"$dir/ctest.log" 2>&1 || status=$?
+    ctest --preset "$preset" --test-dir "$dir" -j "$jobs" >"$dir/ctest.log" 2>&1 || status=$?
   if [ "$status" -ne 0 ]; then
     vorlen_failed_tests "$dir/ctest.log"
     echo "tests failed (log: $dir/ctest.log)" >&2
@@ -85,34 +85,22 @@ run_suite() {
 
 # ---- Stage 1: what users and packagers build.
 begin_stage release "Release build with tests and benchmarks, warnings as errors"
-vorlen_configure build "${VORLEN_RELEASE_OPTIONS[@]}"
+vorlen_configure build release
 vorlen_build build "the Release build"
-run_suite build
+run_suite build release
 end_stage "$tests tests"
 
-# ---- Stage 2: the same tests with the sanitizers. Line tables are all the debug data
-# their reports need, and position-dependent programs spare the relocations of the
-# sanitizers' many check descriptors (a fifth of the folder).
+# ---- Stage 2: the same tests with the sanitizers, whose options the test preset sets.
 begin_stage sanitizers "AddressSanitizer and UndefinedBehaviorSanitizer"
-vorlen_configure build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 \
-  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS=-fno-pie -DCMAKE_CXX_FLAGS=-fno-pie \
-  -DCMAKE_EXE_LINKER_FLAGS=-no-pie -DVORLEN_SANITIZE=ON -DVORLEN_WERROR=ON
+vorlen_configure build-asan sanitizers
 vorlen_build build-asan "the sanitizer build"
-export ASAN_OPTIONS="allocator_may_return_null=1:detect_leaks=1:strict_string_checks=1:check_initialization_order=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-run_suite build-asan
-unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+run_suite build-asan sanitizers
 end_stage "$tests tests"
 
 # ---- Stage 3: fuzzing.
 seconds=${VORLEN_FUZZ_SECONDS:-45}
 begin_stage fuzz "every target over its seeds, then ${seconds} s of new inputs"
-vorlen_configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only" \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only" \
-  -DVORLEN_FUZZ=ON -DVORLEN_GUI=OFF -DVORLEN_TESTS=OFF -DVORLEN_BENCH=OFF -DVORLEN_WERROR=ON \
-  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+vorlen_configure build-fuzz fuzz
 vorlen_build build-fuzz "the fuzz targets"
 artifacts=build-fuzz/artifacts
 mkdir -p "$artifacts"
@@ -150,9 +138,9 @@ done
 end_stage "$targets targets, $total_runs inputs"
 
 # ---- Stage 4: the Debian package of the Release build.
-begin_stage package "cpack -G DEB from build/, unpacked and checked"
+begin_stage package "cpack --preset deb from build/, unpacked and checked"
 rm -f build/vorlen_*.deb
-vorlen_logged build/cpack.log cpack -G DEB -B build --config build/CPackConfig.cmake
+vorlen_logged build/cpack.log cpack --preset deb
 deb=$(ls build/vorlen_*.deb)
 tests/packaging/check_deb.sh "$deb" . build
 end_stage "$(basename "$deb"), $(dpkg-deb --contents "$deb" | grep -vc '^d') files"

@@ -6,16 +6,6 @@
 
 namespace {
 
-// Geometry block fields read in place.
-constexpr uint32_t kHeadSize = 20;  // tag, -, split count, index total
-constexpr uint32_t kTagField = 0;
-constexpr uint32_t kSplitCountField = 12;
-constexpr uint32_t kIndexTotalField = 16;
-constexpr uint32_t kSphereSize = 16;
-constexpr uint32_t kGapBeforeVertexCount = 12;
-constexpr uint32_t kGapBeforeFormat = 60;
-constexpr uint32_t kGapBeforeSplits = 32;
-
 constexpr uint32_t kPositionSize = 12;
 constexpr uint32_t kSkinSize = 20;
 constexpr uint32_t kNormalSize = 8;
@@ -23,6 +13,33 @@ constexpr uint32_t kColourSize = 4;
 constexpr uint32_t kTexCoordSize = 8;
 
 constexpr uint32_t kFormatWithoutTexCoords = 0x52;
+
+// A fixed record filled part by part from the stream, which stands at its first byte: each
+// part is read at its offset after the bytes before it are skipped (skipChecked), never read.
+template <typename Record>
+class RecordParts {
+  public:
+    explicit RecordParts(QvrModelInStream& in) : stream(in) {}
+
+    // Reads the `size` bytes at `offset`, which lies at or behind the end of the last part.
+    void read(uint32_t offset, uint32_t size) {
+        stream.skipChecked(offset - position);
+        stream.read(record.bytes + offset, size);
+        position = offset + size;
+    }
+    // Skips the bytes behind the last part, leaving the stream behind the record.
+    void skipRest() {
+        stream.skipChecked(Record::kSize - position);
+        position = Record::kSize;
+    }
+
+    // The bytes of the parts read; the others are zero.
+    Record record{};
+
+  private:
+    QvrModelInStream& stream;
+    uint32_t position = 0;
+};
 
 // Normals are stored as signed 1.15 fixed point.
 constexpr float kNormalScale = 1.0f / 32768.0f;
@@ -46,24 +63,25 @@ uint32_t QvrMesh::VertexLayout::recordSize() const {
 }
 
 QvrMesh::QvrMesh(QvrModelInStream& stream) {
-    uint8_t head[kHeadSize];
-    stream.read(head, sizeof head);
-    if (le::u32(head + kTagField) != kGeometryTag) {
+    // The first 20 bytes are read whole and the tag is checked before anything else; then
+    // the sphere, the vertex count and the format, the bytes between them skipped unread. A
+    // head cut short thus fails with the message of the read or the skip that holds the cut.
+    RecordParts<GeometryHead> head(stream);
+    head.read(GeometryHead::kTagField, GeometryHead::kCountsSize);
+    if (head.record.tag() != kGeometryTag) {
         throwMessage(msg::kNotValidGeometry);
     }
-    uint32_t splitCount = le::u32(head + kSplitCountField);
-    triangleCount = le::u32(head + kIndexTotalField) / 3;
+    head.read(GeometryHead::kSphereField, GeometryHead::kSphereSize);
+    head.read(GeometryHead::kVertexCountField, sizeof(uint32_t));
+    head.read(GeometryHead::kFormatField, sizeof(uint32_t));
+    head.skipRest();
 
-    uint8_t sphere[kSphereSize];
-    stream.read(sphere, sizeof sphere);
-    boundingSphere = {le::f32(sphere), le::f32(sphere + 4), le::f32(sphere + 8),
-                      le::f32(sphere + 12)};
-
-    stream.skipChecked(kGapBeforeVertexCount);
-    uint32_t vertexCount = stream.readUInt32();
-    stream.skipChecked(kGapBeforeFormat);
-    VertexLayout layout = VertexLayout::of(stream.readUInt32());
-    stream.skipChecked(kGapBeforeSplits);
+    const uint32_t splitCount = head.record.splitCount();
+    triangleCount = head.record.indexTotal() / 3;
+    boundingSphere = {head.record.sphere(0), head.record.sphere(1), head.record.sphere(2),
+                      head.record.sphere(3)};
+    const uint32_t vertexCount = head.record.vertexCount();
+    const VertexLayout layout = VertexLayout::of(head.record.format());
 
     // The vertex arrays are due first; the largest element decides whether they can exist
     // at all. They are allocated only once their data is known to be in the file.

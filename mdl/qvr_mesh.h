@@ -37,6 +37,27 @@
 
 class QvrMesh final : public RsMesh<Vertex, FloatVector<2>, ColorRGBA, QvrSkin> {
   public:
+    // The head of the geometry block, its first 148 bytes (offsets in the table above). It is
+    // read in the parts the fields lie in, the bytes between them skipped unread.
+    struct GeometryHead : ByteRecord<148> {
+        static constexpr uint32_t kTagField = 0;
+        // The tag, the bytes behind it, the split count and the index total: read as one.
+        static constexpr uint32_t kCountsSize = 20;
+        static constexpr uint32_t kSplitCountField = 12;
+        static constexpr uint32_t kIndexTotalField = 16;
+        static constexpr uint32_t kSphereField = 20;
+        static constexpr uint32_t kSphereSize = 16;
+        static constexpr uint32_t kVertexCountField = 48;
+        static constexpr uint32_t kFormatField = 112;
+
+        uint32_t tag() const { return u32(kTagField); }
+        uint32_t splitCount() const { return u32(kSplitCountField); }
+        uint32_t indexTotal() const { return u32(kIndexTotalField); }
+        float sphere(uint32_t component) const { return f32(kSphereField + 4 * component); }
+        uint32_t vertexCount() const { return u32(kVertexCountField); }
+        uint32_t format() const { return u32(kFormatField); }
+    };
+
     // Split record, 44 bytes:
     //    0  24  -
     //   24   2  uint16 number of indices of the split
@@ -73,4 +94,4 @@ class QvrMesh final : public RsMesh<Vertex, FloatVector<2>, ColorRGBA, QvrSkin> 
     void decodeVertices(const uint8_t* records, uint32_t first, uint32_t count);
 };
 
-static_assert(isByteRecord<QvrMesh::QvrSplitEnry>);
+static_assert(isByteRecord<QvrMesh::GeometryHead> && isByteRecord<QvrMesh::QvrSplitEnry>);

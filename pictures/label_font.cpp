@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -191,7 +192,9 @@ void LabelFont::draw(RgbaImage& image, int32_t left, int32_t top, const std::u32
         }
         const FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bitmap = slot->bitmap;
-        const long x0 = (pen + 32) / 64 + slot->bitmap_left;
+        // The pen to the nearest pixel, rounded down from the half: a division alone would
+        // round a pen left of the image towards zero, a pixel to the right of its place.
+        const long x0 = static_cast<long>(std::floor((pen + 32) / 64.0)) + slot->bitmap_left;
         const long y0 = baseline - slot->bitmap_top;
         for (unsigned row = 0; row < bitmap.rows; ++row) {
             const long y = y0 + static_cast<long>(row);

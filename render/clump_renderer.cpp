@@ -78,6 +78,11 @@ class ClumpRenderer::Context {
     }
 
     void prepareFramebuffer(uint32_t size);
+    // The three steps of a picture: the framebuffer cleared to the background; the scene
+    // drawn into it; its samples resolved into the picture, read back top row first.
+    void clear(uint32_t size, const ColorRGBA& background);
+    void drawScene(const ClumpScene& scene, const RenderOptions& options);
+    RgbaImage resolve(uint32_t size, bool transparent);
     // Every atomic's mesh, in the mode and colour set; when `culled`, without the triangles
     // that cover no sample (sample_cull.h).
     void drawMeshes(const ClumpScene& scene, const ViewCamera& camera, const MeshBuffers& buffers,
@@ -210,22 +215,29 @@ void ClumpRenderer::Context::drawBones(const ClumpScene& scene, const ViewCamera
 }
 
 RgbaImage ClumpRenderer::Context::draw(const ClumpScene& scene, const RenderOptions& options) {
-    const uint32_t size = options.size;
-    const auto side = static_cast<GLsizei>(size);
-    makeCurrent(size);
-    prepareFramebuffer(size);
-    const ViewCamera camera(scene.bounds, options.view);
+    makeCurrent(options.size);
+    prepareFramebuffer(options.size);
+    clear(options.size, options.background);
+    drawScene(scene, options);
+    return resolve(options.size, options.background.alpha == 0);
+}
 
+void ClumpRenderer::Context::clear(uint32_t size, const ColorRGBA& background) {
+    const auto side = static_cast<GLsizei>(size);
     glViewport(0, 0, side, side);
-    const bool transparent = options.background.alpha == 0;
-    const ColorRGBA& bg = options.background;
-    if (transparent) {
+    if (background.alpha == 0) {
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     } else {
-        glClearColor(bg.red / 255.0f, bg.green / 255.0f, bg.blue / 255.0f, 1.0f);
+        glClearColor(background.red / 255.0f, background.green / 255.0f, background.blue / 255.0f,
+                     1.0f);
     }
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void ClumpRenderer::Context::drawScene(const ClumpScene& scene, const RenderOptions& options) {
+    const uint32_t size = options.size;
+    const ViewCamera camera(scene.bounds, options.view);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -259,7 +271,10 @@ RgbaImage ClumpRenderer::Context::draw(const ClumpScene& scene, const RenderOpti
     if (options.bones) {
         drawBones(scene, camera, size);
     }
+}
 
+RgbaImage ClumpRenderer::Context::resolve(uint32_t size, bool transparent) {
+    const auto side = static_cast<GLsizei>(size);
     // The samples of each pixel become the pixel in OSMesa's framebuffer, read from there.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

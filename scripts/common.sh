@@ -8,11 +8,12 @@ VORLEN_BUILD_PACKAGES=(g++ cmake make pkg-config libwxgtk3.2-dev nlohmann-json3-
                        libtinygltf-dev libosmesa6-dev libpng-dev libfreetype-dev
                        libfontconfig-dev)
 # Extra packages for the test suite: GoogleTest, Google Benchmark and zlib (the reference
-# the decoder is checked against); a virtual display for the GUI tests; clang and libFuzzer
-# for the fuzz targets; the tools that build and check the Debian package, the manual pages
-# and the desktop entry; rsvg-convert and Python, which remake the icons for their check;
-# a sans-serif font for the labels that the tests of dffrender's sheets look for.
-VORLEN_TEST_PACKAGES=(zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
+# the decoder is checked against); OpenSSL, whose SHA-256 pins whole converted files; a
+# virtual display for the GUI tests; clang and libFuzzer for the fuzz targets; the tools
+# that build and check the Debian package, the manual pages and the desktop entry;
+# rsvg-convert and Python, which remake the icons for their check; a sans-serif font for
+# the labels that the tests of dffrender's sheets look for.
+VORLEN_TEST_PACKAGES=(zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
                       xvfb xauth clang-14 libfuzzer-14-dev libclang-rt-14-dev
                       dpkg-dev file lintian desktop-file-utils man-db groff-base
                       librsvg2-bin python3 fonts-dejavu-core)
@@ -36,10 +37,6 @@ VORLEN_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
                          libz-mingw-w64-dev googletest nlohmann-json3-dev libtinygltf-dev
                          dpkg-dev wine64
                          xvfb xauth x11-utils python3)
-
-# The Release build with tests that test.sh checks first; scripts/windows.sh compares the
-# Windows programs with the Linux ones of this build.
-VORLEN_RELEASE_OPTIONS=(-DCMAKE_BUILD_TYPE=Release -DVORLEN_WERROR=ON -DVORLEN_BENCH=ON)
 
 vorlen_jobs() {
   nproc 2>/dev/null || echo 2
@@ -124,21 +121,24 @@ vorlen_ensure_packages() {
   vorlen_installed=("${missing[@]}")
 }
 
-# vorlen_configure DIR [cmake options...]: configures the build folder DIR from the source
-# folder VORLEN_ROOT (default: the current folder) when it is new or its options changed.
-# Otherwise it does nothing: builds re-run CMake by themselves when a CMakeLists.txt changes.
+# vorlen_configure DIR PRESET [cmake options...]: configures the build folder DIR from the
+# source folder VORLEN_ROOT (default: the current folder) with the configure preset PRESET of
+# its CMakePresets.json and the options, when DIR is new or the preset or the options
+# changed. Otherwise it does nothing: builds re-run CMake by themselves when a CMakeLists.txt
+# changes.
 vorlen_configure() {
-  local dir=$1
-  shift
-  local options
-  options=$(printf '%s\n' "$@")
+  local dir=$1 preset=$2
+  shift 2
+  local root=${VORLEN_ROOT:-.} options
+  # What the preset sets, as CMake reads it, and the options on top.
+  options=$(cmake -S "$root" -N --preset "$preset" && printf '%s\n' "$@") || return
   if [ -f "$dir/CMakeCache.txt" ] && [ "$(cat "$dir/.configured" 2>/dev/null)" = "$options" ]; then
     return 0
   fi
   vorlen_say "configuring $(basename "$dir")/"
   mkdir -p "$dir"
   rm -f "$dir/.configured"
-  vorlen_logged "$dir/configure.log" cmake -S "${VORLEN_ROOT:-.}" -B "$dir" "$@" || return
+  vorlen_logged "$dir/configure.log" cmake -S "$root" -B "$dir" --preset "$preset" "$@" || return
   echo "$options" >"$dir/.configured"
 }
 

@@ -23,12 +23,15 @@ bin=$build/bin
 for program in mdl2dff dffinfo; do
   [ -x "$bin/$program" ] || { echo "corpus: no $bin/$program" >&2; exit 2; }
 done
+# Builds before the test helpers moved to tests/support/ had this one in tests/windows/.
+write_fixture_models=$build/tests/support/write_fixture_models
+[ -x "$write_fixture_models" ] || write_fixture_models=$build/tests/windows/write_fixture_models
 rm -rf "$out"
 mkdir -p "$out/inputs" "$out/results" "$out/seeds"
 out=$(readlink -f "$out")
 inputs=$out/inputs
 
-"$build/tests/windows/write_fixture_models" "$inputs" >/dev/null
+"$write_fixture_models" "$inputs" >/dev/null
 "$build/samples/make_sample" "$inputs/sample.mdl"
 "$build/samples/make_sample" --gallery "$inputs/gallery.mdl"
 if [ -x "$build/bench/make_hostile_files" ]; then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds vorlen for 64-bit Windows on Debian, with MinGW-w64, into build-windows/, and packs
-# vorlen-VERSION-win64.zip there. With --test it also builds the tests and checks the build
+# Builds vorlen for 64-bit Windows on Debian, with MinGW-w64, into build-windows/ (the
+# preset "windows" of CMakePresets.json), and packs vorlen-VERSION-win64.zip there with
+# CPack (the preset "zip"). With --test it also builds the tests and checks the build
 # under Wine on a virtual display (tests/windows/check_windows.sh), against the programs of
 # the Linux Release build in LINUX_BUILD (default build/, made as test.sh makes it).
 #
@@ -174,46 +175,20 @@ ensure_tinygltf "$tinygltf_prefix"
 
 tests=OFF
 [ "$run_tests" = 1 ] && tests=ON
-vorlen_configure "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+vorlen_configure "$build" windows \
   -DVORLEN_WINDOWS_DEPS="$wx_prefix;$gtest_prefix;$json_prefix;$tinygltf_prefix" \
   -DwxWidgets_CONFIG_EXECUTABLE="$wx_prefix/bin/wx-config" \
-  -DCMAKE_BUILD_TYPE=Release -DVORLEN_WERROR=${VORLEN_WERROR:-OFF} -DVORLEN_TESTS=$tests
+  -DVORLEN_WERROR=${VORLEN_WERROR:-OFF} -DVORLEN_TESTS=$tests
 vorlen_build "$build" "vorlen for Windows"
 
-# The zip: the four programs, stripped, with the README, the licence and the notices of the
-# libraries linked into them, in a folder of their own.
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-name=vorlen-$version-win64
-stage=$build/zip/$name
-rm -rf "$build/zip" "$build/$name.zip"
-mkdir -p "$stage"
-for program in vorlen mdl2dff dffinfo dff2gltf; do
-  $triplet-strip -o "$stage/$program.exe" "$build/bin/$program.exe"
-done
-cp README.md "$stage/README.md"
-cp LICENSE "$stage/LICENSE.txt"
-{
-  echo "The programs of vorlen for Windows contain, linked statically:"
-  echo "  - wxWidgets $wx_version (vorlen.exe), under the wxWindows Library Licence;"
-  echo "  - the MinGW-w64 runtime and winpthreads, and the runtime libraries of GCC"
-  echo "    (libgcc, libstdc++), under the licences listed below."
-  echo "Their licence texts follow, as Debian ships them."
-  rule=$(printf '=%.0s' $(seq 78))
-  while read -r label notice; do
-    printf '\n%s\n%s\n%s\n\n' "$rule" "${label//_/ }" "$rule"
-    cat "$notice"
-  done <<NOTICES
-wxWidgets:_the_wxWindows_Library_Licence $wx_prefix/share/doc/wxwidgets/licence.txt
-wxWidgets:_the_GNU_Library_General_Public_Licence_it_refers_to $wx_prefix/share/doc/wxwidgets/lgpl.txt
-MinGW-w64_runtime_and_winpthreads /usr/share/doc/mingw-w64-x86-64-dev/copyright
-GCC_runtime_libraries /usr/share/doc/gcc-mingw-w64-base/copyright
-NOTICES
-} | sed 's/$/\r/' >"$stage/THIRD-PARTY-NOTICES.txt"
-(cd "$build/zip" && cmake -E tar cf "../$name.zip" --format=zip --mtime=2026-01-01 "$name")
-vorlen_say "packed $build/$name.zip"
+# The zip: the programs, stripped, with the README, the licence and the notices of the
+# libraries linked into them (cmake/packaging.cmake), in a folder of their own.
+rm -f "$build"/vorlen-*-win64.zip
+vorlen_logged "$build/cpack.log" cpack --preset zip
+vorlen_say "packed $(ls "$build"/vorlen-*-win64.zip)"
 
 if [ "$run_tests" = 1 ]; then
-  vorlen_configure "$linux" "${VORLEN_RELEASE_OPTIONS[@]}"
+  vorlen_configure "$linux" release
   vorlen_build "$linux" "the Linux programs to compare with" mdl2dff dffinfo dff2gltf \
     write_fixture_models
   xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \

@@ -94,27 +94,35 @@ TEST_F(Extract, AMessageWithoutTextStillShowsTheBox) {
     EXPECT_EQ(shown.caption, "extraction failed");
 }
 
-TEST_F(Extract, PathsReachTheFileSystemUnchanged) {
-    // "&" marks mnemonics in labels and accents leave ASCII: neither may change a path. Nor
-    // may characters that no 8-bit code page holds together (Cyrillic and CJK: on Windows,
-    // outside the ANSI code page).
-    const struct {
-        const char* folder;
-        const char* input;
-    } cases[] = {
-        {"R&D \xC3\xA9t\xC3\xA9", "h\xC3\xA9ros & co.mdl"},
-        {"\xD0\x9C\xD0\xBE\xD0\xB4\xD0\xB5\xD0\xBB\xD0\xB8 \xE6\xA8\xA1\xE5\x9E\x8B",
-         "\xE8\x8B\xB1\xE9\x9B\x84.mdl"},
-    };
-    for (const auto& c : cases) {
-        std::string folder = dir.file(c.folder);
-        makeFolder(folder);
-        // The model's name is in the game's code page, Windows-1252.
-        std::string input = modelFile(c.input, {"caf\xE9"});
-        ShownBox shown = extract(input, folder);
-        EXPECT_EQ(shown.count, 0) << shown.message.utf8_string();
-        EXPECT_TRUE(fileExists(folder + "/caf\xC3\xA9.dff")) << c.folder;
-    }
+struct PathCase {
+    const char* name;
+    const char* folder;
+    const char* input;
+};
+
+class ExtractPaths : public Extract, public testing::WithParamInterface<PathCase> {};
+
+TEST_P(ExtractPaths, ReachTheFileSystemUnchanged) {
+    const PathCase& row = GetParam();
+    std::string folder = dir.file(row.folder);
+    makeFolder(folder);
+    // The model's name is in the game's code page, Windows-1252.
+    std::string input = modelFile(row.input, {"caf\xE9"});
+    ShownBox shown = extract(input, folder);
+    EXPECT_EQ(shown.count, 0) << shown.message.utf8_string();
+    EXPECT_TRUE(fileExists(folder + "/caf\xC3\xA9.dff"));
 }
+
+// "&" marks mnemonics in labels and accents leave ASCII: neither may change a path. Nor may
+// characters that no 8-bit code page holds together (Cyrillic and CJK: on Windows, outside
+// the ANSI code page).
+INSTANTIATE_TEST_SUITE_P(
+    Names, ExtractPaths,
+    testing::Values(
+        PathCase{"MnemonicAndAccents", "R&D \xC3\xA9t\xC3\xA9", "h\xC3\xA9ros & co.mdl"},
+        PathCase{"CyrillicAndCjk",
+                 "\xD0\x9C\xD0\xBE\xD0\xB4\xD0\xB5\xD0\xBB\xD0\xB8 \xE6\xA8\xA1\xE5\x9E\x8B",
+                 "\xE8\x8B\xB1\xE9\x9B\x84.mdl"}),
+    CaseName());
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/path_chooser.h"
@@ -38,13 +39,27 @@ TEST_F(MainWindow, IsAFixedSizeWindowWithCaptionCloseAndMinimiseBoxes) {
     EXPECT_EQ(frame->GetSizer(), nullptr);
 }
 
-TEST(vorlenFrame, ControlIdsAreAllocatedInOrder) {
-    const wxWindowID ids[] = {vorlenFrame::ID_TEXTCTRL1, vorlenFrame::ID_TEXTCTRL2,
-                              vorlenFrame::ID_BUTTON1,   vorlenFrame::ID_BUTTON2,
-                              vorlenFrame::ID_BUTTON3,   vorlenFrame::ID_BUTTON4};
-    for (size_t i = 1; i < std::size(ids); ++i) {
-        EXPECT_EQ(ids[i], ids[i - 1] + 1) << "id " << i;
+TEST_F(MainWindow, EachControlHasAnIdOfItsOwnThatNoStockCommandUses) {
+    const std::pair<wxWindowID, const char*> controls[] = {
+        {vorlenFrame::ID_TEXTCTRL1, "ID_TEXTCTRL1"}, {vorlenFrame::ID_TEXTCTRL2, "ID_TEXTCTRL2"},
+        {vorlenFrame::ID_BUTTON1, "ID_BUTTON1"},     {vorlenFrame::ID_BUTTON2, "ID_BUTTON2"},
+        {vorlenFrame::ID_BUTTON3, "ID_BUTTON3"},     {vorlenFrame::ID_BUTTON4, "ID_BUTTON4"}};
+    // Events find their handler by id: the control of an id is the one of its name, and no
+    // other window of the frame has it.
+    for (const auto& [id, name] : controls) {
+        EXPECT_EQ(frame->FindWindow(id), wxWindow::FindWindowByName(name, frame.get())) << name;
+        // The stock ids are those of the toolkit's own commands (wxID_OK of a message box
+        // among them), which must not reach a button's handler.
+        EXPECT_FALSE(id >= wxID_LOWEST && id <= wxID_HIGHEST) << name << ": " << id;
+        EXPECT_GT(id, 0) << name << ": ids below 0 are the toolkit's automatic ones";
     }
+    std::vector<wxWindowID> ids;
+    for (const wxWindow* child : frame->GetChildren()) {
+        ids.push_back(child->GetId());
+    }
+    EXPECT_EQ(ids.size(), std::size(controls));
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "two windows share an id";
 }
 
 // wxDefaultSize: the control takes the size the toolkit gives its label.

@@ -24,7 +24,7 @@ using fixture::Model;
 using fixture::node;
 
 std::shared_ptr<QvrModel> readOnlyModel(const Bytes& bytes) {
-    MemoryInStream file(bytes);
+    RsMemoryInStream file(bytes);
     QvrModelList list(file);
     std::shared_ptr<QvrModel> model = list.nextModel();
     EXPECT_NE(model, nullptr);
@@ -136,33 +136,37 @@ TEST(ClumpAssembly, TheSkeletonOfASkinnedModelMakesBones) {
     ASSERT_TRUE(clump->geometryList.at(0).skin.isPresent());
 }
 
-TEST(ClumpAssembly, SkinsNeedBothMatricesAndWeights) {
-    struct Case {
-        const char* name;
-        uint32_t format;
-        bool matrices;
-        bool skinned;
-    };
-    const Case cases[] = {
-        {"weights without matrices", fixture::format::kSkinned, false, false},
-        {"matrices without weights", fixture::format::kUv1, true, false},
-        {"both", fixture::format::kSkinnedUv2, true, true},
-    };
-    for (const Case& c : cases) {
-        Model model;
-        model.nodes = {node("root")};
-        model.nodes[0].skeleton = std::vector<Bone>{{0, 0, 0}};
-        fixture::Mesh mesh = meshOn(0, c.format);
-        if (c.matrices) {
-            mesh.boneMatrices = std::vector<fixture::Matrix>(2, fixture::identityMatrix());
-        }
-        model.meshes = {mesh};
-        auto clump = clumpOf(model);
-        EXPECT_EQ(clump->geometryList.at(0).skin.isPresent(), c.skinned) << c.name;
-        EXPECT_EQ(clump->frameList.at(0).animation.isPresent(), c.skinned)
-            << c.name << ": bone ids only for skinned models";
+struct SkinCase {
+    const char* name;
+    uint32_t format;
+    bool matrices;
+    bool skinned;
+};
+
+class AssembledSkins : public testing::TestWithParam<SkinCase> {};
+
+TEST_P(AssembledSkins, NeedBothMatricesAndWeights) {
+    const SkinCase& row = GetParam();
+    Model model;
+    model.nodes = {node("root")};
+    model.nodes[0].skeleton = std::vector<Bone>{{0, 0, 0}};
+    fixture::Mesh mesh = meshOn(0, row.format);
+    if (row.matrices) {
+        mesh.boneMatrices = std::vector<fixture::Matrix>(2, fixture::identityMatrix());
     }
+    model.meshes = {mesh};
+    auto clump = clumpOf(model);
+    EXPECT_EQ(clump->geometryList.at(0).skin.isPresent(), row.skinned);
+    EXPECT_EQ(clump->frameList.at(0).animation.isPresent(), row.skinned)
+        << "bone ids only for skinned models";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Meshes, AssembledSkins,
+    testing::Values(SkinCase{"WeightsWithoutMatrices", fixture::format::kSkinned, false, false},
+                    SkinCase{"MatricesWithoutWeights", fixture::format::kUv1, true, false},
+                    SkinCase{"Both", fixture::format::kSkinnedUv2, true, true}),
+    CaseName());
 
 TEST(ClumpAssembly, SkinRecordsAreReversed) {
     Model model;
@@ -383,23 +387,38 @@ TEST(ClumpAssembly, TakingTheMeshesMakesTheSameClump) {
     EXPECT_EQ(written(taken), written(copied));
 }
 
-TEST(ClumpAssembly, SkinsWithMoreThan255BonesAreRefused) {
-    for (uint32_t bones : {255u, 256u}) {
-        Model model;
-        model.nodes = {node("root")};
-        model.meshes = {meshOn(0), meshOn(0, fixture::format::kSkinned)};
-        model.meshes[1].boneMatrices =
-            std::vector<fixture::Matrix>(bones, fixture::identityMatrix());
-        auto read = readOnlyModel(fixture::buildModelFile(model).bytes);
-        if (bones == 255) {
-            RwClumpSection clump(read->getNodes(), read->getMeshes(), read->getAtomicPairs());
-            EXPECT_EQ(clump.geometryList.at(1).skin->inverseBoneMatrices.getCount(), 255u);
-        } else {
-            EXPECT_THROWS_MESSAGE(
-                RwClumpSection(read->getNodes(), read->getMeshes(), read->getAtomicPairs()),
-                "mesh 1 has a skin of 256 bones, but a skin can hold at most 255");
-        }
+struct BoneCountCase {
+    const char* name;
+    uint32_t bones;
+    const char* refusal;  // nullptr: the skin is made
+};
+
+class SkinBoneCount : public testing::TestWithParam<BoneCountCase> {};
+
+TEST_P(SkinBoneCount, AboveTheLimitOf255IsRefused) {
+    const BoneCountCase& row = GetParam();
+    Model model;
+    model.nodes = {node("root")};
+    model.meshes = {meshOn(0), meshOn(0, fixture::format::kSkinned)};
+    model.meshes[1].boneMatrices =
+        std::vector<fixture::Matrix>(row.bones, fixture::identityMatrix());
+    auto read = readOnlyModel(fixture::buildModelFile(model).bytes);
+    if (row.refusal == nullptr) {
+        RwClumpSection clump(read->getNodes(), read->getMeshes(), read->getAtomicPairs());
+        EXPECT_EQ(clump.geometryList.at(1).skin->inverseBoneMatrices.getCount(), row.bones);
+    } else {
+        EXPECT_THROWS_MESSAGE(
+            RwClumpSection(read->getNodes(), read->getMeshes(), read->getAtomicPairs()),
+            row.refusal);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Skins, SkinBoneCount,
+    testing::Values(BoneCountCase{"AtTheLimit", 255, nullptr},
+                    BoneCountCase{
+                        "OneOver", 256,
+                        "mesh 1 has a skin of 256 bones, but a skin can hold at most 255"}),
+    CaseName());
 
 }  // namespace

@@ -21,23 +21,25 @@ TEST(Extraction, DamagedCompressedDataFailsUnlessTheChecksumIsIgnored) {
     const Bytes good = fixture::buildModelFile(model).compressed();
     const uint32_t dataStart = 10;  // signature, size, zlib header
     const uint32_t trailer = static_cast<uint32_t>(good.size() - 4);
-    ASSERT_TRUE(convertInMemory(good).has_value());
+    TempDir out;
+    const auto converted = filesOfTheRun(good, out.path());
+    ASSERT_TRUE(converted.has_value());
 
     Bytes trailerFlipped = good;
     trailerFlipped[trailer + 3] ^= 0x01;
     const std::string trailerFailure = thrownMessage([&] {
-        MemoryInStream in(trailerFlipped);
+        RsMemoryInStream in(trailerFlipped);
         QvrModelList list(in);
     });
     EXPECT_EQ(trailerFailure.rfind("compressed data is damaged: checksum ", 0), 0u);
     EXPECT_EQ(trailerFailure.substr(trailerFailure.size() - 19, 10), ", expected");
     // Ignored, the same data converts as it is.
-    EXPECT_EQ(convertInMemory(trailerFlipped, Checksum::kIgnore), convertInMemory(good));
+    EXPECT_EQ(filesOfTheRun(trailerFlipped, out.path(), Checksum::kIgnore), converted);
 
     // A flipped bit somewhere in the data.
     Bytes dataFlipped = good;
     dataFlipped[(dataStart + trailer) / 2] ^= 0x10;
-    EXPECT_FALSE(convertInMemory(dataFlipped).has_value());
+    EXPECT_FALSE(filesOfTheRun(dataFlipped, out.path()).has_value());
 }
 
 // The converter's promise on damaged compressed files: every single flipped bit of the
@@ -54,8 +56,10 @@ TEST(Extraction, NoSingleFlippedBitConvertsToOtherBytes) {
     const Bytes good =
         fixture::buildModelFile(std::vector<Model>{skinned, fixture::triangleModel("prop")})
             .compressed();
-    const std::optional<Bytes> converted = convertInMemory(good);
+    TempDir out;
+    const auto converted = filesOfTheRun(good, out.path());
     ASSERT_TRUE(converted.has_value());
+    ASSERT_EQ(converted->size(), 2u);
 
     const size_t dataStart = 10;
     const size_t dataEnd = good.size() - 4;
@@ -64,7 +68,7 @@ TEST(Extraction, NoSingleFlippedBitConvertsToOtherBytes) {
     for (size_t bit = dataStart * 8; bit < dataEnd * 8; ++bit) {
         Bytes flipped = good;
         flipped[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
-        const std::optional<Bytes> result = convertInMemory(flipped);
+        const auto result = filesOfTheRun(flipped, out.path());
         if (result && *result != *converted) {
             ++changed;
             ADD_FAILURE() << "bit " << bit % 8 << " of byte " << bit / 8 << " of " << good.size()

@@ -61,7 +61,7 @@ TEST(Extraction, AFailedWriteLeavesTheOldFileAndNoPartOfTheNew) {
     EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"big.dff", "in.mdl"}));
 
     extractModels(path.c_str(), dir.path().c_str());
-    EXPECT_EQ(readFile(old), expectedDff(model));
+    EXPECT_EQ(readFile(old), convertedByTheRun(model));
 }
 
 TEST(Extraction, ALinkAtTheOutputNameIsReplacedNotFollowed) {
@@ -86,7 +86,7 @@ TEST(Extraction, ALinkAtTheOutputNameIsReplacedNotFollowed) {
         ASSERT_EQ(lstat((out + name).c_str(), &status), 0);
         EXPECT_TRUE(S_ISREG(status.st_mode)) << name;
     }
-    EXPECT_EQ(readFile(out + "/lamp.dff"), expectedDff(models[0]));
+    EXPECT_EQ(readFile(out + "/lamp.dff"), convertedByTheRun(models[0]));
 }
 #endif
 

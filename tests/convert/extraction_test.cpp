@@ -5,11 +5,11 @@
 
 #include <exception>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fixtures/hostile_models.h"
 #include "fixtures/model_file_builder.h"
-#include "mdl/qvr_model_list.h"
 #include "rw/clump_section.h"
 #include "stream/replacing_file_batch.h"
 #include "tests/convert/model_conversion.h"
@@ -28,12 +28,23 @@ struct Report {
     std::vector<std::string> stray;  // "NAME TRIANGLES MESHES VERTICES"
 };
 
-class Extraction : public testing::TestWithParam<Form> {
+Form formOf(Form form) {
+    return form;
+}
+template <typename Row>
+Form formOf(const std::tuple<Form, Row>& param) {
+    return std::get<0>(param);
+}
+
+// The run over model files stored in the form of the parameter (alone, or with a row of a
+// table), into a fresh folder.
+template <typename Param>
+class ExtractionRun : public testing::TestWithParam<Param> {
   protected:
     // Writes the model file and returns its path.
     std::string input(const fixture::ModelFile& file) {
         std::string path = dir.file("in.mdl");
-        writeFile(path, stored(file, GetParam()));
+        writeFile(path, stored(file, formOf(this->GetParam())));
         return path;
     }
     std::string out() const { return dir.path(); }
@@ -61,6 +72,12 @@ class Extraction : public testing::TestWithParam<Form> {
     Report report;
 };
 
+class Extraction : public ExtractionRun<Form> {};
+
+// A table of cases over both forms.
+template <typename Row>
+using ExtractionCases = ExtractionRun<std::tuple<Form, Row>>;
+
 TEST_P(Extraction, WritesOneFilePerModelInListOrder) {
     std::vector<Model> models = {fixture::triangleModel("tree"),
                                  fixture::triangleModel("rock", fixture::format::kBare),
@@ -68,9 +85,9 @@ TEST_P(Extraction, WritesOneFilePerModelInListOrder) {
     extract(input(fixture::buildModelFile(models)));
     EXPECT_EQ(report.written, (std::vector<std::string>{out() + "/tree.dff", out() + "/rock.dff",
                                                         out() + "/hero.dff"}));
-    EXPECT_EQ(readFile(out() + "/rock.dff"), expectedDff(models[1]));
+    EXPECT_EQ(readFile(out() + "/rock.dff"), convertedByTheRun(models[1]));
     Bytes hero = readFile(out() + "/hero.dff");
-    EXPECT_EQ(hero, expectedDff(models[2]));
+    EXPECT_EQ(hero, convertedByTheRun(models[2]));
     EXPECT_EQ(Bytes(hero.begin(), hero.begin() + 4), u32s({16})) << "one clump per file";
     EXPECT_EQ(folderEntries(out()),
               (std::vector<std::string>{"hero.dff", "in.mdl", "rock.dff", "tree.dff"}))
@@ -98,76 +115,85 @@ TEST_P(Extraction, AFailureKeepsTheFilesWrittenBefore) {
     EXPECT_FALSE(fileExists(out() + "/three.dff")) << "its file was never opened";
 }
 
-TEST_P(Extraction, ModelsThatShareAFileNameAreReported) {
-    struct Case {
-        std::vector<std::string> names;
-        std::string fileName;
-        std::vector<std::string> shared;
-    };
-    const Case cases[] = {
-        {{"qh", "qh", "qh"}, "qh.dff", {"qh.dff qh 3 same"}},
-        {{"a/b", "a\\b"}, "a_b.dff", {"a_b.dff a\\b 2 different"}},
-        {{"x", "y"}, "y.dff", {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.fileName);
-        report = {};
-        // Each of another vertex format, so that they make different files.
-        const uint32_t formats[] = {fixture::format::kUv1, fixture::format::kBare,
-                                    fixture::format::kUv2};
-        std::vector<Model> models;
-        for (size_t i = 0; i < c.names.size(); ++i) {
-            models.push_back(fixture::triangleModel(c.names[i], formats[i % 3]));
-        }
-        extract(input(fixture::buildModelFile(models)));
-        EXPECT_EQ(report.shared, c.shared);
-        EXPECT_EQ(report.written.size(), c.names.size());
-        EXPECT_EQ(readFile(out() + "/" + c.fileName), expectedDff(models.back()))
-            << "the file holds the last";
+struct SharedNameCase {
+    const char* name;
+    std::vector<std::string> modelNames;
+    std::string fileName;
+    std::vector<std::string> shared;
+};
+
+class SharedFileNames : public ExtractionCases<SharedNameCase> {};
+
+TEST_P(SharedFileNames, AreReported) {
+    const SharedNameCase& row = std::get<1>(GetParam());
+    // Each of another vertex format, so that they make different files.
+    const uint32_t formats[] = {fixture::format::kUv1, fixture::format::kBare,
+                                fixture::format::kUv2};
+    std::vector<Model> models;
+    for (size_t i = 0; i < row.modelNames.size(); ++i) {
+        models.push_back(fixture::triangleModel(row.modelNames[i], formats[i % 3]));
     }
+    extract(input(fixture::buildModelFile(models)));
+    EXPECT_EQ(report.shared, row.shared);
+    EXPECT_EQ(report.written.size(), row.modelNames.size());
+    EXPECT_EQ(readFile(out() + "/" + row.fileName), convertedByTheRun(models.back()))
+        << "the file holds the last";
 }
 
-TEST_P(Extraction, AModelListedAgainIsConvertedOnceAndTheFilesEndAsListed) {
+INSTANTIATE_TEST_SUITE_P(
+    Models, SharedFileNames,
+    testing::Combine(
+        testing::Values(Form::kPlain, Form::kCompressed),
+        testing::Values(
+            SharedNameCase{"ThreeOfOneName", {"qh", "qh", "qh"}, "qh.dff", {"qh.dff qh 3 same"}},
+            SharedNameCase{
+                "TwoNamesOfOneFile", {"a/b", "a\\b"}, "a_b.dff", {"a_b.dff a\\b 2 different"}},
+            SharedNameCase{"NoneShared", {"x", "y"}, "y.dff", {}})),
+    FormAndCaseName());
+
+struct RepeatCase {
+    const char* name;
+    std::vector<uint32_t> list;
+    size_t writes;
+    uint32_t holds;  // which of the two models named "qh" the file holds at the end
+    bool fails;
+};
+
+class RepeatedModels : public ExtractionCases<RepeatCase> {};
+
+TEST_P(RepeatedModels, AreConvertedOnceAndTheFilesEndAsListed) {
+    const RepeatCase& row = std::get<1>(GetParam());
     // Models 0 and 1 share a file name; 2 cannot be read.
-    fixture::ModelFile file = fixture::buildModelFile(std::vector<Model>{
+    const std::vector<Model> models = {
         fixture::triangleModel("qh"), fixture::triangleModel("qh", fixture::format::kBare),
-        fixture::triangleModel("other"), fixture::triangleModel("last")});
+        fixture::triangleModel("other"), fixture::triangleModel("last")};
+    fixture::ModelFile file = fixture::buildModelFile(models);
     file.setU32(file.models[2].meshes[0].geometry, 0);
-    const Bytes first = expectedDff(fixture::triangleModel("qh"));
-    const Bytes second = expectedDff(fixture::triangleModel("qh", fixture::format::kBare));
-    const std::string qh = out() + "/qh.dff";
-    struct Case {
-        const char* name;
-        std::vector<uint32_t> list;
-        size_t writes;
-        const Bytes* holds;
-        bool fails;
-    };
-    const Case cases[] = {
-        {"one model again and again", {0, 0, 0, 0}, 1, &first, false},
-        {"the other model in between", {0, 1, 0}, 3, &first, false},
-        {"the other model last", {0, 1, 0, 1}, 2, &second, false},
-        // The model file is still read after its last model, which is a new one.
-        {"a new model after the repeat", {0, 1, 0, 3}, 4, &first, false},
-        // The file holds what it held when the failing model came, as if each repeat had
-        // been written at its place.
-        {"a failure after the repeat", {0, 1, 0, 2, 1}, 3, &first, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        report = {};
-        fixture::ModelFile listed = file;
-        listed.relist(c.list);
-        std::string path = input(listed);
-        if (c.fails) {
-            EXPECT_THROWS_MESSAGE(extract(path), "not a valide Quelvor geometry");
-        } else {
-            extract(path);
-        }
-        EXPECT_EQ(report.written.size(), c.writes);
-        EXPECT_EQ(readFile(qh), *c.holds);
+    file.relist(row.list);
+    std::string path = input(file);
+    if (row.fails) {
+        EXPECT_THROWS_MESSAGE(extract(path), "not a valide Quelvor geometry");
+    } else {
+        extract(path);
     }
+    EXPECT_EQ(report.written.size(), row.writes);
+    EXPECT_EQ(readFile(out() + "/qh.dff"), convertedByTheRun(models[row.holds]));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, RepeatedModels,
+    testing::Combine(
+        testing::Values(Form::kPlain, Form::kCompressed),
+        testing::Values(RepeatCase{"OneModelAgainAndAgain", {0, 0, 0, 0}, 1, 0, false},
+                        RepeatCase{"TheOtherModelInBetween", {0, 1, 0}, 3, 0, false},
+                        RepeatCase{"TheOtherModelLast", {0, 1, 0, 1}, 2, 1, false},
+                        // The model file is still read after its last model,
+                        // which is a new one.
+                        RepeatCase{"ANewModelAfterTheRepeat", {0, 1, 0, 3}, 4, 0, false},
+                        // The file holds what it held when the failing model came, as
+                        // if each repeat had been written at its place.
+                        RepeatCase{"AFailureAfterTheRepeat", {0, 1, 0, 2, 1}, 3, 0, true})),
+    FormAndCaseName());
 
 // A model whose meshes hold triangles past their vertices: `first` and `second` are the
 // splits of its two meshes of 3 vertices each.
@@ -203,7 +229,7 @@ TEST_P(Extraction, TrianglesPastTheVerticesAreReportedOncePerModel) {
     EXPECT_EQ(report.stray,
               (std::vector<std::string>{"one 1 1 3", "both 3 2 3", "empty 3 1 0", "shared 1 1 3"}));
     EXPECT_EQ(report.written.size(), 7u);
-    EXPECT_EQ(readFile(out() + "/one.dff"), expectedDff(models[0]));
+    EXPECT_EQ(readFile(out() + "/one.dff"), convertedByTheRun(models[0]));
 }
 
 // The bound judges a clump before it is built by bytes it takes at least: the triangles
@@ -221,35 +247,44 @@ TEST(ClumpBytes, CountNoneOfTheTrianglesLeftOut) {
     EXPECT_GT(clumpBytesFor(*read) + 1000, static_cast<uint64_t>(clump.getSize()));
 }
 
-TEST_P(Extraction, NamesStayInsideTheOutputFolderAndOffTheTerminal) {
-    struct Case {
-        std::string name;
-        std::string file;
-    };
-    const Case cases[] = {
-        {"", ".dff"},
-        {"../../x", ".._.._x.dff"},
-        {"a/b", "a_b.dff"},
-        {"a\\b", "a_b.dff"},
-        {"/abs", "_abs.dff"},
-        // Every name is the game's Windows-1252, also one that reads as UTF-8, so that
-        // every platform gives a model the same file.
-        {"caf\xc3\xa9 & co", "caf\xc3\x83\xc2\xa9 & co.dff"},
-        {"tab\there\n", "tab_here_.dff"},
-        {"red\x1b[31m", "red_[31m.dff"},
-        {"del\x7f", "del_.dff"},
-        // Not UTF-8: the game's Windows-1252, in UTF-8.
-        {"B\xE4renfell", "B\xC3\xA4renfell.dff"},
-        {"\x80 \x9f", "\xE2\x82\xAC \xC5\xB8.dff"},
-    };
-    for (const Case& c : cases) {
-        Model model;
-        model.nodes = {node(c.name)};
-        extract(input(fixture::buildModelFile(model)));
-        EXPECT_EQ(report.written.back(), out() + "/" + c.file) << c.name;
-        EXPECT_TRUE(fileExists(out() + "/" + c.file)) << c.name;
-    }
+struct FileNameCase {
+    const char* name;
+    std::string modelName;
+    std::string file;
+};
+
+class OutputFileNames : public ExtractionCases<FileNameCase> {};
+
+TEST_P(OutputFileNames, StayInsideTheOutputFolderAndOffTheTerminal) {
+    const FileNameCase& row = std::get<1>(GetParam());
+    Model model;
+    model.nodes = {node(row.modelName)};
+    extract(input(fixture::buildModelFile(model)));
+    EXPECT_EQ(report.written.back(), out() + "/" + row.file);
+    EXPECT_TRUE(fileExists(out() + "/" + row.file));
 }
+
+const FileNameCase kFileNameCases[] = {
+    {"Empty", "", ".dff"},
+    {"ParentFolders", "../../x", ".._.._x.dff"},
+    {"Slash", "a/b", "a_b.dff"},
+    {"Backslash", "a\\b", "a_b.dff"},
+    {"AbsolutePath", "/abs", "_abs.dff"},
+    // Every name is the game's Windows-1252, also one that reads as UTF-8, so that every
+    // platform gives a model the same file.
+    {"OneThatReadsAsUtf8", "caf\xc3\xa9 & co", "caf\xc3\x83\xc2\xa9 & co.dff"},
+    {"TabAndNewline", "tab\there\n", "tab_here_.dff"},
+    {"Escape", "red\x1b[31m", "red_[31m.dff"},
+    {"Delete", "del\x7f", "del_.dff"},
+    // Not UTF-8: the game's Windows-1252, in UTF-8.
+    {"Windows1252", "B\xE4renfell", "B\xC3\xA4renfell.dff"},
+    {"Windows1252BeyondLatin1", "\x80 \x9f", "\xE2\x82\xAC \xC5\xB8.dff"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, OutputFileNames,
+                         testing::Combine(testing::Values(Form::kPlain, Form::kCompressed),
+                                          testing::ValuesIn(kFileNameCases)),
+                         FormAndCaseName());
 
 TEST_P(Extraction, AMissingOutputFolderFailsAtTheFirstFile) {
     std::string path = input(fixture::buildModelFile(fixture::triangleModel("lamp")));
@@ -267,34 +302,55 @@ TEST_P(Extraction, ASkinOfTooManyBonesIsRefusedBeforeItsFileIsOpened) {
     EXPECT_FALSE(fileExists(out() + "/giant.dff"));
 }
 
-TEST_P(Extraction, AMeshNamedByEveryLinkOfAHugeClumpIsRefusedBeforeItIsBuilt) {
-    // 2,000 vertices instanced 2,000 times: about 110 MB of clump from 104 KB of file.
+INSTANTIATE_TEST_SUITE_P(Forms, Extraction, testing::Values(Form::kPlain, Form::kCompressed),
+                         formCaseName);
+
+// A mesh of 2,000 vertices hung on the nodes by `links` mesh links; the file holds the mesh
+// once, and 28 bytes per link.
+struct ClumpBoundCase {
+    const char* name;
+    uint32_t links;
+    const char* refusal;  // nullptr: the model converts
+};
+
+class ClumpBound : public ExtractionCases<ClumpBoundCase> {};
+
+TEST_P(ClumpBound, RefusesAModelWhoseClumpTheFileCannotAccountForBeforeItIsBuilt) {
+    const ClumpBoundCase& row = std::get<1>(GetParam());
     fixture::Mesh mesh = fixture::triangleMesh(fixture::format::kBare);
     for (uint32_t i = 3; i < 2000; ++i) {
         mesh.vertices.push_back(fixture::sampleVertex(i));
     }
     fixture::ModelFile file = fixture::buildModelFile(fixture::singleMeshModel(mesh, "many"));
-    fixture::ModelFile few = file;
-    fixture::hostile::repeatFirstMesh(few, 4);
-    fixture::hostile::repeatFirstMesh(file, 2000);
-    MemoryInStream stored(file.bytes);
-    const uint64_t bytes = clumpBytesFor(*QvrModelList(stored).modelAt(file.models[0].header));
-    EXPECT_GT(bytes, 2000u * 2000 * 28) << "every link counts";
-    const uint64_t allowed = clumpBytesAllowed(file.size());
-    EXPECT_EQ(allowed, 32u * 1024 * 1024 + 16 * file.size());
-    EXPECT_THROWS_MESSAGE(
-        extract(input(file)),
-        "the clump of this model would take " + std::to_string((bytes + (1 << 20) - 1) >> 20) +
-            " MB, more than the " + std::to_string(allowed >> 20) + " MB allowed for this file");
-    EXPECT_FALSE(fileExists(out() + "/many.dff"));
-
-    // A mesh on a few nodes is what models do.
-    extract(input(few));
+    fixture::hostile::repeatFirstMesh(file, row.links);
+    if (row.refusal != nullptr) {
+        EXPECT_THROWS_MESSAGE(extract(input(file)), row.refusal);
+        EXPECT_FALSE(fileExists(out() + "/many.dff"));
+        return;
+    }
+    extract(input(file));
     EXPECT_EQ(report.written, std::vector<std::string>{out() + "/many.dff"});
+    // Each link is a geometry of its own: positions, normals and colours, 28 bytes a vertex.
+    EXPECT_GT(readFile(out() + "/many.dff").size(), uint64_t{row.links} * 2000 * 28);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, Extraction, testing::Values(Form::kPlain, Form::kCompressed),
-                         formCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Links, ClumpBound,
+    testing::Combine(
+        testing::Values(Form::kPlain, Form::kCompressed),
+        testing::Values(
+            // A mesh on a few nodes is what models do.
+            ClumpBoundCase{"AFew", 4, nullptr},
+            // About 33 MB of clump from 66 KB of file: as much as the file allows.
+            ClumpBoundCase{"TheMostThatFit", 614, nullptr},
+            ClumpBoundCase{"OneMore", 615,
+                           "the clump of this model would take 34 MB, more than the 33 MB "
+                           "allowed for this file"},
+            // About 110 MB of clump from 104 KB of file.
+            ClumpBoundCase{"TwoThousand", 2000,
+                           "the clump of this model would take 108 MB, more than the 33 MB "
+                           "allowed for this file"})),
+    FormAndCaseName());
 
 // Runs that share a batch return with their files waiting: they are put in place, and told
 // of, when the batch commits, in the order of the runs. A file that fails then ends its own
@@ -332,7 +388,7 @@ TEST(Extraction, RunsSharingABatchPutTheirFilesInPlaceWhenItCommits) {
         << "c's file came after the failure of its run";
 }
 
-TEST(Extraction, InputsThatAreNoModelFileSaySoInTheirCause) {
+TEST(Extraction, InputsThatCannotBeOpenedSaySoInTheirCause) {
     TempDir dir;
     std::string folder = dir.file("folder.mdl");
     makeFolder(folder);
@@ -342,26 +398,36 @@ TEST(Extraction, InputsThatAreNoModelFileSaySoInTheirCause) {
         "failed to open file " + missing + " for binary reading (" + noSuchFileReason() + ")");
     EXPECT_THROWS_FAILURE(extractModels(folder.c_str(), dir.path().c_str()),
                           "failed to open file " + folder + " for binary reading (Is a directory)");
-
-    struct Case {
-        const char* name;
-        Bytes bytes;
-        std::string failure;
-    };
-    const Case cases[] = {
-        {"empty", {}, "failed reading 4 Byte from file (file is empty)"},
-        {"too short", textBytes("QM"), "failed reading 4 Byte from file (not a model file)"},
-        {"text", textBytes(std::string(40, 'x')),
-         "offset out of stream: no offset 2021161080 in stream of size 40 (not a model file)"},
-        // Compressed, by its signature: the message says enough.
-        {"bad zlib header", cat({textBytes("ZRVQ"), u32s({8}), fromHex("78 9d 0000")}),
-         "not deflated data"},
-    };
-    for (const Case& c : cases) {
-        std::string path = dir.file(std::string(c.name) + ".mdl");
-        writeFile(path, c.bytes);
-        EXPECT_THROWS_FAILURE(extractModels(path.c_str(), dir.path().c_str()), c.failure) << c.name;
-    }
 }
+
+struct NoModelCase {
+    const char* name;
+    Bytes bytes;
+    std::string failure;
+};
+
+class NoModelFile : public testing::TestWithParam<NoModelCase> {};
+
+TEST_P(NoModelFile, SaysSoInItsCause) {
+    const NoModelCase& row = GetParam();
+    TempDir dir;
+    std::string path = dir.file("in.mdl");
+    writeFile(path, row.bytes);
+    EXPECT_THROWS_FAILURE(extractModels(path.c_str(), dir.path().c_str()), row.failure);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, NoModelFile,
+    testing::Values(
+        NoModelCase{"Empty", {}, "failed reading 4 Byte from file (file is empty)"},
+        NoModelCase{"TooShort", textBytes("QM"),
+                    "failed reading 4 Byte from file (not a model file)"},
+        NoModelCase{"Text", textBytes(std::string(40, 'x')),
+                    "offset out of stream: no offset 2021161080 in stream of size 40 (not a "
+                    "model file)"},
+        // Compressed, by its signature: the message says enough.
+        NoModelCase{"BadZlibHeader", cat({textBytes("ZRVQ"), u32s({8}), fromHex("78 9d 0000")}),
+                    "not deflated data"}),
+    CaseName());
 
 }  // namespace

@@ -4,30 +4,25 @@
 #include <vector>
 
 #include "convert/extraction.h"
-#include "mdl/qvr_model_list.h"
-#include "rw/clump_section.h"
 #include "tests/rw/section_bytes.h"
 
-std::optional<Bytes> convertInMemory(const Bytes& file, Checksum checksum) {
+std::optional<std::vector<FileOfTheRun>> filesOfTheRun(const Bytes& file, const std::string& folder,
+                                                       Checksum checksum) {
+    std::vector<std::string> paths;
+    ExtractionOptions options;
+    options.checksum = checksum;
+    options.written = [&](const WrittenFile& written) { paths.push_back(written.path.text()); };
     try {
-        MemoryInStream in(file);
-        QvrModelList list(in, checksum);
-        MemoryOutStream out;
-        while (auto model = list.nextModel()) {
-            if (clumpBytesFor(*model) > clumpBytesAllowed(list.dataSize())) {
-                return std::nullopt;
-            }
-            RwClumpSection clump(model->getNodes(), model->getMeshes(), model->getAtomicPairs());
-            clump.write(out);
-        }
-        return out.bytes();
+        RsMemoryInStream in(file);
+        extractModels(in, folder.c_str(), options);
     } catch (const RsString&) {
         return std::nullopt;
     }
-}
-
-Bytes expectedDff(const fixture::Model& model) {
-    return convertInMemory(fixture::buildModelFile(model).bytes).value();
+    std::vector<FileOfTheRun> files;
+    for (const std::string& path : paths) {
+        files.push_back({path.substr(folder.size() + 1), readFile(path)});
+    }
+    return files;
 }
 
 Bytes identityFrameListContent() {

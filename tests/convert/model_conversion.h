@@ -1,21 +1,31 @@
-// Models converted without the extraction run, for comparing with what it writes, and by
-// the run itself.
+// Models converted by the extraction run, for comparing what it writes with what it writes
+// for other files.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fixtures/model_file_builder.h"
 #include "stream/inflator.h"
 #include "tests/support/test_support.h"
 
-// Every model of a model file converted in memory, one clump after the other, or nothing
-// when reading or converting fails. Clumps beyond the run's bound count as failures.
-std::optional<Bytes> convertInMemory(const Bytes& file, Checksum checksum = Checksum::kVerify);
+// One file that the extraction run wrote: its name in the output folder, and its bytes.
+struct FileOfTheRun {
+    std::string name;
+    Bytes bytes;
 
-// The .dff bytes that a model converts to, made without the extraction run.
-Bytes expectedDff(const fixture::Model& model);
+    bool operator==(const FileOfTheRun& other) const {
+        return name == other.name && bytes == other.bytes;
+    }
+};
+
+// The files that the extraction run writes for a model file held in memory, into `folder`,
+// in the order written; nothing when the run fails. What earlier runs left in the folder
+// does not count.
+std::optional<std::vector<FileOfTheRun>> filesOfTheRun(const Bytes& file, const std::string& folder,
+                                                       Checksum checksum = Checksum::kVerify);
 
 // The content of the frame list of a model without nodes: its one frame, an identity root.
 Bytes identityFrameListContent();

@@ -65,7 +65,7 @@ TEST(ReadBack, ConvertedFilesReadBackToTheirModel) {
     EXPECT_EQ(in.tell(), dff.size()) << "the whole file is one clump";
 
     // What the model file holds, read by the model reader.
-    MemoryInStream modelStream(file.bytes);
+    RsMemoryInStream modelStream(file.bytes);
     QvrModelList list(modelStream);
     const auto source = list.nextModel();
 

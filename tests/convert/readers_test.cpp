@@ -41,7 +41,7 @@ Bytes contentOf(const Bytes& file, uint32_t id) {
 
 // Reads the file back; it must be one clump that writes the same bytes again.
 RwClumpSection readBack(const Bytes& file) {
-    MemoryInStream source(file);
+    RsMemoryInStream source(file);
     RwSectionInStream in(source);
     RwClumpSection clump;
     uint32_t cameras = 0;

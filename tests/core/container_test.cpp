@@ -55,7 +55,7 @@ TEST(Containers, EmptyContainersHaveNoBlock) {
     EXPECT_EQ(out.writeCalls(), 0u);
     EXPECT_EQ(serialized(empty), u32s({0}));
 
-    MemoryInStream in(Bytes{});
+    RsMemoryInStream in(Bytes{});
     empty.readData(in);  // reads nothing, so an empty stream is enough
     DataContainer<Vertex> sized(3, nullptr);
     sized.resize(0);
@@ -78,7 +78,7 @@ TEST(Containers, SerialisedFormIsTheCountThenTheMemoryImage) {
 }
 
 TEST(Containers, DeserialiseSizesTheBlockFromTheCount) {
-    MemoryInStream in(cat({u32s({2}), f32s({1, 2, 3, 4, 5, 6}), u32s({0})}));
+    RsMemoryInStream in(cat({u32s({2}), f32s({1, 2, 3, 4, 5, 6}), u32s({0})}));
     DataContainer<Vertex> vertices(7, nullptr);
     vertices.deserialize(in);
     ASSERT_EQ(vertices.getCount(), 2u);
@@ -90,7 +90,7 @@ TEST(Containers, DeserialiseSizesTheBlockFromTheCount) {
 }
 
 TEST(Containers, SkippedElementsAreCountedNotHeld) {
-    MemoryInStream in(cat({f32s({1, 2, 3, 4, 5, 6}), u32s({7})}));
+    RsMemoryInStream in(cat({f32s({1, 2, 3, 4, 5, 6}), u32s({7})}));
     DataArray<Vertex> vertices(3, nullptr);
     vertices.skipData(in, 2);
     EXPECT_EQ(vertices.getCount(), 0u);
@@ -128,7 +128,7 @@ TEST(Containers, OversizedRequestsFailBeforeAnyElementIsTouched) {
     ObjArray<RsString> texts;
     EXPECT_THROWS_MESSAGE(texts.allocate(0xFFFFFFFFu, nullptr),
                           "failed to alocate Array with 4294967295 elements");
-    MemoryInStream in(u32s({0xFFFFFFFFu}));
+    RsMemoryInStream in(u32s({0xFFFFFFFFu}));
     DataContainer<char> bytes;
     EXPECT_THROWS_MESSAGE(bytes.readCountHeader(in),
                           "failed to alocate Array with 4294967295 elements");
@@ -226,19 +226,30 @@ TEST(Containers, PtrArrayWalksReportNullEntries) {
     EXPECT_EQ(none.getCount(), 0u);
 }
 
-TEST(Strings, FourCCStringsRoundUpToFourBytes) {
-    struct Case {
-        uint32_t requested;
-        uint32_t held;
-    };
-    for (Case c : {Case{5, 8}, Case{8, 8}, Case{0, 0}, Case{1, 4}, Case{4, 4}}) {
-        FourCCString text;
-        text.resize(c.requested);
-        EXPECT_EQ(text.getCount(), c.held) << c.requested;
-        EXPECT_EQ(text.getData() == nullptr, c.held == 0);
-    }
+struct FourCCCase {
+    const char* name;
+    uint32_t requested;
+    uint32_t held;
+};
+
+class FourCCSize : public testing::TestWithParam<FourCCCase> {};
+
+TEST_P(FourCCSize, RoundsUpToFourBytes) {
+    FourCCString text;
+    text.resize(GetParam().requested);
+    EXPECT_EQ(text.getCount(), GetParam().held);
+    EXPECT_EQ(text.getData() == nullptr, GetParam().held == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FourCCSize,
+                         testing::Values(FourCCCase{"Five", 5, 8}, FourCCCase{"Eight", 8, 8},
+                                         FourCCCase{"Zero", 0, 0}, FourCCCase{"One", 1, 4},
+                                         FourCCCase{"Four", 4, 4}),
+                         CaseName());
+
+TEST(Strings, FourCCStringsReadTheirCountRoundedUpAndFailPastAnyArray) {
     FourCCString read;
-    MemoryInStream in(u32s({6}));
+    RsMemoryInStream in(u32s({6}));
     read.readCountHeader(in);
     EXPECT_EQ(read.getCount(), 8u);
 
@@ -281,7 +292,7 @@ TEST(MaterialSplits, SerialiseWithTheirMaterialIndex) {
                    u32s({0, 1})}));                          // no indices, material 1
     EXPECT_EQ(list.getSerializedSize(), 4u + 14u + 8u);
 
-    MemoryInStream in(serialized(list));
+    RsMemoryInStream in(serialized(list));
     RsMaterialSplitList<unsigned short> back;
     back.deserialize(in);
     ASSERT_EQ(back.getCount(), 2u);

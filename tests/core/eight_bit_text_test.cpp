@@ -3,33 +3,36 @@
 #include <gtest/gtest.h>
 
 #include "core/messages.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
-TEST(EightBitText, RecognisesWellFormedUtf8) {
-    struct Case {
-        const char* text;
-        bool valid;
-    };
-    const Case cases[] = {
-        {"", true},
-        {"plain ascii", true},
-        {"caf\xC3\xA9", true},
-        {"\xE2\x82\xAC", true},       // the euro sign
-        {"\xF0\x9F\x98\x80", true},   // beyond the basic plane
-        {"\xB4", false},              // a Windows-1252 accent on its own
-        {"caf\xE9", false},           // Latin-1 e acute
-        {"\xC3", false},              // cut short
-        {"\xC0\xAF", false},          // overlong "/"
-        {"\xE0\x80\xAF", false},      // overlong "/" in three bytes
-        {"\xED\xA0\x80", false},      // a surrogate
-        {"\xF4\x90\x80\x80", false},  // past U+10FFFF
-        {"\xE2\x82", false},          // cut short before the zero
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(isValidUtf8(c.text), c.valid) << c.text;
-    }
+struct Utf8Case {
+    const char* name;
+    const char* text;
+    bool valid;
+};
+
+class Utf8Recognition : public testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8Recognition, TellsWellFormedUtf8) {
+    EXPECT_EQ(isValidUtf8(GetParam().text), GetParam().valid);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Utf8Recognition,
+    testing::Values(Utf8Case{"Empty", "", true}, Utf8Case{"PlainAscii", "plain ascii", true},
+                    Utf8Case{"TwoByteCharacter", "caf\xC3\xA9", true},
+                    Utf8Case{"TheEuroSign", "\xE2\x82\xAC", true},
+                    Utf8Case{"BeyondTheBasicPlane", "\xF0\x9F\x98\x80", true},
+                    Utf8Case{"AWindows1252AccentOnItsOwn", "\xB4", false},
+                    Utf8Case{"Latin1EAcute", "caf\xE9", false}, Utf8Case{"CutShort", "\xC3", false},
+                    Utf8Case{"OverlongSlash", "\xC0\xAF", false},
+                    Utf8Case{"OverlongSlashInThreeBytes", "\xE0\x80\xAF", false},
+                    Utf8Case{"ASurrogate", "\xED\xA0\x80", false},
+                    Utf8Case{"PastU10FFFF", "\xF4\x90\x80\x80", false},
+                    Utf8Case{"CutShortBeforeTheZero", "\xE2\x82", false}),
+    CaseName());
 
 TEST(EightBitText, ReadsWindows1252) {
     EXPECT_EQ(windows1252ToUtf8(msg::kUnknownVertexCount.text),

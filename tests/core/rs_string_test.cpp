@@ -11,13 +11,25 @@
 
 namespace {
 
-TEST(RsString, NullAndEmptySourcesAreTheEmptyText) {
-    for (const char* source : {static_cast<const char*>(nullptr), ""}) {
-        RsString text(source);
-        EXPECT_TRUE(text.isEmpty());
-        EXPECT_STREQ(text.text(), "");
-        EXPECT_EQ(text.length(), 0u);
-    }
+struct SourceCase {
+    const char* name;
+    const char* source;
+};
+
+class EmptySource : public testing::TestWithParam<SourceCase> {};
+
+TEST_P(EmptySource, IsTheEmptyText) {
+    RsString text(GetParam().source);
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_STREQ(text.text(), "");
+    EXPECT_EQ(text.length(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, EmptySource,
+                         testing::Values(SourceCase{"Null", nullptr}, SourceCase{"Empty", ""}),
+                         CaseName());
+
+TEST(RsString, ADefaultStringIsTheEmptyText) {
     EXPECT_TRUE(RsString().isEmpty());
 }
 

@@ -39,7 +39,7 @@ rm -rf "$work"
 mkdir -p "$work/inputs" "$work/glb" "$work/sample" "$work/separate" "$work/textures" \
   "$work/blender"
 work=$(readlink -f "$work")
-"$build/tests/windows/write_fixture_models" "$work/inputs"
+"$build/tests/support/write_fixture_models" "$work/inputs"
 "$build/samples/make_sample" --gallery "$work/inputs/gallery.mdl"
 "$build/tests/gltf/write_clump_files" "$work/inputs"
 

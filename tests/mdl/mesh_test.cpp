@@ -34,18 +34,17 @@ Bytes facesOf(const DataContainer<MeshFace>& faces) {
     return dataBytes(faces);
 }
 
-constexpr auto face = faceBytes;
-
 TEST(MaterialSplits, TriangleListsBecomeFacesInSplitOrder) {
     auto list = splits({{0, {0, 1, 2}}, {1, {3, 4, 5, 6, 7, 8}}});
     DataContainer<MeshFace> faces;
     toFaces(list, faces, 3, 9);
-    EXPECT_EQ(facesOf(faces), cat({face(1, 0, 0, 2), face(4, 3, 1, 5), face(7, 6, 1, 8)}));
+    EXPECT_EQ(facesOf(faces),
+              cat({faceBytes(1, 0, 0, 2), faceBytes(4, 3, 1, 5), faceBytes(7, 6, 1, 8)}));
 
     // A header count beyond what the splits hold leaves zero faces, not heap leftovers.
     toFaces(list, faces, 4, 9);
-    EXPECT_EQ(facesOf(faces),
-              cat({face(1, 0, 0, 2), face(4, 3, 1, 5), face(7, 6, 1, 8), face(0, 0, 0, 0)}));
+    EXPECT_EQ(facesOf(faces), cat({faceBytes(1, 0, 0, 2), faceBytes(4, 3, 1, 5),
+                                   faceBytes(7, 6, 1, 8), faceBytes(0, 0, 0, 0)}));
 
     EXPECT_THROWS_MESSAGE(toFaces(list, faces, 2, 9),
                           "Array index out of bounds: no index 2 in Array with 2 elements");
@@ -57,31 +56,40 @@ TEST(MaterialSplits, EmptySplitsGiveNoFace) {
     auto list = splits({{4, {}}, {2, {5, 6, 7}}});
     DataContainer<MeshFace> faces;
     toFaces(list, faces, 1, 8);
-    EXPECT_EQ(facesOf(faces), face(6, 5, 2, 7));
+    EXPECT_EQ(facesOf(faces), faceBytes(6, 5, 2, 7));
 }
 
-TEST(MaterialSplits, StripsAlternateTheirWindingAndDropDegenerates) {
-    struct Case {
-        std::vector<unsigned short> indices;
-        Bytes expected;
-    };
-    const Case cases[] = {
-        {{0, 1, 2, 3}, cat({face(1, 0, 3, 2), face(1, 2, 3, 3)})},
-        {{0, 1, 1, 2}, {}},
-        {{0, 1}, {}},
-        {{4, 5, 6, 6, 7, 7, 8, 9}, cat({face(5, 4, 3, 6), face(7, 8, 3, 9)})},
-    };
-    for (const Case& c : cases) {
-        RsMaterialSplitList<unsigned short> list;
-        list.resize(1);
-        list.at(0).allocate(static_cast<uint32_t>(c.indices.size()), c.indices.data());
-        list.at(0).materialIndex = 3;
-        list.strips = true;
-        DataContainer<MeshFace> faces;
-        toFaces(list, faces, 999, 0);  // neither count is used for strips
-        EXPECT_EQ(facesOf(faces), c.expected) << toHex(c.expected);
-    }
+struct StripCase {
+    const char* name;
+    std::vector<unsigned short> indices;
+    Bytes expected;
+};
+
+class MaterialSplitStrips : public testing::TestWithParam<StripCase> {};
+
+TEST_P(MaterialSplitStrips, AlternateTheirWindingAndDropDegenerates) {
+    const StripCase& row = GetParam();
+    RsMaterialSplitList<unsigned short> list;
+    list.resize(1);
+    list.at(0).allocate(static_cast<uint32_t>(row.indices.size()), row.indices.data());
+    list.at(0).materialIndex = 3;
+    list.strips = true;
+    DataContainer<MeshFace> faces;
+    toFaces(list, faces, 999, 0);  // neither count is used for strips
+    EXPECT_EQ(facesOf(faces), row.expected) << toHex(row.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Indices, MaterialSplitStrips,
+    testing::Values(StripCase{"TwoTriangles",
+                              {0, 1, 2, 3},
+                              cat({faceBytes(1, 0, 3, 2), faceBytes(1, 2, 3, 3)})},
+                    StripCase{"ADegenerateTriangle", {0, 1, 1, 2}, {}},
+                    StripCase{"TooFewIndices", {0, 1}, {}},
+                    StripCase{"DegeneratesBetweenTriangles",
+                              {4, 5, 6, 6, 7, 7, 8, 9},
+                              cat({faceBytes(5, 4, 3, 6), faceBytes(7, 8, 3, 9)})}),
+    CaseName());
 
 // Triangles that name a vertex at or past the vertex count are left out; the rest keep
 // their order, numbered on, and the counts see only them.
@@ -115,12 +123,23 @@ TEST_P(StrayTriangles, AreLeftOutOfTheFaces) {
 INSTANTIATE_TEST_SUITE_P(
     Lists, StrayTriangles,
     testing::Values(
-        StrayCase{"NoneStray", {0, 1, 2}, {2, 1, 0}, 3,
-                  cat({face(1, 0, 0, 2), face(1, 2, 1, 0)}), 2, 0},
-        StrayCase{"IndexAtTheVertexCount", {0, 1, 3, 0, 1, 2}, {}, 3, face(1, 0, 0, 2), 1, 1},
-        StrayCase{"AnyCornerOfTheTriangle", {7, 0, 1, 0, 7, 1, 0, 1, 7}, {2, 1, 0}, 3,
-                  face(1, 2, 1, 0), 1, 3},
-        StrayCase{"AWholeSplitEmptied", {0, 1, 2}, {5, 6, 7, 8, 9, 10}, 3, face(1, 0, 0, 2), 1, 2},
+        StrayCase{"NoneStray",
+                  {0, 1, 2},
+                  {2, 1, 0},
+                  3,
+                  cat({faceBytes(1, 0, 0, 2), faceBytes(1, 2, 1, 0)}),
+                  2,
+                  0},
+        StrayCase{"IndexAtTheVertexCount", {0, 1, 3, 0, 1, 2}, {}, 3, faceBytes(1, 0, 0, 2), 1, 1},
+        StrayCase{"AnyCornerOfTheTriangle",
+                  {7, 0, 1, 0, 7, 1, 0, 1, 7},
+                  {2, 1, 0},
+                  3,
+                  faceBytes(1, 2, 1, 0),
+                  1,
+                  3},
+        StrayCase{
+            "AWholeSplitEmptied", {0, 1, 2}, {5, 6, 7, 8, 9, 10}, 3, faceBytes(1, 0, 0, 2), 1, 2},
         StrayCase{"NoVerticesAtAll", {0, 1, 2}, {0, 0, 0, 1, 1, 1}, 0, {}, 0, 3}),
     CaseName());
 
@@ -130,7 +149,7 @@ TEST(StrayTriangles, DoNotCountAgainstTheTriangleCount) {
     auto list = splits({{0, {0, 1, 2, 0, 1, 9, 2, 1, 0}}});
     DataContainer<MeshFace> faces;
     toFaces(list, faces, 2, 3);
-    EXPECT_EQ(toHex(facesOf(faces)), toHex(cat({face(1, 0, 0, 2), face(1, 2, 0, 0)})));
+    EXPECT_EQ(toHex(facesOf(faces)), toHex(cat({faceBytes(1, 0, 0, 2), faceBytes(1, 2, 0, 0)})));
     EXPECT_THROWS_MESSAGE(toFaces(list, faces, 1, 3),
                           "Array index out of bounds: no index 1 in Array with 1 elements");
 }

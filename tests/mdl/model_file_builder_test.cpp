@@ -82,15 +82,26 @@ TEST(ModelFileBuilder, WritesVertexRecordsPartByPart) {
     EXPECT_EQ(at.vertices, at.geometry + GeometryField::kSplitRecords) << "no splits";
 }
 
-TEST(ModelFileBuilder, RecordSizesFollowTheVertexFormat) {
-    const std::pair<uint32_t, uint32_t> sizes[] = {
-        {format::kBare, 24},    {format::kUv1, 32},        {format::kUv2, 40},
-        {format::kSkinned, 52}, {format::kSkinnedUv2, 60}, {0, 32},
-    };
-    for (auto [vertexFormat, size] : sizes) {
-        EXPECT_EQ(vertexRecordSize(vertexFormat), size) << std::hex << vertexFormat;
-    }
+struct RecordSizeCase {
+    const char* name;
+    uint32_t format;
+    uint32_t size;
+};
+
+class BuiltVertexRecords : public testing::TestWithParam<RecordSizeCase> {};
+
+TEST_P(BuiltVertexRecords, HaveTheSizeOfTheirVertexFormat) {
+    EXPECT_EQ(vertexRecordSize(GetParam().format), GetParam().size);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, BuiltVertexRecords,
+                         testing::Values(RecordSizeCase{"Bare", format::kBare, 24},
+                                         RecordSizeCase{"Uv1", format::kUv1, 32},
+                                         RecordSizeCase{"Uv2", format::kUv2, 40},
+                                         RecordSizeCase{"Skinned", format::kSkinned, 52},
+                                         RecordSizeCase{"SkinnedUv2", format::kSkinnedUv2, 60},
+                                         RecordSizeCase{"AnyOther", 0, 32}),
+                         CaseName());
 
 TEST(ModelFileBuilder, CompressedFilesCarryTheSignatureSizeAndAZlibStream) {
     ModelFile file = buildModelFile(singleMeshModel(triangleMesh()));

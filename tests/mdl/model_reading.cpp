@@ -3,7 +3,7 @@
 #include "mdl/qvr_model_list.h"
 
 std::vector<std::shared_ptr<QvrModel>> readModels(const Bytes& bytes) {
-    MemoryInStream file(bytes);
+    RsMemoryInStream file(bytes);
     QvrModelList list(file);
     std::vector<std::shared_ptr<QvrModel>> models;
     while (auto model = list.nextModel()) {

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fixtures/model_file_builder.h"
@@ -19,6 +20,14 @@ inline const char* formName(Form form) {
 inline std::string formCaseName(const testing::TestParamInfo<Form>& form) {
     return formName(form.param);
 }
+
+// Names the cases of a table over both forms "NAME_plain" and "NAME_compressed".
+struct FormAndCaseName {
+    template <typename Row>
+    std::string operator()(const testing::TestParamInfo<std::tuple<Form, Row>>& info) const {
+        return std::string(std::get<1>(info.param).name) + "_" + formName(std::get<0>(info.param));
+    }
+};
 
 // The file as it is stored in the given form.
 inline Bytes stored(const fixture::ModelFile& file, Form form) {

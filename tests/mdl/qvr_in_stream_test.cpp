@@ -114,32 +114,39 @@ TEST(QvrInStreams, ThePlainSignatureCheckReadsNothingEither) {
                           "not a valide Quelvor model format");
 }
 
-TEST(QvrInStreams, ZlibHeaderRules) {
-    struct Case {
-        const char* header;
-        bool accepted;
-        const char* why;
-    };
-    const Case cases[] = {
-        {"78 9c", true, "the common header"}, {"78 01", true, "lowest level"},
-        {"78 da", true, "highest level"},     {"68 81", true, "window of 2^14"},
-        {"08 1d", true, "window of 2^8"},     {"78 9d", false, "not a multiple of 31"},
-        {"79 9c", false, "method 9"},         {"78 bb", false, "preset dictionary"},
-        {"88 1c", false, "window field 8"},
-    };
+struct ZlibHeaderCase {
+    const char* name;
+    const char* header;
+    bool accepted;
+};
+
+class ZlibHeader : public testing::TestWithParam<ZlibHeaderCase> {};
+
+TEST_P(ZlibHeader, IsAcceptedOrRefusedByItsRules) {
+    const ZlibHeaderCase& row = GetParam();
     // A fixed block of "ABCD" and its Adler-32 trailer.
     const Bytes deflate = fromHex("73 74 72 76 01 00  02 98 01 0b");
-    for (const Case& c : cases) {
-        TempDir dir;
-        ModelFile file(dir, compressedFile(4, cat({fromHex(c.header), deflate})));
-        if (c.accepted) {
-            QvrInStream stream(*file.stream);
-            EXPECT_EQ(stream.getSignature(), 0x44434241u) << c.why;
-        } else {
-            EXPECT_THROWS_MESSAGE(QvrInStream stream(*file.stream), "not deflated data") << c.why;
-        }
+    TempDir dir;
+    ModelFile file(dir, compressedFile(4, cat({fromHex(row.header), deflate})));
+    if (row.accepted) {
+        QvrInStream stream(*file.stream);
+        EXPECT_EQ(stream.getSignature(), 0x44434241u);
+    } else {
+        EXPECT_THROWS_MESSAGE(QvrInStream stream(*file.stream), "not deflated data");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Headers, ZlibHeader,
+                         testing::Values(ZlibHeaderCase{"TheCommonHeader", "78 9c", true},
+                                         ZlibHeaderCase{"LowestLevel", "78 01", true},
+                                         ZlibHeaderCase{"HighestLevel", "78 da", true},
+                                         ZlibHeaderCase{"WindowOf2To14", "68 81", true},
+                                         ZlibHeaderCase{"WindowOf2To8", "08 1d", true},
+                                         ZlibHeaderCase{"NotAMultipleOf31", "78 9d", false},
+                                         ZlibHeaderCase{"Method9", "79 9c", false},
+                                         ZlibHeaderCase{"PresetDictionary", "78 bb", false},
+                                         ZlibHeaderCase{"WindowField8", "88 1c", false}),
+                         CaseName());
 
 TEST(QvrInStreams, ADeclaredSizeSmallerThanTheData) {
     TempDir dir;
@@ -228,23 +235,31 @@ TEST(QvrInStreams, ADeclaredSizeOfZeroLeavesNoSignatureToRead) {
         "going outside of buffer, unable to copy 4 bytes from 0 bytes position 0");
 }
 
-TEST(QvrInStreams, ShortFilesFailWithTheFileReadError) {
-    struct Case {
-        Bytes bytes;
-        const char* message;
-    };
-    const Case cases[] = {
-        {{}, "failed reading 4 Byte from file"},
-        {textBytes("ZRV"), "failed reading 4 Byte from file"},
-        {cat({kSignature, fromHex("0400")}), "failed reading 4 Byte from file"},
-        {cat({kSignature, u32s({4}), fromHex("78")}), "failed reading 2 Byte from file"},
-    };
-    for (const Case& c : cases) {
-        TempDir dir;
-        ModelFile file(dir, c.bytes);
-        EXPECT_THROWS_MESSAGE(QvrInStream stream(*file.stream), c.message) << toHex(c.bytes);
-    }
+struct ShortFileCase {
+    const char* name;
+    Bytes bytes;
+    const char* message;
+};
+
+class ShortQvrFile : public testing::TestWithParam<ShortFileCase> {};
+
+TEST_P(ShortQvrFile, FailsWithTheFileReadError) {
+    const ShortFileCase& row = GetParam();
+    TempDir dir;
+    ModelFile file(dir, row.bytes);
+    EXPECT_THROWS_MESSAGE(QvrInStream stream(*file.stream), row.message) << toHex(row.bytes);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, ShortQvrFile,
+    testing::Values(ShortFileCase{"Empty", {}, "failed reading 4 Byte from file"},
+                    ShortFileCase{"InTheSignature", textBytes("ZRV"),
+                                  "failed reading 4 Byte from file"},
+                    ShortFileCase{"InTheDeclaredSize", cat({kSignature, fromHex("0400")}),
+                                  "failed reading 4 Byte from file"},
+                    ShortFileCase{"InTheZlibHeader", cat({kSignature, u32s({4}), fromHex("78")}),
+                                  "failed reading 2 Byte from file"}),
+    CaseName());
 
 TEST(QvrInStreams, TheInputCopyFollowsTheSizeItsOwnerSet) {
     TempDir dir;

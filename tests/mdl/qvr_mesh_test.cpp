@@ -24,7 +24,7 @@ struct ReadMesh {
 };
 
 ReadMesh readMesh(const fixture::ModelFile& file, Form form = Form::kPlain) {
-    MemoryInStream in(stored(file, form));
+    RsMemoryInStream in(stored(file, form));
     QvrModelInStream stream(in);
     stream.seekChecked(file.models.at(0).meshes.at(0).geometry);
     ReadMesh result;
@@ -46,8 +46,6 @@ Bytes facesOf(const QvrMesh& mesh) {
     mesh.buildFaces(faces);
     return dataBytes(faces);
 }
-
-constexpr auto face = faceBytes;
 
 struct FormatCase {
     uint32_t format;
@@ -184,29 +182,37 @@ struct FaceCase {
     const char* failure;  // otherwise
 };
 
-TEST(Mesh, FacesAreNumberedAcrossSplitsUpToTheTriangleCount) {
-    const Bytes three = cat({face(1, 0, 4, 2), face(2, 1, 5, 0), face(1, 2, 5, 0)});
-    const FaceCase cases[] = {
-        {"exact", 9, three, nullptr},
-        {"rounded down", 11, three, nullptr},
-        {"one short", 6, {}, "Array index out of bounds: no index 2 in Array with 2 elements"},
-        // No split writes a fourth face: there is none.
-        {"one spare", 12, three, nullptr},
-        {"the largest count", 0xFFFFFFFF, three, nullptr},
-    };
-    for (const FaceCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        fixture::Mesh description = fixture::triangleMesh();
-        description.splits = {{4, {0, 1, 2}}, {5, {1, 2, 0, 2, 1, 0}}};
-        description.indexTotal = c.indexTotal;
-        ReadMesh read = readMesh(fileWith(description));
-        if (c.failure) {
-            EXPECT_THROWS_MESSAGE(facesOf(*read.mesh), c.failure);
-        } else {
-            EXPECT_EQ(toHex(facesOf(*read.mesh)), toHex(c.faces));
-        }
+class MeshFaces : public testing::TestWithParam<FaceCase> {};
+
+TEST_P(MeshFaces, AreNumberedAcrossSplitsUpToTheTriangleCount) {
+    const FaceCase& row = GetParam();
+    fixture::Mesh description = fixture::triangleMesh();
+    description.splits = {{4, {0, 1, 2}}, {5, {1, 2, 0, 2, 1, 0}}};
+    description.indexTotal = row.indexTotal;
+    ReadMesh read = readMesh(fileWith(description));
+    if (row.failure) {
+        EXPECT_THROWS_MESSAGE(facesOf(*read.mesh), row.failure);
+    } else {
+        EXPECT_EQ(toHex(facesOf(*read.mesh)), toHex(row.faces));
     }
 }
+
+// The three faces of the splits above.
+const Bytes kThreeFaces =
+    cat({faceBytes(1, 0, 4, 2), faceBytes(2, 1, 5, 0), faceBytes(1, 2, 5, 0)});
+
+INSTANTIATE_TEST_SUITE_P(
+    IndexTotals, MeshFaces,
+    testing::Values(FaceCase{"Exact", 9, kThreeFaces, nullptr},
+                    FaceCase{"RoundedDown", 11, kThreeFaces, nullptr},
+                    FaceCase{"OneShort",
+                             6,
+                             {},
+                             "Array index out of bounds: no index 2 in Array with 2 elements"},
+                    // No split writes a fourth face: there is none.
+                    FaceCase{"OneSpare", 12, kThreeFaces, nullptr},
+                    FaceCase{"TheLargestCount", 0xFFFFFFFF, kThreeFaces, nullptr}),
+    CaseName());
 
 TEST(Mesh, StripSplitsAlternateTheirWindingAndIgnoreTheTriangleCount) {
     // Files hold triangle lists only; a mesh marked as strips uses the same splits.
@@ -216,7 +222,8 @@ TEST(Mesh, StripSplitsAlternateTheirWindingAndIgnoreTheTriangleCount) {
     description.indexTotal = 3;
     ReadMesh read = readMesh(fileWith(description));
     read.mesh->materialSplits.strips = true;
-    EXPECT_EQ(toHex(facesOf(*read.mesh)), toHex(cat({face(1, 0, 6, 2), face(1, 2, 6, 3)})));
+    EXPECT_EQ(toHex(facesOf(*read.mesh)),
+              toHex(cat({faceBytes(1, 0, 6, 2), faceBytes(1, 2, 6, 3)})));
 }
 
 TEST(Mesh, ARaggedSplitFailsWithTheEmptyMessage) {
@@ -242,58 +249,61 @@ struct CutCase {
     const char* compressed;
 };
 
-TEST(Mesh, ShortDataFailsWithTheMessageOfTheReadThatRunsOut) {
-    // triangleMesh(kUv1): one split of 3 indices at 148, indices at 192, vertices at 198.
-    const CutCase cases[] = {
-        {"in the head", 10, "failed reading 20 Byte from file",
-         "going outside of buffer, unable to copy 20 bytes from %u bytes position %u"},
-        {"in the sphere", 30, "failed reading 16 Byte from file",
-         "going outside of buffer, unable to copy 16 bytes from %u bytes position %u"},
-        {"in the gap before the vertex count", 40,
-         "offset out of stream: can`t skip 12 byte from position %u",
-         "offset out of stream: can`t skip 12 byte from position %u"},
-        {"in the vertex count", 50, "failed reading 4 Byte from file",
-         "going outside of buffer, unable to copy 4 bytes from %u bytes position %u"},
-        {"in the gap before the format", 100,
-         "offset out of stream: can`t skip 60 byte from position %u",
-         "offset out of stream: can`t skip 60 byte from position %u"},
-        {"in the gap before the splits", 147,
-         "offset out of stream: can`t skip 32 byte from position %u",
-         "offset out of stream: can`t skip 32 byte from position %u"},
-        {"in the split records", 160, "failed reading 44 Byte from file",
-         "going outside of buffer, unable to copy 44 bytes from %u bytes position %u"},
-        {"in the indices", 195, "failed reading 6 Byte from file",
-         "going outside of buffer, unable to copy 6 bytes from %u bytes position %u"},
-        {"in the last vertex", 290, "failed reading 96 Byte from file",
-         "going outside of buffer, unable to copy 96 bytes from %u bytes position %u"},
-    };
-    for (const CutCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        fixture::ModelFile file = fileWith(fixture::triangleMesh(kUv1));
-        const fixture::MeshLayout& at = file.models[0].meshes[0];
-        ASSERT_EQ(at.vertices - at.geometry, 198u);
-        const uint32_t cut = at.geometry + c.cutAt;
-        file.truncate(cut);
-        // Where the failing access starts: the field or gap that holds the cut.
-        const uint32_t starts[] = {0, 20, 36, 48, 52, 116, 148, 192, 198};
-        uint32_t start = 0;
-        for (uint32_t s : starts) {
-            if (s <= c.cutAt) {
-                start = at.geometry + s;
-            }
+class ShortMesh : public testing::TestWithParam<CutCase> {};
+
+TEST_P(ShortMesh, FailsWithTheMessageOfTheReadThatRunsOut) {
+    const CutCase& row = GetParam();
+    fixture::ModelFile file = fileWith(fixture::triangleMesh(kUv1));
+    const fixture::MeshLayout& at = file.models[0].meshes[0];
+    ASSERT_EQ(at.vertices - at.geometry, 198u);
+    const uint32_t cut = at.geometry + row.cutAt;
+    file.truncate(cut);
+    // Where the failing access starts: the field or gap that holds the cut.
+    const uint32_t starts[] = {0, 20, 36, 48, 52, 116, 148, 192, 198};
+    uint32_t start = 0;
+    for (uint32_t s : starts) {
+        if (s <= row.cutAt) {
+            start = at.geometry + s;
         }
-        char plain[128];
-        std::snprintf(plain, sizeof plain, c.plain, start);
-        EXPECT_EQ(meshFailure(file), plain);
-        char compressed[128];
-        if (std::strstr(c.compressed, "skip")) {
-            std::snprintf(compressed, sizeof compressed, c.compressed, start);
-        } else {
-            std::snprintf(compressed, sizeof compressed, c.compressed, cut, start);
-        }
-        EXPECT_EQ(meshFailure(file, Form::kCompressed), compressed);
     }
+    char plain[128];
+    std::snprintf(plain, sizeof plain, row.plain, start);
+    EXPECT_EQ(meshFailure(file), plain);
+    char compressed[128];
+    if (std::strstr(row.compressed, "skip")) {
+        std::snprintf(compressed, sizeof compressed, row.compressed, start);
+    } else {
+        std::snprintf(compressed, sizeof compressed, row.compressed, cut, start);
+    }
+    EXPECT_EQ(meshFailure(file, Form::kCompressed), compressed);
 }
+
+// triangleMesh(kUv1): one split of 3 indices at 148, indices at 192, vertices at 198.
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, ShortMesh,
+    testing::Values(
+        CutCase{"InTheHead", 10, "failed reading 20 Byte from file",
+                "going outside of buffer, unable to copy 20 bytes from %u bytes position %u"},
+        CutCase{"InTheSphere", 30, "failed reading 16 Byte from file",
+                "going outside of buffer, unable to copy 16 bytes from %u bytes position %u"},
+        CutCase{"InTheGapBeforeTheVertexCount", 40,
+                "offset out of stream: can`t skip 12 byte from position %u",
+                "offset out of stream: can`t skip 12 byte from position %u"},
+        CutCase{"InTheVertexCount", 50, "failed reading 4 Byte from file",
+                "going outside of buffer, unable to copy 4 bytes from %u bytes position %u"},
+        CutCase{"InTheGapBeforeTheFormat", 100,
+                "offset out of stream: can`t skip 60 byte from position %u",
+                "offset out of stream: can`t skip 60 byte from position %u"},
+        CutCase{"InTheGapBeforeTheSplits", 147,
+                "offset out of stream: can`t skip 32 byte from position %u",
+                "offset out of stream: can`t skip 32 byte from position %u"},
+        CutCase{"InTheSplitRecords", 160, "failed reading 44 Byte from file",
+                "going outside of buffer, unable to copy 44 bytes from %u bytes position %u"},
+        CutCase{"InTheIndices", 195, "failed reading 6 Byte from file",
+                "going outside of buffer, unable to copy 6 bytes from %u bytes position %u"},
+        CutCase{"InTheLastVertex", 290, "failed reading 96 Byte from file",
+                "going outside of buffer, unable to copy 96 bytes from %u bytes position %u"}),
+    CaseName());
 
 TEST(Mesh, CountsBeyondAnyArrayFailAsTheirAllocation) {
     fixture::ModelFile file = fileWith(fixture::triangleMesh(kSkinned));

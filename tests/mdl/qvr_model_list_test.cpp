@@ -49,7 +49,7 @@ TEST_P(ModelLists, YieldTheModelsInChainOrder) {
 // is read where it lies and keeps reading.
 TEST_P(ModelLists, ReadsAfterTheDataIsReleasedFailSafely) {
     ModelFile file = fixture::buildModelFile({named("one"), named("two")});
-    MemoryInStream in(stored(file, GetParam()));
+    RsMemoryInStream in(stored(file, GetParam()));
     QvrModelList list(in);
     EXPECT_EQ(list.modelAt(file.models[0].header)->getName(), RsString("one"));
     list.releaseData();
@@ -64,35 +64,58 @@ TEST_P(ModelLists, ReadsAfterTheDataIsReleasedFailSafely) {
     }
 }
 
+TEST_P(ModelLists, AreReadFromFilesOnDisk) {
+    const Form form = GetParam();
+    TempDir folder;
+    ModelFile file = fixture::buildModelFile({named("disk"), named("copy")});
+    const std::string path = folder.file(std::string(formName(form)) + ".mdl");
+    writeFile(path, stored(file, form));
+    RsFileInStream in(path.c_str());
+    in.setSize(static_cast<uint32_t>(stored(file, form).size()));
+    QvrModelList list(in);
+    auto first = list.nextModel();
+    auto second = list.nextModel();
+    ASSERT_TRUE(first && second);
+    EXPECT_STREQ(first->getName().text(), "disk");
+    EXPECT_STREQ(second->getName().text(), "copy");
+    EXPECT_EQ(list.nextModel(), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, ModelLists, testing::Values(Form::kPlain, Form::kCompressed),
                          formCaseName);
 
 TEST(ModelLists, AHeadOfThirtyTwoHoldsNoModel) {
     ModelFile file = fixture::buildModelFile(std::vector<Model>{});
     ASSERT_EQ(file.size(), 36u) << "signature, 28 unused bytes and the head";
-    MemoryInStream in(file.bytes);
+    RsMemoryInStream in(file.bytes);
     QvrModelList list(in);
     EXPECT_TRUE(list.modelOffsets().empty());
     EXPECT_EQ(list.nextModel(), nullptr);
     EXPECT_EQ(list.nextModel(), nullptr);
 }
 
-TEST(ModelLists, ShortFilesFailAtTheHead) {
+struct ShortFileCase {
+    const char* name;
+    uint32_t size;
+    const char* message;
+};
+
+class ShortModelList : public testing::TestWithParam<ShortFileCase> {};
+
+TEST_P(ShortModelList, FailsAtTheHead) {
+    const ShortFileCase& row = GetParam();
     const Bytes empty = fixture::buildModelFile(std::vector<Model>{}).bytes;
-    struct Case {
-        uint32_t size;
-        const char* message;
-    };
-    const Case cases[] = {
-        {31, "offset out of stream: no offset 32 in stream of size 31"},
-        {32, "failed reading 4 Byte from file"},
-        {35, "failed reading 4 Byte from file"},
-        {3, "failed reading 4 Byte from file"},  // not even a signature
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(readFailure(Bytes(empty.begin(), empty.begin() + c.size)), c.message) << c.size;
-    }
+    EXPECT_EQ(readFailure(Bytes(empty.begin(), empty.begin() + row.size)), row.message);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, ShortModelList,
+    testing::Values(ShortFileCase{"BeforeTheHead", 31,
+                                  "offset out of stream: no offset 32 in stream of size 31"},
+                    ShortFileCase{"AtTheHead", 32, "failed reading 4 Byte from file"},
+                    ShortFileCase{"InTheHead", 35, "failed reading 4 Byte from file"},
+                    ShortFileCase{"InTheSignature", 3, "failed reading 4 Byte from file"}),
+    CaseName());
 
 TEST(ModelLists, ALinkToTheHeadEndsTheWalk) {
     ModelFile file = fixture::buildModelFile({named("one"), named("two"), named("three")});
@@ -103,7 +126,7 @@ TEST(ModelLists, ALinkToTheHeadEndsTheWalk) {
 TEST(ModelLists, AModelListedTwiceIsReadTwice) {
     ModelFile file = fixture::buildModelFile({named("one"), named("two")});
     file.setU32(file.models[1].listEntry + ListEntryField::kModelHeader, file.models[0].header);
-    MemoryInStream in(file.bytes);
+    RsMemoryInStream in(file.bytes);
     QvrModelList list(in);
     EXPECT_EQ(list.modelOffsets(),
               (std::vector<uint32_t>{file.models[0].header, file.models[0].header}));
@@ -138,31 +161,12 @@ TEST(ModelLists, EntriesOutsideTheDataFail) {
     // Model headers are not touched by the walk: a bad one fails when its model is read.
     broken = file;
     broken.setU32(file.models[0].listEntry + ListEntryField::kModelHeader, 0xFFFFFFF0);
-    MemoryInStream in(broken.bytes);
+    RsMemoryInStream in(broken.bytes);
     QvrModelList list(in);
     EXPECT_THROWS_MESSAGE(list.nextModel(),
                           "offset out of stream: no offset 4294967280 in "
                           "stream of size " +
                               size);
-}
-
-TEST(ModelLists, ReadModelFilesFromDisk) {
-    TempDir folder;
-    ModelFile file = fixture::buildModelFile({named("disk"), named("copy")});
-    for (Form form : {Form::kPlain, Form::kCompressed}) {
-        SCOPED_TRACE(formName(form));
-        const std::string path = folder.file(std::string(formName(form)) + ".mdl");
-        writeFile(path, stored(file, form));
-        RsFileInStream in(path.c_str());
-        in.setSize(static_cast<uint32_t>(stored(file, form).size()));
-        QvrModelList list(in);
-        auto first = list.nextModel();
-        auto second = list.nextModel();
-        ASSERT_TRUE(first && second);
-        EXPECT_STREQ(first->getName().text(), "disk");
-        EXPECT_STREQ(second->getName().text(), "copy");
-        EXPECT_EQ(list.nextModel(), nullptr);
-    }
 }
 
 TEST(ModelLists, AFileIsReadOnlyUpToTheSizeItsOwnerDeclared) {

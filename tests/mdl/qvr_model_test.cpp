@@ -179,31 +179,37 @@ fixture::Mesh mesh(bool skin, std::optional<uint32_t> boneMatrices) {
     return m;
 }
 
-TEST(Models, BoneIdsNeedAMeshWithBothBoneMatricesAndSkin) {
-    struct Case {
-        const char* name;
-        std::vector<fixture::Mesh> meshes;
-        bool skinned;
-    };
-    const Case cases[] = {
-        {"skin and matrices", {mesh(true, 3)}, true},
-        {"skin without matrices", {mesh(true, std::nullopt)}, false},
-        {"skin with an empty matrix block", {mesh(true, 0)}, false},
-        {"matrices without skin", {mesh(false, 3)}, false},
-        {"a later mesh qualifies", {mesh(false, 3), mesh(true, std::nullopt), mesh(true, 1)}, true},
-        {"a later mesh cannot unset it", {mesh(true, 1), mesh(false, 2)}, true},
-        {"no mesh", {}, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto read = readModel(fixture::buildModelFile(skeletonModel(c.meshes)).bytes);
-        ASSERT_EQ(read->getNodes().size(), 3u);
-        for (int32_t i = 0; i < 3; ++i) {
-            EXPECT_EQ(read->getNodes()[i].boneId, c.skinned ? 10 + i : -1) << i;
-        }
-    }
+struct BoneIdCase {
+    const char* name;
+    std::vector<fixture::Mesh> meshes;
+    bool skinned;
+};
 
-    // Skinned meshes without any skeleton leave every node without an id.
+class ModelBoneIds : public testing::TestWithParam<BoneIdCase> {};
+
+TEST_P(ModelBoneIds, NeedAMeshWithBothBoneMatricesAndSkin) {
+    const BoneIdCase& row = GetParam();
+    auto read = readModel(fixture::buildModelFile(skeletonModel(row.meshes)).bytes);
+    ASSERT_EQ(read->getNodes().size(), 3u);
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(read->getNodes()[i].boneId, row.skinned ? 10 + i : -1) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Meshes, ModelBoneIds,
+    testing::Values(BoneIdCase{"SkinAndMatrices", {mesh(true, 3)}, true},
+                    BoneIdCase{"SkinWithoutMatrices", {mesh(true, std::nullopt)}, false},
+                    BoneIdCase{"SkinWithAnEmptyMatrixBlock", {mesh(true, 0)}, false},
+                    BoneIdCase{"MatricesWithoutSkin", {mesh(false, 3)}, false},
+                    BoneIdCase{"ALaterMeshQualifies",
+                               {mesh(false, 3), mesh(true, std::nullopt), mesh(true, 1)},
+                               true},
+                    BoneIdCase{"ALaterMeshCannotUnsetIt", {mesh(true, 1), mesh(false, 2)}, true},
+                    BoneIdCase{"NoMesh", {}, false}),
+    CaseName());
+
+TEST(Models, SkinnedMeshesWithoutASkeletonLeaveEveryNodeWithoutABoneId) {
     Model plain;
     plain.nodes = {node("root")};
     plain.meshes = {mesh(true, 2)};

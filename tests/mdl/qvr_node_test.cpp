@@ -77,27 +77,33 @@ TEST(Nodes, KeepThreeColumnsOfTheMatrixAndTheFileFlags) {
     EXPECT_EQ(n.hierarchy.getCount(), 0u);
 }
 
-TEST(Nodes, TheModelIsNamedAfterTheFirstNamedNode) {
-    struct Case {
-        std::vector<fixture::Node> nodes;
-        std::string name;
-    };
-    const Case cases[] = {
-        {{node("", {node("child"), node("later")})}, "child"},
-        {{node("", {node("")}), node("sibling")}, "sibling"},
-        {{node("", {node("")})}, ""},
-        {{}, ""},
-        // A full 40-byte field has no terminator.
-        {{node(std::string(40, 'n'))}, std::string(40, 'n')},
-    };
-    for (const Case& c : cases) {
-        auto model = readModel(fixture::buildModelFile(modelOf(c.nodes)).bytes);
-        EXPECT_EQ(model->getName().text(), c.name);
-        if (!model->getNodes().empty()) {
-            EXPECT_EQ(nameOf(model->getNodes().at(0)), c.nodes.at(0).name);
-        }
+struct ModelNameCase {
+    const char* name;
+    std::vector<fixture::Node> nodes;
+    std::string modelName;
+};
+
+class ModelName : public testing::TestWithParam<ModelNameCase> {};
+
+TEST_P(ModelName, IsTheNameOfTheFirstNamedNode) {
+    const ModelNameCase& row = GetParam();
+    auto model = readModel(fixture::buildModelFile(modelOf(row.nodes)).bytes);
+    EXPECT_EQ(model->getName().text(), row.modelName);
+    if (!model->getNodes().empty()) {
+        EXPECT_EQ(nameOf(model->getNodes().at(0)), row.nodes.at(0).name);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, ModelName,
+    testing::Values(
+        ModelNameCase{"AChildOfAnUnnamedRoot", {node("", {node("child"), node("later")})}, "child"},
+        ModelNameCase{
+            "ASiblingOfAnUnnamedTree", {node("", {node("")}), node("sibling")}, "sibling"},
+        ModelNameCase{"NoNamedNode", {node("", {node("")})}, ""}, ModelNameCase{"NoNode", {}, ""},
+        // A full 40-byte field has no terminator.
+        ModelNameCase{"AFullNameField", {node(std::string(40, 'n'))}, std::string(40, 'n')}),
+    CaseName());
 
 TEST(Nodes, ARecordReachedTwiceIsReadTwice) {
     ModelFile file =
@@ -110,31 +116,34 @@ TEST(Nodes, ARecordReachedTwiceIsReadTwice) {
     EXPECT_EQ(model->getNodeIndexByOffset().at(at[2]), 4) << "the map keeps the later read";
 }
 
-TEST(Nodes, LinksBackToANodeBeingReadAreRefused) {
-    struct Case {
-        const char* name;
-        uint32_t from;   // node index whose link is changed
-        uint32_t field;  // NodeField::kChild or sibling
-        uint32_t to;     // node index the link then names
-    };
-    // root { A { C }, B }
-    const Case cases[] = {
-        {"child is itself", 2, NodeField::kChild, 2},
-        {"sibling is itself", 1, NodeField::kSibling, 1},
-        {"child is the root", 2, NodeField::kChild, 0},
-        {"sibling is an earlier sibling", 3, NodeField::kSibling, 1},
-        {"child of a sibling is the sibling before it", 3, NodeField::kChild, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ModelFile file =
-            fixture::buildModelFile(modelOf({node("root", {node("A", {node("C")}), node("B")})}));
-        const auto& at = file.models[0].nodes;
-        file.setU32(at[c.from] + c.field, at[c.to]);
-        EXPECT_EQ(readFailure(file.bytes),
-                  "node tree loops back to the node at offset " + std::to_string(at[c.to]));
-    }
+struct LoopCase {
+    const char* name;
+    uint32_t from;   // node index whose link is changed
+    uint32_t field;  // NodeField::kChild or sibling
+    uint32_t to;     // node index the link then names
+};
+
+class NodeLoop : public testing::TestWithParam<LoopCase> {};
+
+TEST_P(NodeLoop, LinksBackToANodeBeingReadAreRefused) {
+    const LoopCase& row = GetParam();
+    ModelFile file =
+        fixture::buildModelFile(modelOf({node("root", {node("A", {node("C")}), node("B")})}));
+    const auto& at = file.models[0].nodes;
+    file.setU32(at[row.from] + row.field, at[row.to]);
+    EXPECT_EQ(readFailure(file.bytes),
+              "node tree loops back to the node at offset " + std::to_string(at[row.to]));
 }
+
+// root { A { C }, B }: nodes 0 to 3 are root, A, C and B.
+INSTANTIATE_TEST_SUITE_P(
+    Links, NodeLoop,
+    testing::Values(LoopCase{"ChildIsItself", 2, NodeField::kChild, 2},
+                    LoopCase{"SiblingIsItself", 1, NodeField::kSibling, 1},
+                    LoopCase{"ChildIsTheRoot", 2, NodeField::kChild, 0},
+                    LoopCase{"SiblingIsAnEarlierSibling", 3, NodeField::kSibling, 1},
+                    LoopCase{"ChildOfASiblingIsTheSiblingBeforeIt", 3, NodeField::kChild, 1}),
+    CaseName());
 
 TEST(Nodes, LongChainsAreReadWithoutRecursion) {
     constexpr uint32_t length = 100000;

@@ -30,27 +30,36 @@ void writeWhole(RsOutStream& out, const RgbaImage& image) {
     png.finish();
 }
 
-TEST(PngWriter, WritesWhatLibpngReadsBack) {
+struct AlphaCase {
+    const char* name;
+    bool alpha;
+};
+
+class PngFileWritten : public testing::TestWithParam<AlphaCase> {};
+
+TEST_P(PngFileWritten, IsWhatLibpngReadsBack) {
+    const bool alpha = GetParam().alpha;
     const RgbaImage image = gradient(37, 19);
     TempDir dir;
-    for (const bool alpha : {true, false}) {
-        SCOPED_TRACE(alpha);
-        writePngFile(dir.file("out.png").c_str(), image, alpha);
-        const PngFile back = readPng(dir.file("out.png"));
-        ASSERT_TRUE(back.read);
-        EXPECT_EQ(back.alpha, alpha);
-        ASSERT_EQ(back.image.width, 37u);
-        ASSERT_EQ(back.image.height, 19u);
-        RgbaImage expected = image;
-        if (!alpha) {
-            for (size_t i = 3; i < expected.pixels.size(); i += 4) {
-                expected.pixels[i] = 255;
-            }
+    writePngFile(dir.file("out.png").c_str(), image, alpha);
+    const PngFile back = readPng(dir.file("out.png"));
+    ASSERT_TRUE(back.read);
+    EXPECT_EQ(back.alpha, alpha);
+    ASSERT_EQ(back.image.width, 37u);
+    ASSERT_EQ(back.image.height, 19u);
+    RgbaImage expected = image;
+    if (!alpha) {
+        for (size_t i = 3; i < expected.pixels.size(); i += 4) {
+            expected.pixels[i] = 255;
         }
-        EXPECT_EQ(back.image.pixels, expected.pixels);
     }
+    EXPECT_EQ(back.image.pixels, expected.pixels);
     EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"out.png"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PngFileWritten,
+                         testing::Values(AlphaCase{"WithAlpha", true}, AlphaCase{"Opaque", false}),
+                         CaseName());
 
 TEST(PngWriter, WritesAPictureInBands) {
     const RgbaImage whole = gradient(8, 6);
@@ -83,18 +92,28 @@ class FullStream : public RsOutStream {
     uint32_t room;
 };
 
-TEST(PngWriter, PassesTheStreamsFailureOnWhereverItComes) {
+struct FullCase {
+    const char* name;
+    uint32_t (*room)(uint32_t size);  // of the whole PNG data's size
+};
+
+class PngWriterOnAFullStream : public testing::TestWithParam<FullCase> {};
+
+TEST_P(PngWriterOnAFullStream, PassesTheStreamsFailureOn) {
     const RgbaImage image = gradient(64, 64);
     MemoryOutStream whole;
     writeWhole(whole, image);
-    const auto size = static_cast<uint32_t>(whole.bytes().size());
-    // In the header, among the rows, in the end.
-    for (const uint32_t room : {0u, 40u, size / 2, size - 4}) {
-        SCOPED_TRACE(room);
-        FullStream full(room);
-        EXPECT_THROWS_MESSAGE(writeWhole(full, image), "the disk is full");
-    }
+    FullStream full(GetParam().room(static_cast<uint32_t>(whole.bytes().size())));
+    EXPECT_THROWS_MESSAGE(writeWhole(full, image), "the disk is full");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, PngWriterOnAFullStream,
+    testing::Values(FullCase{"AtTheStart", [](uint32_t) { return 0u; }},
+                    FullCase{"InTheHeader", [](uint32_t) { return 40u; }},
+                    FullCase{"AmongTheRows", [](uint32_t size) { return size / 2; }},
+                    FullCase{"InTheEnd", [](uint32_t size) { return size - 4; }}),
+    CaseName());
 
 TEST(PngWriter, SaysWhatLibpngRefuses) {
     MemoryOutStream out;

@@ -12,6 +12,7 @@
 #include "fixtures/picture_clumps.h"
 #include "render/clump_renderer.h"
 #include "tests/render/picture_checks.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -50,23 +51,34 @@ size_t differencesInside(const std::vector<bool>& a, const std::vector<bool>& b,
     return differences;
 }
 
-TEST(Views, OppositeSidesShowMirroredOutlines) {
+struct OppositeCase {
+    const char* name;
+    RenderView one;
+    RenderView other;
+};
+
+class OppositeViews : public testing::TestWithParam<OppositeCase> {};
+
+TEST_P(OppositeViews, ShowMirroredOutlines) {
     std::vector<Vertex> corners = box(0, 0, 0, 2, 0.5f, 0.5f);
     for (const auto& part :
          {box(-0.75f, 1, 0.5f, 0.5f, 1.5f, 0.5f), box(0.6f, -0.6f, -0.8f, 0.3f, 0.7f, 1.2f)}) {
         corners.insert(corners.end(), part.begin(), part.end());
     }
     const RwClumpSection clump = singleGeometryClump(triangleGeometry(corners, kWhite));
-    for (const auto& [one, other] : {std::pair{RenderView::kFront, RenderView::kBack},
-                                     std::pair{RenderView::kLeft, RenderView::kRight}}) {
-        const std::vector<bool> seen = coverage(picture(clump, one));
-        const std::vector<bool> opposite = coverage(picture(clump, other));
-        ASSERT_GT(count(seen), size_t{kSize} * kSize / 10);
-        EXPECT_GT(differencesInside(seen, mirrored(seen, kSize), kSize), size_t{kSize})
-            << "the model is not symmetric";
-        EXPECT_EQ(differencesInside(seen, mirrored(opposite, kSize), kSize), 0u);
-    }
+    const std::vector<bool> seen = coverage(picture(clump, GetParam().one));
+    const std::vector<bool> opposite = coverage(picture(clump, GetParam().other));
+    ASSERT_GT(count(seen), size_t{kSize} * kSize / 10);
+    EXPECT_GT(differencesInside(seen, mirrored(seen, kSize), kSize), size_t{kSize})
+        << "the model is not symmetric";
+    EXPECT_EQ(differencesInside(seen, mirrored(opposite, kSize), kSize), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, OppositeViews,
+    testing::Values(OppositeCase{"FrontAndBack", RenderView::kFront, RenderView::kBack},
+                    OppositeCase{"LeftAndRight", RenderView::kLeft, RenderView::kRight}),
+    CaseName());
 
 TEST(Atomics, LieWhereTheirFramesPlaceThem) {
     // Frame 2 lies 6 along x from frame 1, which lies 6 along x from the origin.

@@ -145,24 +145,44 @@ std::pair<uint32_t, uint32_t> coveredExtent(const RgbaImage& image) {
     return {right + 1 - left, bottom + 1 - top};
 }
 
-TEST(Views, ShowTheClumpAtTheSameScale) {
-    // A sphere looks the same from every side: its disc must be as wide in every view, the
-    // sphere filling the picture but for the margin of 4% on each side (and the pixels its
-    // outline crosses at both ends).
-    const RwClumpSection clump = singleGeometryClump(triangleGeometry(unitSphere(48), kWhite));
-    const std::pair<uint32_t, uint32_t> front = coveredExtent(picture(clump, RenderView::kFront));
+// A sphere looks the same from every side: its disc must be as wide in every view.
+const RwClumpSection& unitSphereClump() {
+    static const RwClumpSection clump =
+        singleGeometryClump(triangleGeometry(unitSphere(48), kWhite));
+    return clump;
+}
+
+TEST(Views, ShowTheClumpFillingThePictureButForTheMargin) {
+    // The margin is 4% on each side; the pixels the outline crosses at both ends count too.
+    const std::pair<uint32_t, uint32_t> front =
+        coveredExtent(picture(unitSphereClump(), RenderView::kFront));
     EXPECT_NEAR(front.first, kSize / 1.04, 2);
     EXPECT_NEAR(front.second, kSize / 1.04, 2);
-    for (const auto& [name, view] : {std::pair{"back", RenderView::kBack},
-                                     {"left", RenderView::kLeft},
-                                     {"right", RenderView::kRight},
-                                     {"top", RenderView::kTop},
-                                     {"iso", RenderView::kIso}}) {
-        const std::pair<uint32_t, uint32_t> extent = coveredExtent(picture(clump, view));
-        EXPECT_NEAR(extent.first, front.first, 1) << name << ": width";
-        EXPECT_NEAR(extent.second, front.second, 1) << name << ": height";
-    }
 }
+
+struct ScaleCase {
+    const char* name;
+    RenderView view;
+};
+
+class ViewScale : public testing::TestWithParam<ScaleCase> {};
+
+TEST_P(ViewScale, IsTheFrontViewsScale) {
+    const std::pair<uint32_t, uint32_t> front =
+        coveredExtent(picture(unitSphereClump(), RenderView::kFront));
+    const std::pair<uint32_t, uint32_t> extent =
+        coveredExtent(picture(unitSphereClump(), GetParam().view));
+    EXPECT_NEAR(extent.first, front.first, 1) << "width";
+    EXPECT_NEAR(extent.second, front.second, 1) << "height";
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, ViewScale,
+                         testing::Values(ScaleCase{"Back", RenderView::kBack},
+                                         ScaleCase{"Left", RenderView::kLeft},
+                                         ScaleCase{"Right", RenderView::kRight},
+                                         ScaleCase{"Top", RenderView::kTop},
+                                         ScaleCase{"Iso", RenderView::kIso}),
+                         CaseName());
 
 // ---- Colours and light --------------------------------------------------------------------
 
@@ -172,29 +192,35 @@ ColorRGBA middleColour(const RwGeometrySection& geometry) {
     return Projection(clump, RenderView::kFront, kSize).at(picture(clump), {0, -0.3, 0});
 }
 
-TEST(Colours, AreTheMaterialsTimesThePrelitColours) {
-    struct Case {
-        const char* name;
-        ColorRGBA material;
-        ColorRGBA prelit;  // opaque white: none
-        ColorRGBA expected;
-    };
-    for (const Case& c :
-         {Case{"material", kRed, kWhite, kRed},
-          Case{"prelit", kWhite, {40, 220, 90, 255}, {40, 220, 90, 255}},
-          Case{"both", {255, 128, 0, 255}, {128, 255, 255, 255}, {128, 128, 0, 255}}}) {
-        SCOPED_TRACE(c.name);
-        RwGeometrySection geometry = triangleGeometry(kFacingTriangle, c.material);
-        if (!c.prelit.isOpaqueWhite()) {
-            geometry.prelitColours.allocate(3, nullptr);
-            for (uint32_t i = 0; i < 3; ++i) {
-                geometry.prelitColours.at(i) = c.prelit;
-            }
+struct ColourCase {
+    const char* name;
+    ColorRGBA material;
+    ColorRGBA prelit;  // opaque white: none
+    ColorRGBA expected;
+};
+
+class SurfaceColour : public testing::TestWithParam<ColourCase> {};
+
+TEST_P(SurfaceColour, IsTheMaterialsTimesThePrelitColours) {
+    const ColourCase& row = GetParam();
+    RwGeometrySection geometry = triangleGeometry(kFacingTriangle, row.material);
+    if (!row.prelit.isOpaqueWhite()) {
+        geometry.prelitColours.allocate(3, nullptr);
+        for (uint32_t i = 0; i < 3; ++i) {
+            geometry.prelitColours.at(i) = row.prelit;
         }
-        const ColorRGBA actual = middleColour(geometry);
-        EXPECT_TRUE(near(actual, c.expected)) << describe(actual);
     }
+    const ColorRGBA actual = middleColour(geometry);
+    EXPECT_TRUE(near(actual, row.expected)) << describe(actual);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Colours, SurfaceColour,
+    testing::Values(ColourCase{"Material", kRed, kWhite, kRed},
+                    ColourCase{"Prelit", kWhite, {40, 220, 90, 255}, {40, 220, 90, 255}},
+                    ColourCase{
+                        "Both", {255, 128, 0, 255}, {128, 255, 255, 255}, {128, 128, 0, 255}}),
+    CaseName());
 
 TEST(Colours, TexturedMaterialsGetTheColourOfTheirTexturesName) {
     const ColorRGBA actual = middleColour(triangleGeometry(kFacingTriangle, kWhite, "door"));
@@ -266,14 +292,24 @@ TEST(ClumpRenderer, DrawsEachPictureAfreshWhateverCameBefore) {
     EXPECT_EQ(fresh.render(clump, optionsFor(RenderView::kIso, 48)).pixels, first.pixels);
 }
 
-TEST(ClumpRenderer, RefusesSizesOutsideItsBounds) {
-    for (const uint32_t size : {ClumpRenderer::kMinSize - 1, ClumpRenderer::kMaxSize + 1}) {
-        RenderOptions options;
-        options.size = size;
-        EXPECT_THROWS_MESSAGE(
-            renderer().render(RwClumpSection{}, options),
-            "a picture of " + std::to_string(size) + " pixels is not between 16 and 4096");
-    }
+struct SizeCase {
+    const char* name;
+    uint32_t size;
+};
+
+class PictureSize : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(PictureSize, OutsideTheRenderersBoundsIsRefused) {
+    RenderOptions options;
+    options.size = GetParam().size;
+    EXPECT_THROWS_MESSAGE(
+        renderer().render(RwClumpSection{}, options),
+        "a picture of " + std::to_string(options.size) + " pixels is not between 16 and 4096");
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PictureSize,
+                         testing::Values(SizeCase{"BelowTheSmallest", ClumpRenderer::kMinSize - 1},
+                                         SizeCase{"AboveTheLargest", ClumpRenderer::kMaxSize + 1}),
+                         CaseName());
 
 }  // namespace

@@ -54,18 +54,30 @@ TEST(FrameHierarchy, PlacesEachFrameAfterItsParents) {
     EXPECT_EQ(frames.parent(2), 1);
 }
 
-TEST(FrameHierarchy, AParentThatIsNoEarlierFrameMakesARoot) {
-    for (const int32_t parent : {-2, 1, 2, 7, INT32_MAX}) {
-        SCOPED_TRACE(parent);
-        const FrameHierarchy frames(
-            frameList({translatedFrame(5, 0, 0), translatedFrame(0, 1, 0, parent),
-                       translatedFrame(0, 0, 1, 1)}));
-        EXPECT_EQ(frames.parent(1), -1);
-        expectNear(frames.world(1).position, {0, 1, 0});
-        // Its children still follow it.
-        expectNear(frames.world(2).position, {0, 1, 1});
-    }
+struct ParentCase {
+    const char* name;
+    int32_t parent;
+};
+
+class FrameParent : public testing::TestWithParam<ParentCase> {};
+
+TEST_P(FrameParent, ThatIsNoEarlierFrameMakesARoot) {
+    const FrameHierarchy frames(
+        frameList({translatedFrame(5, 0, 0), translatedFrame(0, 1, 0, GetParam().parent),
+                   translatedFrame(0, 0, 1, 1)}));
+    EXPECT_EQ(frames.parent(1), -1);
+    expectNear(frames.world(1).position, {0, 1, 0});
+    // Its children still follow it.
+    expectNear(frames.world(2).position, {0, 1, 1});
 }
+
+// Of frame 1 of three.
+INSTANTIATE_TEST_SUITE_P(Parents, FrameParent,
+                         testing::Values(ParentCase{"BelowMinusOne", -2}, ParentCase{"Itself", 1},
+                                         ParentCase{"ALaterFrame", 2},
+                                         ParentCase{"PastTheFrames", 7},
+                                         ParentCase{"TheLargest", INT32_MAX}),
+                         CaseName());
 
 // ---- What is drawn ------------------------------------------------------------------------
 
@@ -198,33 +210,38 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"NoAtomics", [](RwClumpSection& c) { c.atomics.allocate(0, nullptr); }, {}}),
     CaseName());
 
-TEST(ClumpScene, UsesNormalsAndPrelitColoursOnlyWhenEveryVertexHasOne) {
-    struct Case {
-        const char* name;
-        uint32_t normals;
-        bool finite;
-        uint32_t prelit;
-        bool expectNormals;
-        uint8_t expectRed;  // of a vertex: white material, times a prelit red of 40
-    };
-    for (const Case& c :
-         {Case{"all", 3, true, 3, true, 40}, Case{"too few", 2, true, 2, false, 255},
-          Case{"not finite", 3, false, 0, false, 255}}) {
-        SCOPED_TRACE(c.name);
-        RwGeometrySection geometry = triangleGeometry(kTriangle, {255, 255, 255, 255});
-        geometry.normals.allocate(c.normals, nullptr);
-        for (uint32_t i = 0; i < c.normals; ++i) {
-            geometry.normals.at(i) = Vertex{0, 0, c.finite ? 1.0f : kNaN};
-        }
-        geometry.prelitColours.allocate(c.prelit, nullptr);
-        for (uint32_t i = 0; i < c.prelit; ++i) {
-            geometry.prelitColours.at(i) = ColorRGBA{40, 255, 255, 255};
-        }
-        const SceneMesh mesh = ClumpScene(singleGeometryClump(geometry), false).meshes.at(0);
-        EXPECT_EQ(mesh.normals.size(), c.expectNormals ? 3u : 0u);
-        EXPECT_EQ(mesh.colours.at(0).red, c.expectRed);
+struct VertexPartsCase {
+    const char* name;
+    uint32_t normals;
+    bool finite;
+    uint32_t prelit;
+    bool expectNormals;
+    uint8_t expectRed;  // of a vertex: white material, times a prelit red of 40
+};
+
+class SceneVertexParts : public testing::TestWithParam<VertexPartsCase> {};
+
+TEST_P(SceneVertexParts, AreNormalsAndPrelitColoursOnlyWhenEveryVertexHasOne) {
+    const VertexPartsCase& row = GetParam();
+    RwGeometrySection geometry = triangleGeometry(kTriangle, {255, 255, 255, 255});
+    geometry.normals.allocate(row.normals, nullptr);
+    for (uint32_t i = 0; i < row.normals; ++i) {
+        geometry.normals.at(i) = Vertex{0, 0, row.finite ? 1.0f : kNaN};
     }
+    geometry.prelitColours.allocate(row.prelit, nullptr);
+    for (uint32_t i = 0; i < row.prelit; ++i) {
+        geometry.prelitColours.at(i) = ColorRGBA{40, 255, 255, 255};
+    }
+    const SceneMesh mesh = ClumpScene(singleGeometryClump(geometry), false).meshes.at(0);
+    EXPECT_EQ(mesh.normals.size(), row.expectNormals ? 3u : 0u);
+    EXPECT_EQ(mesh.colours.at(0).red, row.expectRed);
 }
+
+INSTANTIATE_TEST_SUITE_P(Geometries, SceneVertexParts,
+                         testing::Values(VertexPartsCase{"All", 3, true, 3, true, 40},
+                                         VertexPartsCase{"TooFew", 2, true, 2, false, 255},
+                                         VertexPartsCase{"NotFinite", 3, false, 0, false, 255}),
+                         CaseName());
 
 // ---- What the camera frames ---------------------------------------------------------------
 

@@ -13,7 +13,7 @@ namespace {
 TEST(ReadClump, ReadsAFullClumpBackToTheSameBytes) {
     RwClumpSection original = fixture::fullClump();
     const Bytes bytes = written(original);
-    MemoryInStream source(bytes);
+    RsMemoryInStream source(bytes);
     RwSectionInStream in(source);
     RwClumpSection clump;
     uint32_t cameras = 7;
@@ -41,7 +41,7 @@ TEST(ReadClump, AVisitorGetsEachGeometryAndNoneIsKept) {
         original.geometryList.at(i) = fixture::fullGeometry(3 + i);
     }
     const Bytes bytes = written(original);
-    MemoryInStream source(bytes);
+    RsMemoryInStream source(bytes);
     RwSectionInStream in(source);
     RwClumpSection clump;
     uint32_t cameras = 0;
@@ -62,20 +62,20 @@ TEST(ReadClump, ReadsOlderClumpStructsAndSkipsCameras) {
     uint32_t cameras = 0;
     {
         // A Struct with the atomic count alone.
-        MemoryInStream source(sized(16, cat({sized(1, u32s({0})), lists, sized(3, {})})));
+        RsMemoryInStream source(sized(16, cat({sized(1, u32s({0})), lists, sized(3, {})})));
         RwSectionInStream in(source);
         RwClumpSection clump;
         readClump(in, clump, cameras);
         EXPECT_EQ(cameras, 0u);
     }
     // One camera: its Struct with the frame, then the camera section.
-    MemoryInStream source(sized(16, cat({
-                                        sized(1, u32s({0, 0, 1})),
-                                        lists,
-                                        sized(1, u32s({0})),
-                                        sized(5, Bytes(8, 0)),
-                                        sized(3, sized(0x253F2FA, u32s({7}))),
-                                    })));
+    RsMemoryInStream source(sized(16, cat({
+                                          sized(1, u32s({0, 0, 1})),
+                                          lists,
+                                          sized(1, u32s({0})),
+                                          sized(5, Bytes(8, 0)),
+                                          sized(3, sized(0x253F2FA, u32s({7}))),
+                                      })));
     RwSectionInStream in(source);
     RwClumpSection clump;
     readClump(in, clump, cameras);
@@ -83,20 +83,31 @@ TEST(ReadClump, ReadsOlderClumpStructsAndSkipsCameras) {
     EXPECT_TRUE(clump.binaryData.isPresent());
 }
 
-TEST(ReadClump, HeaderMessagesCanGiveIdsInHex) {
+struct IdNotationCase {
+    const char* name;
+    bool hex;
+    const char* message;
+};
+
+class HeaderMessage : public testing::TestWithParam<IdNotationCase> {};
+
+TEST_P(HeaderMessage, GivesIdsInTheNotationAsked) {
     const Bytes texDictionary = cat({header(0x16, 4), u32s({0})});
-    for (bool hex : {false, true}) {
-        MemoryInStream source(texDictionary);
-        RwSectionInStream in(source);
-        in.idsInHex = hex;
-        RwClumpSection clump;
-        uint32_t cameras = 0;
-        EXPECT_THROWS_MESSAGE(readClump(in, clump, cameras),
-                              hex ? "expected header of type 0x10 at position 0, but got 0x16 "
-                                    "instead"
-                                  : "expected header of type 16 at position 0, but got 22 "
-                                    "instead");
-    }
+    RsMemoryInStream source(texDictionary);
+    RwSectionInStream in(source);
+    in.idsInHex = GetParam().hex;
+    RwClumpSection clump;
+    uint32_t cameras = 0;
+    EXPECT_THROWS_MESSAGE(readClump(in, clump, cameras), GetParam().message);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Notations, HeaderMessage,
+    testing::Values(IdNotationCase{"Decimal", false,
+                                   "expected header of type 16 at position 0, but got 22 instead"},
+                    IdNotationCase{
+                        "Hex", true,
+                        "expected header of type 0x10 at position 0, but got 0x16 instead"}),
+    CaseName());
 
 }  // namespace

@@ -160,15 +160,28 @@ TEST(GeometrySection, SkinOfAGeometryWithoutVerticesFails) {
     EXPECT_FALSE(geometry.skin.isPresent());
 }
 
-TEST(GeometrySection, CountsFromTheFileCannotAskForMoreThanTheStreamHolds) {
-    for (const auto& [vertices, message] :
-         {std::pair<uint32_t, std::string>{1000000, "failed reading 4000000 Byte from file"},
-          {0xFFFFFFFF, "failed to alocate Array with 4294967295 elements"}}) {
-        RwGeometrySection geometry;
-        const Bytes data = cat({geometryHead(0x2A, 0, 0, 0, vertices), morphTarget(0, 0)});
-        EXPECT_THROWS_MESSAGE(readSection(geometry, geometryBytes(data, kEmptyBinMesh)), message);
-    }
+struct VertexCountCase {
+    const char* name;
+    uint32_t vertices;
+    std::string message;
+};
+
+class GeometryVertexCount : public testing::TestWithParam<VertexCountCase> {};
+
+TEST_P(GeometryVertexCount, CannotAskForMoreThanTheStreamHolds) {
+    RwGeometrySection geometry;
+    const Bytes data = cat({geometryHead(0x2A, 0, 0, 0, GetParam().vertices), morphTarget(0, 0)});
+    EXPECT_THROWS_MESSAGE(readSection(geometry, geometryBytes(data, kEmptyBinMesh)),
+                          GetParam().message);
 }
+
+INSTANTIATE_TEST_SUITE_P(Counts, GeometryVertexCount,
+                         testing::Values(VertexCountCase{"PastTheStream", 1000000,
+                                                         "failed reading 4000000 Byte from file"},
+                                         VertexCountCase{
+                                             "PastAnyArray", 0xFFFFFFFF,
+                                             "failed to alocate Array with 4294967295 elements"}),
+                         CaseName());
 
 TEST(BinMeshSection, TotalIndexCountIsNotChecked) {
     RwBinMeshSection binMesh;

@@ -18,7 +18,7 @@ std::string nameOf(const RwFrame& frame) {
 }
 
 TEST(SectionInStream, StartsWithTheWholeStreamAsItsSection) {
-    MemoryInStream source(Bytes(40));
+    RsMemoryInStream source(Bytes(40));
     RwSectionInStream in(source);
     EXPECT_EQ(in.sectionEnd, 40u);
     EXPECT_TRUE(in.sectionEnds.empty());
@@ -27,7 +27,7 @@ TEST(SectionInStream, StartsWithTheWholeStreamAsItsSection) {
 }
 
 TEST(SectionInStream, WrongHeaderIdNamesTheHeadersOwnPosition) {
-    MemoryInStream source(cat({header(5, 4), u32s({0}), header(7, 0)}));
+    RsMemoryInStream source(cat({header(5, 4), u32s({0}), header(7, 0)}));
     RwSectionInStream in(source);
     in.beginSection(5);
     in.skipChecked(4);
@@ -36,7 +36,7 @@ TEST(SectionInStream, WrongHeaderIdNamesTheHeadersOwnPosition) {
 }
 
 TEST(SectionInStream, AnyIdIsTakenWhenNoneIsExpected) {
-    MemoryInStream source(header(0x1234, 0));
+    RsMemoryInStream source(header(0x1234, 0));
     RwSectionInStream in(source);
     in.readSectionHeader(0);
     EXPECT_EQ(in.sectionHeader.id, 0x1234u);
@@ -54,7 +54,7 @@ const Bytes kNested = cat({
 });
 
 TEST(SectionInStream, SectionsCloseWhenTheNextOneBeginsBeyondThem) {
-    MemoryInStream source(kNested);
+    RsMemoryInStream source(kNested);
     RwSectionInStream in(source);
     in.beginSection(0x10);
     EXPECT_EQ(in.sectionEnd, 60u);
@@ -68,7 +68,7 @@ TEST(SectionInStream, SectionsCloseWhenTheNextOneBeginsBeyondThem) {
 }
 
 TEST(SectionInStream, LeavingTheLastChildGivesItsParentBack) {
-    MemoryInStream source(kNested);
+    RsMemoryInStream source(kNested);
     RwSectionInStream in(source);
     in.beginSection(0x10);
     in.beginSection(1);
@@ -83,20 +83,20 @@ TEST(SectionInStream, LeavingTheLastChildGivesItsParentBack) {
 }
 
 TEST(SectionInStream, SectionPastTheEndOfTheStreamFailsAsSkippingIt) {
-    MemoryInStream source(cat({header(0x10, 100), u32s({0, 0})}));
+    RsMemoryInStream source(cat({header(0x10, 100), u32s({0, 0})}));
     RwSectionInStream in(source);
     EXPECT_THROWS_MESSAGE(in.beginSection(0x10),
                           "offset out of stream: can`t skip 100 byte from position 12");
 }
 
 TEST(SectionInStream, ReadingPastTheEndFailsWithTheReadMessage) {
-    MemoryInStream source(Bytes(8));
+    RsMemoryInStream source(Bytes(8));
     RwSectionInStream in(source);
     EXPECT_THROWS_MESSAGE(in.readSectionHeader(0), "failed reading 12 Byte from file");
 }
 
 TEST(SectionInStream, CountsWhoseDataCannotBeInTheStreamFailBeforeAllocating) {
-    MemoryInStream source(Bytes(100));
+    RsMemoryInStream source(Bytes(100));
     RwSectionInStream in(source);
     in.checkAvailable(25, 4);  // exactly what is left
     EXPECT_THROWS_MESSAGE(in.checkAvailable(26, 4), "failed reading 104 Byte from file");
@@ -178,7 +178,7 @@ TEST(ReadExtensions, SectionsALoadEntersDoNotEndTheExtension) {
     StructEnteringPlugIn entering;
     RwFrame name;
     // The extension ends at 56, the Struct inside the first plug-in at 40.
-    MemoryInStream source(cat({
+    RsMemoryInStream source(cat({
         header(3, 44),
         header(0x77, 16),
         header(1, 4),

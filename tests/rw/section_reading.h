@@ -19,7 +19,7 @@
 // readHeader, then readContent. The whole input must be consumed.
 template <typename Section>
 void readSection(Section& section, const Bytes& bytes, bool fullMaterialEffects = true) {
-    MemoryInStream source(bytes);
+    RsMemoryInStream source(bytes);
     RwSectionInStream in(source, fullMaterialEffects);
     section.readHeader(in);
     section.readContent(in);
@@ -29,7 +29,7 @@ void readSection(Section& section, const Bytes& bytes, bool fullMaterialEffects 
 // Offers the plug-in sections in `bytes` to `holders` as an extension's content would be.
 inline void readPlugins(const PtrArray<RwOptional>& holders, const Bytes& bytes,
                         bool fullMaterialEffects = true) {
-    MemoryInStream source(bytes);
+    RsMemoryInStream source(bytes);
     RwSectionInStream in(source, fullMaterialEffects);
     in.readExtensions(holders);
     EXPECT_EQ(in.tell(), bytes.size()) << "the plug-ins were not read to their end";

@@ -41,7 +41,7 @@ class TextureModes : public ::testing::TestWithParam<TextureModeCase> {};
 
 TEST_P(TextureModes, AreBroughtIntoTheWritersRange) {
     const Bytes bytes = textureBytes(textBytes("wood"), GetParam().modes);
-    MemoryInStream source(bytes);
+    RsMemoryInStream source(bytes);
     RwSectionInStream in(source);
     RwTexture texture;
     texture.read(in);
@@ -63,26 +63,37 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TextureSection, NameWhoseSizeIsNotAMultipleOf4Fails) {
     const Bytes bytes = textureBytes(cat({textBytes("wood"), Bytes(2, 0)}));
-    MemoryInStream source(bytes);
+    RsMemoryInStream source(bytes);
     RwSectionInStream in(source);
     RwTexture texture;
     EXPECT_THROWS_MESSAGE(texture.read(in), "6 is incorect size for RWString");
     EXPECT_FALSE(texture.isPresent());
 }
 
-TEST(TextureSection, AnEmptyNameReadsTheSameInEitherFormAndKeepsItsBytes) {
-    // Ours and every other writer's four zeros, and the 0-byte form of older files.
-    for (const Bytes& name : {Bytes(4, 0), Bytes{}}) {
-        const Bytes bytes = textureBytes(name);
-        MemoryInStream source(bytes);
-        RwSectionInStream in(source);
-        RwTexture texture;
-        texture.read(in);
-        const RwStringSection& read = texture->name;
-        EXPECT_TRUE(read.getCount() == 0 || read.getData()[0] == '\0') << "the empty text";
-        EXPECT_EQ(dataBytes(read), name);
-    }
+struct EmptyNameCase {
+    const char* name;
+    Bytes bytes;
+};
+
+class EmptyTextureName : public testing::TestWithParam<EmptyNameCase> {};
+
+TEST_P(EmptyTextureName, ReadsAsTheEmptyTextAndKeepsItsBytes) {
+    const Bytes& name = GetParam().bytes;
+    const Bytes bytes = textureBytes(name);
+    RsMemoryInStream source(bytes);
+    RwSectionInStream in(source);
+    RwTexture texture;
+    texture.read(in);
+    const RwStringSection& read = texture->name;
+    EXPECT_TRUE(read.getCount() == 0 || read.getData()[0] == '\0') << "the empty text";
+    EXPECT_EQ(dataBytes(read), name);
 }
+
+// Ours and every other writer's four zeros, and the 0-byte form of older files.
+INSTANTIATE_TEST_SUITE_P(Forms, EmptyTextureName,
+                         testing::Values(EmptyNameCase{"FourZeros", Bytes(4, 0)},
+                                         EmptyNameCase{"NoBytes", Bytes{}}),
+                         CaseName());
 
 // ---- Material plug-ins
 

@@ -46,7 +46,7 @@ TEST_P(TextureRoundTrip, ReadsModesAndNameAndWritesTheSameBytes) {
     texture.mipLevels = GetParam().mipLevels;
     const Bytes bytes = written(original);
 
-    MemoryInStream source(bytes);
+    RsMemoryInStream source(bytes);
     RwSectionInStream in(source);
     RwTexture copy;
     copy.read(in);
@@ -179,17 +179,30 @@ TEST(MaterialListSection, RoundTripsSharedSlots) {
     expectSameMaterial(original.at(1), copy.at(1));
 }
 
-TEST(RightToRender, RoundTripsInEitherOwner) {
-    const std::pair<bool, uint32_t> owners[] = {{false, 0x116}, {false, 0x120}, {true, 0x131}};
-    for (const auto& [forMaterial, pluginId] : owners) {
-        RwRightToRender original(forMaterial);
-        original.emplace(RwRightToRenderData{pluginId, 7});
-        RwRightToRender copy(forMaterial);
-        expectPluginRoundTrip(original, copy);
-        EXPECT_EQ(copy->record.pluginId, pluginId);
-        EXPECT_EQ(copy->record.extraData, 7u);
-    }
+struct RightToRenderCase {
+    const char* name;
+    bool forMaterial;
+    uint32_t pluginId;
+};
+
+class RightToRenderRoundTrip : public testing::TestWithParam<RightToRenderCase> {};
+
+TEST_P(RightToRenderRoundTrip, KeepsItsPluginAndExtraData) {
+    const RightToRenderCase& row = GetParam();
+    RwRightToRender original(row.forMaterial);
+    original.emplace(RwRightToRenderData{row.pluginId, 7});
+    RwRightToRender copy(row.forMaterial);
+    expectPluginRoundTrip(original, copy);
+    EXPECT_EQ(copy->record.pluginId, row.pluginId);
+    EXPECT_EQ(copy->record.extraData, 7u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Owners, RightToRenderRoundTrip,
+                         testing::Values(RightToRenderCase{"AtomicForTheSkin", false, 0x116},
+                                         RightToRenderCase{"AtomicForMaterialEffects", false,
+                                                           0x120},
+                                         RightToRenderCase{"Material", true, 0x131}),
+                         CaseName());
 
 // ---- Frames, atomics and lights
 
@@ -231,7 +244,7 @@ TEST(AtomicList, RoundTripsIndicesAndRightToRender) {
 
     RwAtomicList copy;
     copy.allocate(2, nullptr);
-    MemoryInStream source(bytes);
+    RsMemoryInStream source(bytes);
     RwSectionInStream in(source);
     copy.read(in);
     EXPECT_EQ(in.tell(), bytes.size());
@@ -256,7 +269,7 @@ TEST(LightList, RoundTripsFramesAndRecords) {
 
     RwLightList copy;
     copy.allocate(2, nullptr);
-    MemoryInStream source(bytes);
+    RsMemoryInStream source(bytes);
     RwSectionInStream in(source);
     copy.read(in);
     EXPECT_EQ(in.tell(), bytes.size());

@@ -20,7 +20,7 @@ PATH=$tmp/machine/bin:$PATH
 
 repo=$tmp/repo
 mkdir -p "$repo/scripts" "$tmp/caller/models"
-cp "$source_dir/run.sh" "$repo/"
+cp "$source_dir/run.sh" "$source_dir/CMakePresets.json" "$repo/"
 cp "$source_dir/scripts/common.sh" "$repo/scripts/"
 cat >"$repo/fake_mdl2dff" <<'FAKE'
 #!/bin/sh
@@ -74,6 +74,7 @@ case $err in
   *) check "unreachable archive: what failed is shown" "$err" "(apt-get's last lines)" ;;
 esac
 check "unreachable archive: nothing is built" "$(ls "$repo")" "CMakeLists.txt
+CMakePresets.json
 fake_mdl2dff
 run.sh
 scripts"
@@ -88,6 +89,7 @@ vorlen: building vorlen, mdl2dff, dffinfo, dffrender and dff2gltf"
 check "first start: the packages are installed" "$(cat "$tmp/machine/state/installed")" \
   "$(printf '%s\n' "${VORLEN_BUILD_PACKAGES[@]}")"
 check "nothing is made in the repository" "$(ls "$repo")" "CMakeLists.txt
+CMakePresets.json
 build-run
 fake_mdl2dff
 run.sh

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <cstring>
 
 #include "tests/support/test_support.h"
@@ -79,7 +78,7 @@ TEST(BufferStreams, AnInflatorBufferIsZeroWhereNothingWasWritten) {
     buffer.resize(8);
     EXPECT_EQ(buffer.tell(), 0u);
     EXPECT_EQ(std::count(buffer.getData(), buffer.getData() + 8, 0), 8);
-    MemoryInStream count(u32s({3}));
+    RsMemoryInStream count(u32s({3}));
     buffer.readCountHeader(count);
     EXPECT_EQ(buffer.size(), 3u);
     EXPECT_EQ(std::count(buffer.getData(), buffer.getData() + 3, 0), 3);
@@ -88,7 +87,7 @@ TEST(BufferStreams, AnInflatorBufferIsZeroWhereNothingWasWritten) {
 }
 
 TEST(BufferStreams, ReadDataFillsTheWholeBlock) {
-    MemoryInStream source(textBytes("wxyz!"));
+    RsMemoryInStream source(textBytes("wxyz!"));
     BufferStream buffer(4);
     buffer.skip(3);
     buffer.readData(source);

@@ -132,16 +132,16 @@ TEST(FileStreams, CheckedSeeksAllowTheEndButNotBeyond) {
 }
 
 // Counts the primitive operations that reach the stream.
-class CountingStream : public MemoryInStream {
+class CountingStream : public RsMemoryInStream {
   public:
-    using MemoryInStream::MemoryInStream;
+    using RsMemoryInStream::RsMemoryInStream;
     void seek(uint32_t offset) override {
         ++moves;
-        MemoryInStream::seek(offset);
+        RsMemoryInStream::seek(offset);
     }
     void skip(uint32_t count) override {
         ++moves;
-        MemoryInStream::skip(count);
+        RsMemoryInStream::skip(count);
     }
     int moves = 0;
 };
@@ -162,7 +162,7 @@ TEST(Streams, CheckedMovesThatGoNowhereDoNotTouchTheStream) {
 }
 
 TEST(Streams, DefaultSignatureCheckReadsFourBytes) {
-    MemoryInStream in(textBytes("ZRVQRWxx"));
+    RsMemoryInStream in(textBytes("ZRVQRWxx"));
     in.checkSignature(0x5156525A, "zlib");
     EXPECT_EQ(in.tell(), 4u);
     EXPECT_THROWS_MESSAGE(in.checkSignature(0x5156525A, "zlib"), "not a valide zlib format");

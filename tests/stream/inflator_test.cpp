@@ -61,33 +61,38 @@ TEST(InflatorTables, FixedCodesAreThoseOfRfc1951) {
     }
 }
 
-TEST(InflatorTables, BuildTreeTellsCompleteIncompleteAndOversubscribed) {
-    struct Case {
-        const char* name;
-        std::vector<uint8_t> lengths;
-        int sign;  // of buildTree's result
-        bool permitted;
-    };
-    const Case cases[] = {
-        {"two codes of length 1", {1, 1}, 0, true},
-        {"1, 2, 2", {2, 1, 0, 2}, 0, true},
-        {"one code of length 1", {0, 0, 1}, 1, true},
-        {"no code at all", {0, 0, 0}, 1, true},
-        {"one code of length 2", {2}, 1, false},
-        {"1, 2", {1, 2}, 1, false},
-        {"three codes of length 1", {1, 1, 1}, -1, false},
-        {"2, 2, 2, 2, 2", {2, 2, 2, 2, 2}, -1, false},
-        {"one code of length 15", {15}, 1, false},
-    };
-    for (const Case& c : cases) {
-        HuffmanTree tree;
-        int left = buildTree(tree, c.lengths.data(), static_cast<unsigned>(c.lengths.size()));
-        EXPECT_EQ((left > 0) - (left < 0), c.sign) << c.name;
-        if (left > 0) {
-            EXPECT_EQ(isPermittedIncomplete(tree), c.permitted) << c.name;
-        }
+struct TreeCase {
+    const char* name;
+    std::vector<uint8_t> lengths;
+    int sign;  // of buildTree's result
+    bool permitted;
+};
+
+class BuildTree : public testing::TestWithParam<TreeCase> {};
+
+TEST_P(BuildTree, TellsCompleteIncompleteAndOversubscribed) {
+    const TreeCase& row = GetParam();
+    HuffmanTree tree;
+    int left = buildTree(tree, row.lengths.data(), static_cast<unsigned>(row.lengths.size()));
+    EXPECT_EQ((left > 0) - (left < 0), row.sign);
+    if (left > 0) {
+        EXPECT_EQ(isPermittedIncomplete(tree), row.permitted);
     }
-    // Symbols of one length keep their order; shorter codes come first.
+}
+
+INSTANTIATE_TEST_SUITE_P(CodeLengths, BuildTree,
+                         testing::Values(TreeCase{"TwoCodesOfLength1", {1, 1}, 0, true},
+                                         TreeCase{"Lengths1And2And2", {2, 1, 0, 2}, 0, true},
+                                         TreeCase{"OneCodeOfLength1", {0, 0, 1}, 1, true},
+                                         TreeCase{"NoCodeAtAll", {0, 0, 0}, 1, true},
+                                         TreeCase{"OneCodeOfLength2", {2}, 1, false},
+                                         TreeCase{"Lengths1And2", {1, 2}, 1, false},
+                                         TreeCase{"ThreeCodesOfLength1", {1, 1, 1}, -1, false},
+                                         TreeCase{"FiveCodesOfLength2", {2, 2, 2, 2, 2}, -1, false},
+                                         TreeCase{"OneCodeOfLength15", {15}, 1, false}),
+                         CaseName());
+
+TEST(InflatorTables, BuildTreeKeepsTheOrderOfSymbolsOfOneLengthAndPutsShorterCodesFirst) {
     HuffmanTree tree;
     const uint8_t lengths[] = {3, 3, 3, 3, 3, 2, 4, 4};  // RFC 1951, 3.2.2 example
     ASSERT_EQ(buildTree(tree, lengths, 8), 0);

@@ -96,14 +96,28 @@ TEST(InputFile, FailuresSayWhy) {
 }
 
 #ifndef _WIN32
+struct DeviceCase {
+    const char* name;
+    const char* path;
+};
+
+class InputDevice : public testing::TestWithParam<DeviceCase> {};
+
 // A device has no end of its own, or is no model file: it is refused before any read.
-TEST(InputFile, ADeviceIsRefusedAtOnce) {
-    for (const std::string device : {"/dev/zero", "/dev/urandom", "/dev/null"}) {
-        EXPECT_THROWS_FAILURE(
-            RsInputFile in(device.c_str()),
-            "failed to open file " + device + " for binary reading (not a regular file or pipe)");
-    }
-    // Standard input is what the caller made it, a device included.
+TEST_P(InputDevice, IsRefusedAtOnce) {
+    const std::string device = GetParam().path;
+    EXPECT_THROWS_FAILURE(
+        RsInputFile in(device.c_str()),
+        "failed to open file " + device + " for binary reading (not a regular file or pipe)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, InputDevice,
+                         testing::Values(DeviceCase{"Zero", "/dev/zero"},
+                                         DeviceCase{"Urandom", "/dev/urandom"},
+                                         DeviceCase{"Null", "/dev/null"}),
+                         CaseName());
+
+TEST(InputFile, StandardInputIsWhatTheCallerMadeItADeviceIncluded) {
     std::FILE* adopted = std::fopen("/dev/null", "rb");
     ASSERT_NE(adopted, nullptr);
     {

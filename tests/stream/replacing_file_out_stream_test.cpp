@@ -118,15 +118,29 @@ TEST_F(ReplacingFile, FailuresNameThePathAndTheReason) {
     EXPECT_THROWS_FAILURE(
         RsReplacingFileOutStream out(missing.c_str()),
         "failed to open file " + missing + " for binary writing (" + noSuchFolderReason() + ")");
+}
 
-    // A folder at the target is left as it is, whoever named the path.
+struct OutputPathCase {
+    const char* name;
+    OutputPath kind;
+};
+
+class FolderAtTheTarget : public ReplacingFile,
+                          public testing::WithParamInterface<OutputPathCase> {};
+
+// A folder at the target is left as it is, whoever named the path.
+TEST_P(FolderAtTheTarget, IsLeftAsItIs) {
     makeFolder(target());
-    for (const OutputPath kind : {OutputPath::kMadeByProgram, OutputPath::kNamedByUser}) {
-        EXPECT_THROWS_MESSAGE(RsReplacingFileOutStream out(target().c_str(), kind),
-                              target() + " exists and is not a regular file");
-    }
+    EXPECT_THROWS_MESSAGE(RsReplacingFileOutStream out(target().c_str(), GetParam().kind),
+                          target() + " exists and is not a regular file");
     EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"model.dff"});
     EXPECT_TRUE(folderEntries(target()).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, FolderAtTheTarget,
+    testing::Values(OutputPathCase{"MadeByTheProgram", OutputPath::kMadeByProgram},
+                    OutputPathCase{"NamedByTheUser", OutputPath::kNamedByUser}),
+    CaseName());
 
 }  // namespace

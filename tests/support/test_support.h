@@ -49,10 +49,6 @@ class MemoryOutStream : public RsOutStream {
     unsigned calls = 0;
 };
 
-// The tests' name for the stream over a copy of some bytes, which fails past the end with
-// the file stream's read message.
-using MemoryInStream = RsMemoryInStream;
-
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
   public:

@@ -62,7 +62,7 @@ grep -E '^[0-9]+% tests passed' "$log"
 # ---- 2. The window, as the user sees it.
 "$wine" "$windows/bin/vorlen.exe" &
 vorlen=$!
-"$wine" "$windows/tests/windows/window_probe.exe" "$windows/bin/vorlen.exe" \
+"$wine" "$windows/tests/support/window_probe.exe" "$windows/bin/vorlen.exe" \
   "Quelvor mdl extractor" 640 151 || { kill "$vorlen" 2>/dev/null; fail "the window is not as drawn"; }
 status=0
 wait "$vorlen" || status=$?
@@ -100,7 +100,7 @@ echo "window: \"Quelvor mdl extractor\", 640 x 151, its icon from the resource, 
 # ---- 3. The converters, against the Linux build.
 mkdir -p "$work/models"
 cp "$root/samples/figure.mdl" "$work/models/sample.mdl"
-"$linux/tests/windows/write_fixture_models" "$work/models"
+"$linux/tests/support/write_fixture_models" "$work/models"
 "$linux/bin/mdl2dff" -q -o "$work/linux" "$work/models"/*.mdl 2>"$work/linux.err"
 
 # The same files through a folder whose name Windows' ANSI code page cannot hold, given as
@@ -144,7 +144,7 @@ echo "mdl2dff.exe: *.MDL and FIGUR?.mdl matched as Windows matches, a pattern wi
 
 # Names that differ only in case give one file, and say so, within a file and across files.
 mkdir -p "$work/cases"
-"$linux/tests/windows/write_fixture_models" --cases "$work/cases"
+"$linux/tests/support/write_fixture_models" --cases "$work/cases"
 win_cases=$("$wine" winepath -w "$work/cases" 2>/dev/null)
 "$wine" "$windows/bin/mdl2dff.exe" -o "$win_cases\\out" "$win_cases\\cases-a.mdl" \
   "$win_cases\\cases-b.mdl" >/dev/null 2>"$work/cases.err" \

@@ -147,15 +147,24 @@ TEST(DffInfoProgram, PathsCannotSendTerminalEscapes) {
         << failed.err;
 }
 
-TEST(DffInfoProgram, TheBuiltToolExitsWithItsStatus) {
-    TempDir dir;
-    RwClumpSection clump;
-    writeFile(dir.file("empty.dff"), written(clump));
-    writeFile(dir.file("broken.dff"), Bytes(5, 0));
+// The built program, over an empty clump and a file too short to be one.
+class BuiltDffinfo : public testing::Test {
+  protected:
+    BuiltDffinfo() {
+        RwClumpSection clump;
+        writeFile(dir.file("empty.dff"), written(clump));
+        writeFile(dir.file("broken.dff"), Bytes(5, 0));
+    }
+
     // The built program on these arguments, its standard output sent to `out`.
-    const auto run = [&](const std::string& arguments, const std::string& out) {
+    CommandOutcome run(const std::string& arguments, const std::string& out) {
         return runScript(dir.path(), std::string(DFFINFO_PATH) + " " + arguments + " >" + out);
-    };
+    }
+
+    TempDir dir;
+};
+
+TEST_F(BuiltDffinfo, ExitsWithItsStatus) {
     EXPECT_EQ(run(dir.file("empty.dff"), dir.file("out")).status, 0);
     EXPECT_NE(readFile(dir.file("out")).size(), 0u);
     const CommandOutcome broken = run("--json " + dir.file("broken.dff"), dir.file("out"));
@@ -163,36 +172,64 @@ TEST(DffInfoProgram, TheBuiltToolExitsWithItsStatus) {
     EXPECT_EQ(broken.err,
               "dffinfo: " + dir.file("broken.dff") + ": failed reading 12 Byte from file\n");
     EXPECT_EQ(run("--bad", dir.file("out")).status, 2);
+}
 
-    // A report that cannot be written is a failure, and says so.
-    for (const char* mode : {"", "--json "}) {
-        const CommandOutcome full = run(mode + dir.file("empty.dff"), "/dev/full");
-        EXPECT_EQ(full.status, 1) << mode;
-        EXPECT_EQ(full.err,
-                  "dffinfo: standard output: failed to print text to file (No space left on "
-                  "device)\n")
-            << mode;
-    }
+struct ModeCase {
+    const char* name;
+    const char* options;
+};
+
+class DffinfoOnAFullDisk : public BuiltDffinfo, public testing::WithParamInterface<ModeCase> {};
+
+TEST_P(DffinfoOnAFullDisk, FailsWhenItsReportCannotBeWrittenAndSaysSo) {
+    const CommandOutcome full = run(GetParam().options + dir.file("empty.dff"), "/dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err,
+              "dffinfo: standard output: failed to print text to file (No space left on "
+              "device)\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, DffinfoOnAFullDisk,
+                         testing::Values(ModeCase{"Text", ""}, ModeCase{"Json", "--json "}),
+                         CaseName());
+
+TEST_F(BuiltDffinfo, ChecksOnAFullDiskForItPrintsNothingThere) {
     EXPECT_EQ(run("--check " + dir.file("empty.dff"), "/dev/full").status, 0)
         << "--check alone prints nothing there";
+}
 
-    // A standard output closed from the start fails at the close even with nothing printed,
-    // and says so after what the run said; a usage error keeps its status.
+// Arguments as they follow the program's name; "DIR" stands for the test's folder.
+struct ClosedCase {
+    const char* name;
+    const char* arguments;
+    int status;
+};
+
+class DffinfoWithoutStandardOutput : public BuiltDffinfo,
+                                     public testing::WithParamInterface<ClosedCase> {};
+
+// A standard output closed from the start fails at the close even with nothing printed, and
+// says so after what the run said; a usage error keeps its status.
+TEST_P(DffinfoWithoutStandardOutput, FailsAtTheCloseAndSaysSoLast) {
+    std::string arguments = GetParam().arguments;
+    const size_t folder = arguments.find("DIR/");
+    if (folder != std::string::npos) {
+        arguments.replace(folder, 3, dir.path());
+    }
     const std::string lost =
         "dffinfo: standard output: failed to print text to file (Bad file descriptor)\n";
-    const std::pair<std::string, int> closedRuns[] = {
-        {"--check " + dir.file("empty.dff"), 1},
-        {"--check " + dir.file("broken.dff"), 1},
-        {"--bad", 2},
-    };
-    for (const auto& [arguments, status] : closedRuns) {
-        const CommandOutcome closed = run(arguments, "&-");
-        EXPECT_EQ(closed.status, status) << arguments;
-        const std::string& err = closed.err;
-        EXPECT_TRUE(err.size() >= lost.size() && err.substr(err.size() - lost.size()) == lost)
-            << arguments << ": " << err;
-    }
+    const CommandOutcome closed = run(arguments, "&-");
+    EXPECT_EQ(closed.status, GetParam().status);
+    const std::string& err = closed.err;
+    EXPECT_TRUE(err.size() >= lost.size() && err.substr(err.size() - lost.size()) == lost) << err;
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, DffinfoWithoutStandardOutput,
+                         testing::Values(ClosedCase{"CheckOfAGoodFile", "--check DIR/empty.dff", 1},
+                                         ClosedCase{"CheckOfABrokenFile", "--check DIR/broken.dff",
+                                                    1},
+                                         ClosedCase{"AUsageError", "--bad", 2}),
+                         CaseName());
 
 // A clump of `count` geometries without vertices, 128 bytes each.
 Bytes manyEmptyGeometries(uint32_t count) {

@@ -286,24 +286,35 @@ atomics: 1
 )");
 }
 
-TEST(DffInfoText, SkinsTellAnEmptyUsedBoneListFromItsBones) {
-    for (bool completed : {false, true}) {
-        RwClumpSection clump = fixture::smallClump();
-        RwSkinSection& skin = clump.geometryList.at(0).skin.emplace();
-        skin.maxWeightsPerVertex = 4;
-        skin.boneIndices.allocate(3, nullptr);
-        skin.boneWeights.allocate(3, nullptr);
-        skin.inverseBoneMatrices.allocate(2, nullptr);
-        if (completed) {
-            skin.complete();
-        }
-        EXPECT_NE(textReport(written(clump), "a.dff")
-                      .find(completed ? "\n    skin: 2 bones, used bones 0, 4 weights per vertex\n"
-                                      : "\n    skin: 2 bones, used-bone list empty, 4 weights "
-                                        "per vertex\n"),
-                  std::string::npos);
+struct UsedBonesCase {
+    const char* name;
+    bool completed;
+    const char* line;
+};
+
+class DffInfoSkinText : public testing::TestWithParam<UsedBonesCase> {};
+
+TEST_P(DffInfoSkinText, TellsAnEmptyUsedBoneListFromItsBones) {
+    RwClumpSection clump = fixture::smallClump();
+    RwSkinSection& skin = clump.geometryList.at(0).skin.emplace();
+    skin.maxWeightsPerVertex = 4;
+    skin.boneIndices.allocate(3, nullptr);
+    skin.boneWeights.allocate(3, nullptr);
+    skin.inverseBoneMatrices.allocate(2, nullptr);
+    if (GetParam().completed) {
+        skin.complete();
     }
+    EXPECT_NE(textReport(written(clump), "a.dff").find(GetParam().line), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    UsedBones, DffInfoSkinText,
+    testing::Values(
+        UsedBonesCase{"Empty", false,
+                      "\n    skin: 2 bones, used-bone list empty, 4 weights per vertex\n"},
+        UsedBonesCase{"Completed", true,
+                      "\n    skin: 2 bones, used bones 0, 4 weights per vertex\n"}),
+    CaseName());
 
 TEST(DffInfoText, NamesEveryFormatFlagAndTheStoredSetCount) {
     EXPECT_EQ(joined(formatFlagNames(0xFF)),

@@ -165,33 +165,57 @@ TEST_F(Dffrender, WritesThePictureOfTheFile) {
     EXPECT_EQ(readPng(dir.file("blue.png")).image.at(0, 0).blue, 255);
 }
 
-TEST_F(Dffrender, AFailureNamesItsFileAndKeepsWhatWasThere) {
-    writeFile(dir.file("old.png"), textBytes("the old picture"));
-    const std::string broken = brokenFile("broken.dff");
-    struct Case {
-        std::vector<std::string> arguments;
-        std::string err;
-    };
-    const Case cases[] = {
-        {{broken, "-o", dir.file("old.png")},
-         "dffrender: " + broken +
-             ": expected header of type 14 at position 36, but got 0 instead\n"},
-        {{dir.file("missing.dff"), "-o", dir.file("old.png")},
-         "dffrender: " + dir.file("missing.dff") + ": failed to open file " +
-             dir.file("missing.dff") + " for binary reading (No such file or directory)\n"},
-        {{"--sheet", modelFile("red.dff", kRed), "-o", dir.file("no/such/folder.png")},
-         "dffrender: " + dir.file("no/such/folder.png") + ": failed to open file " +
-             dir.file("no/such/folder.png") + " for binary writing (No such file or directory)\n"},
-    };
-    for (const Case& c : cases) {
-        const CommandOutcome result = run(c.arguments);
-        EXPECT_EQ(result.status, kDffrenderFailure);
-        EXPECT_EQ(result.err, c.err);
-        EXPECT_EQ(readFile(dir.file("old.png")), textBytes("the old picture"));
-        EXPECT_EQ(folderEntries(dir.path()),
-                  (std::vector<std::string>{"broken.dff", "old.png", "red.dff"}));
+// Arguments and the message on standard error; "DIR" stands for the test's folder.
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string err;
+};
+
+class DffrenderFailure : public Dffrender, public testing::WithParamInterface<FailureCase> {
+  protected:
+    std::string inFolder(std::string text) const {
+        for (size_t at = text.find("DIR/"); at != std::string::npos; at = text.find("DIR/", at)) {
+            text.replace(at, 3, dir.path());
+            at += dir.path().size();
+        }
+        return text;
     }
+};
+
+TEST_P(DffrenderFailure, NamesItsFileAndKeepsWhatWasThere) {
+    const FailureCase& row = GetParam();
+    writeFile(dir.file("old.png"), textBytes("the old picture"));
+    brokenFile("broken.dff");
+    modelFile("red.dff", kRed);
+    std::vector<std::string> arguments;
+    for (const std::string& argument : row.arguments) {
+        arguments.push_back(inFolder(argument));
+    }
+    const CommandOutcome result = run(arguments);
+    EXPECT_EQ(result.status, kDffrenderFailure);
+    EXPECT_EQ(result.err, inFolder(row.err));
+    EXPECT_EQ(readFile(dir.file("old.png")), textBytes("the old picture"));
+    EXPECT_EQ(folderEntries(dir.path()),
+              (std::vector<std::string>{"broken.dff", "old.png", "red.dff"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DffrenderFailure,
+    testing::Values(
+        FailureCase{"AFileThatDoesNotRead",
+                    {"DIR/broken.dff", "-o", "DIR/old.png"},
+                    "dffrender: DIR/broken.dff: expected header of type 14 at position 36, but "
+                    "got 0 instead\n"},
+        FailureCase{"AMissingFile",
+                    {"DIR/missing.dff", "-o", "DIR/old.png"},
+                    "dffrender: DIR/missing.dff: failed to open file DIR/missing.dff for binary "
+                    "reading (No such file or directory)\n"},
+        FailureCase{"AMissingOutputFolder",
+                    {"--sheet", "DIR/red.dff", "-o", "DIR/no/such/folder.png"},
+                    "dffrender: DIR/no/such/folder.png: failed to open file "
+                    "DIR/no/such/folder.png for binary writing (No such file or directory)\n"}),
+    CaseName());
 
 TEST_F(Dffrender, AWriteThatFailsHalfWayLeavesTheOldFileAndNoOther) {
     modelFile("red.dff", kRed);
@@ -205,29 +229,46 @@ TEST_F(Dffrender, AWriteThatFailsHalfWayLeavesTheOldFileAndNoOther) {
     EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"old.png", "red.dff"}));
 }
 
-TEST_F(Dffrender, WritesToStandardOutputAPipeOrADevice) {
+struct OutputCase {
+    const char* name;
+    const char* script;  // run in the test's folder, which holds red.dff
+};
+
+class DffrenderOutput : public Dffrender, public testing::WithParamInterface<OutputCase> {};
+
+TEST_P(DffrenderOutput, IsWrittenToStandardOutputOrAPipe) {
     modelFile("red.dff", kRed);
-    for (const char* script :
-         {"'" DFFRENDER_PATH "' red.dff --size 16 -o - >got.png",
-          "'" DFFRENDER_PATH "' red.dff --size 16 -o /dev/stdout | cat >got.png",
-          "mkfifo fifo && { cat fifo >got.png & '" DFFRENDER_PATH
-          "' red.dff --size 16 -o fifo; s=$?; wait; rm fifo; exit $s; }"}) {
-        const CommandOutcome result = runScript(dir.path(), script);
-        EXPECT_EQ(result.status, 0) << script << "\n" << result.err;
-        const PngFile png = readPng(dir.file("got.png"));
-        EXPECT_TRUE(png.read) << script;
-        EXPECT_EQ(png.image.width, 16u) << script;
-        EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"got.png", "red.dff"}))
-            << script;
-    }
+    const CommandOutcome result = runScript(dir.path(), GetParam().script);
+    EXPECT_EQ(result.status, 0) << result.err;
+    const PngFile png = readPng(dir.file("got.png"));
+    EXPECT_TRUE(png.read);
+    EXPECT_EQ(png.image.width, 16u);
+    EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"got.png", "red.dff"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, DffrenderOutput,
+    testing::Values(OutputCase{"StandardOutput",
+                               "'" DFFRENDER_PATH "' red.dff --size 16 -o - >got.png"},
+                    OutputCase{"DevStdoutIntoAPipe",
+                               "'" DFFRENDER_PATH "' red.dff --size 16 -o /dev/stdout | cat "
+                               ">got.png"},
+                    OutputCase{"AFifo", "mkfifo fifo && { cat fifo >got.png & '" DFFRENDER_PATH
+                                        "' red.dff --size 16 -o fifo; s=$?; wait; rm fifo; exit "
+                                        "$s; }"}),
+    CaseName());
+
+TEST_F(Dffrender, WritesToADeviceThatStaysADevice) {
+    modelFile("red.dff", kRed);
     // A device node like /dev/null takes the picture and stays a device.
-    if (mknod(dir.file("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
-        EXPECT_EQ(run({dir.file("red.dff"), "--size", "16", "-o", dir.file("null")}).status,
-                  kDffrenderSuccess);
-        struct stat status;
-        ASSERT_EQ(lstat(dir.file("null").c_str(), &status), 0);
-        EXPECT_TRUE(S_ISCHR(status.st_mode));
+    if (mknod(dir.file("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        GTEST_SKIP() << "no device node can be made here";
     }
+    EXPECT_EQ(run({dir.file("red.dff"), "--size", "16", "-o", dir.file("null")}).status,
+              kDffrenderSuccess);
+    struct stat status;
+    ASSERT_EQ(lstat(dir.file("null").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
 }
 
 // A pixel of a tile's picture, `x` and `y` from its top left corner.

@@ -234,14 +234,28 @@ TEST_F(Mdl2dff, TheSystemsReasonFollowsTheMessage) {
     }
 }
 
-TEST_F(Mdl2dff, ReadsStandardInputAndPipesWhole) {
+struct ScriptCase {
+    const char* name;
+    const char* script;
+};
+
+class Mdl2dffInput : public Mdl2dff, public testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(Mdl2dffInput, ThatIsStandardInputOrAPipeIsReadWhole) {
     modelFile("in.mdl", {"piped"});
-    for (const char* script : {"$MDL2DFF -o out - < in.mdl", "cat in.mdl | $MDL2DFF -o out -",
-                               "cat in.mdl | $MDL2DFF -o out /dev/stdin"}) {
-        Outcome result = shell(script);
-        EXPECT_EQ(result.status, kMdl2dffSuccess) << script << "\n" << result.err;
-        EXPECT_EQ(result.out, "out/piped.dff\n") << script;
-    }
+    Outcome result = shell(GetParam().script);
+    EXPECT_EQ(result.status, kMdl2dffSuccess) << result.err;
+    EXPECT_EQ(result.out, "out/piped.dff\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, Mdl2dffInput,
+                         testing::Values(ScriptCase{"Redirected", "$MDL2DFF -o out - < in.mdl"},
+                                         ScriptCase{"Piped", "cat in.mdl | $MDL2DFF -o out -"},
+                                         ScriptCase{"PipedAsDevStdin",
+                                                    "cat in.mdl | $MDL2DFF -o out /dev/stdin"}),
+                         CaseName());
+
+TEST_F(Mdl2dff, AnEmptyStandardInputIsAnEmptyFile) {
     Outcome empty = shell("$MDL2DFF -q -o out - < /dev/null");
     EXPECT_EQ(empty.status, kMdl2dffFailure);
     EXPECT_EQ(empty.err,
@@ -320,15 +334,24 @@ TEST_F(Mdl2dff, ALostStandardOutputFailsTheCommand) {
         summary("1 file, 1 model written, 0 files failed") +
             "mdl2dff: standard output: failed to print text to file (No space left on device)\n");
     EXPECT_TRUE(fileExists(dir.file("kept.dff"))) << "the conversion itself went on";
-
-    for (const char* script : {"$MDL2DFF -o out in.mdl >/dev/full", "$MDL2DFF --help >/dev/full"}) {
-        Outcome result = shell(script);
-        EXPECT_EQ(result.status, kMdl2dffFailure) << script;
-        EXPECT_NE(result.err.find("standard output: failed to print text to file"),
-                  std::string::npos)
-            << script;
-    }
 }
+
+class Mdl2dffOnAFullDisk : public Mdl2dff, public testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(Mdl2dffOnAFullDisk, FailsTheCommandThatCannotWriteItsOutput) {
+    if (!fileExists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    modelFile("in.mdl", {"kept"});
+    Outcome result = shell(GetParam().script);
+    EXPECT_EQ(result.status, kMdl2dffFailure);
+    EXPECT_NE(result.err.find("standard output: failed to print text to file"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, Mdl2dffOnAFullDisk,
+                         testing::Values(ScriptCase{"Paths", "$MDL2DFF -o out in.mdl >/dev/full"},
+                                         ScriptCase{"Help", "$MDL2DFF --help >/dev/full"}),
+                         CaseName());
 
 TEST_F(Mdl2dff, ADamagedFileConvertsOnlyWhenTheChecksumIsIgnored) {
     std::string file = modelFile("dented.mdl", {"dented"});
