@@ -1,16 +1,20 @@
 // Writing the reference model (fixtures/reference_model.h at size 10: 1,003,520 vertices on
-// 20 atomics) as a .glb with dff2gltf, against reading its .dff with dffinfo, which reads and
-// checks every section of it.
+// 20 atomics) as a .glb with dff2gltf, against reading its .dff with dffinfo --check, which
+// reads and checks every section and array of it as the conversion does (dffinfo alone
+// skips the arrays), and against the least that any writer of the .glb does: write as many
+// bytes to a new file and wait for the disk to hold them, as every output file is written.
 //
-//   BM_GltfOfReferenceModel  each iteration runs dffinfo on the .dff (its text discarded),
-//                            then dff2gltf; counters: both times and their ratio, the .glb's
-//                            size, and the peak memory of a conversion in a fresh process,
-//                            against the .glb's size.
+//   BM_GltfOfReferenceModel  each iteration runs dffinfo --check on the .dff (its text
+//                            discarded), then dff2gltf, then the write; counters: the three
+//                            times, the conversion's ratios to the first and the last, the
+//                            .glb's size, and the peak memory of a conversion in a fresh
+//                            process, against the .glb's size.
 //
 // Goals: the conversion takes at most 1.5 x dffinfo's reading (ratio_vs_dffinfo at most
 // 1.5), and its peak memory is at most 2.5 x the .glb (peak_per_glb at most 2.5). Run a
 // Release build. The files go to $TMPDIR (default /tmp) and are removed at exit.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +46,7 @@ class ConvertedModel {
         modelPath = folder + "/reference.mdl";
         dffPath = folder + "/reference.dff";
         glbPath = folder + "/reference.glb";
+        floorPath = folder + "/floor.glb";
         if (!fixture::writeBytes(
                 modelPath, fixture::buildModelFile(fixture::referenceModel(10)).compressed())) {
             std::perror(modelPath.c_str());
@@ -55,7 +60,7 @@ class ConvertedModel {
         }
     }
     ~ConvertedModel() {
-        for (const std::string& path : {dffPath, modelPath, glbPath}) {
+        for (const std::string& path : {dffPath, modelPath, glbPath, floorPath}) {
             std::remove(path.c_str());
         }
         rmdir(folder.c_str());
@@ -67,7 +72,27 @@ class ConvertedModel {
     std::string modelPath;
     std::string dffPath;
     std::string glbPath;
+    std::string floorPath;
 };
+
+// A new file of `bytes`, on the disk before this returns, as the programs write theirs.
+bool writeDurably(const std::string& path, const std::vector<char>& bytes) {
+    std::remove(path.c_str());
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (file < 0) {
+        return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = write(file, bytes.data() + done, bytes.size() - done);
+        if (wrote <= 0) {
+            break;
+        }
+        done += static_cast<size_t>(wrote);
+    }
+    const bool synced = done == bytes.size() && fsync(file) == 0;
+    return close(file) == 0 && synced;
+}
 
 std::FILE* nowhere() {
     static std::FILE* file = std::fopen("/dev/null", "w");
@@ -147,11 +172,13 @@ void BM_GltfOfReferenceModel(benchmark::State& state) {
         state.SkipWithError("the peak memory could not be measured");
         return;
     }
+    const std::vector<char> floorBytes(fileSize(model.glbPath), 'g');
     double infoSeconds = 0;
     double gltfSeconds = 0;
+    double floorSeconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        if (runDffinfo({model.dffPath}, nowhere(), nowhere(), false) != 0) {
+        if (runDffinfo({"--check", model.dffPath}, nowhere(), nowhere(), false) != 0) {
             state.SkipWithError("dffinfo failed");
             return;
         }
@@ -161,15 +188,23 @@ void BM_GltfOfReferenceModel(benchmark::State& state) {
             return;
         }
         const auto written = Clock::now();
+        if (!writeDurably(model.floorPath, floorBytes)) {
+            state.SkipWithError("the floor's file could not be written");
+            return;
+        }
+        const auto floored = Clock::now();
         infoSeconds += seconds(read - start);
         gltfSeconds += seconds(written - read);
+        floorSeconds += seconds(floored - written);
         state.SetIterationTime(seconds(written - read));
     }
     const auto iterations = static_cast<double>(state.iterations());
     const auto glb = static_cast<double>(fileSize(model.glbPath));
     state.counters["dffinfo_ms"] = 1000 * infoSeconds / iterations;
     state.counters["gltf_ms"] = 1000 * gltfSeconds / iterations;
+    state.counters["write_floor_ms"] = 1000 * floorSeconds / iterations;
     state.counters["ratio_vs_dffinfo"] = gltfSeconds / infoSeconds;
+    state.counters["ratio_vs_write_floor"] = gltfSeconds / floorSeconds;
     state.counters["dff_MB"] = static_cast<double>(fileSize(model.dffPath)) / 1e6;
     state.counters["glb_MB"] = glb / 1e6;
     state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;

@@ -76,8 +76,9 @@ class ClumpGltf {
     // buffer is not moved again and again as it grows.
     void reserveBuffer(uint64_t bytes);
 
-    // After finish().
+    // After finish(). The writer of a .glb borrows the model's buffer while it writes.
     const tinygltf::Model& model() const;
+    tinygltf::Model& model();
     // "warning: ..." lines, in the order found.
     const std::vector<std::string>& warnings() const;
 
