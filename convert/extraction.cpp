@@ -300,8 +300,8 @@ class Run {
                const std::shared_ptr<RsReplacingFileBatch::Sequence>& run)
             : batch(files), sequence(run) {}
         void add(std::unique_ptr<RsReplacingFileOutStream> file,
-                 std::function<void()> placed) const override {
-            batch.add(sequence, std::move(file), std::move(placed));
+                 std::function<void()> then) const override {
+            batch.add(sequence, std::move(file), std::move(then));
         }
 
       private:
