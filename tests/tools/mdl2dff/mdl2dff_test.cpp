@@ -228,7 +228,7 @@ TEST_F(Mdl2dff, TheSystemsReasonFollowsTheMessage) {
     if (geteuid() != 0) {  // the superuser reads everything
         std::string locked = modelFile("locked.mdl", {"locked"});
         ASSERT_EQ(chmod(locked.c_str(), 0), 0);
-        EXPECT_EQ(run({"-o", dir.path(), locked}).err,
+        EXPECT_EQ(run({"-q", "-o", dir.path(), locked}).err,
                   "mdl2dff: " + locked + ": failed to open file " + locked +
                       " for binary reading (Permission denied)\n");
     }
