@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The README's two commands on a fresh machine, for real: makes a minimal Debian of this
-# machine's release with mmdebstrap (apt, git and sudo, nothing more), from the package
-# sources this machine's apt is configured with, clones the current commit into it and runs
-# there, as a new user with sudo rights:
+# machine's release with mmdebstrap (apt, git, sudo and the certificate authorities, nothing
+# more), from the package sources this machine's apt is configured with and with the
+# certificate authorities it trusts, clones the current commit into it and runs there, as a
+# new user with sudo rights:
 #   ./run.sh samples/figure.mdl -o out    and checks that out/figure.dff was written
 #   ./test.sh                             with VORLEN_WINDOWS=0 unless --windows is given
 # Each step prints one line with its time; a step that fails shows the end of its log.
@@ -90,7 +91,27 @@ done
 suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
 
 step "a minimal Debian $suite (apt, git, sudo)" "$work/mmdebstrap.log" \
-  mmdebstrap --variant=apt --include=git,sudo "${aptopts[@]}" "$suite" "$root" "$sources"
+  mmdebstrap --variant=apt --include=git,sudo,ca-certificates "${aptopts[@]}" "$suite" \
+  "$root" "$sources"
+
+# The machine's own trust goes with it, as a new machine on the same network would have it:
+# the certificate authorities added here (a proxy that inspects TLS brings its own) and npm's
+# machine-wide settings, which may name them. Without them the npm registry, which the glTF
+# stage reaches, is refused for a certificate the new machine does not know.
+trust() {
+  if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+    cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+    chroot "$root" update-ca-certificates
+  fi
+  local config
+  for config in /etc/npmrc /usr/etc/npmrc; do
+    if [ -f "$config" ]; then
+      mkdir -p "$root$(dirname "$config")"
+      cp "$config" "$root$config"
+    fi
+  done
+}
+step "the machine's certificate authorities and npm settings" "$work/trust.log" trust
 
 # A user such as the README expects: not root, with sudo for apt-get.
 make_user() {
