@@ -76,9 +76,8 @@ class ClumpGltf {
     // buffer is not moved again and again as it grows.
     void reserveBuffer(uint64_t bytes);
 
-    // After finish(). The writer of a .glb borrows the model's buffer while it writes.
+    // After finish().
     const tinygltf::Model& model() const;
-    tinygltf::Model& model();
     // "warning: ..." lines, in the order found.
     const std::vector<std::string>& warnings() const;
 

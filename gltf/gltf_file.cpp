@@ -2,13 +2,14 @@
 
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <streambuf>
 #include <string>
 
 #include "core/messages.h"
@@ -19,105 +20,63 @@
 
 namespace {
 
-// tinygltf makes a .glb by first copying the whole binary buffer into one of its own: for a
-// model of a million vertices 65 MB more to hold and to copy before a byte is written. The
-// container around the JSON and the buffer is three small records, so tinygltf writes only
-// the JSON, of the model with its buffers lent out, and the buffer is written from where it
-// lies. The bytes are those tinygltf writes.
-//
-// A .glb (glTF 2.0, section 4.4) is its header and two chunks, the JSON's and the buffer's
-// (left out when there is no buffer), each a chunk header and its data padded to 4 bytes:
-// the JSON with spaces, the buffer with zero bytes.
-struct GlbHeader {
-    uint32_t magic;    // "glTF"
-    uint32_t version;  // 2
-    uint32_t length;   // of the whole file
-};
-// GlbHeader   offset  size
-//   magic     0       4
-//   version   4       4
-//   length    8       4
-struct GlbChunkHeader {
-    uint32_t length;  // of the padded data that follows
-    uint32_t type;    // "JSON" or "BIN\0"
-};
-// GlbChunkHeader  offset  size
-//   length        0       4
-//   type          4       4
-static_assert(sizeof(GlbHeader) == 12 && sizeof(GlbChunkHeader) == 8, "packed records");
-
-constexpr uint32_t kGlbMagic = 0x46546C67;  // "glTF", little-endian
-constexpr uint32_t kGlbVersion = 2;
-constexpr uint32_t kJsonChunk = 0x4E4F534A;    // "JSON"
-constexpr uint32_t kBinaryChunk = 0x004E4942;  // "BIN\0"
-
-constexpr uint32_t paddingTo4(uint64_t size) {
-    return static_cast<uint32_t>((4 - size % 4) % 4);
-}
-
-// The model's buffers, taken out for as long as this lives and then given back.
-class LentBuffers {
+// tinygltf writes to a std::ostream; this one hands every byte to our stream, keeping its
+// exception for after tinygltf's call (which must not be left by one).
+class OutStreamBuffer : public std::streambuf {
   public:
-    explicit LentBuffers(tinygltf::Model& lender) : model(lender) { buffers.swap(model.buffers); }
-    LentBuffers(const LentBuffers&) = delete;
-    LentBuffers& operator=(const LentBuffers&) = delete;
-    ~LentBuffers() { buffers.swap(model.buffers); }
+    explicit OutStreamBuffer(RsOutStream& target) : out(target) {}
 
-    std::vector<tinygltf::Buffer> buffers;
+    void rethrow() const {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
+
+  protected:
+    std::streamsize xsputn(const char* data, std::streamsize count) override {
+        if (failure) {
+            return 0;
+        }
+        try {
+            std::streamsize done = 0;
+            while (done < count) {
+                // The stream takes 32-bit counts.
+                const auto chunk = static_cast<uint32_t>(
+                    std::min<std::streamsize>(count - done, std::streamsize{1} << 30));
+                out.write(data + done, chunk);
+                done += chunk;
+            }
+            return count;
+        } catch (...) {
+            failure = std::current_exception();
+            return 0;
+        }
+    }
+
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) {
+            return traits_type::not_eof(c);
+        }
+        const char byte = traits_type::to_char_type(c);
+        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+    }
 
   private:
-    tinygltf::Model& model;
+    RsOutStream& out;
+    std::exception_ptr failure;
 };
 
-// The JSON of the .glb: tinygltf's of the model without buffers, with the one buffer that a
-// .glb holds named as tinygltf names it, by its length alone.
-std::string glbJson(tinygltf::Model& model, const char* path) {
-    const LentBuffers lent(model);
-    std::ostringstream text;
-    tinygltf::TinyGLTF writer;
-    if (!writer.WriteGltfSceneToStream(&model, text, false, false)) {
-        throwMessage(msg::kGltfWriteFailed, path);
-    }
-    if (lent.buffers.empty()) {
-        // Nothing to add: the text as a .glb holds it, without the line's end.
-        std::string json = text.str();
-        while (!json.empty() && json.back() == '\n') {
-            json.pop_back();
-        }
-        return json;
-    }
-    nlohmann::json json = nlohmann::json::parse(text.str());
-    json["buffers"] = nlohmann::json::array({{{"byteLength", lent.buffers.front().data.size()}}});
-    return json.dump();
-}
-
-// The file written whole, not yet in place. The assets written here have at most one
-// buffer, without a URI, name or extras: the .glb's own.
-std::unique_ptr<RsReplacingFileOutStream> writtenBinary(tinygltf::Model& model, const char* path) {
-    const std::string json = glbJson(model, path);
-    const std::vector<unsigned char>* buffer =
-        model.buffers.empty() ? nullptr : &model.buffers.front().data;
-    const uint64_t jsonLength = json.size() + paddingTo4(json.size());
-    const uint64_t bufferLength = buffer ? buffer->size() + paddingTo4(buffer->size()) : 0;
-    const uint64_t fileLength = sizeof(GlbHeader) + sizeof(GlbChunkHeader) + jsonLength +
-                                (buffer ? sizeof(GlbChunkHeader) + bufferLength : 0);
-    if (fileLength > UINT32_MAX) {
-        throwMessage(msg::kGltfWriteFailed, path);
-    }
-
+// The file written whole, not yet in place.
+std::unique_ptr<RsReplacingFileOutStream> writtenBinary(const tinygltf::Model& model,
+                                                        const char* path) {
     auto file = std::make_unique<RsReplacingFileOutStream>(path);
-    const GlbHeader header{kGlbMagic, kGlbVersion, static_cast<uint32_t>(fileLength)};
-    file->write(&header, sizeof header);
-    const GlbChunkHeader jsonHeader{static_cast<uint32_t>(jsonLength), kJsonChunk};
-    file->write(&jsonHeader, sizeof jsonHeader);
-    file->write(json.data(), static_cast<uint32_t>(json.size()));
-    file->writeIfAny("   ", paddingTo4(json.size()));
-    if (buffer) {
-        const GlbChunkHeader bufferHeader{static_cast<uint32_t>(bufferLength), kBinaryChunk};
-        file->write(&bufferHeader, sizeof bufferHeader);
-        file->writeIfAny(buffer->data(), static_cast<uint32_t>(buffer->size()));
-        const unsigned char zeros[4] = {};
-        file->writeIfAny(zeros, paddingTo4(buffer->size()));
+    OutStreamBuffer buffer(*file);
+    std::ostream stream(&buffer);
+    tinygltf::TinyGLTF writer;
+    const bool written = writer.WriteGltfSceneToStream(&model, stream, false, true);
+    buffer.rethrow();
+    if (!written || !stream) {
+        throwMessage(msg::kGltfWriteFailed, path);
     }
     return file;
 }
@@ -244,7 +203,7 @@ RsString gltfPathFor(const RsString& modelPath, GltfLayout layout) {
     return RsString(path.c_str());
 }
 
-void writeGltfFile(tinygltf::Model& model, const char* path, GltfLayout layout) {
+void writeGltfFile(const tinygltf::Model& model, const char* path, GltfLayout layout) {
     if (layout == GltfLayout::kBinary) {
         writtenBinary(model, path)->commit();
     } else {

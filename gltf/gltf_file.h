@@ -25,9 +25,8 @@ enum class GltfLayout { kBinary, kSeparate };
 RsString gltfPathFor(const RsString& modelPath, GltfLayout layout);
 
 // Writes the asset to `path` (NAME.glb, or NAME.gltf with NAME.bin beside it). Fails with
-// the messages of file writing, or "failed to write the glTF file %s". A .glb is written
-// from the model's own buffer, which the model lends for the call and has back after it.
-void writeGltfFile(tinygltf::Model& model, const char* path, GltfLayout layout);
+// the messages of file writing, or "failed to write the glTF file %s".
+void writeGltfFile(const tinygltf::Model& model, const char* path, GltfLayout layout);
 
 // The asset of a clump that has just been written to DIR/NAME.dff, for DIR/NAME.glb beside
 // it (mdl2dff --gltf): written whole, and returned for the caller to put in place (its

@@ -6,7 +6,6 @@
 #include <tiny_gltf.h>
 #include <unistd.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,51 +76,6 @@ TEST_F(GltfFiles, SeparateFilesNameTheirBuffer) {
 }
 
 // Links and folder permissions as POSIX systems have them.
-// A .glb is written around the model's own buffer, not through tinygltf: the bytes must be
-// those tinygltf writes, with a buffer and without one.
-struct GlbCase {
-    std::string name;
-    RwClumpSection (*clump)();
-};
-
-class GlbBytes : public testing::TestWithParam<GlbCase> {};
-
-TEST_P(GlbBytes, AreTinygltfsOwn) {
-    RwClumpSection clump = GetParam().clump();
-    ClumpGltf asset({});
-    addClump(clump, asset);
-    std::ostringstream expected;
-    tinygltf::TinyGLTF writer;
-    ASSERT_TRUE(writer.WriteGltfSceneToStream(&asset.model(), expected, false, true));
-    const size_t bufferSize =
-        asset.model().buffers.empty() ? 0 : asset.model().buffers.front().data.size();
-
-    TempDir dir;
-    writeGltfFile(asset.model(), dir.file("asset.glb").c_str(), GltfLayout::kBinary);
-    EXPECT_EQ(readFile(dir.file("asset.glb")), textBytes(expected.str()));
-    ASSERT_EQ(asset.model().buffers.size(), bufferSize == 0 ? 0u : 1u) << "the buffer is back";
-    if (bufferSize != 0) {
-        EXPECT_EQ(asset.model().buffers.front().data.size(), bufferSize);
-    }
-}
-
-RwClumpSection grid() {
-    return fixture::singleGeometryClump(fixture::stripGeometry(3, 2));
-}
-RwClumpSection oneTriangle() {
-    return fixture::singleGeometryClump(fixture::triangleGeometry(
-        fixture::squareFacingZ(0, 0, 0, 1), ColorRGBA{200, 100, 50, 255}));
-}
-RwClumpSection framesOnly() {
-    return fixture::clumpOf(
-        {fixture::translatedFrame(0, 0, 0), fixture::translatedFrame(1, 2, 3, 0)}, {}, {});
-}
-
-INSTANTIATE_TEST_SUITE_P(Assets, GlbBytes,
-                         testing::Values(GlbCase{"Grid", grid}, GlbCase{"OneTriangle", oneTriangle},
-                                         GlbCase{"WithoutABuffer", framesOnly}),
-                         CaseName());
-
 #ifndef _WIN32
 TEST_F(GltfFiles, ALinkAtTheTargetIsReplacedNotFollowed) {
     writeFile(dir.file("elsewhere"), textBytes("kept"));
