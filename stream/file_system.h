@@ -98,16 +98,23 @@ std::string nameKey(const std::string& name);
 // Creates one folder; its parent must exist.
 bool makeFolder(const char* path);
 
-// Hands what the C library buffers of the file to the system, and asks the system to start
-// writing the file to the disk without waiting for it (Linux's sync_file_range), so that a
-// flushToDisk() later finds the work done or under way. False, with errno, only when the
-// system refuses the bytes; a system that cannot start the writing early waits for
-// flushToDisk().
+// Hands what the C library buffers of the file to the system, which writes it to the disk
+// in its own time. False, with errno, when the system refuses the bytes.
 bool startWritingToDisk(std::FILE* file);
 
 // Writes what the C library buffers and what the system holds of the file to the disk, so
 // that a file put in place afterwards is complete even if the machine stops.
 bool flushToDisk(std::FILE* file);
+
+// One wait for the disk for many files: writes everything the system holds of the file
+// system that `file` lies on to the disk (Linux's syncfs), the bytes of every file handed
+// to it before among them. False where the system has no such call or it fails; each file is
+// then flushed alone with flushToDisk(), which also tells which one the disk refused.
+bool flushFileSystemToDisk(std::FILE* file);
+
+// The file system that `file` lies on, for telling which files one flushFileSystemToDisk()
+// covers. False where that cannot be told.
+bool fileSystemOf(std::FILE* file, uint64_t& id);
 
 // Renames `from` to `to` in one step, replacing whatever `to` was (a link is replaced, not
 // followed).

@@ -197,19 +197,34 @@ bool makeFolder(const char* path) {
     return mkdir(path, 0777) == 0;
 }
 
+// The files wait for one flushFileSystemToDisk(): asking for each one's writing to start
+// (sync_file_range) would cost a call per file for nothing that the one wait does not do.
 bool startWritingToDisk(std::FILE* file) {
-    if (std::fflush(file) != 0) {
-        return false;
-    }
-#ifdef SYNC_FILE_RANGE_WRITE
-    // Only a hint: where it fails, flushToDisk() does all the work.
-    sync_file_range(fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
-    return true;
+    return std::fflush(file) == 0;
 }
 
 bool flushToDisk(std::FILE* file) {
     return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+}
+
+bool flushFileSystemToDisk(std::FILE* file) {
+#ifdef __linux__
+    // Since Linux 5.8 syncfs reports the file system's writing errors since the file was
+    // opened, as fsync reports the file's.
+    return std::fflush(file) == 0 && syncfs(fileno(file)) == 0;
+#else
+    (void)file;
+    return false;
+#endif
+}
+
+bool fileSystemOf(std::FILE* file, uint64_t& id) {
+    struct stat status;
+    if (fstat(fileno(file), &status) != 0) {
+        return false;
+    }
+    id = static_cast<uint64_t>(status.st_dev);
+    return true;
 }
 
 bool replace(const char* from, const char* to) {

@@ -298,6 +298,15 @@ bool flushToDisk(std::FILE* file) {
     return FlushFileBuffers(handle) != 0 || failWithLastError();
 }
 
+// Flushing a volume needs administrator rights: each file is flushed alone.
+bool flushFileSystemToDisk(std::FILE*) {
+    return false;
+}
+
+bool fileSystemOf(std::FILE*, uint64_t&) {
+    return false;
+}
+
 bool replace(const char* from, const char* to) {
     startOperation();
     return MoveFileExW(widened(from).c_str(), widened(to).c_str(),

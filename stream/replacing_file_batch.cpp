@@ -74,12 +74,13 @@ void RsReplacingFileBatch::commit() {
         ~Committing() { flag = false; }
     } guard(committing);
 
-    // The files were handed to the system as they came, which has been writing them since;
-    // this waits for what is left of that. A file of a sequence that has stopped is never
-    // named, so it need not be waited for.
+    // The files were handed to the system as they came; this waits for the disk to hold
+    // them. A file of a sequence that has stopped is never named, so it need not be waited
+    // for.
+    std::map<uint64_t, bool> flushed;
     for (Entry& entry : entries) {
         if (entry.file && !entry.sequence->hasFailed()) {
-            completeFile(entry);
+            completeFile(entry, &flushed);
         }
     }
     files = 0;
@@ -94,9 +95,10 @@ void RsReplacingFileBatch::commit() {
         }
         try {
             if (entry.file) {
-                // One added while this commit runs has not been waited for yet.
+                // One added while this commit runs has not been waited for yet, and came
+                // after the waits for the file systems.
                 if (!entry.completed) {
-                    completeFile(entry);
+                    completeFile(entry, nullptr);
                 }
                 if (entry.durable) {
                     std::rethrow_exception(entry.durable);
@@ -114,10 +116,12 @@ void RsReplacingFileBatch::commit() {
     }
 }
 
-void RsReplacingFileBatch::completeFile(Entry& entry) {
+void RsReplacingFileBatch::completeFile(Entry& entry, std::map<uint64_t, bool>* flushed) {
     entry.completed = true;
     try {
-        entry.file->complete();
+        if (flushed == nullptr || !entry.file->completedWithItsFileSystem(*flushed)) {
+            entry.file->complete();
+        }
     } catch (...) {
         entry.durable = std::current_exception();
     }

@@ -2,8 +2,9 @@
 //
 // A file put in place alone waits for the disk once (RsReplacingFileOutStream::commit()):
 // for a thousand small files that wait is most of the run. A batch takes each file as soon
-// as it is written and starts its way to the disk; commit() then waits for the disk once for
-// all of them, and gives them their names in the order they came. Every file is still put in
+// as it is written and hands it to the system; commit() then waits for the disk once for
+// all of them (once for each file system they lie on, where the system can; else once for
+// each file), and gives them their names in the order they came. Every file is still put in
 // place whole or not at all, and a file has its name only once all of it is on the disk.
 // Until then it is a temporary file as ever: without a name where the system makes such
 // files (nothing is left however the process ends), else hidden beside its target and
@@ -26,6 +27,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "stream/replacing_file_out_stream.h"
@@ -93,8 +95,10 @@ class RsReplacingFileBatch {
     };
 
     void commitWhenFull();
-    // Waits for the disk for the entry's file, holding what fails.
-    static void completeFile(Entry& entry);
+    // Waits for the disk for the entry's file, holding what fails. With `flushed`, one wait
+    // for its file system does, made for the first file there and remembered for the others
+    // (file systems by whether that wait covered them).
+    static void completeFile(Entry& entry, std::map<uint64_t, bool>* flushed);
 
     uint32_t mostFiles;
     uint64_t mostBytes;

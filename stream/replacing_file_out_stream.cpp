@@ -164,6 +164,19 @@ void RsReplacingFileOutStream::complete() {
     }
 }
 
+bool RsReplacingFileOutStream::completedWithItsFileSystem(std::map<uint64_t, bool>& flushed) {
+    // A device or a pipe holds nothing to write to a disk.
+    uint64_t id = 0;
+    if (file == nullptr || direct || !fileSystem::fileSystemOf(file, id)) {
+        return false;
+    }
+    auto found = flushed.find(id);
+    if (found == flushed.end()) {
+        found = flushed.emplace(id, fileSystem::flushFileSystemToDisk(file)).first;
+    }
+    return found->second;
+}
+
 void RsReplacingFileOutStream::putInPlace() {
     if (direct) {
         std::FILE* closing = adopted ? nullptr : file;

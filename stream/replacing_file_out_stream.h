@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -79,6 +80,11 @@ class RsReplacingFileOutStream : public RsOutStream {
     // Writes everything to the disk: what a name is given to is complete, even if the
     // machine stops right after.
     void complete();
+    // Whether one wait for the disk of the file system the file lies on has covered the
+    // file: made here for the first file of its file system, and found in `flushed` for the
+    // others (file systems by whether that wait succeeded). False where there is no such
+    // wait, or it failed: complete() is then the file's own.
+    bool completedWithItsFileSystem(std::map<uint64_t, bool>& flushed);
     // Gives the complete file its name at the target, replacing what is there.
     void putInPlace();
     // Creates the temporary file, unnamed where it can.

@@ -55,22 +55,37 @@ TEST_F(Mdl2dffSyncs, EveryFileIsOnTheDiskBeforeItHasItsName) {
 
     const Bytes logged = readFile(dir.file("syncs.log"));
     std::istringstream log(std::string(logged.begin(), logged.end()));
+    // A file is durable once it was synced, or once all of its file system was: the batch
+    // waits for the file system only when every file it names has been handed over whole.
     std::set<std::string> synced;
+    std::set<std::string> syncedDevices;
     std::map<std::string, int> namings;  // real names, by how often they were given
-    std::string what, inode, path;
-    while (log >> what >> inode) {
+    int fileSystemWaits = 0;
+    std::string what, id, path;
+    while (log >> what >> id) {
         if (what == "sync") {
-            synced.insert(inode);
+            synced.insert(id);
+            continue;
+        }
+        if (what == "syncfs") {
+            syncedDevices.insert(id);
+            ++fileSystemWaits;
             continue;
         }
         log >> path;
         const std::string name = path.substr(path.rfind('/') + 1);
         if (name[0] != '.') {
-            EXPECT_EQ(synced.count(inode), 1u) << path << " was named before it was durable";
+            const std::string device = id.substr(0, id.find(':'));
+            EXPECT_TRUE(synced.count(id) == 1 || syncedDevices.count(device) == 1)
+                << path << " was named before it was durable";
             ++namings[name];
         }
     }
     EXPECT_EQ(namings.size(), 71u);
+#ifdef __linux__
+    // 72 files in batches of at most 64, one input after the other: two waits, not 72.
+    EXPECT_EQ(fileSystemWaits, 2) << "one wait for the disk per batch";
+#endif
     EXPECT_EQ(namings["m3.dff"], 2) << "the later model replaces the earlier one";
 }
 

@@ -1,8 +1,11 @@
 /* Preloaded into a program under test: what it makes durable and what it names, in order.
  *
- *   WATCH_SYNCS_LOG=FILE   appends "sync DEV:INODE" for each fsync, and "name DEV:INODE PATH"
- *                          for each file that linkat or rename gives a name, to FILE
- *   WATCH_SYNCS_FAIL=N     the Nth fsync fails with EIO, as on a disk that gives up
+ *   WATCH_SYNCS_LOG=FILE   appends "sync DEV:INODE" for each fsync, "syncfs DEV" for each
+ *                          syncfs (all of a file system), and "name DEV:INODE PATH" for each
+ *                          file that linkat or rename gives a name, to FILE
+ *   WATCH_SYNCS_FAIL=N     every syncfs and the Nth fsync fail with EIO, as on a disk that
+ *                          gives up: a program that waits for a whole file system first must
+ *                          then wait for each file alone to tell which one failed
  *
  * so that a test can tell that no file got its name before its bytes were on the disk, and
  * what a run does when the disk fails it. */
@@ -44,6 +47,28 @@ int fsync(int descriptor) {
     struct stat info;
     if (result == 0 && fstat(descriptor, &info) == 0) {
         note("sync", &info, NULL);
+    }
+    return result;
+}
+
+int syncfs(int descriptor) {
+    static int (*system_syncfs)(int);
+    if (system_syncfs == NULL) {
+        system_syncfs = (int (*)(int))dlsym(RTLD_NEXT, "syncfs");
+    }
+    if (getenv("WATCH_SYNCS_FAIL") != NULL) {
+        errno = EIO;
+        return -1;
+    }
+    const int result = system_syncfs(descriptor);
+    struct stat info;
+    if (result == 0 && fstat(descriptor, &info) == 0) {
+        const char* log = getenv("WATCH_SYNCS_LOG");
+        FILE* out = log ? fopen(log, "a") : NULL;
+        if (out != NULL) {
+            fprintf(out, "syncfs %llu\n", (unsigned long long)info.st_dev);
+            fclose(out);
+        }
     }
     return result;
 }
