@@ -1,9 +1,11 @@
 // What the benchmarks share: their times in seconds, folders of their own for the files
-// they write, and runs of the built programs as a user's shell starts them.
+// they write, runs of the built programs as a user's shell starts them, and the peak memory
+// of a program or of one of the benchmark's own calls.
 #pragma once
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +34,12 @@ inline std::string makeTempFolder(const char* prefix) {
         std::abort();
     }
     return path;
+}
+
+// The size of the file at PATH in bytes; 0 when there is none.
+inline uint64_t fileSize(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 ? static_cast<uint64_t>(status.st_size) : 0;
 }
 
 // One run of a program: its wall time from the spawn to the end of the wait.
@@ -107,3 +117,77 @@ inline uint64_t peakOf(const std::vector<std::string>& arguments) {
     return std::strtoull(reply.c_str(), nullptr, 10) * 1024;  // kilobytes on Linux
 }
 #endif
+
+// The memory of one of the benchmark's own calls, measured in a fresh process: this
+// executable again, started with kPeakChildFlag. Its heap is fresh, as in the program a user
+// runs, so nothing that this process freed earlier (the models built for the benchmark, the
+// blocks of earlier iterations, which the allocator keeps) can hide the call's own
+// allocations. The child takes its resident size before the call, resets the high-water
+// mark to it (writing "5" to /proc/self/clear_refs), makes the call, and prints VmHWM minus
+// that size: the memory the call itself made resident at its worst.
+constexpr const char* kPeakChildFlag = "--vorlen-peak-child";
+
+// A "Vm...:" line of /proc/self/status, in bytes; 0 when it is missing.
+inline uint64_t statusBytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const size_t length = std::strlen(field);
+    while (std::getline(status, line)) {
+        if (line.compare(0, length, field) == 0) {
+            return std::strtoull(line.c_str() + length, nullptr, 10) * 1024;
+        }
+    }
+    return 0;
+}
+
+// In the child: makes `call`, which returns whether it succeeded, and prints its peak; the
+// child's exit status.
+template <typename Call>
+int printPeakOf(Call call) {
+    const uint64_t before = statusBytes("VmRSS:");
+    {
+        std::ofstream reset("/proc/self/clear_refs");
+        reset << "5";
+    }
+    if (!call()) {
+        return 1;
+    }
+    std::printf("%llu\n", static_cast<unsigned long long>(statusBytes("VmHWM:") - before));
+    return 0;
+}
+
+// In the benchmark: runs this executable with kPeakChildFlag and ARGUMENTS; the peak the
+// child reports, or 0 when it failed.
+inline uint64_t peakOfChild(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv = {const_cast<char*>("/proc/self/exe"),
+                               const_cast<char*>(kPeakChildFlag)};
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    int channel[2];
+    if (pipe(channel) != 0) {
+        return 0;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(channel[1], STDOUT_FILENO);
+        close(channel[0]);
+        close(channel[1]);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(channel[1]);
+    std::string reply;
+    char buffer[64];
+    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;) {
+        reply.append(buffer, static_cast<size_t>(got));
+    }
+    close(channel[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return 0;
+    }
+    return std::strtoull(reply.c_str(), nullptr, 10);
+}

@@ -28,7 +28,6 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -37,7 +36,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,11 +61,6 @@ using Clock = std::chrono::steady_clock;
 // mapping) ever does: the first touch of every new page is part of the cost.
 void coldHeap() {
     malloc_trim(0);
-}
-
-uint64_t fileSize(const std::string& path) {
-    struct stat status;
-    return stat(path.c_str(), &status) == 0 ? static_cast<uint64_t>(status.st_size) : 0;
 }
 
 void writeFile(const std::string& path, const Bytes& bytes) {
@@ -180,75 +173,23 @@ const ModelOnDisk& modelOfSize(uint32_t tenths) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Peak memory.
-//
-// The conversion runs in a new process: this executable again, started with
-// kPeakChildFlag. Its heap is fresh, as in the converter a user runs, so nothing that this
-// process freed earlier (the models built above, the blocks of earlier iterations, which
-// the allocator keeps) can hide the conversion's own allocations. The child takes its
-// resident size before the run, resets the high-water mark to it (writing "5" to
-// /proc/self/clear_refs), converts, and prints VmHWM minus that size: the memory the
-// conversion itself made resident at its worst.
-
-constexpr const char* kPeakChildFlag = "--vorlen-peak-child";
-
-// A "Vm...:" line of /proc/self/status, in bytes; 0 when it is missing.
-uint64_t statusBytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const size_t length = std::strlen(field);
-    while (std::getline(status, line)) {
-        if (line.compare(0, length, field) == 0) {
-            return std::strtoull(line.c_str() + length, nullptr, 10) * 1024;
-        }
-    }
-    return 0;
-}
+// Peak memory: the conversion in a fresh process (peakOfChild() in bench_support.h).
 
 int runPeakChild(const char* input, const char* outputFolder) {
-    const uint64_t before = statusBytes("VmRSS:");
-    {
-        std::ofstream reset("/proc/self/clear_refs");
-        reset << "5";
-    }
-    try {
-        extractModels(input, outputFolder);
-    } catch (const RsString& failure) {
-        std::fprintf(stderr, "conversion failed: %s\n", failure.text() ? failure.text() : "");
-        return 1;
-    }
-    std::printf("%llu\n", static_cast<unsigned long long>(statusBytes("VmHWM:") - before));
-    return 0;
+    return printPeakOf([&] {
+        try {
+            extractModels(input, outputFolder);
+            return true;
+        } catch (const RsString& failure) {
+            std::fprintf(stderr, "conversion failed: %s\n", failure.text() ? failure.text() : "");
+            return false;
+        }
+    });
 }
 
-// Runs the child on `model`; returns the peak it reports, or 0 when it failed.
+// The peak the child reports for `model`, or 0 when it failed.
 uint64_t conversionPeak(const ModelOnDisk& model) {
-    int channel[2];
-    if (pipe(channel) != 0) {
-        return 0;
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(channel[1], STDOUT_FILENO);
-        close(channel[0]);
-        close(channel[1]);
-        execl("/proc/self/exe", "convert_bench", kPeakChildFlag, model.inputPath.c_str(),
-              model.outputFolder.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(channel[1]);
-    std::string reply;
-    char buffer[64];
-    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;) {
-        reply.append(buffer, static_cast<size_t>(got));
-    }
-    close(channel[0]);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
-        return 0;
-    }
-    return std::strtoull(reply.c_str(), nullptr, 10);
+    return peakOfChild({model.inputPath, model.outputFolder});
 }
 
 // ---------------------------------------------------------------------------------------

@@ -12,7 +12,6 @@
 // /tmp) and are removed at exit.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,73 +21,46 @@
 #include <string>
 
 #include "bench/bench_support.h"
-#include "convert/extraction.h"
-#include "core/rs_string.h"
-#include "fixtures/bytes_file.h"
-#include "fixtures/model_file_builder.h"
-#include "fixtures/reference_model.h"
+#include "bench/reference_dff.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The converted reference model and its size.
 class ConvertedModel {
   public:
-    ConvertedModel() : folder(makeTempFolder("vorlen-dffinfo")) {
-        modelPath = folder + "/reference.mdl";
-        dffPath = folder + "/reference.dff";
-        if (!fixture::writeBytes(
-                modelPath, fixture::buildModelFile(fixture::referenceModel(10)).compressed())) {
-            std::perror(modelPath.c_str());
+    ConvertedModel() : size(fileSize(dff.dffPath)) {
+        if (size == 0) {
+            std::fprintf(stderr, "no %s\n", dff.dffPath.c_str());
             std::abort();
         }
-        try {
-            extractModels(modelPath.c_str(), folder.c_str());
-        } catch (const RsString& failure) {
-            std::fprintf(stderr, "conversion failed: %s\n", failure.text() ? failure.text() : "");
-            std::abort();
-        }
-        struct stat status;
-        if (stat(dffPath.c_str(), &status) != 0) {
-            std::perror(dffPath.c_str());
-            std::abort();
-        }
-        size = static_cast<uint64_t>(status.st_size);
     }
-    ~ConvertedModel() {
-        std::remove(dffPath.c_str());
-        std::remove(modelPath.c_str());
-        rmdir(folder.c_str());
-    }
-    ConvertedModel(const ConvertedModel&) = delete;
-    ConvertedModel& operator=(const ConvertedModel&) = delete;
 
     // The floor: the whole file in a new buffer.
     double timedRead() const {
         const auto start = Clock::now();
         std::unique_ptr<char[]> buffer(new char[size]);
-        const int descriptor = open(dffPath.c_str(), O_RDONLY);
+        const int descriptor = open(dff.dffPath.c_str(), O_RDONLY);
         uint64_t got = 0;
         for (ssize_t n = 1; descriptor >= 0 && got < size && n > 0; got += n > 0 ? n : 0) {
             n = read(descriptor, buffer.get() + got, size - got);
         }
         if (descriptor < 0 || close(descriptor) != 0 || got != size) {
-            std::fprintf(stderr, "cannot read %s\n", dffPath.c_str());
+            std::fprintf(stderr, "cannot read %s\n", dff.dffPath.c_str());
             std::abort();
         }
         benchmark::DoNotOptimize(buffer.get());
         return seconds(Clock::now() - start);
     }
 
-    std::string folder;
-    std::string modelPath;
-    std::string dffPath;
+    ReferenceDff dff{"vorlen-dffinfo"};
     uint64_t size = 0;
 };
 
 void BM_Dffinfo(benchmark::State& state) {
     static const ConvertedModel model;
-    const std::vector<std::string> arguments = {DFFINFO_PATH, model.dffPath};
+    const std::vector<std::string> arguments = {DFFINFO_PATH, model.dff.dffPath};
     double programSeconds = 0;
     double readSeconds = 0;
     const uint64_t peak = peakOf(arguments);

@@ -15,21 +15,17 @@
 // Release build. The files go to $TMPDIR (default /tmp) and are removed at exit.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "convert/extraction.h"
-#include "fixtures/bytes_file.h"
-#include "fixtures/reference_model.h"
+#include "bench/reference_dff.h"
 #include "tools/dff2gltf/dff2gltf_command.h"
 #include "tools/dffinfo/dffinfo.h"
 
@@ -37,42 +33,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kPeakChildFlag = "--vorlen-peak-child";
-
-// The reference model converted once, as reference.dff in a folder of its own.
+// The converted reference model, and the .glb files written beside it.
 class ConvertedModel {
   public:
-    ConvertedModel() : folder(makeTempFolder("vorlen-gltf")) {
-        modelPath = folder + "/reference.mdl";
-        dffPath = folder + "/reference.dff";
-        glbPath = folder + "/reference.glb";
-        floorPath = folder + "/floor.glb";
-        if (!fixture::writeBytes(
-                modelPath, fixture::buildModelFile(fixture::referenceModel(10)).compressed())) {
-            std::perror(modelPath.c_str());
-            std::abort();
-        }
-        try {
-            extractModels(modelPath.c_str(), folder.c_str());
-        } catch (const RsString& failure) {
-            std::fprintf(stderr, "conversion failed: %s\n", failure.text() ? failure.text() : "");
-            std::abort();
-        }
-    }
     ~ConvertedModel() {
-        for (const std::string& path : {dffPath, modelPath, glbPath, floorPath}) {
+        for (const std::string& path : {glbPath, floorPath}) {
             std::remove(path.c_str());
         }
-        rmdir(folder.c_str());
     }
-    ConvertedModel(const ConvertedModel&) = delete;
-    ConvertedModel& operator=(const ConvertedModel&) = delete;
 
-    std::string folder;
-    std::string modelPath;
-    std::string dffPath;
-    std::string glbPath;
-    std::string floorPath;
+    ReferenceDff dff{"vorlen-gltf"};
+    const std::string glbPath = dff.folder + "/reference.glb";
+    const std::string floorPath = dff.folder + "/floor.glb";
 };
 
 // A new file of `bytes`, on the disk before this returns, as the programs write theirs.
@@ -103,66 +75,14 @@ int convert(const std::string& dff, const std::string& folder) {
     return runDff2gltf({"-q", "-o", folder, dff}, nowhere(), nowhere(), false);
 }
 
-// A "Vm...:" line of /proc/self/status, in bytes; 0 when it is missing.
-uint64_t statusBytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const size_t length = std::strlen(field);
-    while (std::getline(status, line)) {
-        if (line.compare(0, length, field) == 0) {
-            return std::strtoull(line.c_str() + length, nullptr, 10) * 1024;
-        }
-    }
-    return 0;
-}
-
 // In a fresh process (this executable again), as a user runs dff2gltf: the resident size
-// the conversion adds at its worst, from a high-water mark reset before it.
+// the conversion adds at its worst.
 int runPeakChild(const char* dff, const char* folder) {
-    const uint64_t before = statusBytes("VmRSS:");
-    {
-        std::ofstream reset("/proc/self/clear_refs");
-        reset << "5";
-    }
-    if (convert(dff, folder) != kDff2gltfSuccess) {
-        return 1;
-    }
-    std::printf("%llu\n", static_cast<unsigned long long>(statusBytes("VmHWM:") - before));
-    return 0;
+    return printPeakOf([&] { return convert(dff, folder) == kDff2gltfSuccess; });
 }
 
 uint64_t conversionPeak(const ConvertedModel& model) {
-    int channel[2];
-    if (pipe(channel) != 0) {
-        return 0;
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(channel[1], STDOUT_FILENO);
-        close(channel[0]);
-        close(channel[1]);
-        execl("/proc/self/exe", "gltf_bench", kPeakChildFlag, model.dffPath.c_str(),
-              model.folder.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(channel[1]);
-    std::string reply;
-    char buffer[64];
-    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;) {
-        reply.append(buffer, static_cast<size_t>(got));
-    }
-    close(channel[0]);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
-        return 0;
-    }
-    return std::strtoull(reply.c_str(), nullptr, 10);
-}
-
-uint64_t fileSize(const std::string& path) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    return file ? static_cast<uint64_t>(file.tellg()) : 0;
+    return peakOfChild({model.dff.dffPath, model.dff.folder});
 }
 
 void BM_GltfOfReferenceModel(benchmark::State& state) {
@@ -178,12 +98,12 @@ void BM_GltfOfReferenceModel(benchmark::State& state) {
     double floorSeconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        if (runDffinfo({"--check", model.dffPath}, nowhere(), nowhere(), false) != 0) {
+        if (runDffinfo({"--check", model.dff.dffPath}, nowhere(), nowhere(), false) != 0) {
             state.SkipWithError("dffinfo failed");
             return;
         }
         const auto read = Clock::now();
-        if (convert(model.dffPath, model.folder) != kDff2gltfSuccess) {
+        if (convert(model.dff.dffPath, model.dff.folder) != kDff2gltfSuccess) {
             state.SkipWithError("dff2gltf failed");
             return;
         }
@@ -205,7 +125,7 @@ void BM_GltfOfReferenceModel(benchmark::State& state) {
     state.counters["write_floor_ms"] = 1000 * floorSeconds / iterations;
     state.counters["ratio_vs_dffinfo"] = gltfSeconds / infoSeconds;
     state.counters["ratio_vs_write_floor"] = gltfSeconds / floorSeconds;
-    state.counters["dff_MB"] = static_cast<double>(fileSize(model.dffPath)) / 1e6;
+    state.counters["dff_MB"] = static_cast<double>(fileSize(model.dff.dffPath)) / 1e6;
     state.counters["glb_MB"] = glb / 1e6;
     state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
     state.counters["peak_per_glb"] = static_cast<double>(peak) / glb;

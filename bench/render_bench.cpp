@@ -25,9 +25,7 @@
 #include <string>
 
 #include "bench/bench_support.h"
-#include "convert/extraction.h"
-#include "fixtures/bytes_file.h"
-#include "fixtures/reference_model.h"
+#include "bench/reference_dff.h"
 #include "pictures/clump_file.h"
 #include "pictures/png_writer.h"
 #include "render/clump_renderer.h"
@@ -36,37 +34,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The reference model converted once, as reference.dff in a folder of its own.
-class ConvertedModel {
-  public:
-    ConvertedModel() : folder(makeTempFolder("vorlen-render")) {
-        modelPath = folder + "/reference.mdl";
-        dffPath = folder + "/reference.dff";
-        if (!fixture::writeBytes(
-                modelPath, fixture::buildModelFile(fixture::referenceModel(10)).compressed())) {
-            std::perror(modelPath.c_str());
-            std::abort();
-        }
-        try {
-            extractModels(modelPath.c_str(), folder.c_str());
-        } catch (const RsString& failure) {
-            std::fprintf(stderr, "conversion failed: %s\n", failure.text() ? failure.text() : "");
-            std::abort();
-        }
-    }
-    ~ConvertedModel() {
-        std::remove(dffPath.c_str());
-        std::remove(modelPath.c_str());
-        rmdir(folder.c_str());
-    }
-    ConvertedModel(const ConvertedModel&) = delete;
-    ConvertedModel& operator=(const ConvertedModel&) = delete;
-
-    std::string folder;
-    std::string modelPath;
-    std::string dffPath;
-};
 
 void read(const std::string& path, RwClumpSection& clump) {
     try {
@@ -78,7 +45,7 @@ void read(const std::string& path, RwClumpSection& clump) {
 }
 
 void BM_RenderReferenceModel(benchmark::State& state) {
-    static const ConvertedModel model;
+    static const ReferenceDff model("vorlen-render");
     RenderOptions options;
     options.size = 512;
 
@@ -116,7 +83,7 @@ void BM_RenderReferenceModel(benchmark::State& state) {
 BENCHMARK(BM_RenderReferenceModel)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_WritePicture(benchmark::State& state) {
-    static const ConvertedModel model;
+    static const ReferenceDff model("vorlen-render");
     RenderOptions options;
     options.size = 1024;
     RgbaImage picture;
