@@ -146,11 +146,7 @@ void writeSeparate(const tinygltf::Model& model, const char* path) {
     const std::string target = path;
     const size_t nameStart = fileSystem::fileNameStart(target);
     const std::string folder = target.substr(0, nameStart);
-    std::string stem = target.substr(nameStart);
-    const size_t dot = stem.rfind('.');
-    if (dot != std::string::npos && dot > 0) {
-        stem.resize(dot);
-    }
+    const std::string stem = fileSystem::fileStem(target);
     StagingFolder staging(target);
     staging.gltfName = target.substr(nameStart);
     const bool hasBuffer = !model.buffers.empty();
@@ -215,13 +211,8 @@ std::unique_ptr<RsReplacingFileOutStream> writeGltfBeside(RwClumpSection& clump,
                                                           const RsString& modelPath, RsString& path,
                                                           std::vector<std::string>& warnings) {
     path = gltfPathFor(modelPath, GltfLayout::kBinary);
-    const std::string text = modelPath.text();
-    std::string stem = text.substr(fileSystem::fileNameStart(text));
-    if (stem.size() > 4) {
-        stem.resize(stem.size() - 4);
-    }
     GltfOptions options;
-    options.name = stem;
+    options.name = fileSystem::fileStem(modelPath.text());
     ClumpGltf asset(options);
     addClump(clump, asset);
     warnings = asset.warnings();

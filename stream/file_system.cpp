@@ -16,6 +16,15 @@ size_t fileNameStart(const std::string& path) {
     return start;
 }
 
+std::string fileStem(const std::string& path) {
+    std::string name = path.substr(fileNameStart(path));
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) {
+        name.resize(dot);
+    }
+    return name;
+}
+
 bool makeFolders(const char* path) {
     const std::string text = path;
     FileStatus found;

@@ -31,6 +31,10 @@ bool isSeparator(char c);
 // has none.
 size_t fileNameStart(const std::string& path);
 
+// The file's own name without its extension: from fileNameStart() up to its last '.',
+// unless that dot starts the name (".dff" stays ".dff").
+std::string fileStem(const std::string& path);
+
 enum class FileKind {
     kRegular,  // a file that can be read in place and has a size
     kFolder,

@@ -61,16 +61,6 @@ void takeOptions(const ParsedCommandLine& parsed, Options& options) {
     options.files = parsed.operands;
 }
 
-// NAME of DIR/NAME.dff (or of NAME without the extension).
-std::string stemOf(const std::string& path) {
-    std::string name = path.substr(fileSystem::fileNameStart(path));
-    const size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot > 0) {
-        name.resize(dot);
-    }
-    return name;
-}
-
 class Command {
   public:
     Command(const Options& chosen, std::FILE* outStream, std::FILE* errStream, bool utf8)
@@ -101,7 +91,7 @@ class Command {
 
     // Converts one file; false when it failed (the failure printed).
     bool convert(const std::string& file) {
-        const std::string stem = stemOf(file);
+        const std::string stem = fileSystem::fileStem(file);
         const std::string folder = options.outputDirectory;
         const RsString path = gltfPathFor(RsString((folder + "/" + stem).c_str()), options.layout);
         try {
