@@ -381,13 +381,7 @@ TEST(Extraction, RunsSharingABatchPutTheirFilesInPlaceWhenItCommits) {
     EXPECT_TRUE(told.empty());
     // No file has its name yet. Where temporary files have names (Windows, file systems
     // without unnamed ones) the waiting files are hidden ones beside their places.
-    std::vector<std::string> named;
-    for (const std::string& entry : folderEntries(out)) {
-        if (entry.front() != '.') {
-            named.push_back(entry);
-        }
-    }
-    EXPECT_EQ(named, std::vector<std::string>{"b.dff"});
+    EXPECT_EQ(namedEntries(out), std::vector<std::string>{"b.dff"});
 
     batch.commit();
     EXPECT_EQ(told, (std::vector<std::string>{"a", "d"}));

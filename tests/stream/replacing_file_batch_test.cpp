@@ -34,15 +34,7 @@ class Batch : public testing::TestWithParam<bool> {
                   [this, name] { events.push_back("placed " + name); });
     }
     // The files that have their names, without the temporary ones.
-    std::vector<std::string> named() const {
-        std::vector<std::string> names;
-        for (const std::string& entry : folderEntries(dir.path())) {
-            if (entry[0] != '.') {
-                names.push_back(entry);
-            }
-        }
-        return names;
-    }
+    std::vector<std::string> named() const { return namedEntries(dir.path()); }
 
     TempDir dir;
     std::vector<std::string> events;

@@ -226,6 +226,16 @@ std::vector<std::string> folderEntries(const std::string& path) {
     return names;
 }
 
+std::vector<std::string> namedEntries(const std::string& path) {
+    std::vector<std::string> names;
+    for (const std::string& name : folderEntries(path)) {
+        if (name.front() != '.') {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
 namespace {
 
 std::string thrownText(const std::function<void()>& action, bool withCause) {

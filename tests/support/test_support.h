@@ -86,6 +86,9 @@ Bytes readFile(const std::string& path);
 bool fileExists(const std::string& path);
 // The names in a folder, sorted, without "." and "..": hidden files show up too.
 std::vector<std::string> folderEntries(const std::string& path);
+// folderEntries() without the hidden ones: what has its name, without the temporary files
+// that wait beside their places where temporaries have names.
+std::vector<std::string> namedEntries(const std::string& path);
 
 // Runs `action` and returns the text of the RsString it throws; fails the test when it
 // throws nothing or something else.
