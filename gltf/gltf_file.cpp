@@ -4,17 +4,19 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "core/messages.h"
 #include "core/rs_failure.h"
 #include "gltf/clump_gltf.h"
+#include "stream/file_stream.h"
 #include "stream/file_system.h"
 #include "stream/replacing_file_out_stream.h"
 
@@ -118,21 +120,16 @@ class StagingFolder {
     std::string binName;
 };
 
-// The bytes of a file, empty when it cannot be read (through the file system's layer, whose
-// paths are UTF-8 on every platform, as the standard library's narrow paths are not).
+// The bytes of a file, empty when it cannot be read.
 std::string contentsOf(const std::string& path) {
-    std::string bytes;
-    std::FILE* file = fileSystem::openForReading(path.c_str(), "rb");
-    if (file == nullptr) {
-        return bytes;
+    try {
+        RsFileInStream in(path.c_str());
+        std::vector<unsigned char> bytes;
+        in.readToEnd(bytes, UINT32_MAX);
+        return std::string(bytes.begin(), bytes.end());
+    } catch (const RsString&) {
+        return std::string();
     }
-    char chunk[65536];
-    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
-        bytes.append(chunk, got);
-    }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return failed ? std::string() : bytes;
 }
 
 uint64_t sizeOf(const std::string& path) {
