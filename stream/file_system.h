@@ -60,9 +60,19 @@ std::FILE* openForReading(const char* path, const char* mode);
 // truncating what is there.
 std::FILE* openForWriting(const char* path, const char* mode);
 
-// Creates a new file for writing in binary mode. Fails (EEXIST) when anything at all is at
-// the path, a link included, so no other file can be reached through it.
-std::FILE* createNew(const char* path);
+// Creates a new file for writing in binary mode that is to become another file once
+// complete (placeTemporary()). Fails (EEXIST) when anything at all is at the path, a link
+// included, so no other file can be reached through it. On Windows the file is hidden and
+// marked for deletion as soon as it exists: it goes with its handle, however the process
+// ends, unless placeTemporary() puts it in place.
+std::FILE* createTemporary(const char* path);
+
+// Gives a complete file of createTemporary(), still open, the name `to` in place of its own
+// name `from`, replacing what is at `to` (a link is replaced, not followed), in one step. On
+// Windows its mark for deletion and its hidden attribute are cleared just before it is
+// renamed through its handle, and the mark set again when that fails. The file stays open
+// either way.
+bool placeTemporary(std::FILE* file, const char* from, const char* to);
 
 // Creates a file without a name in `folder`, for writing in binary mode, where the system
 // can (Linux's O_TMPFILE): it vanishes with the process, however that ends, unless
@@ -119,10 +129,6 @@ bool flushFileSystemToDisk(std::FILE* file);
 // The file system that `file` lies on, for telling which files one flushFileSystemToDisk()
 // covers. False where that cannot be told.
 bool fileSystemOf(std::FILE* file, uint64_t& id);
-
-// Renames `from` to `to` in one step, replacing whatever `to` was (a link is replaced, not
-// followed).
-bool replace(const char* from, const char* to);
 
 // Removes a file (a link itself, not its target).
 bool remove(const char* path);
