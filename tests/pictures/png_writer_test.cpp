@@ -1,4 +1,5 @@
 // PNG data as libpng's own reader reads it back, and failures of the stream beneath it.
+#include "pictures/png_file.h"
 #include "pictures/png_writer.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,8 @@ TEST_P(PngFileWritten, IsWhatLibpngReadsBack) {
     const RgbaImage image = gradient(37, 19);
     TempDir dir;
     writePngFile(dir.file("out.png").c_str(), image, alpha);
+    // The bytes a file holds are those the picture module hands to mdl2dff.
+    EXPECT_EQ(readFile(dir.file("out.png")), pngBytes(image, alpha));
     const PngFile back = readPng(dir.file("out.png"));
     ASSERT_TRUE(back.read);
     EXPECT_EQ(back.alpha, alpha);

@@ -7,7 +7,7 @@
 #include "core/eight_bit_text.h"
 #include "pictures/clump_file.h"
 #include "pictures/contact_sheet.h"
-#include "pictures/png_writer.h"
+#include "pictures/png_file.h"
 #include "render/clump_renderer.h"
 #include "tools/common/command_line.h"
 #include "tools/dffrender/dffrender_messages.h"
