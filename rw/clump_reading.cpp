@@ -87,6 +87,10 @@ void readClumpFrames(RwSectionInStream& in, RwFrameListSection& list,
 void readClumpGeometries(RwSectionInStream& in, const RwGeometryVisitor& visit) {
     RwClumpSection clump;
     readClumpHead(in, clump);
-    in.skipSection(kRwFrameListId);
+    // The frame list is read through as readClump() reads it, not skipped by its header's
+    // size: a list whose size says more than its records and extensions hold is followed
+    // by the geometry list where readClump() finds it.
+    RwFrameListSection frames;
+    readFrames(in, frames, [](uint32_t, const NodeData&, RwFrameExtensionSection&) {});
     readGeometries(in, clump.geometryList, visit);
 }

@@ -4,6 +4,7 @@
 // whole.
 #include <vector>
 
+#include "core/rs_string.h"
 #include "rw/extra_vert_colour_section.h"
 #include "rw/skin_section.h"
 
@@ -305,17 +306,27 @@ class JsonReport final : public DffReport {
         json.close('}');
     }
 
-    void endFile(const DffDescription& description) override {
+    std::string endFile(const DffDescription& description) override {
         json.close(']');
+        std::string unread;
         if (!description.read) {
             json.put(jsonText(description.error), "error");
         } else {
-            clump(description);
+            // What cannot be read again ends the clump where it stopped, with its error.
+            const size_t depth = json.depth();
+            try {
+                clump(description);
+            } catch (const RsString& message) {
+                unread = message.text();
+                json.closeTo(depth);
+                json.put(jsonText(unread), "error");
+            }
         }
         if (withFindings) {
             findings(description.findings);
         }
         json.close('}');
+        return unread;
     }
 
     void failedFile(const std::string& path, const std::string& message,
