@@ -20,6 +20,7 @@
 #include "stream/input_file.h"
 #include "stream/replacing_file_batch.h"
 #include "stream/replacing_file_out_stream.h"
+#include "stream/run_inputs.h"
 
 namespace {
 
@@ -419,6 +420,9 @@ uint64_t clumpBytesAllowed(uint32_t dataSize) {
 
 void extractModels(const char* inputPath, const char* outputDirectory,
                    const ExtractionOptions& options) {
+    // A container named like a model it holds is not replaced by that model's file.
+    RsRunInputs inputs;
+    inputs.add(inputPath);
     RsInputFile input(inputPath);
     extractModels(input, outputDirectory, options);
 }

@@ -88,6 +88,18 @@ bool nameUnnamed(std::FILE* file, const char* path);
 // would reach. The path itself when it is no link.
 std::string resolveLinks(const std::string& path);
 
+// Which file a path names, as the file system tells files apart: equal identities are one
+// file, under whatever names and links. The file a path leads to through its links, or with
+// `followLinks` false the link itself; false when there is nothing at the path.
+struct FileIdentity {
+    uint64_t device = 0;  // the file system (on Windows the volume)
+    uint64_t file = 0;    // the file on it (the inode; on Windows the file index)
+    bool operator==(const FileIdentity& other) const {
+        return device == other.device && file == other.file;
+    }
+};
+bool identity(const char* path, bool followLinks, FileIdentity& identity);
+
 // What is behind an open handle, or behind a path (following links); false when nothing
 // can be found there.
 bool status(std::FILE* file, FileStatus& status);

@@ -92,6 +92,16 @@ std::FILE* createTemporary(const char* path) {
     return file;
 }
 
+bool identity(const char* path, bool followLinks, FileIdentity& identity) {
+    struct stat info;
+    if ((followLinks ? stat(path, &info) : lstat(path, &info)) != 0) {
+        return false;
+    }
+    identity.device = static_cast<uint64_t>(info.st_dev);
+    identity.file = static_cast<uint64_t>(info.st_ino);
+    return true;
+}
+
 bool status(std::FILE* file, FileStatus& status) {
     struct stat info;
     if (fstat(fileno(file), &info) != 0) {

@@ -202,6 +202,26 @@ bool placeTemporary(std::FILE* file, const char* /*from*/, const char* to) {
     return true;
 }
 
+bool identity(const char* path, bool followLinks, FileIdentity& identity) {
+    startOperation();
+    // No access asked: what the file is, not what it holds.
+    HANDLE handle = CreateFileW(
+        widened(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT), nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return failWithLastError();
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = GetFileInformationByHandle(handle, &info) != 0 || failWithLastError();
+    CloseHandle(handle);
+    if (known) {
+        identity.device = info.dwVolumeSerialNumber;
+        identity.file = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    }
+    return known;
+}
+
 bool status(std::FILE* file, FileStatus& status) {
     struct _stat64 info;
     if (_fstat64(_fileno(file), &info) != 0) {

@@ -9,7 +9,7 @@
 #include "core/rs_failure.h"
 #include "stream/file_stream.h"
 #include "stream/file_system.h"
-#include "stream/interrupt_removal.h"
+#include "stream/run_inputs.h"
 
 namespace {
 
@@ -79,6 +79,9 @@ RsReplacingFileOutStream::RsReplacingFileOutStream(const char* path, OutputPath 
             return;
         }
         target = RsString(fileSystem::resolveLinks(path).c_str());
+    }
+    if (RsRunInputs::holds(target.text())) {
+        throwMessage(msg::kOutputIsInput, shownPath.text());
     }
     requireReplaceable();
     createTemporary();

@@ -22,6 +22,7 @@
 //   - a path the user named follows its links, and the file they lead to is replaced the same
 //     safe way in its own folder; a device or a FIFO there is opened and written directly, as
 //     any Unix tool writes to /dev/null, /dev/stdout or a pipe; "-" is standard output.
+// A file that is an input of the run (stream/run_inputs.h) is never replaced.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +50,8 @@ class RsReplacingFileOutStream : public RsOutStream {
   public:
     // Creates the temporary file for `path`, or opens the device or FIFO a user named. Fails
     // with "failed to open file %s for binary writing" (with `path`), caused by the system's
-    // reason, or with "%s exists and is not a regular file".
+    // reason, with "%s exists and is not a regular file", or with "%s is an input of this
+    // run; not replaced".
     explicit RsReplacingFileOutStream(const char* path,
                                       OutputPath kind = OutputPath::kMadeByProgram);
     RsReplacingFileOutStream(const RsReplacingFileOutStream&) = delete;

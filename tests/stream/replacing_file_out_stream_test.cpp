@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "stream/replacing_file_batch.h"
+#include "stream/run_inputs.h"
 
 #include "tests/support/test_support.h"
 
@@ -91,7 +92,44 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Temporaries, testing::Values(false, true),
                              return kind.param ? "Named" : "Unnamed";
                          });
 
+TEST_F(ReplacingFile, AnInputOfTheRunIsNotReplacedWhileTheRunLasts) {
+    writeFile(target(), textBytes("input"));
+    const std::string refusal = target() + " is an input of this run; not replaced";
+    {
+        RsRunInputs run;
+        run.add(target().c_str());
+        EXPECT_THROWS_MESSAGE(RsReplacingFileOutStream out(target().c_str()), refusal);
+        {
+            // A run inside it (one input of the program's) adds to it, and goes alone.
+            RsRunInputs inner;
+            inner.add(dir.file("missing.mdl").c_str());
+        }
+        EXPECT_THROWS_MESSAGE(
+            RsReplacingFileOutStream out(target().c_str(), OutputPath::kNamedByUser), refusal);
+        EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"model.dff"});
+    }
+    // Once the run is over, the file is a file like any other.
+    RsReplacingFileOutStream out(target().c_str());
+    out.write("new", 3);
+    out.commit();
+    EXPECT_EQ(readFile(target()), textBytes("new"));
+}
+
 #ifndef _WIN32
+// A link at a name the program makes is replaced, not followed: the input it leads to is safe.
+TEST_F(ReplacingFile, ALinkToAnInputIsReplacedByTheFileItsNameWants) {
+    const std::string input = dir.file("input.mdl");
+    writeFile(input, textBytes("input"));
+    ASSERT_EQ(symlink(input.c_str(), target().c_str()), 0);
+    RsRunInputs run;
+    run.add(input.c_str());
+    RsReplacingFileOutStream out(target().c_str());
+    out.write("new", 3);
+    out.commit();
+    EXPECT_EQ(readFile(input), textBytes("input"));
+    EXPECT_EQ(readFile(target()), textBytes("new"));
+}
+
 // Links that anyone may make and permission bits are POSIX matters.
 TEST_F(ReplacingFile, ALinkAtTheTargetIsReplacedNotFollowed) {
     const std::string victim = dir.file("victim");

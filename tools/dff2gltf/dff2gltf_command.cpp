@@ -9,6 +9,7 @@
 #include "rw/section_in_stream.h"
 #include "stream/file_system.h"
 #include "stream/input_file.h"
+#include "stream/run_inputs.h"
 #include "tools/common/command_line.h"
 #include "tools/dff2gltf/dff2gltf_messages.h"
 
@@ -72,6 +73,11 @@ class Command {
             std::fprintf(err, "dff2gltf: cannot create %s: %s\n",
                          shown(options.outputDirectory).c_str(), std::strerror(errno));
             return kDff2gltfFailure;
+        }
+        // No output replaces a file the run is still to read, or has read.
+        RsRunInputs inputs;
+        for (const std::string& file : options.files) {
+            inputs.add(file.c_str());
         }
         for (const std::string& file : options.files) {
             if (!convert(file)) {

@@ -9,6 +9,7 @@
 #include "pictures/contact_sheet.h"
 #include "pictures/png_file.h"
 #include "render/clump_renderer.h"
+#include "stream/run_inputs.h"
 #include "tools/common/command_line.h"
 #include "tools/dffrender/dffrender_messages.h"
 
@@ -172,6 +173,11 @@ class Command {
         : options(chosen), err(errStream), utf8Terminal(utf8) {}
 
     int run() {
+        // The picture never replaces a file it is drawn from.
+        RsRunInputs inputs;
+        for (const std::string& file : options.files) {
+            inputs.add(file.c_str());
+        }
         std::unique_ptr<ClumpRenderer> renderer;
         try {
             renderer = std::make_unique<ClumpRenderer>();

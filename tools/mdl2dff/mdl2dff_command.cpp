@@ -18,6 +18,7 @@
 #include "stream/file_system.h"
 #include "stream/input_file.h"
 #include "stream/replacing_file_batch.h"
+#include "stream/run_inputs.h"
 #include "tools/common/command_line.h"
 #include "tools/common/common_messages.h"
 #include "tools/mdl2dff/mdl2dff_messages.h"
@@ -379,6 +380,13 @@ int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::F
         options.files, options.recursive, [&](const std::string& path, const std::string& text) {
             printer.problem(printer.shown(path.c_str()), text);
         });
+    // No model replaces a file the run is still to read, or has read.
+    RsRunInputs runInputs;
+    for (const ModelInput& input : inputs) {
+        if (input.problem.empty() && input.path != "-") {
+            runInputs.add(input.path.c_str());
+        }
+    }
     Run run(options, printer, preview);
     for (const ModelInput& input : inputs) {
         run.convert(input);
