@@ -255,12 +255,32 @@ INSTANTIATE_TEST_SUITE_P(Inputs, Mdl2dffInput,
                                                     "cat in.mdl | $MDL2DFF -o out /dev/stdin"}),
                          CaseName());
 
-TEST_F(Mdl2dff, AnEmptyStandardInputIsAnEmptyFile) {
-    Outcome empty = shell("$MDL2DFF -q -o out - < /dev/null");
-    EXPECT_EQ(empty.status, kMdl2dffFailure);
-    EXPECT_EQ(empty.err,
-              "mdl2dff: standard input: failed reading 4 Byte from file (file is empty)\n");
+struct RefusedInputCase {
+    const char* name;
+    const char* script;
+    const char* said;
+};
+
+class Mdl2dffStandardInput : public Mdl2dff,
+                             public testing::WithParamInterface<RefusedInputCase> {};
+
+TEST_P(Mdl2dffStandardInput, ThatHoldsNoModelFileFailsWithTheReason) {
+    Outcome result = shell(GetParam().script);
+    EXPECT_EQ(result.status, kMdl2dffFailure);
+    EXPECT_EQ(result.err, std::string("mdl2dff: standard input: ") + GetParam().said + "\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, Mdl2dffStandardInput,
+    testing::Values(RefusedInputCase{"EmptyPipe", "true | $MDL2DFF -q -o out -",
+                                     "failed reading 4 Byte from file (file is empty)"},
+                    // At once, as a device named by its path is: /dev/zero would be read up to
+                    // the bound of 2 GiB first.
+                    RefusedInputCase{"EndlessDevice", "$MDL2DFF -q -o out - < /dev/zero",
+                                     "not a regular file or pipe"},
+                    RefusedInputCase{"EmptyDevice", "$MDL2DFF -q -o out - < /dev/null",
+                                     "not a regular file or pipe"}),
+    CaseName());
 
 TEST_F(Mdl2dff, NamesAndPathsCannotSendTerminalEscapes) {
     std::string file = modelFile("escape.mdl", {"red\x1b[31m"});
