@@ -154,6 +154,7 @@ struct Tally {
     unsigned files = 0;
     unsigned models = 0;  // written, each once
     unsigned failed = 0;
+    unsigned gltfNotWritten = 0;  // with --gltf
 };
 
 // "mdl2dff: 51 files, 123 models written, 2 files failed".
@@ -162,10 +163,16 @@ std::string summary(const Tally& tally) {
         return count == 1 ? one : many;
     };
     using namespace msg::mdl2dff;
-    return formatMessage(kSummary, tally.files, noun(tally.files, kFile, kFiles), tally.models,
-                         noun(tally.models, kModel, kModels), tally.failed,
-                         noun(tally.failed, kFile, kFiles))
-        .text();
+    std::string text = formatMessage(kSummary, tally.files, noun(tally.files, kFile, kFiles),
+                                     tally.models, noun(tally.models, kModel, kModels),
+                                     tally.failed, noun(tally.failed, kFile, kFiles))
+                           .text();
+    if (tally.gltfNotWritten != 0) {
+        text += formatMessage(kGltfSummary, tally.gltfNotWritten,
+                              noun(tally.gltfNotWritten, kFile, kFiles))
+                    .text();
+    }
+    return text;
 }
 
 // The files written in the whole run, by the key the file system compares their paths by:
@@ -250,22 +257,35 @@ class Run {
         };
         if (options.gltf) {
             // The asset is made while the clump is there; it is put in place, and its path
-            // and warnings told, after the model's file.
-            extraction.writtenClump = [this](const RsString& path, RwClumpSection& clump,
-                                             const BesideFiles& beside) {
-                RsString asset;
-                std::vector<std::string> warnings;
-                std::unique_ptr<RsReplacingFileOutStream> file =
-                    writeGltfBeside(clump, path, asset, warnings);
-                beside.add(std::move(file), [this, asset, warnings] {
-                    for (const std::string& warning : warnings) {
-                        printer.problem(printer.shown(asset.text()),
-                                        printer.shown(warning.c_str()));
-                    }
-                    if (!options.quiet) {
-                        printer.path(asset);
-                    }
-                });
+            // and warnings told, after the model's file. The model's .dff never depends on
+            // it: an asset that cannot be made or put in place is a warning, in its turn.
+            extraction.writtenClump = [this, shownFile](const RsString& path,
+                                                        const RsString& modelName,
+                                                        RwClumpSection& clump,
+                                                        const BesideFiles& beside) {
+                const auto failed = [this, shownFile, modelName](std::exception_ptr failure) {
+                    gltfFailed(shownFile, modelName, failure);
+                };
+                try {
+                    RsString asset;
+                    std::vector<std::string> warnings;
+                    std::unique_ptr<RsReplacingFileOutStream> file =
+                        writeGltfBeside(clump, path, asset, warnings);
+                    beside.addOptional(
+                        std::move(file),
+                        [this, asset, warnings] {
+                            for (const std::string& warning : warnings) {
+                                printer.problem(printer.shown(asset.text()),
+                                                printer.shown(warning.c_str()));
+                            }
+                            if (!options.quiet) {
+                                printer.path(asset);
+                            }
+                        },
+                        failed);
+                } catch (...) {
+                    beside.then([failed, failure = std::current_exception()] { failed(failure); });
+                }
             };
         }
         extraction.sharedName = [this, shownFile](const SharedFileName& shared) {
@@ -310,6 +330,22 @@ class Run {
     // caption does.
     void failedNow(const std::string& shownFile) {
         failed(shownFile, currentFailure(printer.utf8(), msg::mdl2dff::kExtractionFailed.text));
+    }
+
+    // A model's glTF file that was not written: "FILE: warning: model "NAME": no glTF
+    // file: MESSAGE (CAUSE)".
+    void gltfFailed(const std::string& shownFile, const RsString& modelName,
+                    std::exception_ptr failure) {
+        ++tally.gltfNotWritten;
+        std::string reason;
+        try {
+            std::rethrow_exception(failure);
+        } catch (...) {
+            reason = currentFailure(printer.utf8(), msg::mdl2dff::kExtractionFailed.text);
+        }
+        const std::string name = printer.shown(modelName.text());
+        printer.problem(shownFile,
+                        formatMessage(msg::mdl2dff::kNoGltfFile, name.c_str(), reason.c_str()).text());
     }
 
     // Warns when the file was written by another input of the run before.

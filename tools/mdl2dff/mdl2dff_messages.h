@@ -55,6 +55,10 @@ inline constexpr MessageFormat kModelReplaces{"warning: model \"%s\" replaces th
 inline constexpr MessageFormat kModelReplacesOther{
     "warning: model \"%s\" replaces \"%s\" of %s in %s", 256};
 inline constexpr MessageFormat kSummary{"%u %s, %u %s written, %u %s failed", 128};
+// With --gltf, after the counts, when some model got no glTF file.
+inline constexpr MessageFormat kGltfSummary{"; %u glTF %s not written", 64};
+// A model whose glTF file cannot be made keeps its .dff: the reason, with its cause.
+inline constexpr MessageFormat kNoGltfFile{"warning: model \"%s\": no glTF file: %s", 256};
 inline constexpr char kFile[] = "file";
 inline constexpr char kFiles[] = "files";
 inline constexpr char kModel[] = "model";
