@@ -20,11 +20,14 @@
 #include "stream/replacing_file_batch.h"
 #include "tools/common/command_line.h"
 #include "tools/common/common_messages.h"
+#include "tools/common/input_files.h"
 #include "tools/mdl2dff/mdl2dff_messages.h"
-#include "tools/mdl2dff/model_inputs.h"
 #include "tools/mdl2dff/preview_loader.h"
 
 namespace {
+
+// A FOLDER gives its model files.
+const InputKind kModelFiles = {".mdl", "converts"};
 
 enum Option { kOutput, kQuiet, kRecursive, kIgnoreChecksum, kPreview, kGltf };
 
@@ -214,7 +217,7 @@ class Run {
 
     // Converts one input. A picture that cannot be made fails its model like anything else
     // that goes wrong with it.
-    void convert(const ModelInput& input) {
+    void convert(const InputFile& input) {
         ++tally.files;
         const size_t place = tally.files;
         const bool standardInput = input.path == "-";
@@ -224,9 +227,7 @@ class Run {
             failed(shownFile, printer.shown(input.problem.c_str()));
             return;
         }
-        const std::string folder = input.subfolder.empty()
-                                       ? options.outputDirectory
-                                       : options.outputDirectory + "/" + input.subfolder;
+        const std::string folder = outputFolderOf(options.outputDirectory, input);
         if (!fileSystem::makeFolders(folder.c_str())) {
             const int error = errno;
             failed(shownFile, formatMessage(msg::mdl2dff::kCannotCreateFolder,
@@ -411,12 +412,12 @@ int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::F
         return kMdl2dffFailure;
     }
 
-    const std::vector<ModelInput> inputs = collectModelInputs(
-        options.files, options.recursive, [&](const std::string& path, const std::string& text) {
+    const std::vector<InputFile> inputs = collectInputFiles(
+        options.files, kModelFiles, options.recursive, [&](const std::string& path, const std::string& text) {
             printer.problem(printer.shown(path.c_str()), text);
         });
     Run run(options, printer, preview);
-    for (const ModelInput& input : inputs) {
+    for (const InputFile& input : inputs) {
         run.convert(input);
     }
     run.finish();
