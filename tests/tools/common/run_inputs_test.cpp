@@ -19,6 +19,7 @@ struct InputCase {
     std::string command;  // the run, in the test's folder
     std::string kept;     // the input that is not replaced
     std::string said;     // the line that says so, on standard error
+    int status;           // 1, or 0 where the refused file is one the run may do without
     std::vector<std::string> written;  // the files of the folder afterwards
 };
 
@@ -42,7 +43,7 @@ TEST_P(OutputThatIsAnInput, IsRefusedAndTheInputKept) {
     const Bytes input = readFile(dir.file(GetParam().kept));
 
     const CommandOutcome result = runScript(dir.path(), GetParam().command);
-    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.status, GetParam().status);
     EXPECT_NE(result.err.find(GetParam().said + "\n"), std::string::npos) << result.err;
     EXPECT_EQ(readFile(dir.file(GetParam().kept)), input);
     EXPECT_EQ(folderEntries(dir.path()), GetParam().written);
@@ -54,37 +55,47 @@ const std::string kDff2gltf = DFF2GLTF_PATH;
 std::vector<InputCase> rows() {
     std::vector<InputCase> cases = {
         {"ContainerNamedLikeItsModel", "cp self.mdl self.dff", kMdl2dff + " -q -o . self.dff",
-         "self.dff", "mdl2dff: self.dff: ./self.dff is an input of this run; not replaced",
+         "self.dff", "mdl2dff: self.dff: ./self.dff is an input of this run; not replaced", 1,
          {"one.dff", "self.dff", "self.mdl", "small.mdl", "two.dff"}},
         // A later input is kept as well as the one being read.
         {"LaterInput", "mkdir out && cp self.mdl out/one.dff",
          kMdl2dff + " -q -o out small.mdl out/one.dff", "out/one.dff",
-         "mdl2dff: small.mdl: out/one.dff is an input of this run; not replaced",
+         "mdl2dff: small.mdl: out/one.dff is an input of this run; not replaced", 1,
          {"one.dff", "out", "self.mdl", "small.mdl", "two.dff"}},
+        // The model's .dff is written all the same.
         {"GltfBesideTheModel", "cp self.mdl self.glb", kMdl2dff + " --gltf -q -o . self.glb",
-         "self.glb", "mdl2dff: self.glb: ./self.glb is an input of this run; not replaced",
+         "self.glb",
+         "mdl2dff: self.glb: warning: model \"self\": no glTF file: ./self.glb is an input of "
+         "this run; not replaced",
+         0,
          {"one.dff", "self.dff", "self.glb", "self.mdl", "small.mdl", "two.dff"}},
         {"GlbNamedLikeItsModel", "cp one.dff one.glb", kDff2gltf + " -q -o . one.glb", "one.glb",
-         "dff2gltf: one.glb: ./one.glb is an input of this run; not replaced",
+         "dff2gltf: one.glb: ./one.glb is an input of this run; not replaced", 1,
          {"one.dff", "one.glb", "self.mdl", "small.mdl", "two.dff"}},
         // Neither file of the pair is written.
         {"SeparateBuffer", "cp one.dff one.bin", kDff2gltf + " --separate -q -o . one.bin",
-         "one.bin", "dff2gltf: one.bin: ./one.bin is an input of this run; not replaced",
+         "one.bin", "dff2gltf: one.bin: ./one.bin is an input of this run; not replaced", 1,
          {"one.bin", "one.dff", "self.mdl", "small.mdl", "two.dff"}},
         // The same file under another name.
         {"HardLink", "ln one.dff one.glb", kDff2gltf + " -q -o . one.dff", "one.dff",
-         "dff2gltf: one.dff: ./one.glb is an input of this run; not replaced",
+         "dff2gltf: one.dff: ./one.glb is an input of this run; not replaced", 1,
          {"one.dff", "one.glb", "self.mdl", "small.mdl", "two.dff"}},
     };
 #ifdef DFFRENDER_PATH
     const std::string dffrender = DFFRENDER_PATH;
     cases.push_back({"PictureOverItsModel", "true", dffrender + " one.dff -o one.dff", "one.dff",
-                     "dffrender: one.dff: one.dff is an input of this run; not replaced",
+                     "dffrender: one.dff: one.dff is an input of this run; not replaced", 1,
                      {"one.dff", "self.mdl", "small.mdl", "two.dff"}});
+    // Each file's picture, OUT/NAME.png.
+    cases.push_back({"PicturesOfEachFile", "cp one.dff one.png",
+                     dffrender + " -o . one.png two.dff", "one.png",
+                     "dffrender: one.png: ./one.png is an input of this run; not replaced", 1,
+                     {"one.dff", "one.png", "self.mdl", "small.mdl", "two.dff", "two.png"}});
     // A path the user names follows its links.
     cases.push_back({"PictureThroughALink", "ln -s one.dff picture.png",
                      dffrender + " one.dff -o picture.png", "one.dff",
                      "dffrender: picture.png: picture.png is an input of this run; not replaced",
+                     1,
                      {"one.dff", "picture.png", "self.mdl", "small.mdl", "two.dff"}});
 #endif
     return cases;
