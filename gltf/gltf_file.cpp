@@ -89,8 +89,7 @@ class GlbJson : public std::streambuf {
   public:
     // The JSON, or nothing when the GLB did not hold one whole.
     std::string take() {
-        return glbBytes.size() == kFraming + jsonSize() ? glbBytes.substr(kFraming)
-                                                        : std::string();
+        return glbBytes.size() == kFraming + jsonSize() ? glbBytes.substr(kFraming) : std::string();
     }
 
   protected:
@@ -98,8 +97,9 @@ class GlbJson : public std::streambuf {
         // The framing first, then as much of the chunk as it gives the size of.
         std::streamsize taken = 0;
         while (taken < count && glbBytes.size() < kFraming + jsonSize()) {
-            const size_t wanted = glbBytes.size() < kFraming ? kFraming - glbBytes.size()
-                                                             : kFraming + jsonSize() - glbBytes.size();
+            const size_t wanted = glbBytes.size() < kFraming
+                                      ? kFraming - glbBytes.size()
+                                      : kFraming + jsonSize() - glbBytes.size();
             const size_t step = std::min(wanted, static_cast<size_t>(count - taken));
             glbBytes.append(data + taken, step);
             taken += static_cast<std::streamsize>(step);

@@ -44,8 +44,8 @@ struct Calls {
     // and *size are the bytes of its PNG file and *text the file's path; on kMessage and
     // kFailure *text is the message, and on kFailure *cause its cause. The bytes and texts
     // belong to the preview and last until its next call.
-    int32_t (*draw)(void* preview, const char* modelPath, const unsigned char** png,
-                    uint64_t* size, const char** text, const char** cause);
+    int32_t (*draw)(void* preview, const char* modelPath, const unsigned char** png, uint64_t* size,
+                    const char** text, const char** cause);
 };
 
 using Entry = const Calls* (*)();

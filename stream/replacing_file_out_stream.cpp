@@ -233,9 +233,8 @@ void RsReplacingFileOutStream::putInPlace() {
     // On Windows the file is renamed through its open handle. Everything is on the disk
     // already: a failing close then loses nothing.
     errno = 0;
-    if (!removal.drop([&] {
-            return fileSystem::placeTemporary(file, temporary.text(), target.text());
-        })) {
+    if (!removal.drop(
+            [&] { return fileSystem::placeTemporary(file, temporary.text(), target.text()); })) {
         throwFileFailure(errno, nullptr, msg::kRenameFailed, target.text());
     }
     temporary = RsString();

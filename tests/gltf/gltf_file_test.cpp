@@ -75,7 +75,8 @@ TEST_P(SeparateFiles, NameTheirBuffer) {
     const std::string path = dir.file(GetParam().gltf);
     writeGltfFile(asset.model(), path.c_str(), GltfLayout::kSeparate);
     // Nothing else is left: no temporary file of either.
-    EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{GetParam().bin, GetParam().gltf}));
+    EXPECT_EQ(folderEntries(dir.path()),
+              (std::vector<std::string>{GetParam().bin, GetParam().gltf}));
     EXPECT_EQ(readFile(dir.file(GetParam().bin)), asset.model().buffers.at(0).data);
     tinygltf::TinyGLTF loader;
     tinygltf::Model loaded;
@@ -108,15 +109,15 @@ TEST_P(SeparateFilesBlocked, LeaveBothEarlierFiles) {
     fileSystem::remove(blocked.c_str());
     makeFolder(blocked);
     EXPECT_EQ(thrownMessage([&] {
-                  writeGltfFile(asset.model(), dir.file("grid.gltf").c_str(), GltfLayout::kSeparate);
+                  writeGltfFile(asset.model(), dir.file("grid.gltf").c_str(),
+                                GltfLayout::kSeparate);
               }),
               blocked + " exists and is not a regular file");
     EXPECT_EQ(namedEntries(dir.path()), folderEntries(dir.path())) << "a temporary file is left";
     for (const char* name : {"grid.gltf", "grid.bin"}) {
         if (dir.file(name) != blocked) {
-            EXPECT_EQ(readFile(dir.file(name)), textBytes(name == std::string("grid.gltf")
-                                                              ? "old json"
-                                                              : "old buffer"));
+            EXPECT_EQ(readFile(dir.file(name)),
+                      textBytes(name == std::string("grid.gltf") ? "old json" : "old buffer"));
         }
     }
 }

@@ -1,11 +1,11 @@
 // PNG data as libpng's own reader reads it back, and failures of the stream beneath it.
-#include "pictures/png_file.h"
 #include "pictures/png_writer.h"
 
 #include <gtest/gtest.h>
 
 #include "core/rs_stream.h"
 #include "core/rs_string.h"
+#include "pictures/png_file.h"
 #include "tests/pictures/png_reading.h"
 #include "tests/support/test_support.h"
 

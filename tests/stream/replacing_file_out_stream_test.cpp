@@ -18,7 +18,6 @@
 
 #include "stream/replacing_file_batch.h"
 #include "stream/run_inputs.h"
-
 #include "tests/support/test_support.h"
 
 namespace {
@@ -221,8 +220,8 @@ TEST(WindowsTemporaries, DISABLED_WrittenByAProcessThatEnds) {
     RsReplacingFileBatch batch;
     const auto run = batch.newSequence();
     for (const char* name : {"a.dff", "b.dff"}) {
-        auto file = std::make_unique<RsReplacingFileOutStream>(
-            (std::string(folder) + "/" + name).c_str());
+        auto file =
+            std::make_unique<RsReplacingFileOutStream>((std::string(folder) + "/" + name).c_str());
         file->write("whole", 5);
         batch.add(run, std::move(file), [] {});
     }

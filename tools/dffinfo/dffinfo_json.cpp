@@ -6,11 +6,10 @@
 
 #include "core/rs_string.h"
 #include "rw/extra_vert_colour_section.h"
-#include "rw/skin_section.h"
-
 #include "rw/material_effects_section.h"
 #include "rw/section_header.h"
 #include "rw/section_ids.h"
+#include "rw/skin_section.h"
 #include "tools/dffinfo/dffinfo_format.h"
 #include "tools/dffinfo/dffinfo_json_stream.h"
 #include "tools/dffinfo/dffinfo_report.h"

@@ -1,7 +1,7 @@
 #include "tools/dffrender/dffrender_command.h"
 
-#include <cstdlib>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>

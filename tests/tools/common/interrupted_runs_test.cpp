@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <ostream>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,8 +50,8 @@ class EndedWhileWriting : public testing::TestWithParam<StopCase> {
                   fixture::buildModelFile(fixture::triangleModels({"one", "two"})).compressed());
         writeFile(dir.file("large.mdl"),
                   fixture::buildModelFile(
-                      fixture::singleMeshModel(
-                          fixture::gridMesh(fixture::format::kUv2, 100, 100), "large"))
+                      fixture::singleMeshModel(fixture::gridMesh(fixture::format::kUv2, 100, 100),
+                                               "large"))
                       .compressed());
         const CommandOutcome models =
             runScript(dir.path(), std::string(MDL2DFF_PATH) + " -q -o . small.mdl large.mdl");
@@ -133,8 +133,8 @@ const std::string kMdl2dff = MDL2DFF_PATH;
 const std::string kDff2gltf = DFF2GLTF_PATH;
 
 std::vector<StopCase> rows() {
-    const std::vector<std::string> convert = {kMdl2dff, "-q", "-o", "out", "small.mdl",
-                                              "large.mdl"};
+    const std::vector<std::string> convert = {kMdl2dff, "-q",        "-o",
+                                              "out",    "small.mdl", "large.mdl"};
     std::vector<StopCase> cases = {
         // Every signal that ends a program, at its first temporary file.
         {"Interrupted", convert, "name:1", Temporaries::kNamed, SIGINT, ""},
@@ -152,21 +152,45 @@ std::vector<StopCase> rows() {
         {"KilledAtTheHiddenLink", convert, "name:1", Temporaries::kUnnamedWhereTheSystemCan,
          SIGKILL, ".large.dff."},
         // one.dff's temporary file, then its glTF file's.
-        {"Mdl2dffGltf", {kMdl2dff, "--gltf", "-q", "-o", "out", "small.mdl"}, "name:2",
-         Temporaries::kNamed, SIGTERM, ""},
-        {"Dff2gltfGlb", {kDff2gltf, "-q", "-o", "out", "one.dff"}, "name:1", Temporaries::kNamed,
-         SIGHUP, ""},
-        {"Dff2gltfSeparateBuffer", {kDff2gltf, "--separate", "-q", "-o", "out", "one.dff"},
-         "name:1", Temporaries::kNamed, SIGINT, ""},
-        {"Dff2gltfSeparateJson", {kDff2gltf, "--separate", "-q", "-o", "out", "one.dff"},
-         "name:2", Temporaries::kNamed, SIGTERM, ""},
+        {"Mdl2dffGltf",
+         {kMdl2dff, "--gltf", "-q", "-o", "out", "small.mdl"},
+         "name:2",
+         Temporaries::kNamed,
+         SIGTERM,
+         ""},
+        {"Dff2gltfGlb",
+         {kDff2gltf, "-q", "-o", "out", "one.dff"},
+         "name:1",
+         Temporaries::kNamed,
+         SIGHUP,
+         ""},
+        {"Dff2gltfSeparateBuffer",
+         {kDff2gltf, "--separate", "-q", "-o", "out", "one.dff"},
+         "name:1",
+         Temporaries::kNamed,
+         SIGINT,
+         ""},
+        {"Dff2gltfSeparateJson",
+         {kDff2gltf, "--separate", "-q", "-o", "out", "one.dff"},
+         "name:2",
+         Temporaries::kNamed,
+         SIGTERM,
+         ""},
     };
 #ifdef DFFRENDER_PATH
     // The two models' temporary files, then the picture of the first once it is in place.
-    cases.push_back({"Mdl2dffPreview", {kMdl2dff, "--preview", "-q", "-o", "out", "small.mdl"},
-                     "name:3", Temporaries::kNamed, SIGINT, ""});
-    cases.push_back({"DffrenderPicture", {DFFRENDER_PATH, "one.dff", "-o", "out/one.png"},
-                     "name:1", Temporaries::kNamed, SIGQUIT, ""});
+    cases.push_back({"Mdl2dffPreview",
+                     {kMdl2dff, "--preview", "-q", "-o", "out", "small.mdl"},
+                     "name:3",
+                     Temporaries::kNamed,
+                     SIGINT,
+                     ""});
+    cases.push_back({"DffrenderPicture",
+                     {DFFRENDER_PATH, "one.dff", "-o", "out/one.png"},
+                     "name:1",
+                     Temporaries::kNamed,
+                     SIGQUIT,
+                     ""});
 #endif
     return cases;
 }

@@ -56,7 +56,8 @@ static int refusesUnnamed(int flags) {
 
 /* open and open64 are one call on 64-bit Linux, under two names. */
 static int openAs(const char* symbol, const char* path, int flags, mode_t mode) {
-    int (*system_open)(const char*, int, ...) = (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, symbol);
+    int (*system_open)(const char*, int, ...) =
+        (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, symbol);
     if (refusesUnnamed(flags)) {
         errno = EOPNOTSUPP;
         return -1;
@@ -70,7 +71,7 @@ static int openAs(const char* symbol, const char* path, int flags, mode_t mode) 
 
 static mode_t modeOf(int flags, va_list arguments) {
     return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(arguments, mode_t)
-                                                                       : 0;
+                                                                      : 0;
 }
 
 int open(const char* path, int flags, ...) {

@@ -427,13 +427,13 @@ TEST_P(FileChangedBetweenReads, EndsItsOwnReportOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, FileChangedBetweenReads,
-    testing::Values(
-        RereadCase{"JsonArrays", true, kRwGeometryId,
-                   "expected header of type 0xF at position " +
-                       std::to_string(firstContentOf(fullClumpBytes(), kRwGeometryId) - 12) +
-                       ", but got 0x1234 instead"},
-        RereadCase{"TextFrames", false, kRwFrameListId,
-                   "expected header of type 14 at position 36, but got 4660 instead"}),
+    testing::Values(RereadCase{"JsonArrays", true, kRwGeometryId,
+                               "expected header of type 0xF at position " +
+                                   std::to_string(firstContentOf(fullClumpBytes(), kRwGeometryId) -
+                                                  12) +
+                                   ", but got 0x1234 instead"},
+                    RereadCase{"TextFrames", false, kRwFrameListId,
+                               "expected header of type 14 at position 36, but got 4660 instead"}),
     CaseName());
 
 TEST(DffInfoStrings, KeepEveryByte) {
