@@ -72,6 +72,11 @@ std::FILE* openForReading(const char* path, const char* mode);
 // truncating what is there.
 std::FILE* openForWriting(const char* path, const char* mode);
 
+// Makes a stream the caller was given (standard input or output) pass its bytes as they are:
+// on Windows the C library's standard streams are text, which turns "\n" into "\r\n" on the
+// way out and stops reading at a byte 0x1A. Nothing elsewhere.
+void useBinaryMode(std::FILE* file);
+
 // Creates a new file for writing in binary mode. Fails (EEXIST) when anything at all is at
 // the path, a link included, so no other file can be reached through it.
 std::FILE* createNew(const char* path);

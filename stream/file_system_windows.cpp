@@ -155,6 +155,11 @@ std::FILE* createNew(const char* path) {
     return file;
 }
 
+void useBinaryMode(std::FILE* file) {
+    std::fflush(file);
+    _setmode(_fileno(file), _O_BINARY);
+}
+
 bool status(std::FILE* file, FileStatus& status) {
     struct _stat64 info;
     if (_fstat64(_fileno(file), &info) != 0) {
