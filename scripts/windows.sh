@@ -2,14 +2,15 @@
 # Builds vorlen for 64-bit Windows on Debian, with MinGW-w64, into build-windows/ (the
 # preset "windows" of CMakePresets.json), and packs vorlen-VERSION-win64.zip there with
 # CPack (the preset "zip"). With --test it also builds the tests and checks the build
-# under Wine on a virtual display (tests/windows/check_windows.sh), against the programs of
-# the Linux Release build in LINUX_BUILD (default build/, made as test.sh makes it).
+# under Wine on a virtual display of its own (tests/windows/check_windows.sh), against the
+# programs of the Linux Release build in LINUX_BUILD (default build/, made as test.sh
+# makes it).
 #
 #   scripts/windows.sh [--test [LINUX_BUILD]]
 #
-# wxWidgets for Windows is built once from Debian's own source package and kept, with a
-# GoogleTest built from Debian's googletest sources, in ${XDG_CACHE_HOME:-~/.cache}/vorlen;
-# later runs reuse it.
+# wxWidgets, libpng and FreeType for Windows are built once from Debian's own source packages
+# and kept, with a GoogleTest built from Debian's googletest sources, in
+# ${XDG_CACHE_HOME:-~/.cache}/vorlen; later runs reuse them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
@@ -146,7 +147,7 @@ ensure_cmake_library() {
   local prefix=$1 package=$2 licence=$3
   shift 3
   # The stamp names what the cached build holds; a change to it rebuilds.
-  local stamp="$package $*"
+  local stamp="$package $licence $*"
   if [ -f "$prefix/.vorlen-stamp" ] && [ "$(cat "$prefix/.vorlen-stamp")" = "$stamp" ]; then
     return 0
   fi
@@ -214,7 +215,8 @@ ensure_cmake_library "$png_prefix" libpng1.6 LICENSE \
   -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_EXECUTABLES=OFF -DPNG_TESTS=OFF
 freetype_version=$(dpkg-query -W -f='${Version}' libfreetype-dev 2>/dev/null || true)
 freetype_prefix=$cache/freetype-${freetype_version:-2}-mingw
-ensure_cmake_library "$freetype_prefix" freetype LICENSE.TXT \
+# FreeType is offered under two licences; the programs take the FreeType License.
+ensure_cmake_library "$freetype_prefix" freetype docs/FTL.TXT \
   -DBUILD_SHARED_LIBS=OFF -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 
@@ -232,10 +234,30 @@ rm -f "$build"/vorlen-*-win64.zip
 vorlen_logged "$build/cpack.log" cpack --preset zip
 vorlen_say "packed $(ls "$build"/vorlen-*-win64.zip)"
 
+# A virtual display of its own, for the window and for OpenGL, which Wine reaches through
+# the display's GLX (the host's Mesa): Xvfb takes a display number that no other server has
+# and says which (-displayfd), and it is stopped by its process id, whatever else runs.
+start_display() {
+  local said=$1
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$said" >"$said.log" 2>&1 &
+  display_pid=$!
+  for _ in $(seq 100); do
+    grep -q '^[0-9]' "$said" 2>/dev/null && break
+    kill -0 "$display_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  grep -q '^[0-9]' "$said" || { cat "$said.log" >&2; echo "error: Xvfb did not start" >&2; return 1; }
+  export DISPLAY=:$(head -n 1 "$said")
+}
+
 if [ "$run_tests" = 1 ]; then
   vorlen_configure "$linux" release
   vorlen_build "$linux" "the Linux programs to compare with" mdl2dff dffinfo dff2gltf \
-    write_fixture_models
-  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-    tests/windows/check_windows.sh "$build" "$linux"
+    dffrender write_fixture_models make_sample compare_pictures vorlen_preview_module
+  display_pid=""
+  said=$(mktemp)
+  trap '[ -z "$display_pid" ] || { kill "$display_pid"; wait "$display_pid"; } 2>/dev/null
+        rm -f "$said" "$said.log"' EXIT
+  start_display "$said"
+  tests/windows/check_windows.sh "$build" "$linux"
 fi
