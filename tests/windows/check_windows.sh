@@ -273,6 +273,22 @@ diff -u "$pictures/linux/sheet.msg" "$pictures/windows/sheet.msg" ||
   fail "dffrender.exe says other things of broken.dff than dffrender"
 echo "pictures: broken.dff has its tile on the sheet and the same message as on Linux"
 
+# The files of a sheet through a wildcard, which dffrender.exe matches itself as mdl2dff.exe
+# does; a pattern that matches nothing fails as a missing file would.
+win_gallery=$(in_windows "$pictures/models/gallery")
+"$linux/bin/dffrender" --sheet -o "$pictures/linux/wild.png" "$pictures/models/gallery"/*.dff
+"$wine" "$windows/bin/dffrender.exe" --sheet -o "$(in_windows "$pictures/windows/wild.png")" \
+  "$win_gallery\\*.DFF" || fail "dffrender.exe --sheet *.DFF failed"
+cmp -s "$pictures/linux/wild.png" "$pictures/windows/wild.png" ||
+  fail "dffrender.exe --sheet *.DFF draws another sheet than dffrender --sheet *.dff"
+status=0
+"$wine" "$windows/bin/dffrender.exe" "$win_gallery\\*.nothing" -o "$(in_windows "$pictures/none.png")" \
+  2>"$pictures/none.err" || status=$?
+[ "$status" -eq 1 ] && [ ! -e "$pictures/none.png" ] &&
+  grep -q '\\\*\.nothing: no file matches this pattern' "$pictures/none.err" ||
+  fail "dffrender.exe, a pattern that matches nothing: status $status, $(cat "$pictures/none.err")"
+echo "pictures: dffrender.exe --sheet *.DFF matched as Windows matches, a pattern without match refused"
+
 # -o - gives the picture's bytes: Windows' standard output is text unless told otherwise.
 "$wine" "$windows/bin/dffrender.exe" "$(in_windows "$pictures/models/figure.dff")" -o - \
   >"$pictures/windows/stdout.png" || fail "dffrender.exe -o - failed"

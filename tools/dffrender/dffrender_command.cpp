@@ -10,6 +10,8 @@
 #include "pictures/png_writer.h"
 #include "render/clump_renderer.h"
 #include "tools/common/command_line.h"
+#include "tools/common/common_messages.h"
+#include "tools/common/wildcards.h"
 #include "tools/dffrender/dffrender_messages.h"
 
 namespace {
@@ -137,7 +139,16 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
             return false;
         }
     }
-    options.files = parsed.operands;
+    // On Windows the program matches the wildcards of its files itself, in name order; a
+    // pattern that matches nothing stays, and fails as its file would (requireMatched).
+    for (const std::string& operand : parsed.operands) {
+        const std::vector<std::string> matches =
+            isWildcardPattern(operand) ? wildcardMatches(operand) : std::vector<std::string>();
+        if (matches.empty()) {
+            options.files.push_back(operand);
+        }
+        options.files.insert(options.files.end(), matches.begin(), matches.end());
+    }
     if (options.output.empty()) {
         problem = msg::dffrender::kNoOutputFile.text;
         return false;
@@ -187,6 +198,7 @@ class Command {
         const std::string& path = options.files.front();
         RgbaImage picture;
         try {
+            requireMatched(path);
             picture = ClumpFile(path.c_str()).draw(0, renderer, options.render);
         } catch (...) {
             return failed(path);
@@ -207,6 +219,7 @@ class Command {
         for (const std::string& path : options.files) {
             uint32_t count = 1;
             try {
+                requireMatched(path);
                 count = ClumpFile(path.c_str()).clumpCount();
             } catch (...) {
             }
@@ -250,6 +263,7 @@ class Command {
             std::string failure;
             try {
                 if (!file) {
+                    requireMatched(path);
                     file = std::make_unique<ClumpFile>(path.c_str());
                 }
                 picture = file->draw(c, renderer, options.render);
@@ -266,6 +280,13 @@ class Command {
             }
         }
         return good;
+    }
+
+    // A wildcard pattern left among the files matched none.
+    static void requireMatched(const std::string& path) {
+        if (isWildcardPattern(path)) {
+            throwMessage(msg::common::kNoMatch);
+        }
     }
 
     // Says what is being handled as the failure of `file`; call inside a catch block.
