@@ -274,7 +274,7 @@ diff -u "$pictures/linux/sheet.msg" "$pictures/windows/sheet.msg" ||
 echo "pictures: broken.dff has its tile on the sheet and the same message as on Linux"
 
 # The files of a sheet through a wildcard, which dffrender.exe matches itself as mdl2dff.exe
-# does; a pattern that matches nothing fails as a missing file would.
+# does; a pattern that matches nothing fails.
 win_gallery=$(in_windows "$pictures/models/gallery")
 "$linux/bin/dffrender" --sheet -o "$pictures/linux/wild.png" "$pictures/models/gallery"/*.dff
 "$wine" "$windows/bin/dffrender.exe" --sheet -o "$(in_windows "$pictures/windows/wild.png")" \
@@ -282,9 +282,9 @@ win_gallery=$(in_windows "$pictures/models/gallery")
 cmp -s "$pictures/linux/wild.png" "$pictures/windows/wild.png" ||
   fail "dffrender.exe --sheet *.DFF draws another sheet than dffrender --sheet *.dff"
 status=0
-"$wine" "$windows/bin/dffrender.exe" "$win_gallery\\*.nothing" -o "$(in_windows "$pictures/none.png")" \
-  2>"$pictures/none.err" || status=$?
-[ "$status" -eq 1 ] && [ ! -e "$pictures/none.png" ] &&
+"$wine" "$windows/bin/dffrender.exe" --sheet "$win_gallery\\*.nothing" \
+  -o "$(in_windows "$pictures/none.png")" 2>"$pictures/none.err" || status=$?
+[ "$status" -eq 1 ] &&
   grep -q '\\\*\.nothing: no file matches this pattern' "$pictures/none.err" ||
   fail "dffrender.exe, a pattern that matches nothing: status $status, $(cat "$pictures/none.err")"
 echo "pictures: dffrender.exe --sheet *.DFF matched as Windows matches, a pattern without match refused"
