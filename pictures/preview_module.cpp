@@ -72,8 +72,14 @@ int32_t draw(void* handle, const char* modelPath, const unsigned char** png, uin
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const preview_module::Calls*
-vorlenPreviewModule() {
+// The one name the module shows.
+#ifdef _WIN32
+#define VORLEN_MODULE_EXPORT __declspec(dllexport)
+#else
+#define VORLEN_MODULE_EXPORT __attribute__((visibility("default")))
+#endif
+
+extern "C" VORLEN_MODULE_EXPORT const preview_module::Calls* vorlenPreviewModule() {
     static const preview_module::Calls calls = {preview_module::kVersion, create, destroy, draw};
     return &calls;
 }

@@ -102,6 +102,8 @@ bool identity(const char* path, bool followLinks, FileIdentity& identity) {
     return true;
 }
 
+void useBinaryMode(std::FILE*) {}
+
 bool status(std::FILE* file, FileStatus& status) {
     struct stat info;
     if (fstat(fileno(file), &info) != 0) {

@@ -23,6 +23,7 @@ RsInputFile::RsInputFile(const char* path) : FilteredInStream(bytes) {
 // Standard input that is a device would be read up to the bound before anything could tell
 // (/dev/zero), or wait for a terminal's keys: it is refused as a device named by its path is.
 RsInputFile::RsInputFile(std::FILE* adopted) : FilteredInStream(bytes) {
+    fileSystem::useBinaryMode(adopted);
     auto opened = std::make_unique<RsFileInStream>(adopted);
     fileSystem::FileStatus status;
     if (opened->status(status) && status.kind == fileSystem::FileKind::kDevice) {
