@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/eight_bit_text.h"
+#include "core/file_paths.h"
 
 namespace {
 
@@ -71,5 +72,15 @@ RsString outputPathFor(const char* directory, const RsString& modelName, const c
     if (directory == nullptr || *directory == '\0') {
         return fileName;
     }
-    return RsString::format("%s/%s", 64, directory, fileName.text());
+    return RsString(joinedPath(directory, fileName.text()).c_str());
+}
+
+RsString besideModelFile(const RsString& modelPath, const char* extension) {
+    std::string path = modelPath.text();
+    const std::string modelEnd = std::string(".") + kModelExtension;
+    if (path.size() >= modelEnd.size() &&
+        path.compare(path.size() - modelEnd.size(), modelEnd.size(), modelEnd) == 0) {
+        path.resize(path.size() - modelEnd.size());
+    }
+    return RsString((path + "." + extension).c_str());
 }

@@ -25,7 +25,11 @@ inline constexpr char kModelExtension[] = "dff";
 // "<name>.<extension>" for a model name, by the rules above.
 RsString outputFileNameFor(const RsString& modelName, const char* extension = kModelExtension);
 
-// "<directory>/<file name>"; an empty (or null) directory is the current folder, giving the
-// file name alone.
+// "<directory>/<file name>", with the platform's separator (core/file_paths.h); an empty (or
+// null) directory is the current folder, giving the file name alone.
 RsString outputPathFor(const char* directory, const RsString& modelName,
                        const char* extension = kModelExtension);
+
+// A file made beside a model file, of the same name with another extension ("png", "glb"):
+// DIR/NAME.png for DIR/NAME.dff. A path that does not end in ".dff" gets the extension added.
+RsString besideModelFile(const RsString& modelPath, const char* extension);

@@ -9,6 +9,7 @@
 
 #include "core/eight_bit_text.h"
 #include "core/finding_text.h"
+#include "core/version.h"
 #include "core/material_split.h"
 #include "core/messages.h"
 #include "gltf/gltf_file.h"
@@ -95,7 +96,7 @@ class ClumpGltf::Builder {
           textures(chosen.textureFolder.empty() ? TextureFolder()
                                                 : TextureFolder(chosen.textureFolder)) {
         model.asset.version = "2.0";
-        model.asset.generator = "vorlen " VORLEN_VERSION;
+        model.asset.generator = std::string("vorlen ") + kVorlenVersion;
         model.buffers.emplace_back();
     }
 

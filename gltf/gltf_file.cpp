@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/file_names.h"
+#include "core/file_paths.h"
 #include "core/messages.h"
 #include "core/rs_failure.h"
 #include "gltf/clump_gltf.h"
@@ -162,7 +164,7 @@ void writeSeparate(const tinygltf::Model& model, const char* path) {
     // Both places are taken before anything is written: either may be refused (an input of
     // the run, a folder at the name).
     const std::string target = path;
-    const size_t nameStart = fileSystem::fileNameStart(target);
+    const size_t nameStart = fileNameStart(target);
     std::unique_ptr<RsReplacingFileOutStream> buffer;
     if (!model.buffers.empty()) {
         // The buffer is named as tinygltf names it beside a .gltf: the JSON file's name
@@ -220,15 +222,7 @@ std::string uriReference(const std::string& path) {
 }
 
 RsString gltfPathFor(const RsString& modelPath, GltfLayout layout) {
-    std::string path = modelPath.text();
-    constexpr char kModelExtension[] = ".dff";
-    const size_t extension = sizeof kModelExtension - 1;
-    if (path.size() >= extension &&
-        path.compare(path.size() - extension, extension, kModelExtension) == 0) {
-        path.resize(path.size() - extension);
-    }
-    path += layout == GltfLayout::kBinary ? ".glb" : ".gltf";
-    return RsString(path.c_str());
+    return besideModelFile(modelPath, layout == GltfLayout::kBinary ? "glb" : "gltf");
 }
 
 void writeGltfFile(const tinygltf::Model& model, const char* path, GltfLayout layout) {
@@ -244,7 +238,7 @@ std::unique_ptr<RsReplacingFileOutStream> writeGltfBeside(RwClumpSection& clump,
                                                           std::vector<std::string>& warnings) {
     path = gltfPathFor(modelPath, GltfLayout::kBinary);
     GltfOptions options;
-    options.name = fileSystem::fileStem(modelPath.text());
+    options.name = fileStem(modelPath.text());
     ClumpGltf asset(options);
     addClump(clump, asset);
     warnings = asset.warnings();

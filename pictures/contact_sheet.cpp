@@ -1,3 +1,4 @@
+#include "core/file_paths.h"
 #include "pictures/contact_sheet.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ void fill(RgbaImage& image, uint32_t left, uint32_t top, uint32_t size, ColorRGB
 
 std::string sheetLabel(const std::string& path, uint32_t clump, uint32_t clumps) {
     std::string label =
-        escapeControlCharacters(displayableUtf8(path.c_str() + fileSystem::fileNameStart(path)));
+        escapeControlCharacters(displayableUtf8(path.c_str() + fileNameStart(path)));
     if (clumps > 1) {
         label += " #" + std::to_string(clump + 1);
     }

@@ -124,23 +124,31 @@ vorlen_ensure_packages() {
 
 # vorlen_configure DIR PRESET [cmake options...]: configures the build folder DIR from the
 # source folder VORLEN_ROOT (default: the current folder) with the configure preset PRESET of
-# its CMakePresets.json and the options, when DIR is new or the preset or the options
-# changed. Otherwise it does nothing: builds re-run CMake by themselves when a CMakeLists.txt
-# changes.
+# its CMakePresets.json and the options, when DIR is new or the preset, the options or the
+# compilers that CC and CXX name changed. Otherwise it does nothing: builds re-run CMake by
+# themselves when a CMakeLists.txt changes. CMake takes CC and CXX only into a new cache, so
+# other compilers configure the folder afresh.
 vorlen_configure() {
   local dir=$1 preset=$2
   shift 2
-  local root=${VORLEN_ROOT:-.} options
+  local root=${VORLEN_ROOT:-.} options compilers fresh=()
   # What the preset sets, as CMake reads it, and the options on top.
   options=$(cmake -S "$root" -N --preset "$preset" && printf '%s\n' "$@") || return
-  if [ -f "$dir/CMakeCache.txt" ] && [ "$(cat "$dir/.configured" 2>/dev/null)" = "$options" ]; then
+  compilers="CC=${CC:-} CXX=${CXX:-}"
+  if [ -f "$dir/CMakeCache.txt" ] && [ "$(cat "$dir/.configured" 2>/dev/null)" = "$options" ] &&
+     [ "$(cat "$dir/.compilers" 2>/dev/null)" = "$compilers" ]; then
     return 0
+  fi
+  if [ -f "$dir/CMakeCache.txt" ] && [ "$(cat "$dir/.compilers" 2>/dev/null)" != "$compilers" ]; then
+    fresh=(--fresh)
   fi
   vorlen_say "configuring $(basename "$dir")/"
   mkdir -p "$dir"
   rm -f "$dir/.configured"
-  vorlen_logged "$dir/configure.log" cmake -S "$root" -B "$dir" --preset "$preset" "$@" || return
+  vorlen_logged "$dir/configure.log" cmake -S "$root" -B "$dir" --preset "$preset" "${fresh[@]}" \
+    "$@" || return
   echo "$options" >"$dir/.configured"
+  echo "$compilers" >"$dir/.compilers"
 }
 
 # vorlen_build DIR LABEL [targets...]: builds the targets (all by default) in DIR. LABEL is

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_paths.h"
 #include "stream/file_system.h"
 
 namespace fileSystem {
@@ -108,10 +109,6 @@ std::string narrowed(const wchar_t* wide, int length) {
     return text;
 }
 
-
-bool isSeparator(char c) {
-    return c == '/' || c == '\\';
-}
 
 std::FILE* openForReading(const char* path, const char* mode) {
     startOperation();
@@ -275,7 +272,7 @@ bool linkStatus(const char* path, FileStatus& status) {
 
 bool listFolder(const char* path, std::vector<std::string>& names) {
     std::string pattern = path;
-    if (!pattern.empty() && !isSeparator(pattern.back())) {
+    if (!pattern.empty() && !isPathSeparator(pattern.back())) {
         pattern += '\\';
     }
     pattern += '*';
@@ -302,7 +299,7 @@ bool dropsEndOfName(const std::string& path) {
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = start;
-        while (end < path.size() && !isSeparator(path[end])) {
+        while (end < path.size() && !isPathSeparator(path[end])) {
             ++end;
         }
         const std::string part = path.substr(start, end - start);

@@ -1,3 +1,4 @@
+#include "core/file_paths.h"
 #include "stream/replacing_file_out_stream.h"
 
 #include <cerrno>
@@ -39,7 +40,7 @@ std::string randomSuffix() {
 
 // The folder of `path`, for a file created in it.
 std::string folderOf(const std::string& path) {
-    const size_t nameStart = fileSystem::fileNameStart(path);
+    const size_t nameStart = fileNameStart(path);
     return nameStart == 0 ? "." : path.substr(0, nameStart);
 }
 
@@ -50,7 +51,7 @@ bool namedTemporariesOnly = false;
 }  // namespace
 
 std::string temporaryNameFor(const std::string& path) {
-    const size_t nameStart = fileSystem::fileNameStart(path);
+    const size_t nameStart = fileNameStart(path);
     return path.substr(0, nameStart) + "." + path.substr(nameStart) + "." + randomSuffix();
 }
 

@@ -13,6 +13,13 @@ inline constexpr MessageFormat kUnknownOptionNear{"unknown option '%s' (did you 
 inline constexpr MessageFormat kOptionNeeds{"%s needs %s", 128};
 inline constexpr MessageFormat kOptionTakesNoValue{"%s takes no value", 64};
 inline constexpr MessageFormat kNoInputFile{"no input file", 0};
+// On Windows, an argument with a double quote in it: "-o "out\" models" gives one argument,
+// out" models, since a backslash before a quote keeps the quote.
+inline constexpr MessageFormat kQuoteInArgument{
+    "the argument '%s' holds a double quote, which no Windows name can: a backslash just before "
+    "a closing quote keeps the quote and runs on into what follows; end a quoted folder "
+    "without its backslash (\"out\") or with two (\"out\\\\\")",
+    320};
 
 // On Windows, where the shell leaves wildcards to the program.
 inline constexpr MessageFormat kNoMatch{"no file matches this pattern", 0};
@@ -32,6 +39,14 @@ inline constexpr MessageFormat kEntriesNotLookedAt{
     160};
 // Two inputs of a run whose outputs have one name: the later input's replaces the earlier's.
 inline constexpr MessageFormat kReplacesOutput{"warning: replaces what %s wrote to %s", 256};
+
+// Output folders (tools/common/output_folders.h): the folder and the system's reason.
+inline constexpr MessageFormat kCannotCreateFolder{"cannot create %s: %s", 256};
+// Windows makes "fresh " as "fresh": the run would write elsewhere than it was told.
+inline constexpr char kNameEndDropped[] = "Windows drops the space or dot at the end of a name";
+
+// For a failure without a message of its own, in "PROGRAM: FILE: the model does not read".
+inline constexpr MessageFormat kUnreadable{"the model does not read", 0};
 
 // The standard output, in "PROGRAM: standard output: failed to print text to file (REASON)".
 inline constexpr char kStandardOutput[] = "standard output";

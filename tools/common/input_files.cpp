@@ -1,3 +1,4 @@
+#include "core/file_paths.h"
 #include "tools/common/input_files.h"
 
 #include <algorithm>
@@ -14,13 +15,6 @@
 namespace {
 
 using fileSystem::FileKind;
-
-std::string joined(const std::string& folder, const std::string& name) {
-    if (folder.empty() || fileSystem::isSeparator(folder.back())) {
-        return folder + name;
-    }
-    return folder + "/" + name;
-}
 
 std::string withCause(const char* message, int error) {
     return std::string(message) + " (" + fileSystem::failureReason(error) + ")";
@@ -54,7 +48,7 @@ void collectFolder(const std::string& root, const InputKind& kind, bool recursiv
         uint64_t unseen = 0;
         int unseenReason = 0;
         for (const std::string& name : names) {
-            const std::string path = joined(folder.path, name);
+            const std::string path = joinedPath(folder.path, name);
             fileSystem::FileStatus entry;
             fileSystem::FileStatus target;
             errno = 0;
@@ -77,7 +71,7 @@ void collectFolder(const std::string& root, const InputKind& kind, bool recursiv
             if (found && entry.kind == FileKind::kFolder) {
                 rootHasSubfolders = rootHasSubfolders || folder.subfolder.empty();
                 if (recursive) {
-                    subfolders.push_back({path, joined(folder.subfolder, name)});
+                    subfolders.push_back({path, joinedPath(folder.subfolder, name)});
                 }
             } else if (found && entry.kind == FileKind::kLink && reached &&
                        target.kind == FileKind::kFolder) {
@@ -173,5 +167,5 @@ void holdRunInputs(RsRunInputs& run, const std::vector<InputFile>& inputs) {
 }
 
 std::string outputFolderOf(const std::string& folder, const InputFile& input) {
-    return input.subfolder.empty() ? folder : folder + "/" + input.subfolder;
+    return input.subfolder.empty() ? folder : joinedPath(folder, input.subfolder);
 }

@@ -14,6 +14,7 @@
 #include "core/rs_failure.h"
 #include "stream/input_file.h"
 #include "tools/common/command_line.h"
+#include "tools/common/command_output.h"
 #include "tools/common/file_stream_buffer.h"
 #include "tools/common/input_files.h"
 #include "tools/dffinfo/dffinfo_format.h"
@@ -59,8 +60,7 @@ struct Options {
     bool check = false;
     bool textures = false;
     bool recursive = false;
-    std::vector<InputFile> inputs;  // the files and folders' files of the command line
-    std::vector<const char*> files;  // their paths
+    std::vector<std::string> operands;  // the files and folders of the command line
 };
 
 // Takes the options read; false, with the reason, for options that make no command.
@@ -72,6 +72,7 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
         options.textures = options.textures || option.id == kTextures;
         options.recursive = options.recursive || option.id == kRecursive;
     }
+    options.operands = parsed.operands;
     // The arrays are for scripts; a text report of them would only scroll by.
     if (options.full && !options.json) {
         problem = dffmsg::kFullWithoutJson.text;
@@ -86,8 +87,9 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
 
 class Run {
   public:
-    Run(const Options& chosen, std::ostream& stream, std::FILE* messages)
-        : options(chosen), out(stream), err(messages) {
+    Run(const Options& chosen, const std::vector<const char*>& paths, std::ostream& stream,
+        CommandOutput& shown)
+        : options(chosen), files(paths), out(stream), output(shown) {
         if (options.textures) {
             return;
         }
@@ -150,9 +152,9 @@ class Run {
             report->finish();
         }
         if (options.textures && options.json) {
-            textureNames.printJson(out, options.files);
+            textureNames.printJson(out, files);
         } else if (options.textures) {
-            textureNames.printText(out, options.files);
+            textureNames.printText(out, files);
         }
     }
 
@@ -169,50 +171,39 @@ class Run {
     }
 
     void line(const char* path, const char* severity, const std::string& text) {
-        std::fprintf(err, "dffinfo: %s: %s%s\n", escapeControlCharacters(path).c_str(), severity,
-                     escapeControlCharacters(text).c_str());
+        output.about(output.shownPath(path), severity + output.shown(text));
     }
 
     const Options& options;
+    const std::vector<const char*>& files;
     std::ostream& out;
-    std::FILE* err;
+    CommandOutput& output;
     std::unique_ptr<DffReport> report;
     DffTextureNames textureNames;
 };
 
-}  // namespace
-
-int runDffinfo(const std::vector<std::string>& arguments, std::FILE* outStream, std::FILE* err,
-               bool /*utf8Terminal: names are shown byte for byte*/) {
-    ParsedCommandLine parsed;
+// The run, once the options are known.
+int readAll(const Options& options, CommandOutput& output) {
     int status = kCommandSuccess;
-    if (!readCommandLine(kProgram, arguments, outStream, err, parsed, status)) {
-        return status;
-    }
-    Options options;
-    std::string problem;
-    if (!takeOptions(parsed, options, problem)) {
-        return usageError(kProgram, problem, err);
-    }
-
-    options.inputs = collectInputFiles(
-        parsed.operands, kModelFiles, options.recursive,
-        [err](const std::string& path, const std::string& text) {
-            std::fprintf(err, "dffinfo: %s: %s\n", escapeControlCharacters(path.c_str()).c_str(),
-                         escapeControlCharacters(text.c_str()).c_str());
-        });
-    for (const InputFile& input : options.inputs) {
-        options.files.push_back(input.path.c_str());
+    std::FILE* const outStream = output.standardOutput();
+    const std::vector<InputFile> inputs =
+        collectInputFiles(options.operands, kModelFiles, options.recursive,
+                          [&](const std::string& path, const std::string& text) {
+                              output.about(output.shownPath(path), output.shown(text));
+                          });
+    std::vector<const char*> files;
+    for (const InputFile& input : inputs) {
+        files.push_back(input.path.c_str());
     }
 
     FileStreamBuffer buffer(outStream);
     std::ostream out(&buffer);
     const char* current = "";
     try {
-        Run run(options, out, err);
-        for (size_t i = 0; i < options.files.size(); ++i) {
-            current = options.files[i];
-            if (!run.file(i, current, options.inputs[i].problem)) {
+        Run run(options, files, out, output);
+        for (size_t i = 0; i < files.size(); ++i) {
+            current = files[i];
+            if (!run.file(i, current, inputs[i].problem)) {
                 status = kCommandFailure;
             }
             // Each report goes out before the next file's messages; nothing more can reach a
@@ -228,23 +219,28 @@ int runDffinfo(const std::vector<std::string>& arguments, std::FILE* outStream, 
         }
     } catch (const std::bad_alloc&) {
         // What was printed of this file is cut off where the heap ran out: stop here.
-        std::fprintf(err, "dffinfo: %s: %s\n", escapeControlCharacters(current).c_str(),
-                     msg::kOutOfMemory.text);
+        output.about(output.shownPath(current), msg::kOutOfMemory.text);
         return kCommandFailure;
     } catch (const RsString& message) {
         // Nothing of a file's own is meant to come here: each file's failures end in its own
         // report. What does ends the run with its message rather than with no word.
-        std::fprintf(err, "dffinfo: %s: %s\n", escapeControlCharacters(current).c_str(),
-                     escapeControlCharacters(message.text()).c_str());
+        output.about(output.shownPath(current), output.shown(message.text()));
         return kCommandFailure;
     }
     // A full disk or a closed pipe may show only when the buffered rest goes out: a report
     // that was lost must not end in success.
-    if (buffer.failed() || !outputReached(kProgram.name, outStream, err)) {
+    if (buffer.failed() || !output.outputReached()) {
         if (buffer.failed()) {
-            sayOutputFailed(kProgram.name, err, buffer.reason());
+            sayOutputFailed(kProgram.name, output.standardError(), buffer.reason());
         }
         return kCommandFailure;
     }
     return status;
+}
+
+}  // namespace
+
+int runDffinfo(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
+               bool /*utf8Terminal: names are shown byte for byte*/) {
+    return runProgram(kProgram, arguments, out, err, false, takeOptions, readAll);
 }

@@ -1,3 +1,4 @@
+#include "core/file_paths.h"
 #include "tools/dffrender/dffrender_command.h"
 
 #include <cerrno>
@@ -14,8 +15,10 @@
 #include "stream/file_system.h"
 #include "stream/run_inputs.h"
 #include "tools/common/command_line.h"
+#include "tools/common/command_output.h"
 #include "tools/common/common_messages.h"
 #include "tools/common/input_files.h"
+#include "tools/common/output_folders.h"
 #include "tools/common/output_names.h"
 #include "tools/common/wildcards.h"
 #include "tools/dffrender/dffrender_messages.h"
@@ -204,15 +207,14 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
 
 class Command {
   public:
-    Command(const Options& chosen, std::FILE* errStream, bool utf8)
-        : options(chosen), err(errStream), utf8Terminal(utf8) {}
+    Command(const Options& chosen, CommandOutput& shown) : options(chosen), output(shown) {}
 
     int run() {
         std::unique_ptr<ClumpRenderer> renderer;
         try {
             renderer = std::make_unique<ClumpRenderer>();
         } catch (...) {
-            std::fprintf(err, "dffrender: %s\n", currentFailure(utf8Terminal, "").c_str());
+            output.say(currentFailure(output.utf8(), ""));
             return kDffrenderFailure;
         }
         if (options.sheet) {
@@ -222,16 +224,11 @@ class Command {
     }
 
   private:
-    std::vector<InputFile> inputs() const {
+    std::vector<InputFile> inputs() {
         return collectInputFiles(options.files, kModelFiles, options.recursive,
                                  [this](const std::string& path, const std::string& text) {
-                                     std::fprintf(err, "dffrender: %s: %s\n", shown(path).c_str(),
-                                                  shown(text).c_str());
+                                     output.about(output.shownPath(path), output.shown(text));
                                  });
-    }
-
-    std::string shown(const std::string& text) const {
-        return shownText(text.c_str(), utf8Terminal);
     }
 
     // A picture per file, OUT/NAME.png, the tree of the folders mirrored below OUT.
@@ -243,41 +240,42 @@ class Command {
         RsRunInputs runInputs;
         holdRunInputs(runInputs, files);
         for (const InputFile& input : files) {
+            const std::string shownFile = output.shownInput(input.path);
             if (!input.problem.empty()) {
-                std::fprintf(err, "dffrender: %s: %s\n", shown(input.path).c_str(),
-                             shown(input.problem).c_str());
+                output.about(shownFile, output.shown(input.problem));
                 status = kDffrenderFailure;
                 continue;
             }
             const std::string folder = outputFolderOf(options.output, input);
-            const std::string picturePath = folder + "/" + fileSystem::fileStem(input.path) + ".png";
+            const std::string picturePath = joinedPath(folder, fileStem(input.path) + ".png");
             RgbaImage picture;
             try {
                 picture = ClumpFile(input.path.c_str()).draw(0, renderer, options.render);
             } catch (...) {
-                status = failed(input.path);
+                status = failed(shownFile);
+                continue;
+            }
+            const std::string folderProblem = prepareOutputFolder(folder, output);
+            if (!folderProblem.empty()) {
+                output.about(shownFile, folderProblem);
+                status = kDffrenderFailure;
                 continue;
             }
             try {
-                if (!fileSystem::makeFolders(folder.c_str())) {
-                    const int error = errno;
-                    throw RsString(formatMessage(msg::dffrender::kCannotCreateFolder,
-                                                 folder.c_str(),
-                                                 fileSystem::failureReason(error).c_str()));
-                }
                 writePngFile(picturePath.c_str(), picture, options.render.background.alpha == 0,
                              OutputPath::kMadeByProgram);
             } catch (...) {
-                status = failed(input.path);
+                status = failed(shownFile);
                 continue;
             }
             if (const std::optional<std::string> earlier =
                     written.claim(picturePath, input.path)) {
-                std::fprintf(err, "dffrender: %s: %s\n", shown(input.path).c_str(),
-                             formatMessage(msg::common::kReplacesOutput, shown(*earlier).c_str(),
-                                           shown(picturePath).c_str())
-                                 .text());
+                output.about(shownFile, formatMessage(msg::common::kReplacesOutput,
+                                                      output.shownPath(*earlier).c_str(),
+                                                      output.shownPath(picturePath).c_str())
+                                            .text());
             }
+            output.written(picturePath);
         }
         return status;
     }
@@ -290,14 +288,15 @@ class Command {
         try {
             picture = ClumpFile(path.c_str()).draw(0, renderer, options.render);
         } catch (...) {
-            return failed(path);
+            return failed(output.shownInput(path));
         }
         try {
             writePngFile(options.output.c_str(), picture, options.render.background.alpha == 0,
                          OutputPath::kNamedByUser);
         } catch (...) {
-            return failed(options.output);
+            return failed(output.shownPath(options.output));
         }
+        writtenByUser();
         return kDffrenderSuccess;
     }
 
@@ -313,8 +312,7 @@ class Command {
             if (input.problem.empty()) {
                 files.push_back(input.path);
             } else {
-                std::fprintf(err, "dffrender: %s: %s\n", shown(input.path).c_str(),
-                             shown(input.problem).c_str());
+                output.about(output.shownInput(input.path), output.shown(input.problem));
                 status = kDffrenderFailure;
             }
         }
@@ -345,11 +343,12 @@ class Command {
             }
             sheet.commit();
             if (!sheet.labelled()) {
-                std::fprintf(err, "dffrender: %s\n", msg::dffrender::kNoFont.text);
+                output.say(msg::dffrender::kNoFont.text);
             }
         } catch (...) {
-            return failed(options.output);
+            return failed(output.shownPath(options.output));
         }
+        writtenByUser();
         return status;
     }
 
@@ -368,9 +367,9 @@ class Command {
                 }
                 picture = file->draw(c, renderer, options.render);
             } catch (...) {
-                failed(path);
+                failed(output.shownInput(path));
                 // The picture shows Unicode whatever the terminal.
-                failure = currentFailure(true, msg::dffrender::kUnreadable.text);
+                failure = currentFailure(true, msg::common::kUnreadable.text);
                 good = false;
             }
             if (failure.empty()) {
@@ -382,31 +381,31 @@ class Command {
         return good;
     }
 
-    // Says what is being handled as the failure of `file`; call inside a catch block.
+    // The file -o named, but standard output, which holds the picture itself.
+    void writtenByUser() {
+        if (options.output != "-") {
+            output.written(options.output);
+        }
+    }
+
+    // Says what is being handled as the failure of `file` (shown); call inside a catch block.
     int failed(const std::string& file) {
-        std::fprintf(err, "dffrender: %s: %s\n", shownText(file.c_str(), utf8Terminal).c_str(),
-                     currentFailure(utf8Terminal, msg::dffrender::kUnreadable.text).c_str());
+        output.failed(file, msg::common::kUnreadable.text);
         return kDffrenderFailure;
     }
 
     const Options& options;
-    std::FILE* err;
-    bool utf8Terminal;
+    CommandOutput& output;
 };
+
+int drawAll(const Options& options, CommandOutput& output) {
+    const int status = Command(options, output).run();
+    return output.outputReached() ? status : kDffrenderFailure;
+}
 
 }  // namespace
 
 int runDffrender(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
                  bool utf8Terminal) {
-    ParsedCommandLine parsed;
-    int status = kDffrenderSuccess;
-    if (!readCommandLine(kProgram, arguments, out, err, parsed, status)) {
-        return status;
-    }
-    Options options;
-    std::string problem;
-    if (!takeOptions(parsed, options, problem)) {
-        return usageError(kProgram, problem, err);
-    }
-    return Command(options, err, utf8Terminal).run();
+    return runProgram(kProgram, arguments, out, err, utf8Terminal, takeOptions, drawAll);
 }

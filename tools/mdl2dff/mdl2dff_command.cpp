@@ -20,8 +20,10 @@
 #include "stream/replacing_file_batch.h"
 #include "stream/run_inputs.h"
 #include "tools/common/command_line.h"
+#include "tools/common/command_output.h"
 #include "tools/common/common_messages.h"
 #include "tools/common/input_files.h"
+#include "tools/common/output_folders.h"
 #include "tools/mdl2dff/mdl2dff_messages.h"
 #include "tools/mdl2dff/preview_loader.h"
 
@@ -30,7 +32,7 @@ namespace {
 // A FOLDER gives its model files.
 const InputKind kModelFiles = {".mdl", "converts"};
 
-enum Option { kOutput, kQuiet, kRecursive, kIgnoreChecksum, kPreview, kGltf };
+enum Option { kOutput, kRecursive, kIgnoreChecksum, kPreview, kGltf };
 
 const ProgramDescription kProgram = {
     "mdl2dff",
@@ -38,7 +40,6 @@ const ProgramDescription kProgram = {
     msg::mdl2dff::kHelp,
     {
         {kOutput, 'o', "output", msg::mdl2dff::kNeedsFolder},
-        {kQuiet, 'q', "quiet", nullptr},
         {kRecursive, 'r', "recursive", nullptr},
         {kIgnoreChecksum, 0, "ignore-checksum", nullptr},
         {kPreview, 0, "preview", nullptr},
@@ -48,7 +49,6 @@ const ProgramDescription kProgram = {
 
 struct Options {
     std::string outputDirectory = ".";
-    bool quiet = false;
     bool recursive = false;
     bool preview = false;
     bool gltf = false;
@@ -62,9 +62,6 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
         switch (option.id) {
             case kOutput:
                 options.outputDirectory = option.value;
-                break;
-            case kQuiet:
-                options.quiet = true;
                 break;
             case kRecursive:
                 options.recursive = true;
@@ -88,47 +85,25 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
     return true;
 }
 
-// What the command prints: lines for people on standard error and the written paths on
-// standard output, each with every control character escaped, so that no name or path can
-// send a terminal commands. On a UTF-8 terminal the 8-bit texts of the error lines are
-// shown the way the window shows them; the paths on standard output are, escapes aside,
-// the bytes the file system took, for scripts.
-class Printer {
+// The warnings of a model file's run, in mdl2dff's words.
+class Warnings {
   public:
-    Printer(std::FILE* outStream, std::FILE* errStream, bool utf8)
-        : out(outStream), err(errStream), utf8Terminal(utf8) {}
-
-    std::string shown(const char* text) const { return shownText(text, utf8Terminal); }
-    bool utf8() const { return utf8Terminal; }
-
-    void path(const RsString& written) {
-        std::fprintf(out, "%s\n", escapeControlCharacters(written.text()).c_str());
-        // A reader of a pipe sees each file as soon as it is in place.
-        errno = 0;
-        if (std::fflush(out) != 0 && outError == 0) {
-            outError = errno;
-        }
-    }
-
-    // "mdl2dff: FILE: TEXT", TEXT as given (already shown).
-    void problem(const std::string& file, const std::string& text) {
-        std::fprintf(err, "mdl2dff: %s: %s\n", file.c_str(), text.c_str());
-    }
+    explicit Warnings(CommandOutput& shown) : output(shown) {}
 
     void sharedName(const std::string& file, const SharedFileName& shared) {
-        const std::string name = shown(shared.lastName.text());
-        const std::string fileName = shown(shared.fileName.text());
+        const std::string name = output.shown(shared.lastName.text());
+        const std::string fileName = output.shown(shared.fileName.text());
         const RsString text =
             shared.sameName
                 ? formatMessage(msg::kModelsShareName, static_cast<unsigned>(shared.models),
                                 name.c_str(), fileName.c_str())
                 : formatMessage(msg::kModelsShareFileName, static_cast<unsigned>(shared.models),
                                 fileName.c_str(), name.c_str());
-        problem(file, text.text());
+        output.about(file, text.text());
     }
 
     void strayTriangles(const std::string& file, const StrayTriangles& stray) {
-        const std::string name = shown(stray.modelName.text());
+        const std::string name = output.shown(stray.modelName.text());
         const unsigned triangles =
             static_cast<unsigned>(std::min<uint64_t>(stray.triangles, UINT32_MAX));
         const RsString text =
@@ -140,17 +115,11 @@ class Printer {
                       stray.vertexCount == 1 ? msg::mdl2dff::kVertex : msg::mdl2dff::kVertices)
                 : formatMessage(msg::kStrayTrianglesOfMeshes, name.c_str(), triangles,
                                 static_cast<unsigned>(stray.meshes));
-        problem(file, text.text());
+        output.about(file, text.text());
     }
 
-    // Whether everything printed on standard output reached it; says so when it did not.
-    bool outputReached() { return ::outputReached("mdl2dff", out, err, outError); }
-
   private:
-    std::FILE* out;
-    std::FILE* err;
-    bool utf8Terminal;
-    int outError = 0;  // the first reason standard output refused a line
+    CommandOutput& output;
 };
 
 // The counts of the line at the end of a run.
@@ -213,8 +182,8 @@ class WrittenFiles {
 // and every line the run prints of its own comes after those of the files before it.
 class Run {
   public:
-    Run(const Options& chosen, Printer& shown, PreviewLoader& pictures)
-        : options(chosen), printer(shown), preview(pictures) {}
+    Run(const Options& chosen, CommandOutput& shown, PreviewLoader& pictures)
+        : options(chosen), output(shown), modelWarnings(shown), preview(pictures) {}
 
     // Converts one input. A picture that cannot be made fails its model like anything else
     // that goes wrong with it.
@@ -222,19 +191,15 @@ class Run {
         ++tally.files;
         const size_t place = tally.files;
         const bool standardInput = input.path == "-";
-        const std::string shownFile =
-            standardInput ? msg::common::kStandardInput : printer.shown(input.path.c_str());
+        const std::string shownFile = output.shownInput(input.path);
         if (!input.problem.empty()) {
-            failed(shownFile, printer.shown(input.problem.c_str()));
+            failed(shownFile, output.shown(input.problem));
             return;
         }
         const std::string folder = outputFolderOf(options.outputDirectory, input);
-        if (!fileSystem::makeFolders(folder.c_str())) {
-            const int error = errno;
-            failed(shownFile, formatMessage(msg::mdl2dff::kCannotCreateFolder,
-                                            printer.shown(folder.c_str()).c_str(),
-                                            fileSystem::failureReason(error).c_str())
-                                  .text());
+        const std::string folderProblem = prepareOutputFolder(folder, output);
+        if (!folderProblem.empty()) {
+            failed(shownFile, folderProblem);
             return;
         }
         // Called once each file is in place, which may be after this input's turn: they
@@ -247,14 +212,9 @@ class Run {
                 ++tally.models;
             }
             replaced(file, place, shownFile);
-            if (!options.quiet) {
-                printer.path(file.path);
-            }
+            output.written(file.path.text());
             if (options.preview) {
-                const RsString picture = preview.write(file.path);
-                if (!options.quiet) {
-                    printer.path(picture);
-                }
+                output.written(preview.write(file.path).text());
             }
         };
         if (options.gltf) {
@@ -277,12 +237,10 @@ class Run {
                         std::move(file),
                         [this, asset, warnings] {
                             for (const std::string& warning : warnings) {
-                                printer.problem(printer.shown(asset.text()),
-                                                printer.shown(warning.c_str()));
+                                output.about(output.shownPath(asset.text()),
+                                             output.shown(warning));
                             }
-                            if (!options.quiet) {
-                                printer.path(asset);
-                            }
+                            output.written(asset.text());
                         },
                         failed);
                 } catch (...) {
@@ -291,10 +249,10 @@ class Run {
             };
         }
         extraction.sharedName = [this, shownFile](const SharedFileName& shared) {
-            printer.sharedName(shownFile, shared);
+            modelWarnings.sharedName(shownFile, shared);
         };
         extraction.strayTriangles = [this, shownFile](const StrayTriangles& stray) {
-            printer.strayTriangles(shownFile, stray);
+            modelWarnings.strayTriangles(shownFile, stray);
         };
         extraction.failedLater = [this, shownFile](std::exception_ptr failure) {
             try {
@@ -325,13 +283,13 @@ class Run {
     void failed(const std::string& shownFile, const std::string& text) {
         batch.commit();
         ++tally.failed;
-        printer.problem(shownFile, text);
+        output.about(shownFile, text);
     }
 
     // The failure being handled. An empty message still says what happened, as the window's
     // caption does.
     void failedNow(const std::string& shownFile) {
-        failed(shownFile, currentFailure(printer.utf8(), msg::mdl2dff::kExtractionFailed.text));
+        failed(shownFile, currentFailure(output.utf8(), msg::mdl2dff::kExtractionFailed.text));
     }
 
     // A model's glTF file that was not written: "FILE: warning: model "NAME": no glTF
@@ -343,10 +301,10 @@ class Run {
         try {
             std::rethrow_exception(failure);
         } catch (...) {
-            reason = currentFailure(printer.utf8(), msg::mdl2dff::kExtractionFailed.text);
+            reason = currentFailure(output.utf8(), msg::mdl2dff::kExtractionFailed.text);
         }
-        const std::string name = printer.shown(modelName.text());
-        printer.problem(shownFile,
+        const std::string name = output.shown(modelName.text());
+        output.about(shownFile,
                         formatMessage(msg::mdl2dff::kNoGltfFile, name.c_str(), reason.c_str()).text());
     }
 
@@ -357,70 +315,55 @@ class Run {
         if (!earlier) {
             return;
         }
-        const std::string name = printer.shown(file.modelName.text());
-        const std::string path = printer.shown(file.path.text());
+        const std::string name = output.shown(file.modelName.text());
+        const std::string path = output.shownPath(file.path.text());
         const RsString text = earlier->modelName == file.modelName
                                   ? formatMessage(msg::mdl2dff::kModelReplaces, name.c_str(),
                                                   earlier->shownFile.c_str(), path.c_str())
                                   : formatMessage(msg::mdl2dff::kModelReplacesOther, name.c_str(),
-                                                  printer.shown(earlier->modelName.text()).c_str(),
+                                                  output.shown(earlier->modelName.text()).c_str(),
                                                   earlier->shownFile.c_str(), path.c_str());
-        printer.problem(shownFile, text.text());
+        output.about(shownFile, text.text());
     }
 
     const Options& options;
-    Printer& printer;
+    CommandOutput& output;
+    Warnings modelWarnings;
     PreviewLoader& preview;
     WrittenFiles written;
     Tally tally;
     RsReplacingFileBatch batch;
 };
 
-}  // namespace
-
-int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
-               bool utf8Terminal) {
-    ParsedCommandLine parsed;
+// The run, once the options are known.
+int convertAll(const Options& options, CommandOutput& output) {
     int status = kMdl2dffSuccess;
-    if (!readCommandLine(kProgram, arguments, out, err, parsed, status)) {
-        return status;
-    }
-    Options options;
-    std::string problem;
-    if (!takeOptions(parsed, options, problem)) {
-        return usageError(kProgram, problem, err);
-    }
-    Printer printer(out, err, utf8Terminal);
-
     // Asked for before anything is written: a run without its pictures is not the run asked
     // for.
     PreviewLoader preview;
+    std::string problem;
     if (options.preview && !preview.load(problem)) {
-        std::fprintf(err, "mdl2dff: %s\n", printer.shown(problem.c_str()).c_str());
+        output.say(output.shown(problem));
         return kMdl2dffFailure;
     }
 
     // Unlike the window, whose chooser only offers folders that exist, a script names its
     // output folder up front: a missing one is made.
-    const bool dropped = fileSystem::dropsEndOfName(options.outputDirectory);
-    if (dropped || !fileSystem::makeFolders(options.outputDirectory.c_str())) {
-        const std::string reason =
-            dropped ? msg::mdl2dff::kNameEndDropped : fileSystem::failureReason(errno);
-        const RsString text =
-            formatMessage(msg::mdl2dff::kCannotCreateFolder,
-                          printer.shown(options.outputDirectory.c_str()).c_str(), reason.c_str());
-        std::fprintf(err, "mdl2dff: %s\n", text.text());
+    problem = prepareOutputFolder(options.outputDirectory, output);
+    if (!problem.empty()) {
+        output.say(problem);
         return kMdl2dffFailure;
     }
 
-    const std::vector<InputFile> inputs = collectInputFiles(
-        options.files, kModelFiles, options.recursive, [&](const std::string& path, const std::string& text) {
-            printer.problem(printer.shown(path.c_str()), text);
-        });
+    const std::vector<InputFile> inputs =
+        collectInputFiles(options.files, kModelFiles, options.recursive,
+                          [&](const std::string& path, const std::string& text) {
+                              output.about(output.shownPath(path), text);
+                          });
     // No model replaces a file the run is still to read, or has read.
     RsRunInputs runInputs;
     holdRunInputs(runInputs, inputs);
-    Run run(options, printer, preview);
+    Run run(options, output, preview);
     for (const InputFile& input : inputs) {
         run.convert(input);
     }
@@ -428,11 +371,18 @@ int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::F
     if (run.counts().failed != 0) {
         status = kMdl2dffFailure;
     }
-    if (!options.quiet) {
-        std::fprintf(err, "mdl2dff: %s\n", summary(run.counts()).c_str());
+    if (!output.quiet()) {
+        output.say(summary(run.counts()));
     }
-    if (!printer.outputReached()) {
+    if (!output.outputReached()) {
         status = kMdl2dffFailure;
     }
     return status;
+}
+
+}  // namespace
+
+int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
+               bool utf8Terminal) {
+    return runProgram(kProgram, arguments, out, err, utf8Terminal, takeOptions, convertAll);
 }

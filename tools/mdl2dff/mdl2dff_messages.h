@@ -37,9 +37,6 @@ inline constexpr MessageFormat kPreviewModuleMissing{
     "--preview is not available: the picture module cannot be loaded (%s)", 512};
 inline constexpr MessageFormat kNotPreviewModule{
     "--preview is not available: %s is not the picture module of this mdl2dff", 512};
-inline constexpr MessageFormat kCannotCreateFolder{"cannot create %s: %s", 256};
-// Windows makes "fresh " as "fresh": the run would write elsewhere than it was told.
-inline constexpr char kNameEndDropped[] = "Windows drops the space or dot at the end of a name";
 // A failure without a message of its own gets the window's caption.
 inline constexpr MessageFormat kExtractionFailed{"extraction failed", 0};
 

@@ -76,9 +76,9 @@ TEST_P(DffrenderUsage, IsRefusedWithTheUsage) {
     const CommandOutcome result = run(GetParam().arguments);
     EXPECT_EQ(result.status, kDffrenderUsageError);
     EXPECT_EQ(result.err, "dffrender: " + GetParam().problem +
-                              "\nusage: dffrender FILE.dff -o OUT.png [OPTIONS]\n"
-                              "       dffrender [-r] FOLDER|FILE.dff... -o DIR [OPTIONS]\n"
-                              "       dffrender --sheet -o SHEET.png [--columns N] [-r] "
+                              "\nusage: dffrender FILE.dff -o OUT.png [-q] [OPTIONS]\n"
+                              "       dffrender [-r] FOLDER|FILE.dff... -o DIR [-q] [OPTIONS]\n"
+                              "       dffrender --sheet -o SHEET.png [--columns N] [-r] [-q] "
                               "[OPTIONS] FILE.dff|FOLDER...\n");
     EXPECT_EQ(result.out, "");
 }
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Dffrender, Help) {
     const CommandOutcome help = run({"--help"});
     EXPECT_EQ(help.status, kDffrenderSuccess);
-    EXPECT_EQ(help.out.rfind("usage: dffrender FILE.dff -o OUT.png [OPTIONS]\n", 0), 0u);
+    EXPECT_EQ(help.out.rfind("usage: dffrender FILE.dff -o OUT.png [-q] [OPTIONS]\n", 0), 0u);
 }
 
 TEST_F(Dffrender, WritesThePictureOfTheFile) {
@@ -144,7 +144,8 @@ TEST_F(Dffrender, WritesThePictureOfTheFile) {
     const CommandOutcome result =
         run({model, "-o", dir.file("red.png"), "--size=64", "--view", "front", "--wire"});
     EXPECT_EQ(result.status, kDffrenderSuccess) << result.err;
-    EXPECT_EQ(result.out + result.err, "");
+    EXPECT_EQ(result.out, dir.file("red.png") + "\n") << "the path of the picture written";
+    EXPECT_EQ(result.err, "");
     const PngFile png = readPng(dir.file("red.png"));
     ASSERT_TRUE(png.read);
     EXPECT_FALSE(png.alpha);
@@ -153,8 +154,10 @@ TEST_F(Dffrender, WritesThePictureOfTheFile) {
     EXPECT_TRUE(isRed(png.image.at(20, 40)));
     EXPECT_FALSE(isRed(png.image.at(1, 1)));
 
-    ASSERT_EQ(run({"-o" + dir.file("clear.png"), model, "--background", "transparent"}).status,
-              kDffrenderSuccess);
+    const CommandOutcome quiet =
+        run({"-q", "-o" + dir.file("clear.png"), model, "--background", "transparent"});
+    ASSERT_EQ(quiet.status, kDffrenderSuccess);
+    EXPECT_EQ(quiet.out + quiet.err, "") << "-q: no path";
     const PngFile clear = readPng(dir.file("clear.png"));
     EXPECT_TRUE(clear.alpha);
     EXPECT_EQ(clear.image.width, 512u) << "the default size";
