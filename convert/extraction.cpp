@@ -50,25 +50,6 @@ void requireReasonableClump(const QvrModel& model, uint32_t dataSize) {
     }
 }
 
-// Opens the model list, saying what the input turned out to be when that fails: an empty
-// file, or one that is neither compressed nor a model list that can be walked.
-void openModelList(std::optional<QvrModelList>& models, RsInStream& input, Checksum checksum) {
-    const bool compressed = QvrInStream::startsCompressed(input);
-    try {
-        models.emplace(input, checksum);
-    } catch (const RsFailure&) {
-        throw;
-    } catch (const RsString& message) {
-        if (input.size() == 0) {
-            throw RsFailure(message, formatMessage(msg::kEmptyFile));
-        }
-        if (!compressed) {
-            throw RsFailure(message, formatMessage(msg::kNotAModelFile));
-        }
-        throw;
-    }
-}
-
 StrayTriangles strayTrianglesOf(const QvrModel& model) {
     StrayTriangles stray;
     std::unordered_set<const QvrMesh*> counted;
@@ -305,8 +286,7 @@ class Run {
                  std::function<void()> then) const override {
             batch.add(sequence, std::move(file), std::move(then));
         }
-        void addOptional(std::unique_ptr<RsReplacingFileOutStream> file,
-                         std::function<void()> done,
+        void addOptional(std::unique_ptr<RsReplacingFileOutStream> file, std::function<void()> done,
                          std::function<void(std::exception_ptr)> failed) const override {
             batch.add(sequence, std::move(file), std::move(done), std::move(failed));
         }
@@ -442,7 +422,7 @@ void extractModels(RsInStream& input, const char* outputDirectory,
     RsReplacingFileBatch& batch = options.batch != nullptr ? *options.batch : ownBatch;
     std::optional<QvrModelList> models;
     try {
-        openModelList(models, input, options.checksum);
+        models.emplace(input, options.checksum);
     } catch (...) {
         // What waits of earlier runs comes before this run's failure.
         batch.commit();

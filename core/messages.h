@@ -154,10 +154,6 @@ inline constexpr MessageFormat kMeshHasTooManyBones{
 // Shown for any failure that is not one of ours.
 inline constexpr MessageFormat kUnexpectedError{"unexpected error", 0};
 
-// Causes that the command line adds after a message (core/rs_failure.h).
-inline constexpr MessageFormat kEmptyFile{"file is empty", 0};
-inline constexpr MessageFormat kNotAModelFile{"not a model file", 0};
-
 // The command-line converter's own lines.
 inline constexpr MessageFormat kOutOfMemory{"out of memory", 0};
 inline constexpr MessageFormat kModelsShareName{
@@ -206,8 +202,7 @@ inline constexpr MessageFormat kGltfNoHierarchy{
 inline constexpr MessageFormat kGltfJointTwice{
     "bones %u and %u of the bone hierarchy are both frame %u, which glTF cannot hold", 128};
 inline constexpr MessageFormat kGltfWriteFailed{"failed to write the glTF file %s", 64};
-inline constexpr MessageFormat kTextureFolderUnreadable{"failed to read the texture folder %s",
-                                                        64};
+inline constexpr MessageFormat kTextureFolderUnreadable{"failed to read the texture folder %s", 64};
 inline constexpr MessageFormat kGltfWeightsScaled{
     "warning: geometry %u: the weights of %s do not sum to 1 (the first: vertex %u); "
     "written scaled to 1",
@@ -217,11 +212,9 @@ inline constexpr MessageFormat kGltfWeightsNone{
     "first bone named",
     160};
 inline constexpr MessageFormat kGltfWeightsNegative{
-    "warning: geometry %u: %s negative or not finite (the first: vertex %u); taken as 0",
-    160};
+    "warning: geometry %u: %s negative or not finite (the first: vertex %u); taken as 0", 160};
 inline constexpr MessageFormat kGltfNormalsDropped{
-    "warning: geometry %u: %s no direction (the first: vertex %u); written without normals",
-    160};
+    "warning: geometry %u: %s no direction (the first: vertex %u); written without normals", 160};
 inline constexpr MessageFormat kGltfMissingBone{
     "warning: bone %u of the bone hierarchy has the id %u, which no frame carries; its "
     "joint is a node of its own",

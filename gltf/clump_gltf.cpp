@@ -9,9 +9,9 @@
 
 #include "core/eight_bit_text.h"
 #include "core/finding_text.h"
-#include "core/version.h"
 #include "core/material_split.h"
 #include "core/messages.h"
+#include "core/version.h"
 #include "gltf/gltf_file.h"
 #include "gltf/node_transform.h"
 #include "gltf/texture_folder.h"

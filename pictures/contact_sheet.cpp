@@ -1,10 +1,10 @@
-#include "core/file_paths.h"
 #include "pictures/contact_sheet.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/eight_bit_text.h"
+#include "core/file_paths.h"
 #include "core/messages.h"
 #include "stream/file_system.h"
 

@@ -11,6 +11,10 @@
 #include "core/messages.h"
 
 namespace checkmsg {
+// The file as a whole (rw/section_header.h), in every program that reads RenderWare files.
+inline constexpr MessageFormat kNotAStream{
+    "not a RenderWare stream: the first section is of type 0x%X", 80};
+
 // A geometry; each of its findings follows this.
 inline constexpr MessageFormat kGeometry{"geometry %u: ", 32};
 inline constexpr MessageFormat kStructSize{"its Struct's %s not what its counts make (%s)", 128};

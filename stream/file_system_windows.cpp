@@ -109,7 +109,6 @@ std::string narrowed(const wchar_t* wide, int length) {
     return text;
 }
 
-
 std::FILE* openForReading(const char* path, const char* mode) {
     startOperation();
     const std::wstring wide = widened(path);

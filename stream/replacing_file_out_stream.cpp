@@ -1,4 +1,3 @@
-#include "core/file_paths.h"
 #include "stream/replacing_file_out_stream.h"
 
 #include <cerrno>
@@ -7,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "core/file_paths.h"
 #include "core/rs_failure.h"
 #include "stream/file_stream.h"
 #include "stream/file_system.h"

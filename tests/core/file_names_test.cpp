@@ -1,12 +1,12 @@
 // The names of the files made from model names: one name on every platform, and one that
 // every platform can hold.
 #include "core/file_names.h"
-#include "core/file_paths.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/file_paths.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "tools/common/command_output.h"
 #include "tools/common/common_messages.h"
 #include "tools/common/console_text.h"
+#include "tools/common/failure_causes.h"
 
 #ifdef _WIN32
 
@@ -209,8 +210,9 @@ std::string currentFailure(bool utf8Terminal, const char* emptyMessage) {
     } catch (const RsFailure& failure) {
         std::string text =
             shownText(failure.isEmpty() ? emptyMessage : failure.text(), utf8Terminal);
-        if (!failure.cause().isEmpty()) {
-            text += " (" + shownText(failure.cause().text(), utf8Terminal) + ")";
+        const std::string cause = failureCause(failure);
+        if (!cause.empty()) {
+            text += " (" + shownText(cause.c_str(), utf8Terminal) + ")";
         }
         return text;
     } catch (const RsString& message) {

@@ -121,11 +121,12 @@ int runProgram(const ProgramDescription& program, const std::vector<std::string>
     CommandOutput output(program.name, out, err, utf8Terminal);
     Options options;
     int status = kCommandSuccess;
-    if (!startCommand(program, arguments, output,
-                      [&](const ParsedCommandLine& parsed, std::string& problem) {
-                          return take(parsed, options, problem);
-                      },
-                      status)) {
+    if (!startCommand(
+            program, arguments, output,
+            [&](const ParsedCommandLine& parsed, std::string& problem) {
+                return take(parsed, options, problem);
+            },
+            status)) {
         return status;
     }
     return work(options, output);

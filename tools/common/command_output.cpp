@@ -113,7 +113,8 @@ void CommandOutput::progress(size_t finished, const std::string& working) {
     done = finished;
     current = working;
     const Clock::time_point now = Clock::now();
-    if (now - started < kProgressDelay || (drawnLength != 0 && now - lastDrawn < kProgressInterval)) {
+    if (now - started < kProgressDelay ||
+        (drawnLength != 0 && now - lastDrawn < kProgressInterval)) {
         return;
     }
     drawProgress();
@@ -121,8 +122,8 @@ void CommandOutput::progress(size_t finished, const std::string& working) {
 
 void CommandOutput::drawProgress() {
     lastDrawn = Clock::now();
-    const std::string head = std::string(name) + ": [" + std::to_string(done) + "/" +
-                             std::to_string(total) + "] ";
+    const std::string head =
+        std::string(name) + ": [" + std::to_string(done) + "/" + std::to_string(total) + "] ";
     std::string text = head + current;
     // One character short of the width: a terminal that wraps at its last column would move
     // the line down with every redraw.

@@ -35,8 +35,7 @@ inline constexpr MessageFormat kCannotReadFolder{"failed to read the folder", 0}
 // Entries of a listed folder that the system cannot look at: their paths are too long for
 // it, or the folder gives its names but no more. "2 entries", the reason of the first.
 inline constexpr MessageFormat kEntriesNotLookedAt{
-    "warning: %s of this folder cannot be looked at, and what they hold is not read (%s)",
-    160};
+    "warning: %s of this folder cannot be looked at, and what they hold is not read (%s)", 160};
 // Two inputs of a run whose outputs have one name: the later input's replaces the earlier's.
 inline constexpr MessageFormat kReplacesOutput{"warning: replaces what %s wrote to %s", 256};
 
@@ -52,5 +51,29 @@ inline constexpr MessageFormat kUnreadable{"the model does not read", 0};
 inline constexpr char kStandardOutput[] = "standard output";
 // A file argument of "-", in "PROGRAM: standard input: MESSAGE".
 inline constexpr char kStandardInput[] = "standard input";
+
+// What an input that did not read turned out to be, after the message: "failed reading 5616
+// Byte from file (file cut short: it has 8400 bytes, and its data needs 14016)". One row for
+// each kind of InputDamage (core/rs_failure.h), worded by tools/common/failure_causes.h.
+namespace cause {
+// A read past the end of a file of no bytes at all.
+inline constexpr MessageFormat kEmptyFile{"file is empty", 0};
+// A read past the end of the file: its size, and the end that the read would have reached.
+inline constexpr MessageFormat kCutShort{"file cut short: it has %s bytes, and its data needs %s",
+                                         96};
+inline constexpr MessageFormat kNotAModelFile{"not a model file", 0};
+// The bytes decoded before the compressed data ended, and the size it declares.
+inline constexpr MessageFormat kCompressedEndsEarly{
+    "file cut short: its compressed data ends after %s of the %s bytes it unpacks to", 128};
+inline constexpr MessageFormat kCompressedDamaged{"damaged compressed data", 0};
+inline constexpr MessageFormat kChecksum{"--ignore-checksum converts it anyway", 0};
+inline constexpr MessageFormat kModelDataDamaged{"damaged model data", 0};
+// Model data that points past its own end: the size the file declares, and what it needs.
+inline constexpr MessageFormat kModelDataPastItsEnd{
+    "damaged model data: it unpacks to %s bytes, and its data needs %s", 128};
+// A model container where a RenderWare file was expected.
+inline constexpr MessageFormat kModelContainer{
+    "a compressed Quelvor model file, which mdl2dff converts", 0};
+}  // namespace cause
 
 }  // namespace msg::common

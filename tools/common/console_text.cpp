@@ -65,8 +65,8 @@ bool writeConsole(HANDLE console, const char* text, size_t size) {
     if (bytes.empty()) {
         return true;
     }
-    const int length = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                           nullptr, 0);
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     std::vector<wchar_t> wide(static_cast<size_t>(length > 0 ? length : 0));
     MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(),
                         length);

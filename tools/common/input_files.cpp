@@ -1,4 +1,3 @@
-#include "core/file_paths.h"
 #include "tools/common/input_files.h"
 
 #include <algorithm>
@@ -6,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/file_paths.h"
 #include "core/finding_text.h"
 #include "stream/file_system.h"
 #include "stream/run_inputs.h"

@@ -1,9 +1,9 @@
-#include "core/file_paths.h"
 #include "tools/common/wildcards.h"
 
 #include <algorithm>
 
 #include "core/eight_bit_text.h"
+#include "core/file_paths.h"
 #include "stream/file_system.h"
 
 bool isWildcardPattern(const std::string& operand) {

@@ -1,4 +1,3 @@
-#include "core/file_paths.h"
 #include "tools/dff2gltf/dff2gltf_command.h"
 
 #include <cerrno>
@@ -6,8 +5,10 @@
 #include <optional>
 
 #include "core/eight_bit_text.h"
+#include "core/file_paths.h"
 #include "gltf/clump_gltf.h"
 #include "gltf/gltf_file.h"
+#include "rw/section_header.h"
 #include "rw/section_in_stream.h"
 #include "stream/file_system.h"
 #include "stream/input_file.h"
@@ -131,6 +132,7 @@ class Command {
             ClumpGltf asset(gltf);
             {
                 RsInputFile stream(file.c_str());
+                requireRenderWareStream(stream);
                 RwSectionInStream in(stream);
                 readClumpGltf(in, asset);
             }

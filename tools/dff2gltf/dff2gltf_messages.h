@@ -31,5 +31,4 @@ inline constexpr char kHelp[] =
 // What the values of the options must be, in "-o needs a folder".
 inline constexpr char kNeedsFolder[] = "a folder";
 
-
 }  // namespace msg::dff2gltf

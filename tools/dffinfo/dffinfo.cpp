@@ -12,9 +12,11 @@
 #include "core/eight_bit_text.h"
 #include "core/messages.h"
 #include "core/rs_failure.h"
+#include "rw/section_header.h"
 #include "stream/input_file.h"
 #include "tools/common/command_line.h"
 #include "tools/common/command_output.h"
+#include "tools/common/failure_causes.h"
 #include "tools/common/file_stream_buffer.h"
 #include "tools/common/input_files.h"
 #include "tools/dffinfo/dffinfo_format.h"
@@ -112,13 +114,11 @@ class Run {
         try {
             input = openFile(path);
             head = readFileHead(*input);
+            requireRenderWareStream(*input);
         } catch (const RsFailure& failure) {
-            return failed(path, failure.text(), failure.cause().text());
+            return failed(path, failure.text(), failureCause(failure));
         } catch (const RsString& message) {
             return failed(path, message.text());
-        }
-        if (!isRenderWareStream(head)) {
-            return failed(path, said(dffmsg::kNotAStream, head.header.id));
         }
         if (report) {
             report->beginFile(path, head);

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/messages.h"
+#include "core/rs_failure.h"
 #include "core/strings.h"
 #include "rw/animation_section.h"
 #include "rw/clump_check.h"
@@ -11,6 +12,7 @@
 #include "rw/frame_check.h"
 #include "rw/section_header.h"
 #include "rw/section_ids.h"
+#include "tools/common/failure_causes.h"
 #include "tools/dffinfo/dffinfo_format.h"
 #include "tools/dffinfo/dffinfo_messages.h"
 
@@ -413,6 +415,13 @@ DffDescription inspectDff(RsInStream& file, DffTreeVisitor* tree, bool check,
                 }
             });
         description.read = true;
+    } catch (const RsFailure& failure) {
+        // What the file turned out to be follows, as every program says it.
+        description.error = failure.text();
+        const std::string cause = failureCause(failure);
+        if (!cause.empty()) {
+            description.error += " (" + cause + ")";
+        }
     } catch (const RsString& message) {
         description.error = message.text();
     } catch (const std::bad_alloc&) {

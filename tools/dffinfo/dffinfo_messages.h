@@ -62,10 +62,6 @@ inline constexpr MessageFormat kFullWithTextures{"--full does not go with --text
 inline constexpr char kError[] = "error: ";
 inline constexpr char kWarning[] = "warning: ";
 
-// The file as a whole.
-inline constexpr MessageFormat kNotAStream{
-    "not a RenderWare stream: the first section is of type 0x%X", 80};
-
 // The section tree, as the headers lay it out.
 inline constexpr MessageFormat kTooFewForAHeader{
     "%u bytes at 0x%x are too few for a section header", 80};

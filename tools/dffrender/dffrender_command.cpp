@@ -1,4 +1,3 @@
-#include "core/file_paths.h"
 #include "tools/dffrender/dffrender_command.h"
 
 #include <cerrno>
@@ -8,6 +7,7 @@
 #include <optional>
 
 #include "core/eight_bit_text.h"
+#include "core/file_paths.h"
 #include "pictures/clump_file.h"
 #include "pictures/contact_sheet.h"
 #include "pictures/png_file.h"
@@ -268,8 +268,7 @@ class Command {
                 status = failed(shownFile);
                 continue;
             }
-            if (const std::optional<std::string> earlier =
-                    written.claim(picturePath, input.path)) {
+            if (const std::optional<std::string> earlier = written.claim(picturePath, input.path)) {
                 output.about(shownFile, formatMessage(msg::common::kReplacesOutput,
                                                       output.shownPath(*earlier).c_str(),
                                                       output.shownPath(picturePath).c_str())

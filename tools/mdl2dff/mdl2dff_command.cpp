@@ -221,10 +221,9 @@ class Run {
             // The asset is made while the clump is there; it is put in place, and its path
             // and warnings told, after the model's file. The model's .dff never depends on
             // it: an asset that cannot be made or put in place is a warning, in its turn.
-            extraction.writtenClump = [this, shownFile](const RsString& path,
-                                                        const RsString& modelName,
-                                                        RwClumpSection& clump,
-                                                        const BesideFiles& beside) {
+            extraction.writtenClump = [this, shownFile](
+                                          const RsString& path, const RsString& modelName,
+                                          RwClumpSection& clump, const BesideFiles& beside) {
                 const auto failed = [this, shownFile, modelName](std::exception_ptr failure) {
                     gltfFailed(shownFile, modelName, failure);
                 };
@@ -237,8 +236,7 @@ class Run {
                         std::move(file),
                         [this, asset, warnings] {
                             for (const std::string& warning : warnings) {
-                                output.about(output.shownPath(asset.text()),
-                                             output.shown(warning));
+                                output.about(output.shownPath(asset.text()), output.shown(warning));
                             }
                             output.written(asset.text());
                         },
@@ -305,7 +303,7 @@ class Run {
         }
         const std::string name = output.shown(modelName.text());
         output.about(shownFile,
-                        formatMessage(msg::mdl2dff::kNoGltfFile, name.c_str(), reason.c_str()).text());
+                     formatMessage(msg::mdl2dff::kNoGltfFile, name.c_str(), reason.c_str()).text());
     }
 
     // Warns when the file was written by another input of the run before.

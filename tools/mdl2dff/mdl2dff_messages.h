@@ -7,10 +7,12 @@
 namespace msg::mdl2dff {
 
 inline constexpr char kUsage[] =
-    "usage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] [--gltf] FILE.mdl|FOLDER...\n";
+    "usage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] [--gltf] "
+    "FILE.mdl|FOLDER...\n";
 
 inline constexpr char kHelp[] =
-    "usage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] [--gltf] FILE.mdl|FOLDER...\n"
+    "usage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] [--gltf] "
+    "FILE.mdl|FOLDER...\n"
     "Converts every model of each Quelvor model file into DIR/NAME.dff. A FOLDER\n"
     "gives its *.mdl files, in name order. A FILE of - is standard input.\n"
     "\n"

@@ -1,11 +1,12 @@
 // What the built programs say to --version: their name and the project's version, alone on
 // standard output, whatever else is on the command line.
+#include "core/version.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/version.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/common/command_runs.h"
 
@@ -54,8 +55,8 @@ std::vector<VersionCase> programs() {
 #ifdef DFFRENDER_PATH
     const std::string dffrender = DFFRENDER_PATH;
     cases.push_back({"Dffrender", dffrender + " --version", said("dffrender")});
-    cases.push_back({"DffrenderWithFiles", dffrender + " missing.dff --version -o out.png",
-                     said("dffrender")});
+    cases.push_back(
+        {"DffrenderWithFiles", dffrender + " missing.dff --version -o out.png", said("dffrender")});
 #endif
     return cases;
 }

@@ -103,8 +103,9 @@ TEST_F(Dff2gltf, FoldersGiveTheirFilesAndRecursiveMirrorsTheirTree) {
     // Two inputs of one name write one file: the later one says so.
     const CommandOutcome both = run({"-o", "both", "models/a.dff", "models/sub/deeper/a.dff"});
     EXPECT_EQ(both.status, kDff2gltfSuccess) << both.err;
-    EXPECT_EQ(both.err, "dff2gltf: models/sub/deeper/a.dff: warning: replaces what models/a.dff "
-                        "wrote to both/a.glb\n");
+    EXPECT_EQ(both.err,
+              "dff2gltf: models/sub/deeper/a.dff: warning: replaces what models/a.dff "
+              "wrote to both/a.glb\n");
     EXPECT_EQ(folderEntries(dir.file("both")), std::vector<std::string>{"a.glb"});
 }
 
@@ -125,7 +126,8 @@ TEST_F(Dff2gltf, AFileThatFailsGetsNoFileAndTheOthersGoOn) {
     EXPECT_EQ(result.err,
               "dff2gltf: " + wrong + ": atomic 0 names frame 3, but the clump has 1 frame\n" +
                   "dff2gltf: " + dir.file("cut.dff") +
-                  ": offset out of stream: can`t skip 528 byte from position 12\n"
+                  ": offset out of stream: can`t skip 528 byte from position 12 "
+                  "(file cut short: it has 40 bytes, and its data needs 540)\n"
                   "dff2gltf: " +
                   dir.file("missing.dff") + ": failed to open file " + dir.file("missing.dff") +
                   " for binary reading (No such file or directory)\n"

@@ -80,7 +80,8 @@ TEST(DffInfoProgram, ReportsEveryFileAndFailsForTheBrokenOnes) {
     const CommandOutcome text = runTool({dir.file("cut.dff"), missing, dir.file("good.dff")});
     EXPECT_EQ(text.status, 1);
     EXPECT_EQ(text.err, "dffinfo: " + dir.file("cut.dff") +
-                            ": offset out of stream: can`t skip 40 byte from position 12\n"
+                            ": offset out of stream: can`t skip 40 byte from position 12 "
+                            "(file cut short: it has 12 bytes, and its data needs 52)\n"
                             "dffinfo: " +
                             missing + ": failed to open file " + missing +
                             " for binary reading (No such file or directory)\n");
@@ -128,7 +129,8 @@ TEST(DffInfoProgram, CheckPrintsItsFindingsAndFailsOnErrors) {
             ": error: atomic 0 names frame 9, but the clump has 2 frames\n"
             "dffinfo: " +
             dir.file("cut.dff") +
-            ": error: offset out of stream: can`t skip 40 byte from position 12\n"
+            ": error: offset out of stream: can`t skip 40 byte from position 12 "
+            "(file cut short: it has 12 bytes, and its data needs 52)\n"
             "dffinfo: " +
             dir.file("cut.dff") +
             ": error: the clump section 0x10 at 0x0 does not fit in its parent or the file\n");
@@ -150,7 +152,8 @@ TEST(DffInfoProgram, AModelFileIsNoRenderWareStream) {
     EXPECT_EQ(text.status, 1);
     EXPECT_EQ(text.out, "") << "no made-up version, no tree";
     EXPECT_EQ(text.err, "dffinfo: " + dir.file("figure.mdl") +
-                            ": not a RenderWare stream: the first section is of type 0x5156525A\n");
+                            ": not a RenderWare stream: the first section is of type 0x5156525A "
+                            "(a compressed Quelvor model file, which mdl2dff converts)\n");
     const CommandOutcome jsonRun = runTool({"--json", dir.file("figure.mdl")});
     EXPECT_EQ(json::parse(jsonRun.out)[0]["error"],
               "not a RenderWare stream: the first section is of type 0x5156525A");
@@ -193,8 +196,9 @@ TEST_F(BuiltDffinfo, ExitsWithItsStatus) {
     EXPECT_NE(readFile(dir.file("out")).size(), 0u);
     const CommandOutcome broken = run("--json " + dir.file("broken.dff"), dir.file("out"));
     EXPECT_EQ(broken.status, 1);
-    EXPECT_EQ(broken.err,
-              "dffinfo: " + dir.file("broken.dff") + ": failed reading 12 Byte from file\n");
+    EXPECT_EQ(broken.err, "dffinfo: " + dir.file("broken.dff") +
+                              ": failed reading 12 Byte from file "
+                              "(file cut short: it has 5 bytes, and its data needs 12)\n");
     EXPECT_EQ(run("--bad", dir.file("out")).status, 2);
 }
 
@@ -312,7 +316,8 @@ TEST(DffInfoProgram, TexturesListsEachNameOnceWithItsFiles) {
                             "\"env\": " + files[0] + ", " + files[1] + "\n" +  //
                             "\"msk\": " + files[1] + "\n");
     EXPECT_EQ(text.err, "dffinfo: " + files[3] +
-                            ": offset out of stream: can`t skip 40 byte from position 12\n");
+                            ": offset out of stream: can`t skip 40 byte from position 12 "
+                            "(file cut short: it has 12 bytes, and its data needs 52)\n");
 
     arguments.insert(arguments.begin(), "--json");
     const CommandOutcome jsonRun = runTool(arguments);

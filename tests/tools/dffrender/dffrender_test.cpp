@@ -312,8 +312,9 @@ TEST_F(Dffrender, FoldersGiveAPicturePerFileWithTheirTreeMirrored) {
 
     const CommandOutcome tree = run({"-r", "models", "-o", "pictures", "--size", "32"});
     EXPECT_EQ(tree.status, kDffrenderFailure);
-    EXPECT_EQ(tree.err, "dffrender: models/sub/broken.dff: expected header of type 14 at "
-                        "position 36, but got 0 instead\n");
+    EXPECT_EQ(tree.err,
+              "dffrender: models/sub/broken.dff: expected header of type 14 at "
+              "position 36, but got 0 instead\n");
     EXPECT_EQ(folderEntries("pictures"), (std::vector<std::string>{"red.png", "sub"}));
     EXPECT_EQ(folderEntries("pictures/sub"), (std::vector<std::string>{"deeper", "green.png"}));
     EXPECT_TRUE(isGreen(readPng("pictures/sub/deeper/red.png").image.at(16, 16)));
@@ -322,8 +323,9 @@ TEST_F(Dffrender, FoldersGiveAPicturePerFileWithTheirTreeMirrored) {
     const CommandOutcome flat =
         run({"models/red.dff", "models/sub/deeper/red.dff", "-o", "flat", "--size", "32"});
     EXPECT_EQ(flat.status, kDffrenderSuccess) << flat.err;
-    EXPECT_EQ(flat.err, "dffrender: models/sub/deeper/red.dff: warning: replaces what "
-                        "models/red.dff wrote to flat/red.png\n");
+    EXPECT_EQ(flat.err,
+              "dffrender: models/sub/deeper/red.dff: warning: replaces what "
+              "models/red.dff wrote to flat/red.png\n");
     EXPECT_TRUE(isGreen(readPng("flat/red.png").image.at(16, 16)));
 
     // A sheet of a folder: a tile per file, in name order.
@@ -402,12 +404,11 @@ TEST_P(DffrenderWithoutOpenGl21, SaysWhatTheDriverGivesAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Drivers, DffrenderWithoutOpenGl21,
-    testing::Values(
-        DriverCase{"OpenGl20", "MESA_GL_VERSION_OVERRIDE=2.0", " gives OpenGL 2.0"},
-        DriverCase{"OpenGl21WithoutFramebufferObjects",
-                   "MESA_GL_VERSION_OVERRIDE=2.1 "
-                   "MESA_EXTENSION_OVERRIDE=-GL_ARB_framebuffer_object",
-                   " without framebuffer objects\n"}),
+    testing::Values(DriverCase{"OpenGl20", "MESA_GL_VERSION_OVERRIDE=2.0", " gives OpenGL 2.0"},
+                    DriverCase{"OpenGl21WithoutFramebufferObjects",
+                               "MESA_GL_VERSION_OVERRIDE=2.1 "
+                               "MESA_EXTENSION_OVERRIDE=-GL_ARB_framebuffer_object",
+                               " without framebuffer objects\n"}),
     CaseName());
 
 // Without sample positions nothing is culled, and nothing that shows is lost with it.

@@ -95,14 +95,15 @@ TEST_F(Mdl2dff, GoesOnAfterAFailingFile) {
 
 TEST_F(Mdl2dff, ShowsMessagesAsTheWindowDoes) {
     // A model whose geometry says it has a split of 4 indices: the triangle builder fails
-    // with a message that has no text at all.
+    // with a message that has no text at all, which gets the window's caption, and its
+    // cause.
     fixture::Model model = fixture::singleMeshModel(fixture::triangleMesh(), "odd");
     model.meshes[0].splits = {{0, {0, 1, 2, 0}}};
     std::string path = dir.file("odd.mdl");
     writeFile(path, fixture::buildModelFile(model).bytes);
     Outcome result = run({"-o", dir.path(), path});
     EXPECT_EQ(result.status, kMdl2dffFailure);
-    EXPECT_EQ(result.err, "mdl2dff: " + path + ": extraction failed\n" +
+    EXPECT_EQ(result.err, "mdl2dff: " + path + ": extraction failed (damaged model data)\n" +
                               summary("1 file, 0 models written, 1 file failed"));
 
     // A name in Windows-1252 reaches a UTF-8 terminal readably, and other terminals as it is.
@@ -191,7 +192,8 @@ TEST_F(Mdl2dff, AModelWithoutItsGltfFileKeepsItsDffAndTheRunGoesOn) {
                   ": warning: model \"b\": no glTF file: geometry 0: 1 triangle names a "
                   "material past the 1 of the material list (the first: triangle 0, material "
                   "1)\n"
-                  "mdl2dff: " + abc + ": warning: model \"c\": no glTF file: " + out +
+                  "mdl2dff: " +
+                  abc + ": warning: model \"c\": no glTF file: " + out +
                   "/c.glb exists and is not a regular file\n" +
                   summary("2 files, 4 models written, 0 files failed; 2 glTF files not written"));
     EXPECT_EQ(namedEntries(out), (std::vector<std::string>{"a.dff", "a.glb", "b.dff", "c.dff",
