@@ -1,0 +1,26 @@
+// The library stamp that a texture dictionary is written with, and the platform that
+// follows from it.
+//
+// A game reads the dictionaries beside its models with the library it was built on, so a
+// dictionary carries the same stamp as the model files: 3.6.0.3 unless the writer is given
+// another. The platform follows the version: Direct3D 8 engines are the RenderWare libraries
+// before 3.5, Direct3D 9 ones those from 3.5 on.
+#pragma once
+
+#include <cstdint>
+
+#include "core/rs_stream.h"
+#include "rw/section_header.h"
+#include "txd/raster_format.h"
+
+inline constexpr uint32_t kTxdDefaultStamp = kRwLibraryStamp;
+
+// Direct3D 8 for a library version below 3.5, Direct3D 9 from 3.5 on.
+constexpr TexturePlatform defaultPlatform(uint32_t stamp) {
+    return libraryVersion(stamp) < 0x35000 ? TexturePlatform::kDirect3D8
+                                           : TexturePlatform::kDirect3D9;
+}
+
+// {id, contentSize, stamp}. A content of more than 2^31 - 1 bytes cannot be written: it
+// fails with the write message before anything goes out.
+void writeTxdHeader(RsOutStream& out, uint32_t id, uint64_t contentSize, uint32_t stamp);
