@@ -26,10 +26,15 @@ if(WIN32)
          "wxWidgets: the GNU Library General Public Licence it refers to|${wx_prefix}/share/doc/wxwidgets/lgpl.txt")
   endif()
   string(APPEND notices
+         "  - libsquish, which decodes DXT textures, under the MIT licence;\n"
+         "  - stb_image, stb_image_resize and stb_dxt, which read pictures, scale them and\n"
+         "    encode DXT textures, in the public domain or under the MIT licence;\n"
          "  - the MinGW-w64 runtime and winpthreads, and the runtime libraries of GCC\n"
          "    (libgcc, libstdc++), under the licences listed below.\n"
          "Their licence texts follow, as Debian ships them.\n")
   list(APPEND licences
+       "libsquish|/usr/share/doc/libsquish-dev/copyright"
+       "stb_image, stb_image_resize and stb_dxt|/usr/share/doc/libstb-dev/copyright"
        "MinGW-w64 runtime and winpthreads|/usr/share/doc/mingw-w64-x86-64-dev/copyright"
        "GCC runtime libraries|/usr/share/doc/gcc-mingw-w64-base/copyright")
   string(REPEAT "=" 78 rule)

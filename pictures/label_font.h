@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/element_types.h"
-#include "render/rgba_image.h"
+#include "core/rgba_image.h"
 
 struct FT_LibraryRec_;
 struct FT_FaceRec_;

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <exception>
 
-#include "render/rgba_image.h"
+#include "core/rgba_image.h"
 #include "stream/replacing_file_out_stream.h"
 
 class RsOutStream;

@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "core/element_types.h"
-#include "render/rgba_image.h"
+#include "core/rgba_image.h"
 #include "render/view_camera.h"
 
 class RwClumpSection;

@@ -2,11 +2,12 @@
 # Sourced, not executed.
 
 # Debian packages the programs need to build and run: the glTF writer is tinygltf's header;
-# dffrender draws with Mesa's off-screen OpenGL, writes PNG files with libpng and the labels
-# of its sheets with FreeType and fontconfig.
+# the texture dictionaries read pictures, scale them and encode DXT with the stb headers and
+# decode DXT with libsquish; dffrender draws with Mesa's off-screen OpenGL, writes PNG files
+# with libpng and the labels of its sheets with FreeType and fontconfig.
 VORLEN_BUILD_PACKAGES=(g++ cmake make pkg-config libwxgtk3.2-dev nlohmann-json3-dev
-                       libtinygltf-dev libosmesa6-dev libpng-dev libfreetype-dev
-                       libfontconfig-dev)
+                       libtinygltf-dev libstb-dev libsquish-dev libosmesa6-dev libpng-dev
+                       libfreetype-dev libfontconfig-dev)
 # Extra packages for the test suite: GoogleTest, Google Benchmark and zlib (the reference
 # the decoder is checked against); OpenSSL, whose SHA-256 pins whole converted files; a
 # virtual display for the GUI tests; clang and libFuzzer for the fuzz targets; the tools
@@ -31,11 +32,12 @@ vorlen_gltf_packages() {
   echo "${packages[@]}"
 }
 # The Windows build: the MinGW-w64 cross compiler with windres, zlib for the tests,
-# GoogleTest's sources, dpkg-source to unpack Debian's wxWidgets sources, Wine to run what
-# was built and a virtual display for its window.
+# GoogleTest's sources, the headers (and libsquish's licence) that the cross build copies,
+# dpkg-source to unpack Debian's wxWidgets and libsquish sources, Wine to run what was built
+# and a virtual display for its window.
 VORLEN_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
                          libz-mingw-w64-dev googletest nlohmann-json3-dev libtinygltf-dev
-                         dpkg-dev wine64
+                         libstb-dev libsquish-dev dpkg-dev wine64
                          xvfb xauth x11-utils python3)
 
 vorlen_jobs() {

@@ -7,9 +7,9 @@
 #
 #   scripts/windows.sh [--test [LINUX_BUILD]]
 #
-# wxWidgets for Windows is built once from Debian's own source package and kept, with a
-# GoogleTest built from Debian's googletest sources, in ${XDG_CACHE_HOME:-~/.cache}/vorlen;
-# later runs reuse it.
+# wxWidgets and libsquish for Windows are built once from Debian's own source packages and
+# kept, with a GoogleTest built from Debian's googletest sources, in
+# ${XDG_CACHE_HOME:-~/.cache}/vorlen; later runs reuse them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
@@ -65,11 +65,11 @@ debian_archive() {
   esac
 }
 
-# Fetches Debian's wxwidgets3.2 source package into $1 through an apt configuration of its
-# own: a deb-src entry for the same archive and release, lists kept in $1. The machine's own
-# apt sources stay as they are.
-fetch_wx_source() {
-  local work=$1 archive codename
+# Fetches the Debian source package $2 into $1 through an apt configuration of its own: a
+# deb-src entry for the same archive and release, lists kept in $1. The machine's own apt
+# sources stay as they are.
+fetch_source() {
+  local work=$1 package=$2 archive codename
   archive=$(debian_archive)
   codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
   mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial"
@@ -78,7 +78,7 @@ fetch_wx_source() {
              -o Dir::Etc::SourceParts=/dev/null -o "Dir::State::Lists=$work/apt/lists"
              -o "Dir::Cache=$work/apt/cache" -o Debug::NoLocking=1)
   "${apt[@]}" update >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; return 1; }
-  (cd "$work" && "${apt[@]}" source wxwidgets3.2 >>"$work/apt.log" 2>&1) \
+  (cd "$work" && "${apt[@]}" source "$package" >>"$work/apt.log" 2>&1) \
     || { cat "$work/apt.log" >&2; return 1; }
 }
 
@@ -92,7 +92,7 @@ ensure_wx() {
   echo "-- building wxWidgets for Windows into $prefix (once)"
   local work
   work=$(mktemp -d)
-  fetch_wx_source "$work"
+  fetch_source "$work" wxwidgets3.2
   local source
   source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'wxwidgets3.2-*' | head -n 1)
   [ -n "$source" ] || { echo "error: no wxWidgets source in $work" >&2; return 1; }
@@ -160,6 +160,41 @@ ensure_tinygltf() {
   mv "$prefix.part" "$prefix"
 }
 
+# The stb headers too: the texture dictionaries compile the libraries they use of them.
+ensure_stb() {
+  local prefix=$1
+  [ -f "$prefix/include/stb/stb_image.h" ] && return 0
+  rm -rf "$prefix.part"
+  mkdir -p "$prefix.part/include/stb"
+  cp /usr/include/stb/stb_image.h /usr/include/stb/stb_image_resize.h \
+    /usr/include/stb/stb_dxt.h /usr/include/stb/stb_image_write.h "$prefix.part/include/stb/"
+  rm -rf "$prefix"
+  mv "$prefix.part" "$prefix"
+}
+
+# libsquish for Windows, which decodes DXT textures: built once from Debian's own source
+# package, static and without OpenMP (a program that decodes a texture at a time has no use
+# for the threads). Its licence is the one Debian ships with libsquish-dev.
+ensure_squish() {
+  local prefix=$1
+  [ -f "$prefix/lib/libsquish.a" ] && return 0
+  echo "-- building libsquish for Windows into $prefix (once)"
+  local work source
+  work=$(mktemp -d)
+  fetch_source "$work" libsquish
+  source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'libsquish-*' | head -n 1)
+  [ -n "$source" ] || { echo "error: no libsquish source in $work" >&2; return 1; }
+  rm -rf "$prefix.part"
+  vorlen_logged "$work/configure.log" cmake -S "$source" -B "$work/build" \
+      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_INSTALL_PREFIX="$prefix.part" -DBUILD_SHARED_LIBS=OFF \
+      -DBUILD_SQUISH_WITH_OPENMP=OFF &&
+    vorlen_logged "$work/build.log" cmake --build "$work/build" -j "$jobs" &&
+    vorlen_logged "$work/install.log" cmake --install "$work/build" || return
+  rm -rf "$prefix" "$work"
+  mv "$prefix.part" "$prefix"
+}
+
 wx_version=$(vorlen_package_version libwxgtk3.2-dev)
 wx_prefix=$cache/wx-${wx_version:-3.2}-msw
 gtest_version=$(vorlen_package_version googletest)
@@ -172,11 +207,17 @@ ensure_json "$json_prefix"
 tinygltf_version=$(vorlen_package_version libtinygltf-dev)
 tinygltf_prefix=$cache/tinygltf-${tinygltf_version:-2}
 ensure_tinygltf "$tinygltf_prefix"
+stb_version=$(vorlen_package_version libstb-dev)
+stb_prefix=$cache/stb-${stb_version:-0}
+ensure_stb "$stb_prefix"
+squish_version=$(vorlen_package_version libsquish-dev)
+squish_prefix=$cache/libsquish-${squish_version:-1}-mingw
+ensure_squish "$squish_prefix"
 
 tests=OFF
 [ "$run_tests" = 1 ] && tests=ON
 vorlen_configure "$build" windows \
-  -DVORLEN_WINDOWS_DEPS="$wx_prefix;$gtest_prefix;$json_prefix;$tinygltf_prefix" \
+  -DVORLEN_WINDOWS_DEPS="$wx_prefix;$gtest_prefix;$json_prefix;$tinygltf_prefix;$stb_prefix;$squish_prefix" \
   -DwxWidgets_CONFIG_EXECUTABLE="$wx_prefix/bin/wx-config" \
   -DVORLEN_WERROR=${VORLEN_WERROR:-OFF} -DVORLEN_TESTS=$tests
 vorlen_build "$build" "vorlen for Windows"

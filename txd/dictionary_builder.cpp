@@ -1,0 +1,186 @@
+#include "txd/dictionary_builder.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/eight_bit_text.h"
+#include "core/rs_failure.h"
+#include "txd/picture_file.h"
+#include "txd/texture_levels.h"
+#include "txd/txd_messages.h"
+
+namespace {
+
+// "MESSAGE (CAUSE)" of the failure being handled, as the programs show one.
+std::string failureText() {
+    try {
+        throw;
+    } catch (const RsFailure& failure) {
+        return std::string(failure.text()) + " (" + failure.cause().text() + ")";
+    } catch (const RsString& failure) {
+        return failure.text();
+    }
+}
+
+TexelFormat formatFor(const RgbaImage& picture, TextureEncoding encoding) {
+    if (encoding == TextureEncoding::k8888) {
+        return TexelFormat::k8888;
+    }
+    return hasTransparency(picture) ? TexelFormat::kDxt5 : TexelFormat::kDxt1;
+}
+
+void fillRecord(TextureNativeRecord& record, TexelFormat format, bool alpha,
+                TexturePlatform platform) {
+    record.platform = platformId(platform);
+    record.filterAndAddressing = kTextureFilterMipmapped;
+    record.rasterType = raster::kTypeTexture;
+    const bool direct3D9 = platform == TexturePlatform::kDirect3D9;
+    switch (format) {
+        case TexelFormat::kDxt1:
+            record.rasterFormat = raster::k565 | raster::kMipmaps;
+            record.depth = 16;
+            record.alphaOrFormat = direct3D9 ? d3dformat::kDxt1 : 0;
+            record.compressionOrFlags = direct3D9 ? d3d9flag::kCompressed : 1;
+            break;
+        case TexelFormat::kDxt5:
+            record.rasterFormat = raster::k4444 | raster::kMipmaps;
+            record.depth = 16;
+            record.alphaOrFormat = direct3D9 ? d3dformat::kDxt5 : 1;
+            record.compressionOrFlags = direct3D9 ? d3d9flag::kCompressed | d3d9flag::kAlpha : 5;
+            break;
+        default:
+            record.rasterFormat = raster::k8888 | raster::kMipmaps;
+            record.depth = 32;
+            record.alphaOrFormat = direct3D9 ? d3dformat::kA8R8G8B8 : (alpha ? 1 : 0);
+            record.compressionOrFlags = direct3D9 && alpha ? d3d9flag::kAlpha : 0;
+            break;
+    }
+}
+
+// The name as the pictures' file names have it: texture names are text of the game's code
+// page, Windows-1252, as model names are.
+std::string fileNameOf(const std::string& name) {
+    return windows1252ToUtf8(name.c_str());
+}
+
+std::string textureWarning(const std::string& name, const std::string& text) {
+    return formatMessage(txdmsg::kTexture, fileNameOf(name).c_str()).text() + text;
+}
+
+}  // namespace
+
+void addTextureNames(const RwGeometrySection& geometry, std::vector<std::string>& names) {
+    const auto add = [&names](const RwTexture& texture) {
+        if (!texture.isPresent()) {
+            return;
+        }
+        const RwStringSection& stored = texture->name;
+        const char* bytes = stored.getCount() != 0 ? stored.getData() : "";
+        const std::string name(bytes, std::find(bytes, bytes + stored.getCount(), '\0'));
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(name);
+        }
+    };
+    const RwMaterialListSection& materials = geometry.materialList;
+    for (uint32_t i = 0; i < materials.getCount(); ++i) {
+        const RwMaterialSection& material = materials.at(i);
+        add(material.texture);
+        // The engine finds the textures of the effects in the same dictionary.
+        if (material.materialEffects.isPresent()) {
+            for (const RwMaterialEffect* effect :
+                 {&material.materialEffects->firstEffect, &material.materialEffects->secondEffect}) {
+                add(effect->texture);
+                add(effect->secondTexture);
+            }
+        }
+    }
+}
+
+std::vector<std::string> clumpTextureNames(RwClumpSection& clump) {
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < clump.geometryList.getCount(); ++i) {
+        addTextureNames(clump.geometryList.at(i), names);
+    }
+    return names;
+}
+
+RwTextureNativeSection makeTexture(const std::string& name, RgbaImage picture,
+                                   const DictionarySettings& settings) {
+    RwTextureNativeSection texture;
+    TextureNativeRecord& record = texture.record;
+    const bool alpha = hasTransparency(picture);
+    const TexelFormat format = formatFor(picture, settings.encoding);
+    fillRecord(record, format, alpha, settings.platform);
+    RwTextureNativeSection::setName(record.name, name);
+    record.width = static_cast<uint16_t>(picture.width);
+    record.height = static_cast<uint16_t>(picture.height);
+    const uint32_t levelCount = fullLevelCount(picture.width, picture.height);
+    record.levelCount = static_cast<uint8_t>(levelCount);
+
+    // Each level is made of the one before and encoded, and the one before goes: what is
+    // held is two levels and the bytes made so far.
+    RgbaImage level = std::move(picture);
+    texture.levels.resize(levelCount);
+    for (uint32_t i = 0; i < levelCount; ++i) {
+        TextureLevel& stored = texture.levels[i];
+        stored.bytes = encodeLevel(level, format);
+        stored.size = static_cast<uint32_t>(stored.bytes.size());
+        if (i + 1 < levelCount) {
+            level = nextMipmap(level);
+        }
+    }
+    return texture;
+}
+
+RwTextureDictionarySection buildDictionary(const std::vector<std::string>& names,
+                                           const PictureFolder& pictures,
+                                           const DictionarySettings& settings,
+                                           std::vector<std::string>& warnings) {
+    RwTextureDictionarySection dictionary;
+    dictionary.deviceId = deviceId(settings.platform);
+    for (const std::string& name : names) {
+        if (dictionary.textures.size() == RwTextureDictionarySection::kMostTextures) {
+            warnings.push_back(formatMessage(txdmsg::kTooManyTextures,
+                                             static_cast<unsigned>(names.size()),
+                                             static_cast<unsigned>(dictionary.textures.size()),
+                                             static_cast<unsigned>(dictionary.textures.size()))
+                                   .text());
+            break;
+        }
+        if (name.size() > kTextureNameMost) {
+            warnings.push_back(textureWarning(
+                name, formatMessage(txdmsg::kNameTooLong, static_cast<unsigned>(name.size()))
+                          .text()));
+            continue;
+        }
+        const std::string path = pictures.find(fileNameOf(name));
+        if (path.empty()) {
+            warnings.push_back(textureWarning(
+                name, formatMessage(txdmsg::kNoPicture, fileNameOf(name).c_str(),
+                                    pictures.path().c_str())
+                          .text()));
+            continue;
+        }
+        RgbaImage picture;
+        try {
+            picture = readPictureFile(path);
+        } catch (const RsString&) {
+            warnings.push_back(textureWarning(
+                name, formatMessage(txdmsg::kSkipped, failureText().c_str()).text()));
+            continue;
+        }
+        const uint32_t width = nearestPowerOfTwo(picture.width);
+        const uint32_t height = nearestPowerOfTwo(picture.height);
+        if (width != picture.width || height != picture.height) {
+            warnings.push_back(textureWarning(
+                name, formatMessage(txdmsg::kScaled, path.c_str(),
+                                    static_cast<unsigned>(picture.width),
+                                    static_cast<unsigned>(picture.height),
+                                    static_cast<unsigned>(width), static_cast<unsigned>(height))
+                          .text()));
+            picture = resampled(picture, width, height);
+        }
+        dictionary.textures.push_back(makeTexture(name, std::move(picture), settings));
+    }
+    return dictionary;
+}

@@ -1,0 +1,45 @@
+// The texture dictionary of a model: the textures its materials name, each made from its
+// picture in a folder, with its mipmaps, in the platform's layout.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/rgba_image.h"
+#include "rw/clump_section.h"
+#include "rw/geometry_section.h"
+#include "txd/dictionary_stamp.h"
+#include "txd/picture_folder.h"
+#include "txd/texture_dictionary_section.h"
+#include "txd/texture_encoding.h"
+
+struct DictionarySettings {
+    TexturePlatform platform = defaultPlatform(kTxdDefaultStamp);
+    TextureEncoding encoding = TextureEncoding::kDxt;
+};
+
+// Adds the texture names of the geometry's materials to `names`, those not there yet (by
+// their exact bytes), in the order of the materials: each material's texture, then those of
+// its effects (bump, environment and dual textures). A material without a texture, or with
+// an empty name, names none.
+void addTextureNames(const RwGeometrySection& geometry, std::vector<std::string>& names);
+
+// The texture names of every geometry of the clump, each once, in the order of first use.
+std::vector<std::string> clumpTextureNames(RwClumpSection& clump);
+
+// The texture native of `picture`, named `name` (at most 31 bytes), with every mipmap down
+// to 1 x 1: DXT1 when every pixel is opaque, else DXT5, or 8888 as asked. Its sides are taken
+// as they are: engines need powers of two, which is the caller's to make.
+RwTextureNativeSection makeTexture(const std::string& name, RgbaImage picture,
+                                   const DictionarySettings& settings);
+
+// The dictionary of the textures `names` names, in their order, each made of its picture in
+// `pictures`. One texture costs none of the others: what is left out or changed is one line
+// of `warnings` each ("warning: texture "NAME": ..."): a name without a picture, a name of 32
+// bytes or more, which the texture's field cannot hold with its terminator, a picture that
+// does not decode, and a picture whose sides are not powers of two, which is scaled to the
+// nearest ones. Only one picture is held at a time, with its levels as they are made.
+RwTextureDictionarySection buildDictionary(const std::vector<std::string>& names,
+                                           const PictureFolder& pictures,
+                                           const DictionarySettings& settings,
+                                           std::vector<std::string>& warnings);
