@@ -87,10 +87,11 @@ or zlib-compressed) into RenderWare binary-stream model files (*.dff), one
 clump per model, for the engines, viewers and editors that read them.
 .
 The package holds the vorlen window, the command-line converter mdl2dff for
-batch work and scripts, dffinfo, which shows what a .dff file holds as text
-or JSON, dffrender, which draws .dff files as PNG pictures and contact
-sheets without a display, and dff2gltf, which writes them as glTF 2.0 files
-for Blender, game engines and browsers.")
+batch work and scripts, dffinfo, which shows what a .dff or .txd file holds
+as text or JSON, dffrender, which draws .dff files as PNG pictures and
+contact sheets without a display, dff2gltf, which writes them as glTF 2.0
+files for Blender, game engines and browsers, and dff2txd, which makes the
+texture dictionaries (.txd) of models from pictures.")
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_names.h"
 #include "core/messages.h"
 #include "core/rs_failure.h"
 #include "gltf/clump_gltf.h"
@@ -185,15 +186,7 @@ void writeSeparate(const tinygltf::Model& model, const char* path) {
 }  // namespace
 
 RsString gltfPathFor(const RsString& modelPath, GltfLayout layout) {
-    std::string path = modelPath.text();
-    constexpr char kModelExtension[] = ".dff";
-    const size_t extension = sizeof kModelExtension - 1;
-    if (path.size() >= extension &&
-        path.compare(path.size() - extension, extension, kModelExtension) == 0) {
-        path.resize(path.size() - extension);
-    }
-    path += layout == GltfLayout::kBinary ? ".glb" : ".gltf";
-    return RsString(path.c_str());
+    return besideModelPath(modelPath, layout == GltfLayout::kBinary ? "glb" : "gltf");
 }
 
 void writeGltfFile(const tinygltf::Model& model, const char* path, GltfLayout layout) {

@@ -231,7 +231,7 @@ vorlen_say "packed $(ls "$build"/vorlen-*-win64.zip)"
 if [ "$run_tests" = 1 ]; then
   vorlen_configure "$linux" release
   vorlen_build "$linux" "the Linux programs to compare with" mdl2dff dffinfo dff2gltf \
-    write_fixture_models
+    dff2txd write_fixture_models make_sample
   xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
     tests/windows/check_windows.sh "$build" "$linux"
 fi

@@ -3,8 +3,9 @@
 # display in DISPLAY (scripts/windows.sh gives it a virtual one).
 #   1. the cross-built test executables, through CTest;
 #   2. the window program: shown with its title, client area and icon, closed cleanly;
-#   3. mdl2dff.exe, dffinfo.exe and dff2gltf.exe: the same bytes as the Linux build's from
-#      the sample and the fixture models (every name Windows keeps for a device among them), also through
+#   3. mdl2dff.exe, dffinfo.exe, dff2gltf.exe and dff2txd.exe: the same bytes as the Linux
+#      build's from the sample and the fixture models (every name Windows keeps for a device
+#      among them) and the sample's textures, also through
 #      paths with characters outside the ANSI code page, with Windows' own backslashes, and
 #      through wildcards, which the programs match themselves; names that differ only in
 #      case meet as they do on Windows' disks; Windows' own reasons for what it refuses;
@@ -196,13 +197,38 @@ cmp "$work/linux-gltf/figure.glb" "$unusual/out/figure.glb" ||
   fail "dff2gltf.exe writes other bytes than dff2gltf"
 echo "dff2gltf.exe: figure.glb byte for byte as on Linux, through the same path"
 
+# mdl2dff.exe --textures and dff2txd.exe make the dictionaries that mdl2dff and dff2txd make,
+# in both platforms and both formats, of pictures in the same unusual folder.
+mkdir -p "$unusual/pictures"
+"$linux/samples/make_sample" --textures "$unusual/pictures"
+pictures=$("$wine" winepath -w "$unusual/pictures" 2>/dev/null)
+sample=$("$wine" winepath -w "$unusual/sample.mdl" 2>/dev/null)
+for options in "" "--txd-platform d3d8 --texture-format 8888"; do
+  # shellcheck disable=SC2086
+  "$wine" "$windows/bin/mdl2dff.exe" -q --textures "$pictures" $options -o "$out\\txd" \
+    "$sample" 2>"$work/txd.err" ||
+    { cat "$work/txd.err" >&2; fail "mdl2dff.exe --textures failed"; }
+  # shellcheck disable=SC2086
+  "$linux/bin/mdl2dff" -q --textures "$unusual/pictures" $options -o "$work/linux-txd" \
+    "$unusual/sample.mdl"
+  cmp "$work/linux-txd/figure.txd" "$unusual/out/txd/figure.txd" ||
+    fail "mdl2dff.exe --textures $options writes another dictionary than mdl2dff"
+  # shellcheck disable=SC2086
+  "$wine" "$windows/bin/dff2txd.exe" -q --textures "$pictures" $options -o "$out\\dff2txd" \
+    "$out\\txd\\figure.dff" 2>"$work/txd.err" ||
+    { cat "$work/txd.err" >&2; fail "dff2txd.exe failed"; }
+  cmp "$work/linux-txd/figure.txd" "$unusual/out/dff2txd/figure.txd" ||
+    fail "dff2txd.exe $options writes another dictionary than mdl2dff"
+done
+echo "mdl2dff.exe --textures and dff2txd.exe: figure.txd byte for byte as on Linux, DXT and 8888"
+
 # ---- 4. The zip: the programs and their texts, and nothing a user would have to find beside
 # them. Every DLL a program imports must be one that every Windows has.
 zip=$(ls "$windows"/vorlen-*-win64.zip)
 mkdir "$work/zip"
 (cd "$work/zip" && cmake -E tar xf "$zip")
 folder=$(basename "$zip" .zip)
-expected="LICENSE.txt README.md THIRD-PARTY-NOTICES.txt dff2gltf.exe dffinfo.exe mdl2dff.exe vorlen.exe"
+expected="LICENSE.txt README.md THIRD-PARTY-NOTICES.txt dff2gltf.exe dff2txd.exe dffinfo.exe mdl2dff.exe vorlen.exe"
 [ "$(cd "$work/zip" && ls -A)" = "$folder" ] || fail "$zip does not hold one folder $folder"
 [ "$(cd "$work/zip/$folder" && LC_ALL=C ls -A | tr '\n' ' ')" = "$expected " ] \
   || fail "$zip holds $(cd "$work/zip/$folder" && ls -A | tr '\n' ' '), not $expected"
@@ -217,4 +243,4 @@ for program in "$work/zip/$folder"/*.exe; do
     esac
   done
 done
-echo "zip: $(basename "$zip"), the four programs with only system DLLs, README, licence, notices"
+echo "zip: $(basename "$zip"), the five programs with only system DLLs, README, licence, notices"

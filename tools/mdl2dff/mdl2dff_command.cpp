@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -18,8 +19,10 @@
 #include "stream/file_system.h"
 #include "stream/input_file.h"
 #include "stream/replacing_file_batch.h"
+#include "txd/dictionary_file.h"
 #include "tools/common/command_line.h"
 #include "tools/common/common_messages.h"
+#include "tools/common/texture_options.h"
 #include "tools/mdl2dff/mdl2dff_messages.h"
 #include "tools/mdl2dff/model_inputs.h"
 #include "tools/mdl2dff/preview_loader.h"
@@ -39,8 +42,15 @@ const ProgramDescription kProgram = {
         {kIgnoreChecksum, 0, "ignore-checksum", nullptr},
         {kPreview, 0, "preview", nullptr},
         {kGltf, 0, "gltf", nullptr},
+        kTexturesRow,
+        kTxdPlatformRow,
+        kTextureFormatRow,
     },
 };
+
+// The library stamp of the files written, and with it the default platform of their
+// dictionaries.
+constexpr uint32_t kWrittenStamp = kTxdDefaultStamp;
 
 struct Options {
     std::string outputDirectory = ".";
@@ -49,12 +59,19 @@ struct Options {
     bool preview = false;
     bool gltf = false;
     Checksum checksum = Checksum::kVerify;
+    TextureOptions textures;
     std::vector<std::string> files;
 };
 
 // Returns false, with the reason, for options that make no command.
 bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string& problem) {
     for (const GivenOption& option : parsed.options) {
+        if (isTextureOption(option)) {
+            if (!takeTextureOption(option, options.textures, problem)) {
+                return false;
+            }
+            continue;
+        }
         switch (option.id) {
             case kOutput:
                 options.outputDirectory = option.value;
@@ -81,7 +98,8 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
         }
     }
     options.files = parsed.operands;
-    return true;
+    problem = textureOptionsProblem(options.textures, false);
+    return problem.empty();
 }
 
 // What the command prints: lines for people on standard error and the written paths on
@@ -202,8 +220,9 @@ class WrittenFiles {
 // and every line the run prints of its own comes after those of the files before it.
 class Run {
   public:
-    Run(const Options& chosen, Printer& shown, PreviewLoader& pictures)
-        : options(chosen), printer(shown), preview(pictures) {}
+    Run(const Options& chosen, Printer& shown, PreviewLoader& pictures,
+        const DictionaryOptions* textures)
+        : options(chosen), printer(shown), preview(pictures), dictionaries(textures) {}
 
     // Converts one input. A picture that cannot be made fails its model like anything else
     // that goes wrong with it.
@@ -248,24 +267,25 @@ class Run {
                 }
             }
         };
-        if (options.gltf) {
-            // The asset is made while the clump is there; it is put in place, and its path
-            // and warnings told, after the model's file.
+        if (options.gltf || dictionaries != nullptr) {
+            // What is made of the clump is made while it is there; each file is put in place,
+            // and its path and warnings told, after the model's file.
             extraction.writtenClump = [this](const RsString& path, RwClumpSection& clump,
                                              const BesideFiles& beside) {
-                RsString asset;
-                std::vector<std::string> warnings;
-                std::unique_ptr<RsReplacingFileOutStream> file =
-                    writeGltfBeside(clump, path, asset, warnings);
-                beside.add(std::move(file), [this, asset, warnings] {
-                    for (const std::string& warning : warnings) {
-                        printer.problem(printer.shown(asset.text()),
-                                        printer.shown(warning.c_str()));
-                    }
-                    if (!options.quiet) {
-                        printer.path(asset);
-                    }
-                });
+                if (options.gltf) {
+                    RsString asset;
+                    std::vector<std::string> warnings;
+                    std::unique_ptr<RsReplacingFileOutStream> file =
+                        writeGltfBeside(clump, path, asset, warnings);
+                    beside.add(std::move(file), placedSaying(asset, std::move(warnings)));
+                }
+                if (dictionaries != nullptr) {
+                    RsString dictionary;
+                    std::vector<std::string> warnings;
+                    std::unique_ptr<RsReplacingFileOutStream> file =
+                        writeDictionaryBeside(clump, path, *dictionaries, dictionary, warnings);
+                    beside.add(std::move(file), placedSaying(dictionary, std::move(warnings)));
+                }
             };
         }
         extraction.sharedName = [this, shownFile](const SharedFileName& shared) {
@@ -299,6 +319,18 @@ class Run {
     const Tally& counts() const { return tally; }
 
   private:
+    // What runs once a file made of a clump is in place: its warnings, then its path.
+    std::function<void()> placedSaying(const RsString& path, std::vector<std::string> warnings) {
+        return [this, path, warnings = std::move(warnings)] {
+            for (const std::string& warning : warnings) {
+                printer.problem(printer.shown(path.text()), printer.shown(warning.c_str()));
+            }
+            if (!options.quiet) {
+                printer.path(path);
+            }
+        };
+    }
+
     // What the run says of the input comes after the files before it.
     void failed(const std::string& shownFile, const std::string& text) {
         batch.commit();
@@ -333,6 +365,7 @@ class Run {
     const Options& options;
     Printer& printer;
     PreviewLoader& preview;
+    const DictionaryOptions* dictionaries;  // null without --textures
     WrittenFiles written;
     Tally tally;
     RsReplacingFileBatch batch;
@@ -362,12 +395,26 @@ int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::F
         return kMdl2dffFailure;
     }
 
+    // The pictures' folder is read once, before anything is written.
+    std::optional<DictionaryOptions> dictionaries;
+    if (!options.textures.folder.empty()) {
+        try {
+            dictionaries.emplace(DictionaryOptions{PictureFolder(options.textures.folder),
+                                                   options.textures.settingsFor(kWrittenStamp),
+                                                   kWrittenStamp});
+        } catch (...) {
+            std::fprintf(err, "mdl2dff: %s\n",
+                         currentFailure(utf8Terminal, msg::mdl2dff::kExtractionFailed.text).c_str());
+            return kMdl2dffFailure;
+        }
+    }
+
     // Unlike the window, whose chooser only offers folders that exist, a script names its
     // output folder up front: a missing one is made.
     const bool dropped = fileSystem::dropsEndOfName(options.outputDirectory);
     if (dropped || !fileSystem::makeFolders(options.outputDirectory.c_str())) {
         const std::string reason =
-            dropped ? msg::mdl2dff::kNameEndDropped : fileSystem::failureReason(errno);
+            dropped ? msg::common::kNameEndDropped : fileSystem::failureReason(errno);
         const RsString text =
             formatMessage(msg::mdl2dff::kCannotCreateFolder,
                           printer.shown(options.outputDirectory.c_str()).c_str(), reason.c_str());
@@ -379,7 +426,7 @@ int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::F
         options.files, options.recursive, [&](const std::string& path, const std::string& text) {
             printer.problem(printer.shown(path.c_str()), text);
         });
-    Run run(options, printer, preview);
+    Run run(options, printer, preview, dictionaries ? &*dictionaries : nullptr);
     for (const ModelInput& input : inputs) {
         run.convert(input);
     }

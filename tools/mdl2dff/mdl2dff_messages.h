@@ -7,10 +7,14 @@
 namespace msg::mdl2dff {
 
 inline constexpr char kUsage[] =
-    "usage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] [--gltf] FILE.mdl|FOLDER...\n";
+    "usage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] [--gltf]\n"
+    "               [--textures DIR [--txd-platform d3d8|d3d9] [--texture-format dxt|8888]]\n"
+    "               FILE.mdl|FOLDER...\n";
 
 inline constexpr char kHelp[] =
-    "usage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] [--gltf] FILE.mdl|FOLDER...\n"
+    "usage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] [--gltf]\n"
+    "               [--textures DIR [--txd-platform d3d8|d3d9] [--texture-format dxt|8888]]\n"
+    "               FILE.mdl|FOLDER...\n"
     "Converts every model of each Quelvor model file into DIR/NAME.dff. A FOLDER\n"
     "gives its *.mdl files, in name order. A FILE of - is standard input.\n"
     "\n"
@@ -22,6 +26,11 @@ inline constexpr char kHelp[] =
     "  --ignore-checksum  convert compressed files whose checksum says they are damaged\n"
     "  --preview          also write a picture of each model, DIR/NAME.png\n"
     "  --gltf             also write each model as glTF 2.0, DIR/NAME.glb\n"
+    "  --textures DIR     also write the texture dictionary of each model, DIR/NAME.txd,\n"
+    "                     of the pictures in DIR its materials name (NAME.png, .tga,\n"
+    "                     .bmp, .jpg, .jpeg, any case)\n"
+    "  --txd-platform P   d3d8 or d3d9 (default: d3d9, as for RenderWare 3.5 and later)\n"
+    "  --texture-format F dxt (DXT1, or DXT5 with alpha; the default) or 8888\n"
     "  -h, --help         show this help\n"
     "  --version          show the version\n"
     "\n"
@@ -38,8 +47,6 @@ inline constexpr MessageFormat kPreviewModuleMissing{
 inline constexpr MessageFormat kNotPreviewModule{
     "--preview is not available: %s is not the picture module of this mdl2dff", 512};
 inline constexpr MessageFormat kCannotCreateFolder{"cannot create %s: %s", 256};
-// Windows makes "fresh " as "fresh": the run would write elsewhere than it was told.
-inline constexpr char kNameEndDropped[] = "Windows drops the space or dot at the end of a name";
 // A failure without a message of its own gets the window's caption.
 inline constexpr MessageFormat kExtractionFailed{"extraction failed", 0};
 

@@ -1,0 +1,134 @@
+// mdl2dff --textures: the texture dictionary beside each model, made of the pictures its
+// materials name, and the sample's dictionaries pinned by their SHA-256.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "fixtures/model_file_builder.h"
+#include "fixtures/texture_pictures.h"
+#include "samples/sample_model.h"
+#include "samples/sample_pictures.h"
+#include "tests/support/sha256.h"
+#include "tests/support/test_support.h"
+#include "tests/tools/common/command_runs.h"
+#include "tools/mdl2dff/mdl2dff_command.h"
+#include "txd/texture_dictionary_section.h"
+
+namespace {
+
+class Mdl2dffTextures : public testing::Test {
+  protected:
+    void SetUp() override {
+        makeFolder(textures);
+        for (const SamplePicture& sample : samplePictures()) {
+            ASSERT_TRUE(fixture::writePicture(textures + "/" + sample.texture + ".png",
+                                              sample.picture, fixture::PictureFormat::kPng));
+        }
+        writeFile(model, fixture::buildModelFile(sampleFigure()).compressed());
+    }
+
+    CommandOutcome convert(std::vector<std::string> options) {
+        options.insert(options.end(), {"--textures", textures, "-o", out, model});
+        return runCaptured(runMdl2dff, options);
+    }
+
+    TempDir dir;
+    const std::string textures = dir.file("textures");
+    const std::string out = dir.file("out");
+    const std::string model = dir.file("figure.mdl");
+};
+
+std::vector<std::string> textureNames(const RwTextureDictionarySection& dictionary) {
+    std::vector<std::string> names;
+    for (const RwTextureNativeSection& texture : dictionary.textures) {
+        names.push_back(texture.name() + " " + texelFormatName(texture.texelFormat()));
+    }
+    return names;
+}
+
+TEST_F(Mdl2dffTextures, WriteTheDictionaryOfEachModelBesideIt) {
+    const CommandOutcome result = convert({});
+    EXPECT_EQ(result.status, kMdl2dffSuccess) << result.err;
+    EXPECT_EQ(result.out, out + "/figure.dff\n" + out + "/figure.txd\n");
+    EXPECT_EQ(result.err, "mdl2dff: 1 file, 1 model written, 0 files failed\n");
+    RwTextureDictionarySection dictionary;
+    readTextureDictionaryFile((out + "/figure.txd").c_str(), dictionary);
+    EXPECT_TRUE(dictionary.problems.empty());
+    EXPECT_EQ(dictionary.deviceId, kTxdDeviceDirect3D9);
+    EXPECT_EQ(textureNames(dictionary),
+              (std::vector<std::string>{"figure_cloth DXT1", "figure_skin DXT1", "hat DXT5"}));
+
+    // Without --textures, nothing but the model.
+    const CommandOutcome plain = runCaptured(runMdl2dff, {"-q", "-o", dir.file("plain"), model});
+    EXPECT_EQ(plain.status, kMdl2dffSuccess);
+    EXPECT_EQ(namedEntries(dir.file("plain")), std::vector<std::string>{"figure.dff"});
+}
+
+TEST_F(Mdl2dffTextures, SayWhatTheyLeaveOutOnceTheDictionaryIsInPlace) {
+    std::remove((textures + "/hat.png").c_str());
+    writeFile(textures + "/figure_skin.png", textBytes("not a picture"));
+    const CommandOutcome result = convert({"-q"});
+    EXPECT_EQ(result.status, kMdl2dffSuccess);
+    EXPECT_EQ(result.out, "");
+    const std::string txd = out + "/figure.txd";
+    EXPECT_EQ(result.err,
+              "mdl2dff: " + txd + ": warning: texture \"figure_skin\": the picture " + textures +
+                  "/figure_skin.png does not decode (unknown image type); left out\n"
+                  "mdl2dff: " + txd + ": warning: texture \"hat\": no picture hat.png, .tga, "
+                  ".bmp, .jpg or .jpeg in " + textures + "\n");
+    RwTextureDictionarySection dictionary;
+    readTextureDictionaryFile(txd.c_str(), dictionary);
+    EXPECT_EQ(textureNames(dictionary), std::vector<std::string>{"figure_cloth DXT1"});
+}
+
+TEST_F(Mdl2dffTextures, OfAFolderThatCannotBeReadWriteNothing) {
+    const CommandOutcome result =
+        runCaptured(runMdl2dff, {"--textures", dir.file("none"), "-o", out, model});
+    EXPECT_EQ(result.status, kMdl2dffFailure);
+    EXPECT_EQ(result.err, "mdl2dff: failed to read the texture folder " + dir.file("none") +
+                              " (" + noSuchFileReason() + ")\n");
+    EXPECT_FALSE(fileExists(out));
+}
+
+// The sample's dictionary, as users make it: a row's hash is changed on purpose only, when
+// the layout, the encoder, the filtering of the mipmaps or the sample's pictures change.
+struct PinnedCase {
+    std::string name;
+    std::vector<std::string> options;
+    const char* sha256;
+};
+
+void PrintTo(const PinnedCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class Mdl2dffSampleDictionary : public Mdl2dffTextures,
+                                public testing::WithParamInterface<PinnedCase> {};
+
+TEST_P(Mdl2dffSampleDictionary, HasTheBytesPinned) {
+    std::vector<std::string> options = GetParam().options;
+    options.push_back("-q");
+    const CommandOutcome result = convert(options);
+    ASSERT_EQ(result.status, kMdl2dffSuccess) << result.err;
+    const Bytes written = readFile(out + "/figure.txd");
+    EXPECT_EQ(sha256(written), GetParam().sha256)
+        << "The sample's dictionary (" << written.size() << " bytes) changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Mdl2dffSampleDictionary,
+    testing::Values(
+        PinnedCase{"Direct3D9Dxt", {},
+                   "8814b54aa55a116ce66c325eb6b49f2ae85ad71a9e498958a51cea4d52db150f"},
+        PinnedCase{"Direct3D8Dxt", {"--txd-platform", "d3d8"},
+                   "56cb156e4ba775ed78906eb0904f8ab1a7e1a2d845d36fc927b55b854ddba27c"},
+        PinnedCase{"Direct3D9In8888", {"--texture-format", "8888"},
+                   "a202d4e65b51b04d32be71aa2619766225aa9b60be955e3f3c0d0d483486eb64"},
+        PinnedCase{"Direct3D8In8888", {"--txd-platform", "d3d8", "--texture-format", "8888"},
+                   "ac8c561d839539e45ad3ec8fcb40481031e49c2a868ed9ebf1de6dfdd0dc49cb"}),
+    CaseName());
+
+}  // namespace

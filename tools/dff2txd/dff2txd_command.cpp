@@ -1,0 +1,203 @@
+#include "tools/dff2txd/dff2txd_command.h"
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "core/eight_bit_text.h"
+#include "rw/clump_reading.h"
+#include "rw/section_in_stream.h"
+#include "stream/file_system.h"
+#include "stream/input_file.h"
+#include "stream/replacing_file_batch.h"
+#include "tools/common/command_line.h"
+#include "tools/common/common_messages.h"
+#include "tools/common/texture_options.h"
+#include "tools/dff2txd/dff2txd_messages.h"
+#include "txd/dictionary_file.h"
+
+namespace {
+
+enum Option { kOutput, kQuiet };
+
+const ProgramDescription kProgram = {
+    "dff2txd",
+    msg::dff2txd::kUsage,
+    msg::dff2txd::kHelp,
+    {
+        {kOutput, 'o', "output", msg::dff2txd::kNeedsFolder},
+        {kQuiet, 'q', "quiet", nullptr},
+        kTexturesRow,
+        kTxdPlatformRow,
+        kTextureFormatRow,
+    },
+};
+
+struct Options {
+    std::string outputDirectory = ".";
+    bool quiet = false;
+    TextureOptions textures;
+    std::vector<std::string> files;
+};
+
+bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string& problem) {
+    for (const GivenOption& option : parsed.options) {
+        if (isTextureOption(option)) {
+            if (!takeTextureOption(option, options.textures, problem)) {
+                return false;
+            }
+        } else if (option.id == kOutput) {
+            options.outputDirectory = option.value;
+        } else if (option.id == kQuiet) {
+            options.quiet = true;
+        }
+    }
+    options.files = parsed.operands;
+    problem = textureOptionsProblem(options.textures, true);
+    return problem.empty();
+}
+
+// The stamp of the file's first section, which a dictionary beside it carries too: a game
+// reads both with one library. A stamp of no release that can be written gives ours.
+uint32_t stampOf(RsInStream& input) {
+    RwSectionHeader header{};
+    if (input.size() >= sizeof header) {
+        input.read(&header, sizeof header);
+        input.seek(0);
+    }
+    const uint32_t version = libraryVersion(header.version);
+    return version >= 0x31001 && version <= 0x37002 ? header.version : kTxdDefaultStamp;
+}
+
+class Command {
+  public:
+    Command(const Options& chosen, PictureFolder folder, std::FILE* outStream, std::FILE* errStream,
+            bool utf8)
+        : options(chosen),
+          pictures(std::move(folder)),
+          out(outStream),
+          err(errStream),
+          utf8Terminal(utf8) {}
+
+    int run() {
+        for (const std::string& file : options.files) {
+            convert(file);
+        }
+        batch.commit();
+        if (!outputReached("dff2txd", out, err, outError)) {
+            failed = true;
+        }
+        return failed ? kDff2txdFailure : kDff2txdSuccess;
+    }
+
+  private:
+    std::string shown(const std::string& text) const {
+        return shownText(text.c_str(), utf8Terminal);
+    }
+
+    void problem(const std::string& file, const std::string& text) {
+        std::fprintf(err, "dff2txd: %s: %s\n", shown(file).c_str(), shown(text).c_str());
+    }
+
+    // The failure being handled, as "dff2txd: FILE: MESSAGE (CAUSE)".
+    void failedNow(const std::string& file) {
+        std::fprintf(err, "dff2txd: %s: %s\n", shown(file).c_str(),
+                     currentFailure(utf8Terminal, msg::dff2txd::kUnreadable.text).c_str());
+        failed = true;
+    }
+
+    void convert(const std::string& file) {
+        const RsString path(
+            (options.outputDirectory + "/" + fileSystem::fileStem(file) + ".txd").c_str());
+        std::vector<std::string> warnings;
+        std::unique_ptr<RsReplacingFileOutStream> written;
+        try {
+            std::vector<std::string> names;
+            uint32_t stamp = kTxdDefaultStamp;
+            {
+                RsInputFile input(file.c_str());
+                stamp = stampOf(input);
+                RwSectionInStream in(input);
+                // Only the materials are wanted: the large arrays are skipped unread.
+                in.countsOnly = true;
+                readClumpGeometries(in, [&names](uint32_t, RwGeometrySection& geometry) {
+                    addTextureNames(geometry, names);
+                });
+            }
+            const RwTextureDictionarySection dictionary =
+                buildDictionary(names, pictures, options.textures.settingsFor(stamp), warnings);
+            written = writeDictionaryFile(dictionary, path.text(), stamp);
+        } catch (...) {
+            failedNow(file);
+            return;
+        }
+        // What is said of the file comes once it is in place, after the files before it.
+        const std::shared_ptr<RsReplacingFileBatch::Sequence> sequence = batch.newSequence();
+        sequence->failed([this, file](std::exception_ptr failure) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (...) {
+                failedNow(file);
+            }
+        });
+        batch.add(sequence, std::move(written), [this, file, path, warnings] {
+            for (const std::string& warning : warnings) {
+                problem(file, warning);
+            }
+            if (!options.quiet) {
+                std::fprintf(out, "%s\n", escapeControlCharacters(path.text()).c_str());
+                errno = 0;
+                if (std::fflush(out) != 0 && outError == 0) {
+                    outError = errno;
+                }
+            }
+        });
+    }
+
+    const Options& options;
+    const PictureFolder pictures;
+    std::FILE* out;
+    std::FILE* err;
+    bool utf8Terminal;
+    bool failed = false;
+    int outError = 0;  // the first reason standard output refused a line
+    RsReplacingFileBatch batch;
+};
+
+}  // namespace
+
+int runDff2txd(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
+               bool utf8Terminal) {
+    ParsedCommandLine parsed;
+    int status = kDff2txdSuccess;
+    if (!readCommandLine(kProgram, arguments, out, err, parsed, status)) {
+        return status;
+    }
+    Options options;
+    std::string problem;
+    if (!takeOptions(parsed, options, problem)) {
+        return usageError(kProgram, problem, err);
+    }
+    std::optional<PictureFolder> pictures;
+    try {
+        pictures.emplace(options.textures.folder);
+    } catch (...) {
+        std::fprintf(err, "dff2txd: %s\n",
+                     currentFailure(utf8Terminal, msg::dff2txd::kUnreadable.text).c_str());
+        return kDff2txdFailure;
+    }
+    const bool dropped = fileSystem::dropsEndOfName(options.outputDirectory);
+    if (dropped || !fileSystem::makeFolders(options.outputDirectory.c_str())) {
+        const std::string reason =
+            dropped ? msg::common::kNameEndDropped : fileSystem::failureReason(errno);
+        const RsString text = formatMessage(
+            msg::dff2txd::kCannotCreateFolder,
+            shownText(options.outputDirectory.c_str(), utf8Terminal).c_str(), reason.c_str());
+        std::fprintf(err, "dff2txd: %s\n", text.text());
+        return kDff2txdFailure;
+    }
+    return Command(options, std::move(*pictures), out, err, utf8Terminal).run();
+}
