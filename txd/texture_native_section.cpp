@@ -167,6 +167,7 @@ void RwTextureNativeSection::read(RwSectionInStream& in) {
     in.beginSection(kSectionId);
     stamp = in.sectionHeader.version;
     in.beginSection(kRwStructId);
+    storedStructSize = in.sectionHeader.size;
     const uint32_t structEnd = in.sectionEnd;
     requireBefore(in, structEnd, kRecordSize);
     in.read(&record, sizeof record);

@@ -113,6 +113,8 @@ class RwTextureNativeSection {
     TextureNativeRecord record{};
     std::vector<uint8_t> palette;
     std::vector<TextureLevel> levels;  // a cube texture's faces one after another
-    // The library stamp of the section's header, as read.
+    // As read: the library stamp of the section's header, and the content size of its
+    // Struct.
     uint32_t stamp = 0;
+    uint32_t storedStructSize = 0;
 };

@@ -103,7 +103,7 @@ mkdir -p "$tmp/pictures"
 "$build_dir/samples/make_sample" --textures "$tmp/pictures" &&
   "$root/usr/bin/dff2txd" -q --textures "$tmp/pictures" -o "$tmp/packaged" \
     "$tmp/packaged/figure.dff" &&
-  [ "$(head -c 4 "$tmp/packaged/figure.txd" | od -An -tx1 | tr -d ' ')" = 16000000 ] ||
+  "$root/usr/bin/dffinfo" --check "$tmp/packaged/figure.txd" ||
   fail "the packaged dff2txd does not write the dictionary of the converted sample"
 
 # ---- The entry, its icon and its program; the manual pages.

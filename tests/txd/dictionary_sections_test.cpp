@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/texture_natives.h"
 #include "stream/memory_in_stream.h"
 #include "tests/rw/section_bytes.h"
 #include "txd/dictionary_stamp.h"
@@ -15,32 +16,7 @@
 
 namespace {
 
-// A Direct3D 9 DXT1 texture of 4 x 4 pixels with its three levels, each one block of
-// 8 bytes, the bytes counting up from `first`.
-RwTextureNativeSection dxt1Texture(const std::string& name, uint8_t first = 0) {
-    RwTextureNativeSection texture;
-    TextureNativeRecord& record = texture.record;
-    record.platform = kTxdPlatformDirect3D9;
-    record.filterAndAddressing = kTextureFilterMipmapped;
-    RwTextureNativeSection::setName(record.name, name);
-    record.rasterFormat = raster::k565 | raster::kMipmaps;
-    record.alphaOrFormat = d3dformat::kDxt1;
-    record.width = 4;
-    record.height = 4;
-    record.depth = 16;
-    record.levelCount = 3;
-    record.rasterType = raster::kTypeTexture;
-    record.compressionOrFlags = d3d9flag::kCompressed;
-    for (uint8_t level = 0; level < 3; ++level) {
-        TextureLevel stored;
-        for (uint8_t i = 0; i < 8; ++i) {
-            stored.bytes.push_back(static_cast<uint8_t>(first + 8 * level + i));
-        }
-        stored.size = 8;
-        texture.levels.push_back(stored);
-    }
-    return texture;
-}
+using fixture::dxt1Texture;
 
 Bytes nameField(const std::string& name) {
     Bytes field(32, 0);
@@ -194,11 +170,7 @@ void putU32(Bytes& bytes, size_t offset, uint32_t value) {
 class LyingDictionaries : public ::testing::TestWithParam<LyingCase> {};
 
 TEST_P(LyingDictionaries, ReadTheTexturesAroundWhatLies) {
-    RwTextureDictionarySection dictionary;
-    for (const char* name : {"a", "b", "c"}) {
-        dictionary.textures.push_back(dxt1Texture(name));
-    }
-    Bytes bytes = writtenDictionary(dictionary);
+    Bytes bytes = writtenDictionary(fixture::threeTextures());
     const size_t texture = 12 + 16 + dxt1TextureBytes("a").size();
     GetParam().damage(bytes, texture, texture + 24);
 

@@ -13,6 +13,7 @@
 #include "rw/section_ids.h"
 #include "tools/dffinfo/dffinfo_format.h"
 #include "tools/dffinfo/dffinfo_messages.h"
+#include "txd/dictionary_check.h"
 
 namespace {
 
@@ -68,6 +69,12 @@ class SectionWalk {
             if (header.id == kRwStringId || header.id == kRwFrameNameId) {
                 entry.hasText = true;
                 entry.text = textAt(contentBegin, contentEnd);
+            }
+            // A texture native's name, in its Struct behind the platform and the modes.
+            constexpr uint32_t kNativeNameAt = sizeof(RwSectionHeader) + 8;
+            if (header.id == kRwTextureNativeId && contentEnd - contentBegin >= kNativeNameAt + 32) {
+                entry.hasText = true;
+                entry.text = textAt(contentBegin + kNativeNameAt, contentBegin + kNativeNameAt + 32);
             }
             if (header.id == kRwStringId && header.size == 0) {
                 warning(said(dffmsg::kEmptyString, position));
@@ -355,6 +362,45 @@ DffGeometry summaryOf(RwGeometrySection& geometry, const RwGeometryLayout& layou
     return summary;
 }
 
+// Whether the file's first header is of section `id`.
+bool startsWith(RsInStream& file, uint32_t id) {
+    uint32_t first = 0;
+    if (file.size() < sizeof(RwSectionHeader)) {
+        return false;
+    }
+    file.read(&first, sizeof first);
+    file.seek(0);
+    return first == id;
+}
+
+// A dictionary is read by the sizes of its levels alone, checked or not: no report shows a
+// pixel, and the check needs only the sizes. What does not read in it is the check's first
+// errors, or without the check the file's error.
+void inspectDictionary(RwSectionInStream& in, DffDescription& description, bool check) {
+    in.countsOnly = true;
+    RwTextureDictionarySection& dictionary = description.dictionary.emplace();
+    try {
+        dictionary.read(in);
+    } catch (const RsString& message) {
+        description.error = message.text();
+        return;
+    } catch (const std::bad_alloc&) {
+        description.error = msg::kOutOfMemory.text;
+        return;
+    }
+    if (check) {
+        description.read = true;
+        checkDictionary(dictionary, description.findings);
+        return;
+    }
+    description.read = dictionary.problems.empty();
+    if (!description.read) {
+        std::vector<RwFinding> problems;
+        checkDictionary(dictionary, problems);
+        description.error = problems.front().text;
+    }
+}
+
 }  // namespace
 
 DffFileHead readFileHead(RsInStream& file) {
@@ -389,6 +435,10 @@ DffDescription inspectDff(RsInStream& file, DffTreeVisitor* tree, bool check,
 
     file.seek(0);
     RwSectionInStream in(file, fullMaterialEffects);
+    if (startsWith(file, kRwTextureDictionaryId)) {
+        inspectDictionary(in, description, check);
+        return description;
+    }
     in.idsInHex = true;
     // What is not checked is only counted: the reports show no element of a large array.
     in.countsOnly = !check;

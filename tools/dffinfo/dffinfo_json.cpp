@@ -10,6 +10,7 @@
 #include "rw/material_effects_section.h"
 #include "rw/section_header.h"
 #include "rw/section_ids.h"
+#include "tools/dffinfo/dffinfo_dictionary.h"
 #include "tools/dffinfo/dffinfo_format.h"
 #include "tools/dffinfo/dffinfo_json_stream.h"
 #include "tools/dffinfo/dffinfo_report.h"
@@ -309,6 +310,8 @@ class JsonReport final : public DffReport {
         json.close(']');
         if (!description.read) {
             json.put(jsonText(description.error), "error");
+        } else if (description.dictionary) {
+            dictionary(*description.dictionary);
         } else {
             clump(description);
         }
@@ -372,6 +375,15 @@ class JsonReport final : public DffReport {
         json.put(description.cameraCount, "cameras");
         const auto* data = clump.binaryData.get();
         json.put(data != nullptr ? Json(data->getCount()) : Json(nullptr), "opaqueData");
+    }
+
+    void dictionary(const RwTextureDictionarySection& dictionary) {
+        json.put(dictionary.deviceId, "device");
+        json.open('[', "textures");
+        for (const RwTextureNativeSection& texture : dictionary.textures) {
+            json.put(textureJson(texture));
+        }
+        json.close(']');
     }
 
     void findings(const std::vector<RwFinding>& findings) {

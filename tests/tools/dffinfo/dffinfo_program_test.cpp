@@ -18,7 +18,8 @@ using nlohmann::json;
 
 // ---- The program
 
-const char kUsage[] = "usage: dffinfo [--json [--full]] [--check] [--textures] FILE.dff...\n";
+const char kUsage[] =
+    "usage: dffinfo [--json [--full]] [--check] [--textures] FILE.dff|FILE.txd...\n";
 
 TEST(DffInfoProgram, HelpAndUsageErrors) {
     const CommandOutcome help = runTool({"--help"});
