@@ -2,7 +2,9 @@
 
 #include <squish.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "txd/txd_messages.h"
 
@@ -63,6 +65,26 @@ int squishFlags(TexelFormat format) {
             return squish::kDxt3;
         default:
             return squish::kDxt5;
+    }
+}
+
+// The blocks one at a time: libsquish's whole-image call spreads the rows over a team of
+// threads where it is built with OpenMP, as Debian builds it, which costs more than a
+// texture's few blocks take to decode.
+void decodeDxt(const uint8_t* blocks, uint32_t width, uint32_t height, int flags,
+               uint8_t* pixels) {
+    const size_t blockBytes = (flags & squish::kDxt1) != 0 ? 8 : 16;
+    uint8_t block[16 * 4];
+    for (uint32_t top = 0; top < height; top += 4) {
+        for (uint32_t left = 0; left < width; left += 4) {
+            squish::Decompress(block, blocks, flags);
+            blocks += blockBytes;
+            for (uint32_t y = 0; y < 4 && top + y < height; ++y) {
+                const uint32_t columns = std::min(4u, width - left);
+                std::memcpy(pixels + 4 * (size_t{top + y} * width + left), block + 16 * y,
+                            4 * columns);
+            }
+        }
     }
 }
 
@@ -142,8 +164,7 @@ RgbaImage decodeTextureLevel(const RwTextureNativeSection& texture, uint32_t lev
             break;
         }
         default:  // the DXT formats
-            squish::DecompressImage(pixels, static_cast<int>(width), static_cast<int>(height),
-                                    source, squishFlags(format));
+            decodeDxt(source, width, height, squishFlags(format), pixels);
             if (format == TexelFormat::kDxt2 || format == TexelFormat::kDxt4) {
                 unpremultiply(image.pixels);
             }
