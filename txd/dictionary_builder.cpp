@@ -1,6 +1,8 @@
 #include "txd/dictionary_builder.h"
 
 #include <algorithm>
+#include <functional>
+#include <future>
 #include <utility>
 
 #include "core/eight_bit_text.h"
@@ -104,33 +106,95 @@ std::vector<std::string> clumpTextureNames(RwClumpSection& clump) {
     return names;
 }
 
-RwTextureNativeSection makeTexture(const std::string& name, RgbaImage picture,
+std::vector<RgbaImage> mipmapChain(RgbaImage picture) {
+    std::vector<RgbaImage> levels;
+    levels.reserve(fullLevelCount(picture.width, picture.height));
+    levels.push_back(std::move(picture));
+    while (levels.back().width > 1 || levels.back().height > 1) {
+        levels.push_back(nextMipmap(levels.back()));
+    }
+    return levels;
+}
+
+RwTextureNativeSection makeTexture(const std::string& name, std::vector<RgbaImage> levels,
                                    const DictionarySettings& settings) {
     RwTextureNativeSection texture;
     TextureNativeRecord& record = texture.record;
-    const bool alpha = hasTransparency(picture);
-    const TexelFormat format = formatFor(picture, settings.encoding);
+    const RgbaImage& top = levels.front();
+    const bool alpha = hasTransparency(top);
+    const TexelFormat format = formatFor(top, settings.encoding);
     fillRecord(record, format, alpha, settings.platform);
     RwTextureNativeSection::setName(record.name, name);
-    record.width = static_cast<uint16_t>(picture.width);
-    record.height = static_cast<uint16_t>(picture.height);
-    const uint32_t levelCount = fullLevelCount(picture.width, picture.height);
-    record.levelCount = static_cast<uint8_t>(levelCount);
-
-    // Each level is made of the one before and encoded, and the one before goes: what is
-    // held is two levels and the bytes made so far.
-    RgbaImage level = std::move(picture);
-    texture.levels.resize(levelCount);
-    for (uint32_t i = 0; i < levelCount; ++i) {
+    record.width = static_cast<uint16_t>(top.width);
+    record.height = static_cast<uint16_t>(top.height);
+    record.levelCount = static_cast<uint8_t>(levels.size());
+    // Each level goes once it is encoded.
+    texture.levels.resize(levels.size());
+    for (size_t i = 0; i < levels.size(); ++i) {
         TextureLevel& stored = texture.levels[i];
-        stored.bytes = encodeLevel(level, format);
+        stored.bytes = encodeLevel(levels[i], format);
         stored.size = static_cast<uint32_t>(stored.bytes.size());
-        if (i + 1 < levelCount) {
-            level = nextMipmap(level);
-        }
+        levels[i] = RgbaImage();
     }
     return texture;
 }
+
+RwTextureNativeSection makeTexture(const std::string& name, RgbaImage picture,
+                                   const DictionarySettings& settings) {
+    return makeTexture(name, mipmapChain(std::move(picture)), settings);
+}
+
+namespace {
+
+// What a texture name comes to before it is encoded: its levels, or none, and what is said
+// of it.
+struct PreparedTexture {
+    std::vector<RgbaImage> levels;  // empty: left out
+    std::vector<std::string> warnings;
+};
+
+// Finds, reads, scales and filters the picture of `name`. Only a lack of memory fails it:
+// everything else that goes wrong with a picture is its warning.
+PreparedTexture prepare(const std::string& name, const PictureFolder& pictures) {
+    PreparedTexture prepared;
+    if (name.size() > kTextureNameMost) {
+        prepared.warnings.push_back(textureWarning(
+            name,
+            formatMessage(txdmsg::kNameTooLong, static_cast<unsigned>(name.size())).text()));
+        return prepared;
+    }
+    const std::string path = pictures.find(fileNameOf(name));
+    if (path.empty()) {
+        prepared.warnings.push_back(textureWarning(
+            name, formatMessage(txdmsg::kNoPicture, fileNameOf(name).c_str(),
+                                pictures.path().c_str())
+                      .text()));
+        return prepared;
+    }
+    RgbaImage picture;
+    try {
+        picture = readPictureFile(path);
+    } catch (const RsString&) {
+        prepared.warnings.push_back(
+            textureWarning(name, formatMessage(txdmsg::kSkipped, failureText().c_str()).text()));
+        return prepared;
+    }
+    const uint32_t width = nearestPowerOfTwo(picture.width);
+    const uint32_t height = nearestPowerOfTwo(picture.height);
+    if (width != picture.width || height != picture.height) {
+        prepared.warnings.push_back(textureWarning(
+            name, formatMessage(txdmsg::kScaled, path.c_str(),
+                                static_cast<unsigned>(picture.width),
+                                static_cast<unsigned>(picture.height),
+                                static_cast<unsigned>(width), static_cast<unsigned>(height))
+                      .text()));
+        picture = resampled(picture, width, height);
+    }
+    prepared.levels = mipmapChain(std::move(picture));
+    return prepared;
+}
+
+}  // namespace
 
 RwTextureDictionarySection buildDictionary(const std::vector<std::string>& names,
                                            const PictureFolder& pictures,
@@ -138,49 +202,34 @@ RwTextureDictionarySection buildDictionary(const std::vector<std::string>& names
                                            std::vector<std::string>& warnings) {
     RwTextureDictionarySection dictionary;
     dictionary.deviceId = deviceId(settings.platform);
-    for (const std::string& name : names) {
-        if (dictionary.textures.size() == RwTextureDictionarySection::kMostTextures) {
-            warnings.push_back(formatMessage(txdmsg::kTooManyTextures,
-                                             static_cast<unsigned>(names.size()),
-                                             static_cast<unsigned>(dictionary.textures.size()),
-                                             static_cast<unsigned>(dictionary.textures.size()))
-                                   .text());
-            break;
+    const size_t count = std::min(names.size(), RwTextureDictionarySection::kMostTextures);
+    // The next picture is read and filtered on a thread of its own while this one is
+    // encoded: decoding a picture and making its mipmaps take about as long as encoding
+    // them, and each waits for the other only when it is done first. At most two pictures
+    // are held, each with its levels.
+    std::future<PreparedTexture> next;
+    const auto start = [&](size_t index) {
+        if (index < count) {
+            next = std::async(std::launch::async, prepare, std::cref(names[index]),
+                              std::cref(pictures));
         }
-        if (name.size() > kTextureNameMost) {
-            warnings.push_back(textureWarning(
-                name, formatMessage(txdmsg::kNameTooLong, static_cast<unsigned>(name.size()))
-                          .text()));
-            continue;
+    };
+    start(0);
+    for (size_t i = 0; i < count; ++i) {
+        PreparedTexture prepared = next.get();
+        start(i + 1);
+        warnings.insert(warnings.end(), prepared.warnings.begin(), prepared.warnings.end());
+        if (!prepared.levels.empty()) {
+            dictionary.textures.push_back(
+                makeTexture(names[i], std::move(prepared.levels), settings));
         }
-        const std::string path = pictures.find(fileNameOf(name));
-        if (path.empty()) {
-            warnings.push_back(textureWarning(
-                name, formatMessage(txdmsg::kNoPicture, fileNameOf(name).c_str(),
-                                    pictures.path().c_str())
-                          .text()));
-            continue;
-        }
-        RgbaImage picture;
-        try {
-            picture = readPictureFile(path);
-        } catch (const RsString&) {
-            warnings.push_back(textureWarning(
-                name, formatMessage(txdmsg::kSkipped, failureText().c_str()).text()));
-            continue;
-        }
-        const uint32_t width = nearestPowerOfTwo(picture.width);
-        const uint32_t height = nearestPowerOfTwo(picture.height);
-        if (width != picture.width || height != picture.height) {
-            warnings.push_back(textureWarning(
-                name, formatMessage(txdmsg::kScaled, path.c_str(),
-                                    static_cast<unsigned>(picture.width),
-                                    static_cast<unsigned>(picture.height),
-                                    static_cast<unsigned>(width), static_cast<unsigned>(height))
-                          .text()));
-            picture = resampled(picture, width, height);
-        }
-        dictionary.textures.push_back(makeTexture(name, std::move(picture), settings));
+    }
+    if (names.size() > count) {
+        warnings.push_back(formatMessage(txdmsg::kTooManyTextures,
+                                         static_cast<unsigned>(names.size()),
+                                         static_cast<unsigned>(count),
+                                         static_cast<unsigned>(count))
+                               .text());
     }
     return dictionary;
 }

@@ -27,9 +27,16 @@ void addTextureNames(const RwGeometrySection& geometry, std::vector<std::string>
 // The texture names of every geometry of the clump, each once, in the order of first use.
 std::vector<std::string> clumpTextureNames(RwClumpSection& clump);
 
-// The texture native of `picture`, named `name` (at most 31 bytes), with every mipmap down
-// to 1 x 1: DXT1 when every pixel is opaque, else DXT5, or 8888 as asked. Its sides are taken
-// as they are: engines need powers of two, which is the caller's to make.
+// The picture and each of its mipmaps, down to 1 x 1 (texture_levels.h).
+std::vector<RgbaImage> mipmapChain(RgbaImage picture);
+
+// The texture native of `levels` (a picture and its mipmaps), named `name` (at most 31
+// bytes): DXT1 when every pixel of the first level is opaque, else DXT5, or 8888 as asked.
+// Its sides are taken as they are: engines need powers of two, which is the caller's to
+// make. Each level goes once it is encoded.
+RwTextureNativeSection makeTexture(const std::string& name, std::vector<RgbaImage> levels,
+                                   const DictionarySettings& settings);
+// The same of `picture` and its mipmapChain().
 RwTextureNativeSection makeTexture(const std::string& name, RgbaImage picture,
                                    const DictionarySettings& settings);
 
@@ -38,7 +45,8 @@ RwTextureNativeSection makeTexture(const std::string& name, RgbaImage picture,
 // of `warnings` each ("warning: texture "NAME": ..."): a name without a picture, a name of 32
 // bytes or more, which the texture's field cannot hold with its terminator, a picture that
 // does not decode, and a picture whose sides are not powers of two, which is scaled to the
-// nearest ones. Only one picture is held at a time, with its levels as they are made.
+// nearest ones. The next picture is read while one is encoded: at most two are held, each
+// with its levels. Fails only when memory runs out.
 RwTextureDictionarySection buildDictionary(const std::vector<std::string>& names,
                                            const PictureFolder& pictures,
                                            const DictionarySettings& settings,

@@ -20,6 +20,7 @@ uint32_t nearestPowerOfTwo(uint32_t side);
 // shrinks).
 RgbaImage resampled(const RgbaImage& picture, uint32_t width, uint32_t height);
 
-// The next smaller mipmap of `level`: each side halved (a side of 1 stays 1), each pixel
-// the average of the two or four it covers.
+// The next smaller mipmap of `level`: each side halved (a side of 1 stays 1, an odd side
+// loses its last row or column), each pixel the average of the two or four it covers. The
+// same bytes on every platform.
 RgbaImage nextMipmap(const RgbaImage& level);

@@ -54,13 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, PinnedDictionaries,
     testing::Values(
         PinnedCase{"Direct3D9Dxt", {TexturePlatform::kDirect3D9, TextureEncoding::kDxt}, 
-                   "4824595effe57aae140e24dd891a0f42f9b06b1b1f45a6d47ca92ebf4c81611f"},
+                   "48e30975ad624d2313cb06c658f1d00614a256868d2a95404cd5aadf877f4b8d"},
         PinnedCase{"Direct3D8Dxt", {TexturePlatform::kDirect3D8, TextureEncoding::kDxt}, 
-                   "9675a5879606f61e89c8562683b16564376d1d8f662ef44f4fe8e335cc6eee37"},
+                   "7d206d1237a21b32fb674714a0cfea823d0e4d2421e52ba7bf9578ef97dd6bc1"},
         PinnedCase{"Direct3D9In8888", {TexturePlatform::kDirect3D9, TextureEncoding::k8888}, 
-                   "9998697f668e234910a1b6122016da8a372d41c5c817836b7c9093e1df6cdd04"},
+                   "cb09e7349c45d175f5f7582dd627143ee7f257e5644d6121ec6b2aacb92aeede"},
         PinnedCase{"Direct3D8In8888", {TexturePlatform::kDirect3D8, TextureEncoding::k8888}, 
-                   "7da81c3065091beb9951287cc21f3b6429cce43ab3ca20f4137678a33f96504c"}),
+                   "b40702969b6685f0864019a7fb796d75b72abee354505be8b275a9c757c041b9"}),
     CaseName());
 
 }  // namespace

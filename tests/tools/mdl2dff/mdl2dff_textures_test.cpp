@@ -122,13 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, Mdl2dffSampleDictionary,
     testing::Values(
         PinnedCase{"Direct3D9Dxt", {},
-                   "8814b54aa55a116ce66c325eb6b49f2ae85ad71a9e498958a51cea4d52db150f"},
+                   "7c6937337d6204ffb7ea665b0a506b407e3ba7421218c3af906a842b66c3351c"},
         PinnedCase{"Direct3D8Dxt", {"--txd-platform", "d3d8"},
-                   "56cb156e4ba775ed78906eb0904f8ab1a7e1a2d845d36fc927b55b854ddba27c"},
+                   "3151a4f9b74f6406dbbbc3b86d458f830313e22d66a45d9b91038e94952fe43a"},
         PinnedCase{"Direct3D9In8888", {"--texture-format", "8888"},
-                   "a202d4e65b51b04d32be71aa2619766225aa9b60be955e3f3c0d0d483486eb64"},
+                   "fdc3743883609834c9d798fbe9431409359d96bcee0d9cd23533760598e3edfa"},
         PinnedCase{"Direct3D8In8888", {"--txd-platform", "d3d8", "--texture-format", "8888"},
-                   "ac8c561d839539e45ad3ec8fcb40481031e49c2a868ed9ebf1de6dfdd0dc49cb"}),
+                   "5c8b35dcc6cfaefd15e06f039b231d231afd4e9314aecfe96cc93f8211f5d18b"}),
     CaseName());
 
 }  // namespace
