@@ -21,15 +21,20 @@ VORLEN_TEST_PACKAGES=(zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libs
 # The glTF stage: Blender, whose glTF importer needs NumPy, and Node for Khronos' validator,
 # which npm installs into the test cache. Node and npm are Debian's nodejs and npm unless the
 # machine has its own (another nodejs package that brings npm with it): see
-# vorlen_gltf_packages.
+# vorlen_node_packages. The texture dictionary stage needs Node alone, for npm's rw-parser.
 VORLEN_GLTF_PACKAGES=(blender python3-numpy)
 
-# The packages of the glTF stage that this machine lacks a command of.
-vorlen_gltf_packages() {
-  local packages=("${VORLEN_GLTF_PACKAGES[@]}")
+# Node and npm, unless this machine has a command of each.
+vorlen_node_packages() {
+  local packages=()
   command -v node >/dev/null 2>&1 || packages+=(nodejs)
   command -v npm >/dev/null 2>&1 || packages+=(npm)
   echo "${packages[@]}"
+}
+
+# The packages of the glTF stage that this machine lacks.
+vorlen_gltf_packages() {
+  echo "${VORLEN_GLTF_PACKAGES[@]}" "$(vorlen_node_packages)"
 }
 # The Windows build: the MinGW-w64 cross compiler with windres, zlib for the tests,
 # GoogleTest's sources, the headers (and libsquish's licence) that the cross build copies,
