@@ -15,13 +15,17 @@
 #include "stream/replacing_file_batch.h"
 #include "tools/common/command_line.h"
 #include "tools/common/common_messages.h"
+#include "tools/common/input_files.h"
+#include "tools/common/output_names.h"
 #include "tools/common/texture_options.h"
 #include "tools/dff2txd/dff2txd_messages.h"
 #include "txd/dictionary_file.h"
 
 namespace {
 
-enum Option { kOutput, kQuiet };
+const InputKind kModelFiles = {".dff", "takes"};
+
+enum Option { kOutput, kQuiet, kRecursive };
 
 const ProgramDescription kProgram = {
     "dff2txd",
@@ -30,6 +34,7 @@ const ProgramDescription kProgram = {
     {
         {kOutput, 'o', "output", msg::dff2txd::kNeedsFolder},
         {kQuiet, 'q', "quiet", nullptr},
+        {kRecursive, 'r', "recursive", nullptr},
         kTexturesRow,
         kTxdPlatformRow,
         kTextureFormatRow,
@@ -39,6 +44,7 @@ const ProgramDescription kProgram = {
 struct Options {
     std::string outputDirectory = ".";
     bool quiet = false;
+    bool recursive = false;
     TextureOptions textures;
     std::vector<std::string> files;
 };
@@ -53,6 +59,8 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
             options.outputDirectory = option.value;
         } else if (option.id == kQuiet) {
             options.quiet = true;
+        } else if (option.id == kRecursive) {
+            options.recursive = true;
         }
     }
     options.files = parsed.operands;
@@ -83,8 +91,11 @@ class Command {
           utf8Terminal(utf8) {}
 
     int run() {
-        for (const std::string& file : options.files) {
-            convert(file);
+        const std::vector<InputFile> inputs = collectInputFiles(
+            options.files, kModelFiles, options.recursive,
+            [this](const std::string& path, const std::string& text) { problem(path, text); });
+        for (const InputFile& input : inputs) {
+            convert(input);
         }
         batch.commit();
         if (!outputReached("dff2txd", out, err, outError)) {
@@ -109,26 +120,38 @@ class Command {
         failed = true;
     }
 
-    void convert(const std::string& file) {
-        const RsString path(
-            (options.outputDirectory + "/" + fileSystem::fileStem(file) + ".txd").c_str());
+    void convert(const InputFile& input) {
+        const std::string& file = input.path;
+        if (!input.problem.empty()) {
+            problem(file, input.problem);
+            failed = true;
+            return;
+        }
+        const std::string folder = outputFolderOf(options.outputDirectory, input);
+        const RsString path((folder + "/" + fileSystem::fileStem(file) + ".txd").c_str());
         std::vector<std::string> warnings;
         std::unique_ptr<RsReplacingFileOutStream> written;
         try {
-            std::vector<std::string> names;
+            if (!fileSystem::makeFolders(folder.c_str())) {
+                const int error = errno;
+                throw RsString(formatMessage(msg::dff2txd::kCannotCreateFolder,
+                                             shown(folder).c_str(),
+                                             fileSystem::failureReason(error).c_str()));
+            }
+            std::vector<std::string> textures;
             uint32_t stamp = kTxdDefaultStamp;
             {
-                RsInputFile input(file.c_str());
-                stamp = stampOf(input);
-                RwSectionInStream in(input);
+                RsInputFile model(file.c_str());
+                stamp = stampOf(model);
+                RwSectionInStream in(model);
                 // Only the materials are wanted: the large arrays are skipped unread.
                 in.countsOnly = true;
-                readClumpGeometries(in, [&names](uint32_t, RwGeometrySection& geometry) {
-                    addTextureNames(geometry, names);
+                readClumpGeometries(in, [&textures](uint32_t, RwGeometrySection& geometry) {
+                    addTextureNames(geometry, textures);
                 });
             }
-            const RwTextureDictionarySection dictionary =
-                buildDictionary(names, pictures, options.textures.settingsFor(stamp), warnings);
+            const RwTextureDictionarySection dictionary = buildDictionary(
+                textures, pictures, options.textures.settingsFor(stamp), warnings);
             written = writeDictionaryFile(dictionary, path.text(), stamp);
         } catch (...) {
             failedNow(file);
@@ -147,6 +170,11 @@ class Command {
             for (const std::string& warning : warnings) {
                 problem(file, warning);
             }
+            if (const std::optional<std::string> earlier = names.claim(path.text(), file)) {
+                problem(file, formatMessage(msg::common::kReplacesOutput, earlier->c_str(),
+                                            path.text())
+                                  .text());
+            }
             if (!options.quiet) {
                 std::fprintf(out, "%s\n", escapeControlCharacters(path.text()).c_str());
                 errno = 0;
@@ -164,6 +192,7 @@ class Command {
     bool utf8Terminal;
     bool failed = false;
     int outError = 0;  // the first reason standard output refused a line
+    OutputNames names;
     RsReplacingFileBatch batch;
 };
 

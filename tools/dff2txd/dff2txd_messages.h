@@ -8,18 +8,21 @@
 namespace msg::dff2txd {
 
 inline constexpr char kUsage[] =
-    "usage: dff2txd [-o DIR] [-q] --textures DIR [--txd-platform d3d8|d3d9]\n"
-    "               [--texture-format dxt|8888] FILE.dff...\n";
+    "usage: dff2txd [-o DIR] [-q] [-r] --textures DIR [--txd-platform d3d8|d3d9]\n"
+    "               [--texture-format dxt|8888] FILE.dff|FOLDER...\n";
 
 inline constexpr char kHelp[] =
-    "usage: dff2txd [-o DIR] [-q] --textures DIR [--txd-platform d3d8|d3d9]\n"
-    "               [--texture-format dxt|8888] FILE.dff...\n"
+    "usage: dff2txd [-o DIR] [-q] [-r] --textures DIR [--txd-platform d3d8|d3d9]\n"
+    "               [--texture-format dxt|8888] FILE.dff|FOLDER...\n"
     "Writes the texture dictionary of each RenderWare model file, DIR/NAME.txd: the\n"
     "textures its materials name, each made of its picture in the texture folder\n"
-    "(NAME.png, .tga, .bmp, .jpg or .jpeg, in any case), with its mipmaps.\n"
+    "(NAME.png, .tga, .bmp, .jpg or .jpeg, in any case), with its mipmaps. A FOLDER\n"
+    "gives its *.dff files, in name order.\n"
     "\n"
     "  -o, --output DIR    write the .txd files into DIR (default: the current folder)\n"
     "  -q, --quiet         do not print the paths of the written files\n"
+    "  -r, --recursive     also take the *.dff files below each FOLDER, each into the\n"
+    "                      same subfolder of DIR\n"
     "  --textures DIR      the folder of the textures' pictures\n"
     "  --txd-platform P    d3d8 or d3d9 (default: the one of the model file's RenderWare\n"
     "                      version: d3d8 before 3.5, d3d9 from 3.5 on)\n"

@@ -14,16 +14,19 @@
 namespace dffmsg {
 
 inline constexpr char kUsage[] =
-    "usage: dffinfo [--json [--full]] [--check] [--textures] FILE.dff|FILE.txd...\n";
+    "usage: dffinfo [--json [--full]] [--check] [--textures] [-r]\n"
+    "               FILE.dff|FILE.txd|FOLDER...\n";
 
 inline constexpr char kHelp[] =
-    "usage: dffinfo [--json [--full]] [--check] [--textures] FILE.dff|FILE.txd...\n"
+    "usage: dffinfo [--json [--full]] [--check] [--textures] [-r]\n"
+    "               FILE.dff|FILE.txd|FOLDER...\n"
     "\n"
     "Reads each RenderWare model file and prints what it holds: the tree of its\n"
     "sections with their ids, names, content sizes, offsets (in hex) and library\n"
     "versions, then the clump's frames, geometries with their materials, bin mesh\n"
-    "and skin, atomics and lights. Of a texture dictionary (.txd) it prints the\n"
-    "tree, then each texture: its name, platform, format, size, levels and fields.\n"
+    "and skin, atomics and lights. A FOLDER gives its *.dff files, in name order.\n"
+    "Of a texture dictionary (.txd) it prints the tree, then each texture: its\n"
+    "name, platform, format, size, levels and fields.\n"
     "\n"
     "  --json      print a JSON array with one object per file instead\n"
     "  --full      with --json, give each geometry's arrays too: positions,\n"
@@ -38,6 +41,8 @@ inline constexpr char kHelp[] =
     "              the files use, once, sorted, with the files that use it (with\n"
     "              --json, as an array of {name, files}), then each texture that\n"
     "              the dictionaries among them hold\n"
+    "  -r, --recursive\n"
+    "              also read the *.dff files below each FOLDER\n"
     "  -h, --help  print this text\n"
     "  --version   print the version\n"
     "\n"

@@ -22,12 +22,15 @@
 #include "txd/dictionary_file.h"
 #include "tools/common/command_line.h"
 #include "tools/common/common_messages.h"
+#include "tools/common/input_files.h"
 #include "tools/common/texture_options.h"
 #include "tools/mdl2dff/mdl2dff_messages.h"
-#include "tools/mdl2dff/model_inputs.h"
 #include "tools/mdl2dff/preview_loader.h"
 
 namespace {
+
+// A FOLDER gives its model files.
+const InputKind kModelFiles = {".mdl", "converts"};
 
 enum Option { kOutput, kQuiet, kRecursive, kIgnoreChecksum, kPreview, kGltf };
 
@@ -172,6 +175,8 @@ struct Tally {
     unsigned files = 0;
     unsigned models = 0;  // written, each once
     unsigned failed = 0;
+    unsigned gltfNotWritten = 0;          // with --gltf
+    unsigned dictionariesNotWritten = 0;  // with --textures
 };
 
 // "mdl2dff: 51 files, 123 models written, 2 files failed".
@@ -180,10 +185,21 @@ std::string summary(const Tally& tally) {
         return count == 1 ? one : many;
     };
     using namespace msg::mdl2dff;
-    return formatMessage(kSummary, tally.files, noun(tally.files, kFile, kFiles), tally.models,
-                         noun(tally.models, kModel, kModels), tally.failed,
-                         noun(tally.failed, kFile, kFiles))
-        .text();
+    std::string text = formatMessage(kSummary, tally.files, noun(tally.files, kFile, kFiles),
+                                     tally.models, noun(tally.models, kModel, kModels),
+                                     tally.failed, noun(tally.failed, kFile, kFiles))
+                           .text();
+    if (tally.gltfNotWritten != 0) {
+        text += formatMessage(kGltfSummary, tally.gltfNotWritten,
+                              noun(tally.gltfNotWritten, kFile, kFiles))
+                    .text();
+    }
+    if (tally.dictionariesNotWritten != 0) {
+        text += formatMessage(kDictionarySummary, tally.dictionariesNotWritten,
+                              noun(tally.dictionariesNotWritten, kDictionary, kDictionaries))
+                    .text();
+    }
+    return text;
 }
 
 // The files written in the whole run, by the key the file system compares their paths by:
@@ -226,7 +242,7 @@ class Run {
 
     // Converts one input. A picture that cannot be made fails its model like anything else
     // that goes wrong with it.
-    void convert(const ModelInput& input) {
+    void convert(const InputFile& input) {
         ++tally.files;
         const size_t place = tally.files;
         const bool standardInput = input.path == "-";
@@ -236,9 +252,7 @@ class Run {
             failed(shownFile, printer.shown(input.problem.c_str()));
             return;
         }
-        const std::string folder = input.subfolder.empty()
-                                       ? options.outputDirectory
-                                       : options.outputDirectory + "/" + input.subfolder;
+        const std::string folder = outputFolderOf(options.outputDirectory, input);
         if (!fileSystem::makeFolders(folder.c_str())) {
             const int error = errno;
             failed(shownFile, formatMessage(msg::mdl2dff::kCannotCreateFolder,
@@ -269,22 +283,25 @@ class Run {
         };
         if (options.gltf || dictionaries != nullptr) {
             // What is made of the clump is made while it is there; each file is put in place,
-            // and its path and warnings told, after the model's file.
-            extraction.writtenClump = [this](const RsString& path, RwClumpSection& clump,
-                                             const BesideFiles& beside) {
+            // and its path and warnings told, after the model's file. The model's .dff never
+            // depends on them: a file that cannot be made or put in place is a warning, in its
+            // turn.
+            extraction.writtenClump = [this, shownFile](const RsString& path,
+                                                        const RsString& modelName,
+                                                        RwClumpSection& clump,
+                                                        const BesideFiles& beside) {
                 if (options.gltf) {
-                    RsString asset;
-                    std::vector<std::string> warnings;
-                    std::unique_ptr<RsReplacingFileOutStream> file =
-                        writeGltfBeside(clump, path, asset, warnings);
-                    beside.add(std::move(file), placedSaying(asset, std::move(warnings)));
+                    addBeside(beside, Beside::kGltf, shownFile, modelName,
+                              [&](RsString& asset, std::vector<std::string>& warnings) {
+                                  return writeGltfBeside(clump, path, asset, warnings);
+                              });
                 }
                 if (dictionaries != nullptr) {
-                    RsString dictionary;
-                    std::vector<std::string> warnings;
-                    std::unique_ptr<RsReplacingFileOutStream> file =
-                        writeDictionaryBeside(clump, path, *dictionaries, dictionary, warnings);
-                    beside.add(std::move(file), placedSaying(dictionary, std::move(warnings)));
+                    addBeside(beside, Beside::kDictionary, shownFile, modelName,
+                              [&](RsString& dictionary, std::vector<std::string>& warnings) {
+                                  return writeDictionaryBeside(clump, path, *dictionaries,
+                                                               dictionary, warnings);
+                              });
                 }
             };
         }
@@ -319,18 +336,6 @@ class Run {
     const Tally& counts() const { return tally; }
 
   private:
-    // What runs once a file made of a clump is in place: its warnings, then its path.
-    std::function<void()> placedSaying(const RsString& path, std::vector<std::string> warnings) {
-        return [this, path, warnings = std::move(warnings)] {
-            for (const std::string& warning : warnings) {
-                printer.problem(printer.shown(path.text()), printer.shown(warning.c_str()));
-            }
-            if (!options.quiet) {
-                printer.path(path);
-            }
-        };
-    }
-
     // What the run says of the input comes after the files before it.
     void failed(const std::string& shownFile, const std::string& text) {
         batch.commit();
@@ -342,6 +347,55 @@ class Run {
     // caption does.
     void failedNow(const std::string& shownFile) {
         failed(shownFile, currentFailure(printer.utf8(), msg::mdl2dff::kExtractionFailed.text));
+    }
+
+    enum class Beside { kGltf, kDictionary };
+
+    // Makes a file of the model's clump (`make` writes it, naming it and saying what it left
+    // out) for the model's batch, or says why it could not.
+    template <typename Make>
+    void addBeside(const BesideFiles& beside, Beside kind, const std::string& shownFile,
+                   const RsString& modelName, Make make) {
+        const auto failed = [this, kind, shownFile, modelName](std::exception_ptr failure) {
+            besideFailed(kind, shownFile, modelName, failure);
+        };
+        try {
+            RsString path;
+            std::vector<std::string> warnings;
+            std::unique_ptr<RsReplacingFileOutStream> file = make(path, warnings);
+            beside.addOptional(
+                std::move(file),
+                [this, path, warnings] {
+                    for (const std::string& warning : warnings) {
+                        printer.problem(printer.shown(path.text()), printer.shown(warning.c_str()));
+                    }
+                    if (!options.quiet) {
+                        printer.path(path);
+                    }
+                },
+                failed);
+        } catch (...) {
+            beside.then([failed, failure = std::current_exception()] { failed(failure); });
+        }
+    }
+
+    // A model's glTF file or dictionary that was not written: "FILE: warning: model "NAME":
+    // no glTF file: MESSAGE (CAUSE)".
+    void besideFailed(Beside kind, const std::string& shownFile, const RsString& modelName,
+                      std::exception_ptr failure) {
+        ++(kind == Beside::kGltf ? tally.gltfNotWritten : tally.dictionariesNotWritten);
+        std::string reason;
+        try {
+            std::rethrow_exception(failure);
+        } catch (...) {
+            reason = currentFailure(printer.utf8(), msg::mdl2dff::kExtractionFailed.text);
+        }
+        const std::string name = printer.shown(modelName.text());
+        printer.problem(shownFile,
+                        formatMessage(kind == Beside::kGltf ? msg::mdl2dff::kNoGltfFile
+                                                            : msg::mdl2dff::kNoDictionary,
+                                      name.c_str(), reason.c_str())
+                            .text());
     }
 
     // Warns when the file was written by another input of the run before.
@@ -422,12 +476,12 @@ int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::F
         return kMdl2dffFailure;
     }
 
-    const std::vector<ModelInput> inputs = collectModelInputs(
-        options.files, options.recursive, [&](const std::string& path, const std::string& text) {
+    const std::vector<InputFile> inputs = collectInputFiles(
+        options.files, kModelFiles, options.recursive, [&](const std::string& path, const std::string& text) {
             printer.problem(printer.shown(path.c_str()), text);
         });
     Run run(options, printer, preview, dictionaries ? &*dictionaries : nullptr);
-    for (const ModelInput& input : inputs) {
+    for (const InputFile& input : inputs) {
         run.convert(input);
     }
     run.finish();

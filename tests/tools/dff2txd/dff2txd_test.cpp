@@ -25,8 +25,8 @@ CommandOutcome run(const std::vector<std::string>& arguments) {
 }
 
 const char kUsage[] =
-    "usage: dff2txd [-o DIR] [-q] --textures DIR [--txd-platform d3d8|d3d9]\n"
-    "               [--texture-format dxt|8888] FILE.dff...\n";
+    "usage: dff2txd [-o DIR] [-q] [-r] --textures DIR [--txd-platform d3d8|d3d9]\n"
+    "               [--texture-format dxt|8888] FILE.dff|FOLDER...\n";
 
 struct UsageCase {
     std::string name;
@@ -144,6 +144,26 @@ TEST_F(Dff2txdFiles, NameTheTexturesOfMaterialEffectsToo) {
     EXPECT_EQ(result.err, "dff2txd: " + dir.file("effects.dff") +
                               ": warning: texture \"bump2\": no picture bump2.png, .tga, .bmp, "
                               ".jpg or .jpeg in " + textures + "\n");
+}
+
+TEST_F(Dff2txdFiles, OfAFolderTreeMirrorItUnderTheOutputFolder) {
+    makeFolder(dir.file("models"));
+    makeFolder(dir.file("models/cars"));
+    const Bytes model = readFile(dir.file("figure.dff"));
+    writeFile(dir.file("models/a.dff"), model);
+    writeFile(dir.file("models/cars/b.DFF"), model);
+    writeFile(dir.file("models/notes.txt"), textBytes("not a model"));
+    const CommandOutcome result = run({"-r", "--textures", textures, "-o", out, dir.file("models")});
+    EXPECT_EQ(result.status, kDff2txdSuccess) << result.err;
+    EXPECT_EQ(result.out, out + "/a.txd\n" + out + "/cars/b.txd\n");
+    EXPECT_EQ(readFile(out + "/cars/b.txd"), readFile(dir.file("figure.txd")));
+
+    // Two inputs of one name meet in one dictionary, which holds the last.
+    const CommandOutcome again = run({"-q", "--textures", textures, "-o", out,
+                                      dir.file("models/a.dff"), dir.file("models/../models/a.dff")});
+    EXPECT_EQ(again.err, "dff2txd: " + dir.file("models/../models/a.dff") +
+                             ": warning: replaces what " + dir.file("models/a.dff") +
+                             " wrote to " + out + "/a.txd\n");
 }
 
 TEST_F(Dff2txdFiles, GoOnAfterAFileThatDoesNotRead) {

@@ -84,6 +84,18 @@ TEST_F(Mdl2dffTextures, SayWhatTheyLeaveOutOnceTheDictionaryIsInPlace) {
     EXPECT_EQ(textureNames(dictionary), std::vector<std::string>{"figure_cloth DXT1"});
 }
 
+TEST_F(Mdl2dffTextures, ThatCannotBeWrittenNeverCostTheModel) {
+    makeFolder(out);
+    makeFolder(out + "/figure.txd");
+    const CommandOutcome result = convert({});
+    EXPECT_EQ(result.status, kMdl2dffSuccess);
+    EXPECT_EQ(result.out, out + "/figure.dff\n");
+    EXPECT_EQ(result.err, "mdl2dff: " + model + ": warning: model \"figure\": no texture "
+                          "dictionary: " + out + "/figure.txd exists and is not a regular file\n"
+                          "mdl2dff: 1 file, 1 model written, 0 files failed; 1 texture "
+                          "dictionary not written\n");
+}
+
 TEST_F(Mdl2dffTextures, OfAFolderThatCannotBeReadWriteNothing) {
     const CommandOutcome result =
         runCaptured(runMdl2dff, {"--textures", dir.file("none"), "-o", out, model});
