@@ -26,6 +26,8 @@ inline constexpr MessageFormat kNameTooLong{
 inline constexpr MessageFormat kScaled{
     "%s is %u x %u; scaled to %u x %u, as engines need sides that are powers of two", 256};
 inline constexpr MessageFormat kSkipped{"%s; left out", 256};
+// Drawing a model with the textures of a dictionary (dffrender --txd, dff2gltf --txd).
+inline constexpr MessageFormat kNotInDictionary{"not in %s", 256};
 inline constexpr MessageFormat kTooManyTextures{
     "warning: %u textures, more than the %u a dictionary holds; the first %u written", 112};
 
