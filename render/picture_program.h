@@ -19,9 +19,7 @@
 // parts (alpha below a half) are not drawn, as engines test the alpha of cut-outs.
 #pragma once
 
-#include <GL/gl.h>
-#include <GL/glext.h>
-
+#include "render/gl_entry_points.h"
 #include "render/material_colour.h"
 #include "render/transform.h"
 

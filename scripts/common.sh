@@ -36,14 +36,15 @@ vorlen_node_packages() {
 vorlen_gltf_packages() {
   echo "${VORLEN_GLTF_PACKAGES[@]}" "$(vorlen_node_packages)"
 }
-# The Windows build: the MinGW-w64 cross compiler with windres, zlib for the tests,
-# GoogleTest's sources, the headers (and libsquish's licence) that the cross build copies,
-# dpkg-source to unpack Debian's wxWidgets and libsquish sources, Wine to run what was built
-# and a virtual display for its window.
+# The Windows build: the MinGW-w64 cross compiler with windres, zlib for the pictures and the
+# tests, GoogleTest's sources, the headers (and libsquish's licence) that the cross build
+# copies, dpkg-source to unpack Debian's sources of wxWidgets, libpng, FreeType and
+# libsquish, Wine to run what was built and a virtual display for its window and its OpenGL,
+# which Wine draws with the machine's Mesa.
 VORLEN_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
                          libz-mingw-w64-dev googletest nlohmann-json3-dev libtinygltf-dev
                          libstb-dev libsquish-dev dpkg-dev wine64
-                         xvfb xauth x11-utils python3)
+                         xvfb xauth x11-utils libgl1-mesa-dri python3)
 
 vorlen_jobs() {
   nproc 2>/dev/null || echo 2
