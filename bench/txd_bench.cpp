@@ -290,21 +290,7 @@ class LargeDictionary {
     }
 
     // The floor: the whole file in a new buffer.
-    double timedRead() const {
-        const auto start = Clock::now();
-        std::unique_ptr<char[]> buffer(new char[size]);
-        const int descriptor = open(path.c_str(), O_RDONLY);
-        uint64_t got = 0;
-        for (ssize_t n = 1; descriptor >= 0 && got < size && n > 0; got += n > 0 ? n : 0) {
-            n = read(descriptor, buffer.get() + got, size - got);
-        }
-        if (descriptor < 0 || close(descriptor) != 0 || got != size) {
-            std::fprintf(stderr, "cannot read %s\n", path.c_str());
-            std::abort();
-        }
-        benchmark::DoNotOptimize(buffer.get());
-        return seconds(Clock::now() - start);
-    }
+    double timedRead() const { return timedWholeRead(path, size); }
 
     std::string folder;
     std::string path;

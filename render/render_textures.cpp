@@ -1,6 +1,5 @@
 #include "render/render_textures.h"
 
-#include <cctype>
 #include <set>
 #include <utility>
 
@@ -11,30 +10,6 @@
 #include "txd/texture_pixels.h"
 #include "txd/txd_messages.h"
 
-namespace {
-
-// Engines compare texture names without regard to case.
-std::string folded(const std::string& name) {
-    std::string text = name;
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
-
-// "MESSAGE (CAUSE)" of the failure being handled.
-std::string failureText() {
-    try {
-        throw;
-    } catch (const RsFailure& failure) {
-        return std::string(failure.text()) + " (" + failure.cause().text() + ")";
-    } catch (const RsString& failure) {
-        return failure.text();
-    }
-}
-
-}  // namespace
-
 struct RenderTextures::State {
     std::optional<PictureFolder> folder;
     std::string dictionaryPath;
@@ -44,7 +19,7 @@ struct RenderTextures::State {
     mutable std::vector<std::string> problems;
 
     void problem(const std::string& name, const std::string& text) const {
-        if (told.insert(folded(name)).second) {
+        if (told.insert(foldedName(name)).second) {
             problems.push_back(
                 formatMessage(txdmsg::kTexture, windows1252ToUtf8(name.c_str()).c_str()).text() +
                 text);
@@ -70,7 +45,7 @@ RenderTextures RenderTextures::ofDictionary(const std::string& path) {
     RwTextureDictionarySection dictionary;
     readTextureDictionaryFile(path.c_str(), dictionary);
     for (RwTextureNativeSection& texture : dictionary.textures) {
-        const std::string name = folded(texture.name());
+        const std::string name = foldedName(texture.name());
         if (state.pictures.count(name) != 0) {
             continue;  // engines find the first of a name
         }
@@ -78,7 +53,8 @@ RenderTextures RenderTextures::ofDictionary(const std::string& path) {
             state.pictures[name] = std::make_unique<RgbaImage>(decodeTextureLevel(texture, 0));
         } catch (const RsString&) {
             state.pictures[name] = nullptr;
-            state.problem(texture.name(), formatMessage(txdmsg::kSkipped, failureText().c_str()).text());
+            state.problem(texture.name(),
+                          formatMessage(txdmsg::kSkipped, handledFailureText().c_str()).text());
         }
         texture.levels.clear();  // the other levels are not drawn
     }
@@ -89,7 +65,7 @@ const RgbaImage* RenderTextures::find(const std::string& name) const {
     if (name.empty() || (!state->folder && state->dictionaryPath.empty())) {
         return nullptr;
     }
-    const std::string key = folded(name);
+    const std::string key = foldedName(name);
     const auto known = state->pictures.find(key);
     if (known != state->pictures.end()) {
         return known->second.get();
@@ -113,7 +89,7 @@ const RgbaImage* RenderTextures::find(const std::string& name) const {
     try {
         picture = std::make_unique<RgbaImage>(readPictureFile(path));
     } catch (const RsString&) {
-        state->problem(name, failureText());
+        state->problem(name, handledFailureText());
     }
     return picture.get();
 }

@@ -5,10 +5,8 @@
 //   make_sample --textures FOLDER
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "fixtures/bytes_file.h"
-#include "fixtures/texture_pictures.h"
 #include "samples/gallery_models.h"
 #include "samples/sample_model.h"
 #include "samples/sample_pictures.h"
@@ -21,12 +19,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (textures) {
-        for (const SamplePicture& texture : samplePictures()) {
-            const std::string path = std::string(argv[2]) + "/" + texture.texture + ".png";
-            if (!fixture::writePicture(path, texture.picture, fixture::PictureFormat::kPng)) {
-                std::fprintf(stderr, "make_sample: cannot write %s\n", path.c_str());
-                return 1;
-            }
+        if (!writeSamplePictures(argv[2])) {
+            std::fprintf(stderr, "make_sample: cannot write the pictures into %s\n", argv[2]);
+            return 1;
         }
         return 0;
     }

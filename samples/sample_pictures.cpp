@@ -62,3 +62,13 @@ RgbaImage hat() {
 std::vector<SamplePicture> samplePictures() {
     return {{"figure_cloth", cloth()}, {"figure_skin", skin()}, {"hat", hat()}};
 }
+
+bool writeSamplePictures(const std::string& folder) {
+    for (const SamplePicture& sample : samplePictures()) {
+        if (!fixture::writePicture(folder + "/" + sample.texture + ".png", sample.picture,
+                                   fixture::PictureFormat::kPng)) {
+            return false;
+        }
+    }
+    return true;
+}

@@ -15,3 +15,6 @@ struct SamplePicture {
 // figure_cloth (128 x 128, woven), figure_skin (64 x 64) and hat (64 x 64, its brim a fringe
 // with clear gaps, so that it needs alpha).
 std::vector<SamplePicture> samplePictures();
+
+// Writes each as FOLDER/NAME.png; false, with errno set, when one cannot be written.
+bool writeSamplePictures(const std::string& folder);

@@ -36,6 +36,26 @@ vorlen_node_packages() {
 vorlen_gltf_packages() {
   echo "${VORLEN_GLTF_PACKAGES[@]}" "$(vorlen_node_packages)"
 }
+
+# vorlen_npm_package NAME VERSION FILE: the folder that npm's package NAME@VERSION is
+# installed in, once per version, in the cache the stages keep their tools in
+# (${XDG_CACHE_HOME:-~/.cache}/vorlen/NAME-VERSION): installed when FILE (below its
+# node_modules/NAME) is not there yet, whole or not at all, npm's log shown when it fails.
+vorlen_npm_package() {
+  local name=$1 version=$2 file=$3
+  local cache=${XDG_CACHE_HOME:-$HOME/.cache}/vorlen
+  local folder=$cache/$name-$version
+  if [ ! -f "$folder/node_modules/$name/$file" ]; then
+    echo "-- installing $name $version into $folder (once)" >&2
+    rm -rf "$folder.part"
+    mkdir -p "$folder.part"
+    npm install --prefix "$folder.part" --no-audit --no-fund --loglevel=error \
+      "$name@$version" >"$cache/$name.log" 2>&1 || { cat "$cache/$name.log" >&2; return 1; }
+    rm -rf "$folder"
+    mv "$folder.part" "$folder"
+  fi
+  echo "$folder"
+}
 # The Windows build: the MinGW-w64 cross compiler with windres, zlib for the pictures and the
 # tests, GoogleTest's sources, the headers (and libsquish's licence) that the cross build
 # copies, dpkg-source to unpack Debian's sources of wxWidgets, libpng, FreeType and

@@ -13,17 +13,6 @@
 
 namespace {
 
-// "MESSAGE (CAUSE)" of the failure being handled, as the programs show one.
-std::string failureText() {
-    try {
-        throw;
-    } catch (const RsFailure& failure) {
-        return std::string(failure.text()) + " (" + failure.cause().text() + ")";
-    } catch (const RsString& failure) {
-        return failure.text();
-    }
-}
-
 TexelFormat formatFor(const RgbaImage& picture, TextureEncoding encoding) {
     if (encoding == TextureEncoding::k8888) {
         return TexelFormat::k8888;
@@ -175,8 +164,8 @@ PreparedTexture prepare(const std::string& name, const PictureFolder& pictures) 
     try {
         picture = readPictureFile(path);
     } catch (const RsString&) {
-        prepared.warnings.push_back(
-            textureWarning(name, formatMessage(txdmsg::kSkipped, failureText().c_str()).text()));
+        prepared.warnings.push_back(textureWarning(
+            name, formatMessage(txdmsg::kSkipped, handledFailureText().c_str()).text()));
         return prepared;
     }
     const uint32_t width = nearestPowerOfTwo(picture.width);

@@ -1,22 +1,13 @@
 #include "txd/dictionary_check.h"
 
-#include <cctype>
 #include <string>
 
 #include "core/finding_text.h"
 #include "rw/section_ids.h"
+#include "txd/picture_folder.h"
 #include "txd/txd_messages.h"
 
 namespace {
-
-// Engines compare texture names without regard to case.
-std::string folded(const std::string& name) {
-    std::string text = name;
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
 
 bool terminated(const char (&field)[32]) {
     for (char c : field) {
@@ -177,7 +168,7 @@ void checkDictionary(const RwTextureDictionarySection& dictionary,
     for (uint32_t i = 0; i < dictionary.textures.size(); ++i) {
         const RwTextureNativeSection& texture = dictionary.textures[i];
         TextureCheck(i, texture, findings).run();
-        const std::string name = folded(texture.name());
+        const std::string name = foldedName(texture.name());
         for (uint32_t j = 0; j < seen.size(); ++j) {
             if (!name.empty() && seen[j] == name) {
                 findings.push_back(

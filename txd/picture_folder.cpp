@@ -9,11 +9,7 @@
 #include "core/rs_failure.h"
 #include "stream/file_system.h"
 
-namespace {
-
-// Case is folded for ASCII letters only: what Windows folds beyond them differs between its
-// versions, and texture names are ASCII in practice.
-std::string folded(const std::string& name) {
+std::string foldedName(const std::string& name) {
     std::string text = name;
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') {
@@ -22,8 +18,6 @@ std::string folded(const std::string& name) {
     }
     return text;
 }
-
-}  // namespace
 
 PictureFolder::PictureFolder(const std::string& path, std::vector<std::string> extensions)
     : folder(path), tried(std::move(extensions)) {
@@ -34,7 +28,7 @@ PictureFolder::PictureFolder(const std::string& path, std::vector<std::string> e
                         RsString(std::strerror(reason)));
     }
     for (const std::string& name : names) {
-        byFoldedName[folded(name)].insert(name);
+        byFoldedName[foldedName(name)].insert(name);
     }
 }
 
@@ -44,7 +38,7 @@ std::string PictureFolder::find(const std::string& name) const {
     }
     for (const std::string& extension : tried) {
         const std::string wanted = name + extension;
-        const auto found = byFoldedName.find(folded(wanted));
+        const auto found = byFoldedName.find(foldedName(wanted));
         if (found == byFoldedName.end()) {
             continue;
         }

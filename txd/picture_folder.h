@@ -13,6 +13,11 @@
 #include <string>
 #include <vector>
 
+// The name with its ASCII letters in lower case: how engines compare texture names, and
+// Windows the names of files, where texture names are ASCII in practice (what Windows folds
+// beyond ASCII differs between its versions).
+std::string foldedName(const std::string& name);
+
 class PictureFolder {
   public:
     // No folder: finds nothing.

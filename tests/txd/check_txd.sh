@@ -16,19 +16,8 @@ root=$(dirname "$(readlink -f "$0")")/../..
 bin=$build/bin
 
 # rw-parser, once per version, into the cache the other stages keep their tools in.
-parser_version=2.0.0
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/vorlen
-parser=$cache/rw-parser-$parser_version
-if [ ! -f "$parser/node_modules/rw-parser/lib/index.js" ]; then
-  echo "-- installing rw-parser $parser_version into $parser (once)"
-  rm -rf "$parser.part"
-  mkdir -p "$parser.part"
-  npm install --prefix "$parser.part" --no-audit --no-fund --loglevel=error \
-    "rw-parser@$parser_version" >"$cache/rw-parser.log" 2>&1 ||
-    { cat "$cache/rw-parser.log" >&2; exit 1; }
-  rm -rf "$parser"
-  mv "$parser.part" "$parser"
-fi
+source "$root/scripts/common.sh"
+parser=$(vorlen_npm_package rw-parser 2.0.0 lib/index.js)
 
 rm -rf "$work"
 mkdir -p "$work"

@@ -65,10 +65,7 @@ class Dff2txdFiles : public testing::Test {
   protected:
     void SetUp() override {
         makeFolder(textures);
-        for (const SamplePicture& sample : samplePictures()) {
-            ASSERT_TRUE(fixture::writePicture(textures + "/" + sample.texture + ".png",
-                                              sample.picture, fixture::PictureFormat::kPng));
-        }
+        ASSERT_TRUE(writeSamplePictures(textures));
         const std::string model = dir.file("figure.mdl");
         writeFile(model, fixture::buildModelFile(sampleFigure()).compressed());
         const CommandOutcome converted =

@@ -23,10 +23,7 @@ class Mdl2dffTextures : public testing::Test {
   protected:
     void SetUp() override {
         makeFolder(textures);
-        for (const SamplePicture& sample : samplePictures()) {
-            ASSERT_TRUE(fixture::writePicture(textures + "/" + sample.texture + ".png",
-                                              sample.picture, fixture::PictureFormat::kPng));
-        }
+        ASSERT_TRUE(writeSamplePictures(textures));
         writeFile(model, fixture::buildModelFile(sampleFigure()).compressed());
     }
 
