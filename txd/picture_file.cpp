@@ -1,6 +1,7 @@
 #include "txd/picture_file.h"
 
 #include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
 
 #include <cstring>
 #include <memory>
@@ -133,4 +134,19 @@ RgbaImage readPictureFile(const std::string& path) {
         }
     }
     return decodePicture(bytes, path);
+}
+
+std::vector<uint8_t> encodedPng(const RgbaImage& picture) {
+    std::vector<uint8_t> bytes;
+    const auto append = [](void* context, void* data, int size) {
+        auto* into = static_cast<std::vector<uint8_t>*>(context);
+        const auto* begin = static_cast<const uint8_t*>(data);
+        into->insert(into->end(), begin, begin + size);
+    };
+    const int width = static_cast<int>(picture.width);
+    if (stbi_write_png_to_func(append, &bytes, width, static_cast<int>(picture.height), 4,
+                               picture.pixels.data(), width * 4) == 0) {
+        throwMessage(msg::kArrayAllocationFailed, static_cast<unsigned>(picture.pixels.size()));
+    }
+    return bytes;
 }

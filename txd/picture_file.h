@@ -27,3 +27,6 @@ RgbaImage decodePicture(const std::vector<uint8_t>& bytes, const std::string& pa
 // Reads the file at `path` and decodes it. Fails as opening and reading a file fail, or as
 // decodePicture().
 RgbaImage readPictureFile(const std::string& path);
+
+// The picture as a PNG file's bytes, with alpha (written by stb_image_write).
+std::vector<uint8_t> encodedPng(const RgbaImage& picture);
