@@ -164,7 +164,7 @@ void checkSkinHead(const RwSkinSection& skin, const RwGeometryLayout& layout,
     }
     if (layout.skinUsedBoneCount == 0) {
         const bool olderLayout =
-            libraryVersion(layout.skinStamp) < kUsedBonesSince || layout.skinOlderLayoutSize;
+            RwVersion::ofStamp(layout.skinStamp).library() < kUsedBonesSince || layout.skinOlderLayoutSize;
         if (boneCount != 0 && !olderLayout) {
             report.warning(
                 said(checkmsg::kNoUsedBones, counted(boneCount, "bone", "bones").c_str()));

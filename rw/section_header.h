@@ -15,22 +15,12 @@
 
 #include "core/messages.h"
 #include "core/rs_stream.h"
+#include "rw/rw_version.h"
 #include "rw/section_ids.h"
 
 // RenderWare 3.6.0.3, build 0xFFFF, in the packed library-id form. Readers pick the layout of
 // version-dependent records from it, so every header we write carries the same stamp.
-inline constexpr uint32_t kRwLibraryStamp = 0x1803FFFF;
-
-// The library version a stamp stands for as RenderWare numbers it (3.6.0.3 is 0x36003). A
-// stamp whose high half is 0 is the old unpacked form, the version shifted right by 8 (0x310
-// is 3.1.0.0); any other is the packed library id: bits 8 and up of the version less 3.0 at
-// bit 22, the version's low six bits at bit 16, the build in the low half.
-constexpr uint32_t libraryVersion(uint32_t stamp) {
-    if ((stamp & 0xFFFF0000u) == 0) {
-        return stamp << 8;
-    }
-    return (((stamp >> 14) & 0x3FF00) + 0x30000) | ((stamp >> 16) & 0x3F);
-}
+inline constexpr uint32_t kRwLibraryStamp = RwVersion().stamp();
 
 struct RwSectionHeader {
     uint32_t id;

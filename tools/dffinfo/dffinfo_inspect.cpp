@@ -22,7 +22,7 @@ constexpr uint32_t kMaxDepth = 16;
 constexpr uint32_t kGeometryDepth = 2;
 // The buffers that readers copy texture and mask names into.
 constexpr uint32_t kReadersTextureName = 128;
-// The releases whose layouts readers know: 3.1 to 3.6.0.3, as libraryVersion() numbers them.
+// The releases whose layouts readers know: 3.1 to 3.6.0.3, as RenderWare numbers them.
 constexpr uint32_t kEarliestKnownVersion = 0x31000;
 constexpr uint32_t kLatestKnownVersion = 0x36003;
 
@@ -139,7 +139,7 @@ class SectionWalk {
     // Sections that readers trip over whatever holds them; `position` is the header's.
     void noteStrays(const RwSectionHeader& header, uint32_t parentId, uint32_t position,
                     uint32_t begin, uint32_t end) {
-        const uint32_t version = libraryVersion(header.version);
+        const uint32_t version = RwVersion::ofStamp(header.version).library();
         if (version < kEarliestKnownVersion || version > kLatestKnownVersion) {
             if (unknownStamps.count == 0) {
                 firstUnknownStampId = header.id;
