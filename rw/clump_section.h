@@ -7,7 +7,7 @@
 //     the frame list section
 //     the geometry list section
 //     the atomic sections, one after another
-//     per light, its Struct and light sections (76 bytes)
+//     per light, its Struct and light sections (76 bytes); none up to 3.3.0.0
 //     {3, e}   the opaque clump data section when present (e = 12 + its length), else e = 0
 //
 // An empty clump is 104 bytes (96 up to 3.3.0.0).
@@ -61,7 +61,12 @@ class RwClumpSection final : public RwExtendableContainerSection<kRwClumpId> {
         return countsLightsAndCameras(version) ? kStructSize : kOlderStructSize;
     }
     void writeStruct(RsOutStream& out) override;
+    // Up to 3.3.0.0 a clump has no light count, and so no lights: readers would take the
+    // first for the extension.
     PtrArray<RwContent> getChildren() override {
+        if (!countsLightsAndCameras(version)) {
+            return {&frameList, &geometryList, &atomics};
+        }
         return {&frameList, &geometryList, &atomics, &lights};
     }
     PtrArray<RwContent> getExtensions() override { return {&binaryData}; }

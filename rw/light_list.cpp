@@ -31,6 +31,7 @@ void RwLightList::read(RwSectionInStream& in) {
             continue;
         }
         in.beginSection(kRwStructId);
+        version = RwVersion::ofStamp(in.sectionHeader.version);
         light.frameIndex = in.readUInt32();
         in.beginSection(kRwLightId);
         in.beginSection(kRwStructId);
