@@ -168,7 +168,8 @@ struct Reports {
     std::function<void(const SharedFileName& shared)> sharedName;
     std::function<void(const StrayTriangles& stray)> strayTriangles;
     std::function<void(const ModelFindings& found)> findings;
-    std::function<void(const RsString& path, RwClumpSection& clump, const BesideFiles& beside)>
+    std::function<void(const RsString& path, const RsString& modelName, RwClumpSection& clump,
+                       const BesideFiles& beside)>
         writtenClump;
 };
 
@@ -300,7 +301,7 @@ class Run {
                   });
         if (reports->writtenClump) {
             try {
-                reports->writtenClump(path, *clump, Beside(batch, sequence));
+                reports->writtenClump(path, name, *clump, Beside(batch, sequence));
             } catch (...) {
                 // The model fails once its own file is in place and told of.
                 batch.add(sequence, [failure = std::current_exception()] {
@@ -326,6 +327,14 @@ class Run {
         void add(std::unique_ptr<RsReplacingFileOutStream> file,
                  std::function<void()> then) const override {
             batch.add(sequence, std::move(file), std::move(then));
+        }
+        void addOptional(std::unique_ptr<RsReplacingFileOutStream> file,
+                         std::function<void()> placed,
+                         std::function<void(std::exception_ptr)> failed) const override {
+            batch.add(sequence, std::move(file), std::move(placed), std::move(failed));
+        }
+        void then(std::function<void()> step) const override {
+            batch.add(sequence, std::move(step));
         }
 
       private:

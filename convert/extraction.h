@@ -71,6 +71,13 @@ class BesideFiles {
   public:
     virtual void add(std::unique_ptr<RsReplacingFileOutStream> file,
                      std::function<void()> placed) const = 0;
+    // A file the model does without: when it cannot be put in place, `failed` is told why,
+    // in its turn, and the model and the run go on.
+    virtual void addOptional(std::unique_ptr<RsReplacingFileOutStream> file,
+                             std::function<void()> placed,
+                             std::function<void(std::exception_ptr)> failed) const = 0;
+    // Runs `step` in the same order, after the files added before it are in place.
+    virtual void then(std::function<void()> step) const = 0;
 
   protected:
     BesideFiles() = default;
@@ -97,10 +104,12 @@ struct ExtractionOptions {
     std::function<void(const ModelFindings& found)> findings;
 
     // Last of all for each model, once its file is written and before its clump goes, with
-    // that clump: for what else is made of it. Files made of it join the run through
-    // `beside`, to be put in place after the model's own; what is said of them belongs in
-    // what runs once they are. A failure fails the model, after its own file is in place.
-    std::function<void(const RsString& path, RwClumpSection& clump, const BesideFiles& beside)>
+    // the model's name and that clump: for what else is made of it. Files made of it join
+    // the run through `beside`, to be put in place after the model's own; what is said of
+    // them belongs in what runs once they are. A failure fails the model, after its own file
+    // is in place.
+    std::function<void(const RsString& path, const RsString& modelName, RwClumpSection& clump,
+                       const BesideFiles& beside)>
         writtenClump;
 
     // A batch that the run's files join, shared with the caller's other runs, so that many

@@ -33,9 +33,17 @@ RsReplacingFileBatch::~RsReplacingFileBatch() = default;
 void RsReplacingFileBatch::add(const std::shared_ptr<Sequence>& sequence,
                                std::unique_ptr<RsReplacingFileOutStream> file,
                                std::function<void()> placed) {
+    add(sequence, std::move(file), std::move(placed), nullptr);
+}
+
+void RsReplacingFileBatch::add(const std::shared_ptr<Sequence>& sequence,
+                               std::unique_ptr<RsReplacingFileOutStream> file,
+                               std::function<void()> placed,
+                               std::function<void(std::exception_ptr)> failed) {
     file->handOver();
     const uint64_t size = file->unflushed;
-    entries.push_back({sequence, std::move(file), std::move(placed), false, nullptr});
+    entries.push_back(
+        {sequence, std::move(file), std::move(placed), false, nullptr, std::move(failed)});
     ++files;
     bytes += size;
     commitWhenFull();
@@ -54,7 +62,7 @@ void RsReplacingFileBatch::add(const std::shared_ptr<Sequence>& sequence,
         }
         return;
     }
-    entries.push_back({sequence, nullptr, std::move(step), false, nullptr});
+    entries.push_back({sequence, nullptr, std::move(step), false, nullptr, nullptr});
     commitWhenFull();
 }
 
@@ -111,8 +119,22 @@ void RsReplacingFileBatch::commit() {
                 entry.action();
             }
         } catch (...) {
-            entry.sequence->fail(std::current_exception());
+            fail(entry, std::current_exception());
         }
+    }
+}
+
+void RsReplacingFileBatch::fail(Entry& entry, std::exception_ptr failure) {
+    // The file goes unnamed either way.
+    entry.file.reset();
+    if (!entry.failed) {
+        entry.sequence->fail(std::move(failure));
+        return;
+    }
+    try {
+        entry.failed(std::move(failure));
+    } catch (...) {
+        entry.sequence->fail(std::current_exception());
     }
 }
 

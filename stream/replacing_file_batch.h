@@ -75,6 +75,11 @@ class RsReplacingFileBatch {
     // system refuses its bytes, before anything is taken. Commits when the batch is full.
     void add(const std::shared_ptr<Sequence>& sequence,
              std::unique_ptr<RsReplacingFileOutStream> file, std::function<void()> placed);
+    // The same for a file that the sequence does without: when it cannot be made durable or
+    // named (or `placed` throws), `failed` is told why, and the sequence goes on.
+    void add(const std::shared_ptr<Sequence>& sequence,
+             std::unique_ptr<RsReplacingFileOutStream> file, std::function<void()> placed,
+             std::function<void(std::exception_ptr)> failed);
     // Runs `step` in order: after every file added before it is in place.
     void add(const std::shared_ptr<Sequence>& sequence, std::function<void()> step);
 
@@ -92,6 +97,8 @@ class RsReplacingFileBatch {
         std::function<void()> action;                    // after the file is in place
         bool completed = false;                          // waited for
         std::exception_ptr durable;                      // why it is not on the disk
+        // Set for a file the sequence does without: where its failure goes instead.
+        std::function<void(std::exception_ptr)> failed;
     };
 
     void commitWhenFull();
@@ -99,6 +106,8 @@ class RsReplacingFileBatch {
     // for its file system does, made for the first file there and remembered for the others
     // (file systems by whether that wait covered them).
     static void completeFile(Entry& entry, std::map<uint64_t, bool>* flushed);
+    // Hands the failure of an entry to where it goes: its own handler, else its sequence.
+    static void fail(Entry& entry, std::exception_ptr failure);
 
     uint32_t mostFiles;
     uint64_t mostBytes;

@@ -155,6 +155,35 @@ TEST_P(Batch, AFailureOfWhatRunsAfterAFileStopsTheSequenceThere) {
     EXPECT_FALSE(fileExists(dir.file("two.dff")));
 }
 
+TEST_P(Batch, AFileTheSequenceDoesWithoutFailsAloneAndTheSequenceGoesOn) {
+    RsReplacingFileBatch batch;
+    const Sequence run = batch.newSequence();
+    add(batch, run, "a.dff", "a");
+    batch.add(
+        run, written("a.glb", "never"), [this] { events.push_back("placed a.glb"); },
+        [this](std::exception_ptr failure) {
+            events.push_back("failed: " + thrownMessage([&] { std::rethrow_exception(failure); }));
+        });
+    makeFolder(dir.file("a.glb"));
+    add(batch, run, "b.dff", "b");
+    batch.commit();
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "placed a.dff",
+                          "failed: " + dir.file("a.glb") + " exists and is not a regular file",
+                          "placed b.dff"}));
+    EXPECT_FALSE(run->hasFailed());
+    EXPECT_EQ(named(), (std::vector<std::string>{"a.dff", "a.glb", "b.dff"}));
+
+    // A handler that throws ends the sequence after all.
+    batch.add(
+        run, written("c.glb", "never"), [] {}, [](std::exception_ptr) { throwEmptyMessage(); });
+    makeFolder(dir.file("c.glb"));
+    add(batch, run, "d.dff", "d");
+    batch.commit();
+    EXPECT_TRUE(run->hasFailed());
+    EXPECT_FALSE(fileExists(dir.file("d.dff")));
+}
+
 TEST_P(Batch, ABatchLeftUncommittedLeavesEverythingAsItWas) {
     writeFile(dir.file("a.dff"), textBytes("old a"));
     {

@@ -17,6 +17,22 @@ inline constexpr MessageFormat kNoInputFile{"no input file", 0};
 // On Windows, where the shell leaves wildcards to the program.
 inline constexpr MessageFormat kNoMatch{"no file matches this pattern", 0};
 
+// Folders and -r (tools/common/input_files.h): what is skipped, with the folder or entry.
+inline constexpr MessageFormat kSkippedNotRegular{"warning: not a regular file, skipped", 0};
+inline constexpr MessageFormat kLinkNotFollowed{"warning: a link to a folder, not followed", 0};
+// The extension of the files, and what -r does with them ("converts").
+inline constexpr MessageFormat kNoFiles{"warning: no %s file in this folder", 64};
+inline constexpr MessageFormat kNoFilesTryRecursive{
+    "warning: no %s file in this folder; -r also %s those of its subfolders", 128};
+inline constexpr MessageFormat kCannotReadFolder{"failed to read the folder", 0};
+// Entries of a listed folder that the system cannot look at: their paths are too long for
+// it, or the folder gives its names but no more. "2 entries", the reason of the first.
+inline constexpr MessageFormat kEntriesNotLookedAt{
+    "warning: %s of this folder cannot be looked at, and what they hold is not read (%s)",
+    160};
+// Two inputs of a run whose outputs have one name: the later input's replaces the earlier's.
+inline constexpr MessageFormat kReplacesOutput{"warning: replaces what %s wrote to %s", 256};
+
 // The standard output, in "PROGRAM: standard output: failed to print text to file (REASON)".
 inline constexpr char kStandardOutput[] = "standard output";
 // A file argument of "-", in "PROGRAM: standard input: MESSAGE".

@@ -1,4 +1,4 @@
-// dff2gltf FILE.dff... [-o DIR] [--separate] [--textures DIR] [--z-up]: see
+// dff2gltf FILE.dff|FOLDER... [-o DIR] [-r] [--separate] [--textures DIR] [--z-up]: see
 // dff2gltf_command.h.
 #include "tools/common/command_line.h"
 #include "tools/dff2gltf/dff2gltf_command.h"

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "core/eight_bit_text.h"
 #include "gltf/clump_gltf.h"
@@ -10,11 +11,17 @@
 #include "stream/file_system.h"
 #include "stream/input_file.h"
 #include "tools/common/command_line.h"
+#include "tools/common/common_messages.h"
+#include "tools/common/input_files.h"
+#include "tools/common/output_names.h"
 #include "tools/dff2gltf/dff2gltf_messages.h"
 
 namespace {
 
-enum Option { kOutput, kQuiet, kSeparate, kTextures, kZUp };
+// A FOLDER gives its model files.
+const InputKind kModelFiles = {".dff", "converts"};
+
+enum Option { kOutput, kQuiet, kRecursive, kSeparate, kTextures, kZUp };
 
 const ProgramDescription kProgram = {
     "dff2gltf",
@@ -23,6 +30,7 @@ const ProgramDescription kProgram = {
     {
         {kOutput, 'o', "output", msg::dff2gltf::kNeedsFolder},
         {kQuiet, 'q', "quiet", nullptr},
+        {kRecursive, 'r', "recursive", nullptr},
         {kSeparate, 0, "separate", nullptr},
         {kTextures, 0, "textures", msg::dff2gltf::kNeedsFolder},
         {kZUp, 0, "z-up", nullptr},
@@ -32,6 +40,7 @@ const ProgramDescription kProgram = {
 struct Options {
     std::string outputDirectory = ".";
     bool quiet = false;
+    bool recursive = false;
     GltfLayout layout = GltfLayout::kBinary;
     std::string textureFolder;
     bool zUp = false;
@@ -46,6 +55,9 @@ void takeOptions(const ParsedCommandLine& parsed, Options& options) {
                 break;
             case kQuiet:
                 options.quiet = true;
+                break;
+            case kRecursive:
+                options.recursive = true;
                 break;
             case kSeparate:
                 options.layout = GltfLayout::kSeparate;
@@ -73,8 +85,13 @@ class Command {
                          shown(options.outputDirectory).c_str(), std::strerror(errno));
             return kDff2gltfFailure;
         }
-        for (const std::string& file : options.files) {
-            if (!convert(file)) {
+        const std::vector<InputFile> inputs = collectInputFiles(
+            options.files, kModelFiles, options.recursive,
+            [this](const std::string& path, const std::string& text) {
+                std::fprintf(err, "dff2gltf: %s: %s\n", shown(path).c_str(), shown(text).c_str());
+            });
+        for (const InputFile& input : inputs) {
+            if (!convert(input)) {
                 status = kDff2gltfFailure;
             }
         }
@@ -89,12 +106,27 @@ class Command {
         return shownText(text.c_str(), utf8Terminal);
     }
 
+    void problem(const std::string& file, const std::string& text) {
+        std::fprintf(err, "dff2gltf: %s: %s\n", shown(file).c_str(), text.c_str());
+    }
+
     // Converts one file; false when it failed (the failure printed).
-    bool convert(const std::string& file) {
+    bool convert(const InputFile& input) {
+        const std::string& file = input.path;
+        if (!input.problem.empty()) {
+            problem(file, shown(input.problem));
+            return false;
+        }
         const std::string stem = fileSystem::fileStem(file);
-        const std::string folder = options.outputDirectory;
+        const std::string folder = outputFolderOf(options.outputDirectory, input);
         const RsString path = gltfPathFor(RsString((folder + "/" + stem).c_str()), options.layout);
         try {
+            if (!fileSystem::makeFolders(folder.c_str())) {
+                const int error = errno;
+                throw RsString(formatMessage(msg::dff2gltf::kCannotCreateFolder,
+                                             folder.c_str(),
+                                             fileSystem::failureReason(error).c_str()));
+            }
             GltfOptions gltf;
             gltf.zUp = options.zUp;
             gltf.name = stem;
@@ -103,19 +135,22 @@ class Command {
             gltf.outputFolder = folder;
             ClumpGltf asset(gltf);
             {
-                RsInputFile input(file.c_str());
-                RwSectionInStream in(input);
+                RsInputFile stream(file.c_str());
+                RwSectionInStream in(stream);
                 readClumpGltf(in, asset);
             }
             for (const std::string& warning : asset.warnings()) {
-                std::fprintf(err, "dff2gltf: %s: %s\n", shown(file).c_str(),
-                             shown(warning).c_str());
+                problem(file, shown(warning));
             }
             writeGltfFile(asset.model(), path.text(), options.layout);
         } catch (...) {
-            std::fprintf(err, "dff2gltf: %s: %s\n", shown(file).c_str(),
-                         currentFailure(utf8Terminal, msg::dff2gltf::kUnreadable.text).c_str());
+            problem(file, currentFailure(utf8Terminal, msg::dff2gltf::kUnreadable.text));
             return false;
+        }
+        if (const std::optional<std::string> earlier = written.claim(path.text(), file)) {
+            problem(file, formatMessage(msg::common::kReplacesOutput, shown(*earlier).c_str(),
+                                        shown(path.text()).c_str())
+                              .text());
         }
         if (!options.quiet) {
             std::fprintf(out, "%s\n", escapeControlCharacters(path.text()).c_str());
@@ -131,6 +166,7 @@ class Command {
     std::FILE* out;
     std::FILE* err;
     bool utf8Terminal;
+    OutputNames written;
     int outError = 0;  // the first reason standard output refused a line
 };
 

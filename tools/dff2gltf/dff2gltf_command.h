@@ -1,13 +1,15 @@
 // dff2gltf: glTF 2.0 files of RenderWare model files, for Blender, engines and browsers.
 //
-//   dff2gltf [-o DIR] [-q] [--separate] [--textures DIR] [--z-up] FILE.dff...
+//   dff2gltf [-o DIR] [-q] [-r] [--separate] [--textures DIR] [--z-up] FILE.dff|FOLDER...
 //
 // Its options are read by the programs' one parser (tools/common/options.h).
 //
 // Each FILE's (first) clump becomes DIR/NAME.glb (DIR defaults to the current folder, and is
 // made when missing), or with --separate DIR/NAME.gltf and DIR/NAME.bin, written the safe
-// way of every output file; gltf/clump_gltf.h says what the asset holds. Each written path
-// goes to standard output unless -q is given. What the asset holds otherwise than the file
+// way of every output file; gltf/clump_gltf.h says what the asset holds. A FOLDER gives its
+// *.dff files, with -r those of its subfolders too, each into the same subfolder of DIR
+// (tools/common/input_files.h); an input whose file replaces the one of an earlier input is
+// warned about. Each written path goes to standard output unless -q is given. What the asset holds otherwise than the file
 // does is said as "dff2gltf: FILE: warning: ..."; a file that does not read, or that glTF
 // cannot hold, as "dff2gltf: FILE: MESSAGE (CAUSE)", and no file is written for it.
 #pragma once

@@ -7,14 +7,19 @@
 namespace msg::dff2gltf {
 
 inline constexpr char kUsage[] =
-    "usage: dff2gltf [-o DIR] [-q] [--separate] [--textures DIR] [--z-up] FILE.dff...\n";
+    "usage: dff2gltf [-o DIR] [-q] [-r] [--separate] [--textures DIR] [--z-up] "
+    "FILE.dff|FOLDER...\n";
 
 inline constexpr char kHelp[] =
-    "usage: dff2gltf [-o DIR] [-q] [--separate] [--textures DIR] [--z-up] FILE.dff...\n"
+    "usage: dff2gltf [-o DIR] [-q] [-r] [--separate] [--textures DIR] [--z-up] "
+    "FILE.dff|FOLDER...\n"
     "Writes the clump of each RenderWare model file as a glTF 2.0 file, DIR/NAME.glb.\n"
+    "A FOLDER gives its *.dff files, in name order.\n"
     "\n"
     "  -o, --output DIR  write the files into DIR (default: the current folder)\n"
     "  -q, --quiet       do not print the paths of the written files\n"
+    "  -r, --recursive   also convert the *.dff files below each FOLDER, each into\n"
+    "                    the same subfolder of DIR\n"
     "  --separate        write NAME.gltf and NAME.bin instead of NAME.glb\n"
     "  --textures DIR    give each material the picture DIR/TEXTURE.png, of any case\n"
     "  --z-up            turn a model stored with +Z up upright (glTF is +Y up)\n"

@@ -15,6 +15,7 @@
 #include "stream/input_file.h"
 #include "tools/common/command_line.h"
 #include "tools/common/file_stream_buffer.h"
+#include "tools/common/input_files.h"
 #include "tools/dffinfo/dffinfo_format.h"
 #include "tools/dffinfo/dffinfo_inspect.h"
 #include "tools/dffinfo/dffinfo_messages.h"
@@ -34,7 +35,10 @@ std::unique_ptr<RsInputFile> openFile(const char* path) {
     return file;
 }
 
-enum Option { kJson, kFull, kCheck, kTextures };
+// A FOLDER gives its model files.
+const InputKind kModelFiles = {".dff", "reads"};
+
+enum Option { kJson, kFull, kCheck, kTextures, kRecursive };
 
 const ProgramDescription kProgram = {
     "dffinfo",
@@ -45,6 +49,7 @@ const ProgramDescription kProgram = {
         {kFull, 0, "full", nullptr},
         {kCheck, 0, "check", nullptr},
         {kTextures, 0, "textures", nullptr},
+        {kRecursive, 'r', "recursive", nullptr},
     },
 };
 
@@ -53,7 +58,9 @@ struct Options {
     bool full = false;
     bool check = false;
     bool textures = false;
-    std::vector<const char*> files;  // into the parsed command line
+    bool recursive = false;
+    std::vector<InputFile> inputs;  // the files and folders' files of the command line
+    std::vector<const char*> files;  // their paths
 };
 
 // Takes the options read; false, with the reason, for options that make no command.
@@ -63,9 +70,7 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
         options.full = options.full || option.id == kFull;
         options.check = options.check || option.id == kCheck;
         options.textures = options.textures || option.id == kTextures;
-    }
-    for (const std::string& file : parsed.operands) {
-        options.files.push_back(file.c_str());
+        options.recursive = options.recursive || option.id == kRecursive;
     }
     // The arrays are for scripts; a text report of them would only scroll by.
     if (options.full && !options.json) {
@@ -94,8 +99,12 @@ class Run {
     }
 
     // Whether the file read (and, when checking, had no error). `index` is its place among
-    // the files given.
-    bool file(size_t index, const char* path) {
+    // the files given; `problem`, when not empty, what is wrong with the input already (a
+    // folder that cannot be read).
+    bool file(size_t index, const char* path, const std::string& problem) {
+        if (!problem.empty()) {
+            return failed(path, problem);
+        }
         std::unique_ptr<RsInputFile> input;
         DffFileHead head;
         try {
@@ -187,6 +196,16 @@ int runDffinfo(const std::vector<std::string>& arguments, std::FILE* outStream, 
         return usageError(kProgram, problem, err);
     }
 
+    options.inputs = collectInputFiles(
+        parsed.operands, kModelFiles, options.recursive,
+        [err](const std::string& path, const std::string& text) {
+            std::fprintf(err, "dffinfo: %s: %s\n", escapeControlCharacters(path.c_str()).c_str(),
+                         escapeControlCharacters(text.c_str()).c_str());
+        });
+    for (const InputFile& input : options.inputs) {
+        options.files.push_back(input.path.c_str());
+    }
+
     FileStreamBuffer buffer(outStream);
     std::ostream out(&buffer);
     const char* current = "";
@@ -194,7 +213,7 @@ int runDffinfo(const std::vector<std::string>& arguments, std::FILE* outStream, 
         Run run(options, out, err);
         for (size_t i = 0; i < options.files.size(); ++i) {
             current = options.files[i];
-            if (!run.file(i, current)) {
+            if (!run.file(i, current, options.inputs[i].problem)) {
                 status = kCommandFailure;
             }
             // Each report goes out before the next file's messages; nothing more can reach a

@@ -1,7 +1,7 @@
 // dffinfo: prints what RenderWare model files (.dff) hold, for people and for scripts, and
 // checks them for what would trip a reader.
 //
-//   dffinfo [--json] [--check] FILE.dff...
+//   dffinfo [--json] [--check] [-r] FILE.dff|FOLDER...
 //
 // Each file is read through the section readers and reported in turn (dffinfo_report.h); a
 // file that does not read is reported on standard error as "dffinfo: FILE: MESSAGE" and the

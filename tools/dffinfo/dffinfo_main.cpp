@@ -1,4 +1,4 @@
-// dffinfo [--json] [--check] FILE.dff...: see dffinfo.h.
+// dffinfo [--json] [--check] [-r] FILE.dff|FOLDER...: see dffinfo.h.
 #include "tools/common/command_line.h"
 #include "tools/dffinfo/dffinfo.h"
 

@@ -14,15 +14,15 @@
 namespace dffmsg {
 
 inline constexpr char kUsage[] =
-    "usage: dffinfo [--json [--full]] [--check] [--textures] FILE.dff...\n";
+    "usage: dffinfo [--json [--full]] [--check] [--textures] [-r] FILE.dff|FOLDER...\n";
 
 inline constexpr char kHelp[] =
-    "usage: dffinfo [--json [--full]] [--check] [--textures] FILE.dff...\n"
+    "usage: dffinfo [--json [--full]] [--check] [--textures] [-r] FILE.dff|FOLDER...\n"
     "\n"
     "Reads each RenderWare model file and prints what it holds: the tree of its\n"
     "sections with their ids, names, content sizes, offsets (in hex) and library\n"
     "versions, then the clump's frames, geometries with their materials, bin mesh\n"
-    "and skin, atomics and lights.\n"
+    "and skin, atomics and lights. A FOLDER gives its *.dff files, in name order.\n"
     "\n"
     "  --json      print a JSON array with one object per file instead\n"
     "  --full      with --json, give each geometry's arrays too: positions,\n"
@@ -36,6 +36,8 @@ inline constexpr char kHelp[] =
     "  --textures  print, instead of the report, each texture and mask name that\n"
     "              the files use, once, sorted, with the files that use it (with\n"
     "              --json, as an array of {name, files})\n"
+    "  -r, --recursive\n"
+    "              also read the *.dff files below each FOLDER\n"
     "  -h, --help  print this text\n"
     "  --version   print the version\n"
     "\n"

@@ -1,4 +1,5 @@
-// dffrender FILE.dff -o OUT.png ... | --sheet -o SHEET.png FILE.dff...: see dffrender_command.h.
+// dffrender FILE.dff -o OUT.png ... | FOLDER -o DIR | --sheet -o SHEET.png FILE.dff...: see
+// dffrender_command.h.
 #include "tools/common/command_line.h"
 #include "tools/dffrender/dffrender_command.h"
 

@@ -1,20 +1,30 @@
 #include "tools/dffrender/dffrender_command.h"
 
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "core/eight_bit_text.h"
 #include "pictures/clump_file.h"
 #include "pictures/contact_sheet.h"
 #include "pictures/png_writer.h"
 #include "render/clump_renderer.h"
+#include "stream/file_system.h"
 #include "tools/common/command_line.h"
+#include "tools/common/common_messages.h"
+#include "tools/common/input_files.h"
+#include "tools/common/output_names.h"
+#include "tools/common/wildcards.h"
 #include "tools/dffrender/dffrender_messages.h"
 
 namespace {
 
 constexpr uint32_t kSheetTileSize = 256;
+
+// A FOLDER gives its model files.
+const InputKind kModelFiles = {".dff", "draws"};
 
 struct NamedView {
     const char* name;
@@ -25,7 +35,18 @@ constexpr NamedView kViews[] = {
     {"right", RenderView::kRight}, {"top", RenderView::kTop},   {"iso", RenderView::kIso},
 };
 
-enum Option { kOutput, kSize, kView, kWire, kBones, kZUp, kBackground, kSheet, kColumns };
+enum Option {
+    kOutput,
+    kRecursive,
+    kSize,
+    kView,
+    kWire,
+    kBones,
+    kZUp,
+    kBackground,
+    kSheet,
+    kColumns
+};
 
 const ProgramDescription kProgram = {
     "dffrender",
@@ -33,6 +54,7 @@ const ProgramDescription kProgram = {
     msg::dffrender::kHelp,
     {
         {kOutput, 'o', "output", msg::dffrender::kNeedsFile},
+        {kRecursive, 'r', "recursive", nullptr},
         {kSize, 0, "size", msg::dffrender::kNeedsSize},
         {kView, 0, "view", msg::dffrender::kNeedsView},
         {kWire, 0, "wire", nullptr},
@@ -48,6 +70,10 @@ struct Options {
     RenderOptions render;
     bool sizeGiven = false;
     bool sheet = false;
+    // Without --sheet: a picture per file into the folder -o names (OUT/NAME.png), for a
+    // FOLDER or several files.
+    bool pictures = false;
+    bool recursive = false;
     uint32_t columns = 0;  // 0: as many as make the sheet square
     std::string output;
     std::vector<std::string> files;
@@ -104,6 +130,9 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
             case kOutput:
                 options.output = option.value;
                 break;
+            case kRecursive:
+                options.recursive = true;
+                break;
             case kSize:
                 good = parseNumber(option.value, ClumpRenderer::kMinSize, ClumpRenderer::kMaxSize,
                                    options.render.size);
@@ -143,8 +172,14 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
         return false;
     }
     if (!options.sheet) {
-        if (options.files.size() > 1) {
-            problem = msg::dffrender::kOneFileAtATime.text;
+        fileSystem::FileStatus status;
+        const std::string& only = options.files.front();
+        options.pictures = options.files.size() > 1 || isWildcardPattern(only) ||
+                           (only != "-" && fileSystem::status(only.c_str(), status) &&
+                            status.kind == fileSystem::FileKind::kFolder);
+        // "a.dff b.dff -o all.png" asks for a sheet, not for a folder of that name.
+        if (options.pictures && hasExtension(options.output, ".png")) {
+            problem = msg::dffrender::kOutputIsAPicture.text;
             return false;
         }
         if (columnsGiven) {
@@ -179,10 +214,69 @@ class Command {
             std::fprintf(err, "dffrender: %s\n", currentFailure(utf8Terminal, "").c_str());
             return kDffrenderFailure;
         }
-        return options.sheet ? drawSheet(*renderer) : drawOne(*renderer);
+        if (options.sheet) {
+            return drawSheet(*renderer);
+        }
+        return options.pictures ? drawEach(*renderer) : drawOne(*renderer);
     }
 
   private:
+    std::vector<InputFile> inputs() const {
+        return collectInputFiles(options.files, kModelFiles, options.recursive,
+                                 [this](const std::string& path, const std::string& text) {
+                                     std::fprintf(err, "dffrender: %s: %s\n", shown(path).c_str(),
+                                                  shown(text).c_str());
+                                 });
+    }
+
+    std::string shown(const std::string& text) const {
+        return shownText(text.c_str(), utf8Terminal);
+    }
+
+    // A picture per file, OUT/NAME.png, the tree of the folders mirrored below OUT.
+    int drawEach(ClumpRenderer& renderer) {
+        int status = kDffrenderSuccess;
+        OutputNames written;
+        for (const InputFile& input : inputs()) {
+            if (!input.problem.empty()) {
+                std::fprintf(err, "dffrender: %s: %s\n", shown(input.path).c_str(),
+                             shown(input.problem).c_str());
+                status = kDffrenderFailure;
+                continue;
+            }
+            const std::string folder = outputFolderOf(options.output, input);
+            const std::string picturePath = folder + "/" + fileSystem::fileStem(input.path) + ".png";
+            RgbaImage picture;
+            try {
+                picture = ClumpFile(input.path.c_str()).draw(0, renderer, options.render);
+            } catch (...) {
+                status = failed(input.path);
+                continue;
+            }
+            try {
+                if (!fileSystem::makeFolders(folder.c_str())) {
+                    const int error = errno;
+                    throw RsString(formatMessage(msg::dffrender::kCannotCreateFolder,
+                                                 folder.c_str(),
+                                                 fileSystem::failureReason(error).c_str()));
+                }
+                writePngFile(picturePath.c_str(), picture, options.render.background.alpha == 0,
+                             OutputPath::kMadeByProgram);
+            } catch (...) {
+                status = failed(input.path);
+                continue;
+            }
+            if (const std::optional<std::string> earlier =
+                    written.claim(picturePath, input.path)) {
+                std::fprintf(err, "dffrender: %s: %s\n", shown(input.path).c_str(),
+                             formatMessage(msg::common::kReplacesOutput, shown(*earlier).c_str(),
+                                           shown(picturePath).c_str())
+                                 .text());
+            }
+        }
+        return status;
+    }
+
     int drawOne(ClumpRenderer& renderer) {
         const std::string& path = options.files.front();
         RgbaImage picture;
@@ -203,8 +297,19 @@ class Command {
     int drawSheet(ClumpRenderer& renderer) {
         // The clumps of every file are counted first: the file's height comes before its
         // first row. A file that cannot be opened gets one tile, for its message.
+        std::vector<std::string> files;
+        int status = kDffrenderSuccess;
+        for (const InputFile& input : inputs()) {
+            if (input.problem.empty()) {
+                files.push_back(input.path);
+            } else {
+                std::fprintf(err, "dffrender: %s: %s\n", shown(input.path).c_str(),
+                             shown(input.problem).c_str());
+                status = kDffrenderFailure;
+            }
+        }
         std::vector<uint32_t> clumps;
-        for (const std::string& path : options.files) {
+        for (const std::string& path : files) {
             uint32_t count = 1;
             try {
                 count = ClumpFile(path.c_str()).clumpCount();
@@ -220,12 +325,11 @@ class Command {
         const SheetLayout layout(
             tiles, options.columns != 0 ? options.columns : SheetLayout::squareColumns(tiles, size),
             size);
-        int status = kDffrenderSuccess;
         try {
             ContactSheet sheet(options.output.c_str(), layout, options.render.background,
                                OutputPath::kNamedByUser);
-            for (size_t f = 0; f < options.files.size(); ++f) {
-                if (!drawFile(renderer, sheet, options.files[f], clumps[f])) {
+            for (size_t f = 0; f < files.size(); ++f) {
+                if (!drawFile(renderer, sheet, files[f], clumps[f])) {
                     status = kDffrenderFailure;
                 }
             }

@@ -3,10 +3,14 @@
 //
 //   dffrender FILE.dff -o OUT.png [--size N] [--view VIEW] [--wire] [--bones] [--z-up]
 //             [--background RRGGBB|transparent]
-//   dffrender --sheet -o SHEET.png [--columns N] [the same options] FILE.dff...
+//   dffrender [-r] FOLDER|FILE.dff... -o DIR [the same options]
+//   dffrender --sheet -o SHEET.png [--columns N] [-r] [the same options] FILE.dff|FOLDER...
 //
-// The first form draws the file's (first) clump; the second draws a contact sheet of one
-// tile per clump of each file, in the order given, the file's name under each. Pictures are
+// The first form draws the file's (first) clump; the second draws the first clump of each
+// file as DIR/NAME.png, the tree of the folders mirrored below DIR, warning when a file's
+// picture replaces that of an earlier one; the third draws a contact sheet of one tile per
+// clump of each file, in the order given, the file's name under each. A FOLDER gives its
+// *.dff files in name order, with -r those of its subfolders (tools/common/input_files.h). Pictures are
 // drawn by render/clump_renderer.h and written the safe way of every output file.
 //
 // A file that does not read, or whose picture cannot be drawn, is said on standard error as

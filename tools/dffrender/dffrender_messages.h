@@ -8,15 +8,22 @@ namespace msg::dffrender {
 
 inline constexpr char kUsage[] =
     "usage: dffrender FILE.dff -o OUT.png [OPTIONS]\n"
-    "       dffrender --sheet -o SHEET.png [--columns N] [OPTIONS] FILE.dff...\n";
+    "       dffrender [-r] FOLDER|FILE.dff... -o DIR [OPTIONS]\n"
+    "       dffrender --sheet -o SHEET.png [--columns N] [-r] [OPTIONS] FILE.dff|FOLDER...\n";
 
 inline constexpr char kHelp[] =
     "usage: dffrender FILE.dff -o OUT.png [OPTIONS]\n"
-    "       dffrender --sheet -o SHEET.png [--columns N] [OPTIONS] FILE.dff...\n"
-    "Draws the clump of a RenderWare model file as a PNG picture, or a contact sheet\n"
-    "of many files: one picture per clump, in the order given, its file's name under it.\n"
+    "       dffrender [-r] FOLDER|FILE.dff... -o DIR [OPTIONS]\n"
+    "       dffrender --sheet -o SHEET.png [--columns N] [-r] [OPTIONS] FILE.dff|FOLDER...\n"
+    "Draws the clump of a RenderWare model file as a PNG picture, the files of a folder\n"
+    "or several files as pictures DIR/NAME.png, or a contact sheet of many files: one\n"
+    "picture per clump, in the order given, its file's name under it. A FOLDER gives its\n"
+    "*.dff files, in name order.\n"
     "\n"
-    "  -o, --output FILE    the PNG file to write; - is standard output\n"
+    "  -o, --output FILE    the PNG file to write; - is standard output; the folder of\n"
+    "                       the pictures of a FOLDER or several files\n"
+    "  -r, --recursive      also draw the *.dff files below each FOLDER, each into the\n"
+    "                       same subfolder of DIR\n"
     "  --size N             pictures of N x N pixels, 16 to 4096\n"
     "                       (default: 512, and 256 on a sheet)\n"
     "  --view VIEW          front, back, left, right, top or iso (default: iso)\n"
@@ -43,7 +50,10 @@ inline constexpr char kNeedsBackground[] = "RRGGBB or transparent";
 inline constexpr char kNeedsColumns[] = "a number of pictures from 1 up";
 
 inline constexpr MessageFormat kNoOutputFile{"no output file: -o OUT.png", 0};
-inline constexpr MessageFormat kOneFileAtATime{"one FILE.dff at a time; --sheet draws several", 0};
+// The pictures of several files go into a folder; one picture of them all is a sheet.
+inline constexpr MessageFormat kOutputIsAPicture{
+    "-o names a folder for the pictures of several files; --sheet draws them on one", 0};
+inline constexpr MessageFormat kCannotCreateFolder{"cannot create %s: %s", 256};
 inline constexpr MessageFormat kColumnsWithoutSheet{"--columns is for --sheet", 0};
 inline constexpr MessageFormat kRowTooWide{
     "a sheet row of %u pictures of %u pixels is wider than %u pixels; at most %u fit", 128};

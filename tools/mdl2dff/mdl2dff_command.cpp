@@ -20,11 +20,14 @@
 #include "stream/replacing_file_batch.h"
 #include "tools/common/command_line.h"
 #include "tools/common/common_messages.h"
+#include "tools/common/input_files.h"
 #include "tools/mdl2dff/mdl2dff_messages.h"
-#include "tools/mdl2dff/model_inputs.h"
 #include "tools/mdl2dff/preview_loader.h"
 
 namespace {
+
+// A FOLDER gives its model files.
+const InputKind kModelFiles = {".mdl", "converts"};
 
 enum Option { kOutput, kQuiet, kRecursive, kRwVersion, kIgnoreChecksum, kPreview, kGltf };
 
@@ -177,6 +180,7 @@ struct Tally {
     unsigned files = 0;
     unsigned models = 0;  // written, each once
     unsigned failed = 0;
+    unsigned gltfNotWritten = 0;  // with --gltf
 };
 
 // "mdl2dff: 51 files, 123 models written, 2 files failed".
@@ -185,10 +189,16 @@ std::string summary(const Tally& tally) {
         return count == 1 ? one : many;
     };
     using namespace msg::mdl2dff;
-    return formatMessage(kSummary, tally.files, noun(tally.files, kFile, kFiles), tally.models,
-                         noun(tally.models, kModel, kModels), tally.failed,
-                         noun(tally.failed, kFile, kFiles))
-        .text();
+    std::string text = formatMessage(kSummary, tally.files, noun(tally.files, kFile, kFiles),
+                                     tally.models, noun(tally.models, kModel, kModels),
+                                     tally.failed, noun(tally.failed, kFile, kFiles))
+                           .text();
+    if (tally.gltfNotWritten != 0) {
+        text += formatMessage(kGltfSummary, tally.gltfNotWritten,
+                              noun(tally.gltfNotWritten, kFile, kFiles))
+                    .text();
+    }
+    return text;
 }
 
 // The files written in the whole run, by the key the file system compares their paths by:
@@ -230,7 +240,7 @@ class Run {
 
     // Converts one input. A picture that cannot be made fails its model like anything else
     // that goes wrong with it.
-    void convert(const ModelInput& input) {
+    void convert(const InputFile& input) {
         ++tally.files;
         const size_t place = tally.files;
         const bool standardInput = input.path == "-";
@@ -240,9 +250,7 @@ class Run {
             failed(shownFile, printer.shown(input.problem.c_str()));
             return;
         }
-        const std::string folder = input.subfolder.empty()
-                                       ? options.outputDirectory
-                                       : options.outputDirectory + "/" + input.subfolder;
+        const std::string folder = outputFolderOf(options.outputDirectory, input);
         if (!fileSystem::makeFolders(folder.c_str())) {
             const int error = errno;
             failed(shownFile, formatMessage(msg::mdl2dff::kCannotCreateFolder,
@@ -274,22 +282,35 @@ class Run {
         };
         if (options.gltf) {
             // The asset is made while the clump is there; it is put in place, and its path
-            // and warnings told, after the model's file.
-            extraction.writtenClump = [this](const RsString& path, RwClumpSection& clump,
-                                             const BesideFiles& beside) {
-                RsString asset;
-                std::vector<std::string> warnings;
-                std::unique_ptr<RsReplacingFileOutStream> file =
-                    writeGltfBeside(clump, path, asset, warnings);
-                beside.add(std::move(file), [this, asset, warnings] {
-                    for (const std::string& warning : warnings) {
-                        printer.problem(printer.shown(asset.text()),
-                                        printer.shown(warning.c_str()));
-                    }
-                    if (!options.quiet) {
-                        printer.path(asset);
-                    }
-                });
+            // and warnings told, after the model's file. The model's .dff never depends on
+            // it: an asset that cannot be made or put in place is a warning, in its turn.
+            extraction.writtenClump = [this, shownFile](const RsString& path,
+                                                        const RsString& modelName,
+                                                        RwClumpSection& clump,
+                                                        const BesideFiles& beside) {
+                const auto failed = [this, shownFile, modelName](std::exception_ptr failure) {
+                    gltfFailed(shownFile, modelName, failure);
+                };
+                try {
+                    RsString asset;
+                    std::vector<std::string> warnings;
+                    std::unique_ptr<RsReplacingFileOutStream> file =
+                        writeGltfBeside(clump, path, asset, warnings);
+                    beside.addOptional(
+                        std::move(file),
+                        [this, asset, warnings] {
+                            for (const std::string& warning : warnings) {
+                                printer.problem(printer.shown(asset.text()),
+                                                printer.shown(warning.c_str()));
+                            }
+                            if (!options.quiet) {
+                                printer.path(asset);
+                            }
+                        },
+                        failed);
+                } catch (...) {
+                    beside.then([failed, failure = std::current_exception()] { failed(failure); });
+                }
             };
         }
         extraction.sharedName = [this, shownFile](const SharedFileName& shared) {
@@ -337,6 +358,22 @@ class Run {
     // caption does.
     void failedNow(const std::string& shownFile) {
         failed(shownFile, currentFailure(printer.utf8(), msg::mdl2dff::kExtractionFailed.text));
+    }
+
+    // A model's glTF file that was not written: "FILE: warning: model "NAME": no glTF
+    // file: MESSAGE (CAUSE)".
+    void gltfFailed(const std::string& shownFile, const RsString& modelName,
+                    std::exception_ptr failure) {
+        ++tally.gltfNotWritten;
+        std::string reason;
+        try {
+            std::rethrow_exception(failure);
+        } catch (...) {
+            reason = currentFailure(printer.utf8(), msg::mdl2dff::kExtractionFailed.text);
+        }
+        const std::string name = printer.shown(modelName.text());
+        printer.problem(shownFile,
+                        formatMessage(msg::mdl2dff::kNoGltfFile, name.c_str(), reason.c_str()).text());
     }
 
     // Warns when the file was written by another input of the run before.
@@ -402,12 +439,12 @@ int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::F
         return kMdl2dffFailure;
     }
 
-    const std::vector<ModelInput> inputs = collectModelInputs(
-        options.files, options.recursive, [&](const std::string& path, const std::string& text) {
+    const std::vector<InputFile> inputs = collectInputFiles(
+        options.files, kModelFiles, options.recursive, [&](const std::string& path, const std::string& text) {
             printer.problem(printer.shown(path.c_str()), text);
         });
     Run run(options, printer, preview);
-    for (const ModelInput& input : inputs) {
+    for (const InputFile& input : inputs) {
         run.convert(input);
     }
     run.finish();

@@ -5,7 +5,7 @@
 // Converts each file in turn with the same run as the window's "extract" button, writing
 // DIR/NAME.dff (DIR defaults to the current folder, and is made when missing); a FILE of
 // "-" is standard input. A FOLDER gives its *.mdl files in name order, and with -r those of
-// its subfolders too, each into the same subfolder of DIR (tools/mdl2dff/model_inputs.h); on
+// its subfolders too, each into the same subfolder of DIR (tools/common/input_files.h); on
 // Windows the program matches the wildcards of its arguments itself. With --preview, each
 // NAME.dff gets its picture, DIR/NAME.png, as dffrender draws it by default
 // (pictures/model_preview.h), drawn by the picture module that only such a run loads

@@ -50,18 +50,16 @@ inline constexpr char kNameEndDropped[] = "Windows drops the space or dot at the
 // A failure without a message of its own gets the window's caption.
 inline constexpr MessageFormat kExtractionFailed{"extraction failed", 0};
 
-// Batches: folders, -r, and the line at the end of a run.
-inline constexpr MessageFormat kSkippedNotRegular{"warning: not a regular file, skipped", 0};
-inline constexpr MessageFormat kLinkNotFollowed{"warning: a link to a folder, not followed", 0};
-inline constexpr MessageFormat kNoModelFiles{"warning: no .mdl file in this folder", 0};
-inline constexpr MessageFormat kNoModelFilesTryRecursive{
-    "warning: no .mdl file in this folder; -r also converts those of its subfolders", 0};
-inline constexpr MessageFormat kCannotReadFolder{"failed to read the folder", 0};
+// Batches: models of several files, and the line at the end of a run.
 inline constexpr MessageFormat kModelReplaces{"warning: model \"%s\" replaces the one of %s in %s",
                                               256};
 inline constexpr MessageFormat kModelReplacesOther{
     "warning: model \"%s\" replaces \"%s\" of %s in %s", 256};
 inline constexpr MessageFormat kSummary{"%u %s, %u %s written, %u %s failed", 128};
+// With --gltf, after the counts, when some model got no glTF file.
+inline constexpr MessageFormat kGltfSummary{"; %u glTF %s not written", 64};
+// A model whose glTF file cannot be made keeps its .dff: the reason, with its cause.
+inline constexpr MessageFormat kNoGltfFile{"warning: model \"%s\": no glTF file: %s", 256};
 inline constexpr char kFile[] = "file";
 inline constexpr char kFiles[] = "files";
 inline constexpr char kModel[] = "model";

@@ -18,7 +18,8 @@ CommandOutcome run(const std::vector<std::string>& arguments) {
 }
 
 const char kUsage[] =
-    "usage: dff2gltf [-o DIR] [-q] [--separate] [--textures DIR] [--z-up] FILE.dff...\n";
+    "usage: dff2gltf [-o DIR] [-q] [-r] [--separate] [--textures DIR] [--z-up] "
+    "FILE.dff|FOLDER...\n";
 
 struct UsageCase {
     std::string name;
@@ -78,6 +79,33 @@ TEST_F(Dff2gltf, WritesAGlbPerFileAndPrintsItsPath) {
     EXPECT_EQ(separate.out + separate.err, "");
     EXPECT_EQ(folderEntries(dir.file("out")),
               (std::vector<std::string>{"a.bin", "a.glb", "a.gltf", "b.glb"}));
+}
+
+TEST_F(Dff2gltf, FoldersGiveTheirFilesAndRecursiveMirrorsTheirTree) {
+    CurrentFolder here(dir.path());
+    for (const char* folder : {"models", "models/sub", "models/sub/deeper"}) {
+        makeFolder(dir.file(folder));
+    }
+    for (const char* name : {"models/a.dff", "models/sub/b.DFF", "models/sub/deeper/a.dff"}) {
+        squareFile(name);
+    }
+    writeFile(dir.file("models/notes.txt"), textBytes("not a model"));
+
+    const CommandOutcome flat = run({"-o", "flat", "models"});
+    EXPECT_EQ(flat.status, kDff2gltfSuccess) << flat.err;
+    EXPECT_EQ(flat.out, "flat/a.glb\n");
+    EXPECT_EQ(flat.err, "");
+
+    const CommandOutcome tree = run({"-r", "-o", "tree", "models"});
+    EXPECT_EQ(tree.status, kDff2gltfSuccess) << tree.err;
+    EXPECT_EQ(tree.out, "tree/a.glb\ntree/sub/b.glb\ntree/sub/deeper/a.glb\n");
+
+    // Two inputs of one name write one file: the later one says so.
+    const CommandOutcome both = run({"-o", "both", "models/a.dff", "models/sub/deeper/a.dff"});
+    EXPECT_EQ(both.status, kDff2gltfSuccess) << both.err;
+    EXPECT_EQ(both.err, "dff2gltf: models/sub/deeper/a.dff: warning: replaces what models/a.dff "
+                        "wrote to both/a.glb\n");
+    EXPECT_EQ(folderEntries(dir.file("both")), std::vector<std::string>{"a.glb"});
 }
 
 TEST_F(Dff2gltf, AFileThatFailsGetsNoFileAndTheOthersGoOn) {

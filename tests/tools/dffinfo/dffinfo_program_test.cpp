@@ -18,7 +18,8 @@ using nlohmann::json;
 
 // ---- The program
 
-const char kUsage[] = "usage: dffinfo [--json [--full]] [--check] [--textures] FILE.dff...\n";
+const char kUsage[] =
+    "usage: dffinfo [--json [--full]] [--check] [--textures] [-r] FILE.dff|FOLDER...\n";
 
 TEST(DffInfoProgram, HelpAndUsageErrors) {
     const CommandOutcome help = runTool({"--help"});
@@ -44,6 +45,28 @@ TEST(DffInfoProgram, HelpAndUsageErrors) {
     EXPECT_EQ(fullTextures.status, 2);
     EXPECT_EQ(fullTextures.err,
               std::string("dffinfo: --full does not go with --textures\n") + kUsage);
+}
+
+TEST(DffInfoProgram, FoldersGiveTheirFiles) {
+    TempDir dir;
+    makeFolder(dir.file("models"));
+    makeFolder(dir.file("models/sub"));
+    RwClumpSection clump = fixture::smallClump();
+    writeFile(dir.file("models/a.dff"), written(clump));
+    clump.atomics.at(0).frameIndex() = 9;
+    writeFile(dir.file("models/sub/wrong.DFF"), written(clump));
+    const std::string models = dir.file("models");
+
+    const CommandOutcome flat = runTool({"--check", models});
+    EXPECT_EQ(flat.status, 0) << flat.err;
+    EXPECT_EQ(flat.err, "");
+    const CommandOutcome deep = runTool({"--check", "-r", models});
+    EXPECT_EQ(deep.status, 1);
+    EXPECT_EQ(deep.err, "dffinfo: " + models +
+                            "/sub/wrong.DFF: error: atomic 0 names frame 9, but the clump has 2 "
+                            "frames\n");
+    const CommandOutcome reports = runTool({"--json", "-r", models});
+    EXPECT_EQ(json::parse(reports.out).size(), 2u);
 }
 
 TEST(DffInfoProgram, ReportsEveryFileAndFailsForTheBrokenOnes) {

@@ -77,8 +77,9 @@ TEST_P(DffrenderUsage, IsRefusedWithTheUsage) {
     EXPECT_EQ(result.status, kDffrenderUsageError);
     EXPECT_EQ(result.err, "dffrender: " + GetParam().problem +
                               "\nusage: dffrender FILE.dff -o OUT.png [OPTIONS]\n"
-                              "       dffrender --sheet -o SHEET.png [--columns N] [OPTIONS] "
-                              "FILE.dff...\n");
+                              "       dffrender [-r] FOLDER|FILE.dff... -o DIR [OPTIONS]\n"
+                              "       dffrender --sheet -o SHEET.png [--columns N] [-r] "
+                              "[OPTIONS] FILE.dff|FOLDER...\n");
     EXPECT_EQ(result.out, "");
 }
 
@@ -89,9 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         UsageCase{"NoFile", {}, "no input file"},
         UsageCase{"NoOutput", {"a.dff"}, "no output file: -o OUT.png"},
-        UsageCase{"TwoFiles",
-                  {"a.dff", "b.dff", "-o", "x.png"},
-                  "one FILE.dff at a time; --sheet draws several"},
+        UsageCase{"TwoFilesIntoAPicture",
+                  {"a.dff", "b.dff", "-o", "x.PNG"},
+                  "-o names a folder for the pictures of several files; --sheet draws them on "
+                  "one"},
         UsageCase{"OutputMissing", {"a.dff", "-o"}, "-o needs a file"},
         UsageCase{"SizeTooSmall", {"a.dff", "-o", "x.png", "--size", "15"}, kSize},
         UsageCase{"SizeTooLarge", {"a.dff", "-o", "x.png", "--size=4097"}, kSize},
@@ -293,6 +295,43 @@ size_t inkInLabel(const RgbaImage& sheet, const SheetLayout& layout, uint32_t ti
         }
     }
     return ink;
+}
+
+TEST_F(Dffrender, FoldersGiveAPicturePerFileWithTheirTreeMirrored) {
+    CurrentFolder here(dir.path());
+    for (const char* folder : {"models", "models/sub", "models/sub/deeper"}) {
+        makeFolder(dir.file(folder));
+    }
+    modelFile("models/red.dff", kRed);
+    modelFile("models/sub/green.DFF", kGreen);
+    modelFile("models/sub/deeper/red.dff", kGreen);
+    brokenFile("models/sub/broken.dff");
+
+    const CommandOutcome tree = run({"-r", "models", "-o", "pictures", "--size", "32"});
+    EXPECT_EQ(tree.status, kDffrenderFailure);
+    EXPECT_EQ(tree.err, "dffrender: models/sub/broken.dff: expected header of type 14 at "
+                        "position 36, but got 0 instead\n");
+    EXPECT_EQ(folderEntries("pictures"), (std::vector<std::string>{"red.png", "sub"}));
+    EXPECT_EQ(folderEntries("pictures/sub"), (std::vector<std::string>{"deeper", "green.png"}));
+    EXPECT_TRUE(isGreen(readPng("pictures/sub/deeper/red.png").image.at(16, 16)));
+
+    // Several files into one folder: the later of two names says so.
+    const CommandOutcome flat =
+        run({"models/red.dff", "models/sub/deeper/red.dff", "-o", "flat", "--size", "32"});
+    EXPECT_EQ(flat.status, kDffrenderSuccess) << flat.err;
+    EXPECT_EQ(flat.err, "dffrender: models/sub/deeper/red.dff: warning: replaces what "
+                        "models/red.dff wrote to flat/red.png\n");
+    EXPECT_TRUE(isGreen(readPng("flat/red.png").image.at(16, 16)));
+
+    // A sheet of a folder: a tile per file, in name order.
+    const CommandOutcome sheet =
+        run({"--sheet", "-r", "models/sub", "-o", "sheet.png", "--size", "32", "--columns", "3"});
+    EXPECT_EQ(sheet.status, kDffrenderFailure) << "the broken file's tile";
+    const PngFile png = readPng("sheet.png");
+    const SheetLayout layout(3, 3, 32);
+    ASSERT_EQ(png.image.width, layout.width());
+    EXPECT_TRUE(isGreen(tileMiddle(png.image, layout, 1)));
+    EXPECT_TRUE(isGreen(tileMiddle(png.image, layout, 2))) << "deeper/red.dff comes last";
 }
 
 TEST_F(Dffrender, ASheetPlacesTheTilesInOrderAndSurvivesABrokenFile) {

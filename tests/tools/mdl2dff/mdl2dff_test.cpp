@@ -234,6 +234,45 @@ TEST_F(Mdl2dff, AModelWhoseFileTheCheckWouldFaultIsWarnedAboutOnce) {
                   "(and 1 more that dffinfo --check finds)\n");
 }
 
+TEST_F(Mdl2dff, AModelWithoutItsGltfFileKeepsItsDffAndTheRunGoesOn) {
+    // "b" names a material its mesh does not have, which glTF cannot hold; the place of
+    // c.glb is taken by a folder.
+    std::vector<fixture::Model> models = fixture::triangleModels({"a", "b", "c"});
+    models[1].meshes[0].splits[0].material = 1;
+    const std::string abc = dir.file("abc.mdl");
+    writeFile(abc, fixture::buildModelFile(models).compressed());
+    const std::string d = modelFile("d.mdl", {"d"});
+    const std::string out = dir.file("out");
+    makeFolder(out);
+    makeFolder(out + "/c.glb");
+
+    const Outcome result = run({"--gltf", "-o", out, abc, d});
+    EXPECT_EQ(result.status, kMdl2dffSuccess) << result.err;
+    EXPECT_EQ(result.out, out + "/a.dff\n" + out + "/a.glb\n" + out + "/b.dff\n" + out +
+                              "/c.dff\n" + out + "/d.dff\n" + out + "/d.glb\n");
+    EXPECT_EQ(result.err,
+              "mdl2dff: " + abc +
+                  ": warning: model \"b\": geometry 0: 1 triangle names a material past the 1 "
+                  "of the material list (the first: triangle 0, material 1) (and 1 more that "
+                  "dffinfo --check finds)\n"
+                  "mdl2dff: " + abc +
+                  ": warning: model \"b\": no glTF file: geometry 0: 1 triangle names a "
+                  "material past the 1 of the material list (the first: triangle 0, material "
+                  "1)\n"
+                  "mdl2dff: " + abc + ": warning: model \"c\": no glTF file: " + out +
+                  "/c.glb exists and is not a regular file\n" +
+                  summary("2 files, 4 models written, 0 files failed; 2 glTF files not written"));
+    EXPECT_EQ(namedEntries(out), (std::vector<std::string>{"a.dff", "a.glb", "b.dff", "c.dff",
+                                                           "c.glb", "d.dff", "d.glb"}));
+
+    // The .dff files are those of a run without --gltf.
+    const std::string plain = dir.file("plain");
+    ASSERT_EQ(run({"-q", "-o", plain, abc, d}).status, kMdl2dffSuccess);
+    for (const char* name : {"a.dff", "b.dff", "c.dff", "d.dff"}) {
+        EXPECT_EQ(readFile(out + "/" + name), readFile(plain + "/" + name)) << name;
+    }
+}
+
 TEST_F(Mdl2dff, HelpAndTheEndOfTheOptions) {
     Outcome help = run({"--help"});
     EXPECT_EQ(help.status, kMdl2dffSuccess);

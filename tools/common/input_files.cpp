@@ -1,19 +1,18 @@
-#include "tools/mdl2dff/model_inputs.h"
+#include "tools/common/input_files.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
+#include "core/finding_text.h"
 #include "stream/file_system.h"
 #include "tools/common/common_messages.h"
 #include "tools/common/wildcards.h"
-#include "tools/mdl2dff/mdl2dff_messages.h"
 
 namespace {
 
 using fileSystem::FileKind;
-using Warn = std::function<void(const std::string& path, const std::string& text)>;
 
 std::string joined(const std::string& folder, const std::string& name) {
     if (folder.empty() || fileSystem::isSeparator(folder.back())) {
@@ -26,11 +25,10 @@ std::string withCause(const char* message, int error) {
     return std::string(message) + " (" + fileSystem::failureReason(error) + ")";
 }
 
-// The model files of one folder named on the command line, and under -r of its subfolders,
-// depth first in name order. A stack of folders still to read keeps deep trees off the
-// call stack.
-void collectFolder(const std::string& root, bool recursive, const Warn& warn,
-                   std::vector<ModelInput>& inputs) {
+// The files of one folder named on the command line, and under -r of its subfolders, depth
+// first in name order. A stack of folders still to read keeps deep trees off the call stack.
+void collectFolder(const std::string& root, const InputKind& kind, bool recursive,
+                   const InputWarning& warn, std::vector<InputFile>& inputs) {
     struct Folder {
         std::string path;
         std::string subfolder;
@@ -46,18 +44,35 @@ void collectFolder(const std::string& root, bool recursive, const Warn& warn,
         if (!fileSystem::listFolder(folder.path.c_str(), names)) {
             inputs.push_back(
                 {folder.path, folder.subfolder,
-                 withCause(msg::mdl2dff::kCannotReadFolder.text, errno != 0 ? errno : EIO)});
+                 withCause(msg::common::kCannotReadFolder.text, errno != 0 ? errno : EIO)});
             continue;
         }
         std::sort(names.begin(), names.end());
         std::vector<Folder> subfolders;
+        // Entries the system cannot tell anything of, and the reason of the first.
+        uint64_t unseen = 0;
+        int unseenReason = 0;
         for (const std::string& name : names) {
             const std::string path = joined(folder.path, name);
             fileSystem::FileStatus entry;
             fileSystem::FileStatus target;
+            errno = 0;
             const bool found = fileSystem::linkStatus(path.c_str(), entry);
+            const int lookError = errno;
+            const bool wanted = hasExtension(name, kind.extension);
+            if (!found && lookError != ENOENT) {
+                // A path too long for the system, or a folder that lists its names but does
+                // not let them be looked at: whether it is a folder cannot be told. A file
+                // of the kind fails with the reason when it is opened.
+                if (unseen++ == 0) {
+                    unseenReason = lookError != 0 ? lookError : EIO;
+                }
+                if (wanted) {
+                    inputs.push_back({path, folder.subfolder, ""});
+                }
+                continue;
+            }
             const bool reached = fileSystem::status(path.c_str(), target);
-            const bool model = hasModelExtension(name);
             if (found && entry.kind == FileKind::kFolder) {
                 rootHasSubfolders = rootHasSubfolders || folder.subfolder.empty();
                 if (recursive) {
@@ -66,33 +81,43 @@ void collectFolder(const std::string& root, bool recursive, const Warn& warn,
             } else if (found && entry.kind == FileKind::kLink && reached &&
                        target.kind == FileKind::kFolder) {
                 if (recursive) {
-                    warn(path, msg::mdl2dff::kLinkNotFollowed.text);
+                    warn(path, msg::common::kLinkNotFollowed.text);
                 }
-            } else if (!model) {
+            } else if (!wanted || !found) {
+                // Not of the kind, or gone since the folder was listed.
                 continue;
             } else if (!reached || target.regular()) {
                 // A link that leads nowhere fails as its file is opened, with the reason.
                 inputs.push_back({path, folder.subfolder, ""});
             } else {
-                warn(path, msg::mdl2dff::kSkippedNotRegular.text);
+                warn(path, msg::common::kSkippedNotRegular.text);
             }
+        }
+        if (unseen != 0) {
+            warn(folder.path, formatMessage(msg::common::kEntriesNotLookedAt,
+                                            counted(unseen, "entry", "entries").c_str(),
+                                            fileSystem::failureReason(unseenReason).c_str())
+                                  .text());
         }
         // The first subfolder in name order is read next.
         pending.insert(pending.end(), std::make_move_iterator(subfolders.rbegin()),
                        std::make_move_iterator(subfolders.rend()));
     }
     if (inputs.size() == before) {
-        warn(root, rootHasSubfolders && !recursive ? msg::mdl2dff::kNoModelFilesTryRecursive.text
-                                                   : msg::mdl2dff::kNoModelFiles.text);
+        const RsString text =
+            rootHasSubfolders && !recursive
+                ? formatMessage(msg::common::kNoFilesTryRecursive, kind.extension, kind.verb)
+                : formatMessage(msg::common::kNoFiles, kind.extension);
+        warn(root, text.text());
     }
 }
 
-void collectOperand(const std::string& operand, bool recursive, const Warn& warn,
-                    std::vector<ModelInput>& inputs) {
+void collectOperand(const std::string& operand, const InputKind& kind, bool recursive,
+                    const InputWarning& warn, std::vector<InputFile>& inputs) {
     fileSystem::FileStatus status;
     if (operand != "-" && fileSystem::status(operand.c_str(), status) &&
         status.kind == FileKind::kFolder) {
-        collectFolder(operand, recursive, warn, inputs);
+        collectFolder(operand, kind, recursive, warn, inputs);
     } else {
         inputs.push_back({operand, "", ""});
     }
@@ -100,10 +125,10 @@ void collectOperand(const std::string& operand, bool recursive, const Warn& warn
 
 }  // namespace
 
-bool hasModelExtension(const std::string& name) {
-    static const char extension[] = ".mdl";
-    const size_t length = sizeof extension - 1;
-    if (name.size() <= length) {
+bool hasExtension(const std::string& name, const char* extension) {
+    const size_t length = std::strlen(extension);
+    // ".dff" itself is what mdl2dff makes of a model without a name.
+    if (name.size() < length) {
         return false;
     }
     for (size_t i = 0; i < length; ++i) {
@@ -118,12 +143,13 @@ bool hasModelExtension(const std::string& name) {
     return true;
 }
 
-std::vector<ModelInput> collectModelInputs(const std::vector<std::string>& operands, bool recursive,
-                                           const Warn& warn) {
-    std::vector<ModelInput> inputs;
+std::vector<InputFile> collectInputFiles(const std::vector<std::string>& operands,
+                                         const InputKind& kind, bool recursive,
+                                         const InputWarning& warn) {
+    std::vector<InputFile> inputs;
     for (const std::string& operand : operands) {
         if (!isWildcardPattern(operand)) {
-            collectOperand(operand, recursive, warn, inputs);
+            collectOperand(operand, kind, recursive, warn, inputs);
             continue;
         }
         const std::vector<std::string> matches = wildcardMatches(operand);
@@ -131,8 +157,12 @@ std::vector<ModelInput> collectModelInputs(const std::vector<std::string>& opera
             inputs.push_back({operand, "", msg::common::kNoMatch.text});
         }
         for (const std::string& match : matches) {
-            collectOperand(match, recursive, warn, inputs);
+            collectOperand(match, kind, recursive, warn, inputs);
         }
     }
     return inputs;
+}
+
+std::string outputFolderOf(const std::string& folder, const InputFile& input) {
+    return input.subfolder.empty() ? folder : folder + "/" + input.subfolder;
 }
