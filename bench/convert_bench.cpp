@@ -42,6 +42,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -286,20 +287,16 @@ void BM_ConvertScaling(benchmark::State& state) {
 // Both benchmarks at the two sizes, `small` and ten times that, in tenths.
 void registerBenchmarks(uint32_t small) {
     const int64_t large = 10 * int64_t{small};
-    benchmark::RegisterBenchmark("BM_Convert", BM_Convert)
-        ->ArgName("tenths")
-        ->Arg(small)
-        ->Arg(large)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(2.0);
-    benchmark::RegisterBenchmark("BM_ConvertChecked", BM_ConvertChecked)
-        ->ArgName("tenths")
-        ->Arg(small)
-        ->Arg(large)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(2.0);
+    for (const auto& [name, function] : {std::pair{"BM_Convert", BM_Convert},
+                                         std::pair{"BM_ConvertChecked", BM_ConvertChecked}}) {
+        benchmark::RegisterBenchmark(name, function)
+            ->ArgName("tenths")
+            ->Arg(small)
+            ->Arg(large)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);
+    }
     benchmark::RegisterBenchmark("BM_ConvertScaling", BM_ConvertScaling)
         ->ArgNames({"small", "large"})
         ->Args({small, large})

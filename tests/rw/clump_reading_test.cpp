@@ -10,16 +10,21 @@
 
 namespace {
 
-TEST(ReadClump, ReadsAFullClumpBackToTheSameBytes) {
-    RwClumpSection original = fixture::fullClump();
-    const Bytes bytes = written(original);
+// Reads `bytes`, a whole clump, into `clump`, to their end; returns the camera count.
+uint32_t readWhole(const Bytes& bytes, RwClumpSection& clump) {
     RsMemoryInStream source(bytes);
     RwSectionInStream in(source);
-    RwClumpSection clump;
     uint32_t cameras = 7;
     readClump(in, clump, cameras);
     EXPECT_EQ(in.tell(), bytes.size());
-    EXPECT_EQ(cameras, 0u);
+    return cameras;
+}
+
+TEST(ReadClump, ReadsAFullClumpBackToTheSameBytes) {
+    RwClumpSection original = fixture::fullClump();
+    const Bytes bytes = written(original);
+    RwClumpSection clump;
+    EXPECT_EQ(readWhole(bytes, clump), 0u);
     EXPECT_BYTES(written(clump), bytes);
 
     ASSERT_EQ(clump.frameList.getCount(), 2u);
@@ -42,12 +47,8 @@ TEST_P(ReadClumpOfARelease, ReadsItsLayoutsBackToTheSameBytes) {
     RwClumpSection original = fixture::fullClump();
     original.setVersion(version);
     const Bytes bytes = written(original);
-    RsMemoryInStream source(bytes);
-    RwSectionInStream in(source);
     RwClumpSection clump;
-    uint32_t cameras = 0;
-    readClump(in, clump, cameras);
-    EXPECT_EQ(in.tell(), bytes.size());
+    readWhole(bytes, clump);
     EXPECT_BYTES(written(clump), bytes) << "what is read keeps its release";
 
     const RwGeometrySection& geometry = clump.geometryList.at(0);
