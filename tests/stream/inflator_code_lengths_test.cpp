@@ -261,6 +261,10 @@ const Row kCodeLengthRows[] = {
     fails("LiteralLengthsOfOneCodeOfTwoBits",
           dynamicBlock(Code(lengthsOf(257, {{256, 2}})), kOneDistance, {}), 8,
           "invalid literal/lengths set"),
+    // A complete code that the block could never end by, as zlib refuses it.
+    fails("LiteralLengthsWithoutTheEndOfBlock",
+          dynamicBlock(Code(lengthsOf(257, {{'a', 1}, {'b', 1}})), kOneDistance, {}), 8,
+          "invalid literal/lengths set"),
     fails("DistancesOversubscribed",
           dynamicBlock(kLiteralsA, Code(lengthsOf(3, {{0, 1}, {1, 1}, {2, 1}})), kAaaa), 8,
           "invalid distances set"),
