@@ -286,8 +286,10 @@ const Row kCodeLengthRows[] = {
                        kLiteralsAEnd,  // end of block written as 1, which onlyEnd lacks
                        kNoDistance, {256}),
           8, "invalid literal/length code"),
+    // Without codes there is no end-of-block either (puff's error -9, zlib's "missing
+    // end-of-block"): refused with the header, before any data.
     fails("NoLiteralLengthCodes", dynamicBlock(Code(lengthsOf(257, {})), kOneDistance, {}), 8,
-          "invalid literal/length code"),
+          "invalid literal/lengths set"),
 };
 
 INSTANTIATE_TEST_SUITE_P(CodeLengths, InflatorRows, testing::ValuesIn(kCodeLengthRows), CaseName());
