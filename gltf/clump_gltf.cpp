@@ -94,6 +94,8 @@ class ClumpGltf::Builder {
         : options(chosen),
           textures(chosen.textureFolder.empty() ? TextureFolder()
                                                 : TextureFolder(chosen.textureFolder)) {
+        // glTF keeps each node's matrix, whatever an engine would take it for.
+        frameCheck.flagsWords = false;
         model.asset.version = "2.0";
         model.asset.generator = "vorlen " VORLEN_VERSION;
         model.buffers.emplace_back();

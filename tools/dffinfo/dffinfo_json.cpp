@@ -268,7 +268,7 @@ class JsonReport final : public DffReport {
         json.put(jsonText(path), "file");
         json.put(head.size, "size");
         if (head.hasHeader) {
-            json.put(libraryVersion(head.header.version), "version");
+            json.put(RwVersion::ofStamp(head.header.version).library(), "version");
             json.put(describeStamp(head.header.version), "versionText");
         }
         json.open('[', "sections");

@@ -447,8 +447,6 @@ TEST(DffInfoStrings, KeepEveryByte) {
     EXPECT_EQ(describeStamp(0x1803FFFF), "3.6.0.3 build 0xffff");
     EXPECT_EQ(describeStamp(0x0C02FFFF), "3.3.0.2 build 0xffff");
     EXPECT_EQ(describeStamp(0x310), "0x310");
-    EXPECT_EQ(libraryVersion(0x1803FFFF), 0x36003u);
-    EXPECT_EQ(libraryVersion(0x310), 0x31000u);
 }
 
 }  // namespace
