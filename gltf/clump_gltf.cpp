@@ -11,6 +11,7 @@
 #include "core/finding_text.h"
 #include "core/material_split.h"
 #include "core/messages.h"
+#include "gltf/gltf_file.h"
 #include "gltf/node_transform.h"
 #include "gltf/texture_folder.h"
 #include "rw/clump_check.h"
@@ -53,26 +54,6 @@ std::string utf8Name(const DataContainer<char>& stored) {
     return windows1252ToUtf8(nameText(stored).c_str());
 }
 
-// A relative path as a URI reference: every byte outside the unreserved characters and '/'
-// percent-encoded, so that spaces and non-ASCII names survive every reader.
-std::string uriOf(const std::string& path) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string uri;
-    for (char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-            (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' || c == '~' ||
-            c == '/') {
-            uri += c;
-        } else {
-            uri += '%';
-            uri += kHex[byte >> 4];
-            uri += kHex[byte & 0xF];
-        }
-    }
-    return uri;
-}
-
 // The triangles that a geometry draws, as (material slot, a, b, c): from the bin mesh when
 // it has splits (what engines draw), strips made lists with the winding of every other
 // triangle turned back; otherwise from the triangle list. Triangles that repeat a vertex draw
@@ -113,6 +94,8 @@ class ClumpGltf::Builder {
         : options(chosen),
           textures(chosen.textureFolder.empty() ? TextureFolder()
                                                 : TextureFolder(chosen.textureFolder)) {
+        // glTF keeps each node's matrix, whatever an engine would take it for.
+        frameCheck.flagsWords = false;
         model.asset.version = "2.0";
         model.asset.generator = "vorlen " VORLEN_VERSION;
         model.buffers.emplace_back();
@@ -676,7 +659,7 @@ class ClumpGltf::Builder {
                 std::memcpy(data, start.data(), start.size());
                 file.read(data + start.size(), static_cast<uint32_t>(size - start.size()));
             } else {
-                image.uri = uriOf(fileSystem::relativePath(path, options.outputFolder));
+                image.uri = uriReference(fileSystem::relativePath(path, options.outputFolder));
             }
             model.images.push_back(std::move(image));
             tinygltf::Texture made;

@@ -8,13 +8,13 @@
 #include "core/rgba_image.h"
 #include "rw/clump_section.h"
 #include "rw/geometry_section.h"
-#include "txd/dictionary_stamp.h"
+#include "txd/dictionary_version.h"
 #include "txd/picture_folder.h"
 #include "txd/texture_dictionary_section.h"
 #include "txd/texture_encoding.h"
 
 struct DictionarySettings {
-    TexturePlatform platform = defaultPlatform(kTxdDefaultStamp);
+    TexturePlatform platform = defaultPlatform(RwVersion());
     TextureEncoding encoding = TextureEncoding::kDxt;
 };
 

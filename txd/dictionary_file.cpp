@@ -7,9 +7,9 @@ RsString txdPathFor(const RsString& modelPath) {
 }
 
 std::unique_ptr<RsReplacingFileOutStream> writeDictionaryFile(
-    const RwTextureDictionarySection& dictionary, const char* path, uint32_t stamp) {
+    const RwTextureDictionarySection& dictionary, const char* path, RwVersion version) {
     auto file = std::make_unique<RsReplacingFileOutStream>(path);
-    dictionary.write(*file, stamp);
+    dictionary.write(*file, version);
     return file;
 }
 
@@ -19,5 +19,5 @@ std::unique_ptr<RsReplacingFileOutStream> writeDictionaryBeside(
     path = txdPathFor(modelPath);
     const RwTextureDictionarySection dictionary =
         buildDictionary(clumpTextureNames(clump), options.pictures, options.settings, warnings);
-    return writeDictionaryFile(dictionary, path.text(), options.stamp);
+    return writeDictionaryFile(dictionary, path.text(), options.version);
 }

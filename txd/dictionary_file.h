@@ -11,7 +11,7 @@
 #include "rw/clump_section.h"
 #include "stream/replacing_file_out_stream.h"
 #include "txd/dictionary_builder.h"
-#include "txd/dictionary_stamp.h"
+#include "txd/dictionary_version.h"
 
 // DIR/NAME.txd for DIR/NAME.dff (any other path gets the extension added).
 RsString txdPathFor(const RsString& modelPath);
@@ -20,13 +20,13 @@ RsString txdPathFor(const RsString& modelPath);
 // caller's: its commit(), or a batch of files. Fails with the messages of file writing.
 std::unique_ptr<RsReplacingFileOutStream> writeDictionaryFile(
     const RwTextureDictionarySection& dictionary, const char* path,
-    uint32_t stamp = kTxdDefaultStamp);
+    RwVersion version = RwVersion());
 
-// What a model's dictionary is made of: the pictures, the platform and format, the stamp.
+// What a model's dictionary is made of: the pictures, the platform and format, the release.
 struct DictionaryOptions {
     PictureFolder pictures;
     DictionarySettings settings;
-    uint32_t stamp = kTxdDefaultStamp;
+    RwVersion version;
 };
 
 // The dictionary of a clump that has just been written to DIR/NAME.dff, for DIR/NAME.txd

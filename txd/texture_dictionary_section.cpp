@@ -12,19 +12,19 @@ uint64_t RwTextureDictionarySection::totalSize() const {
     return size;
 }
 
-void RwTextureDictionarySection::write(RsOutStream& out, uint32_t writtenStamp) const {
+void RwTextureDictionarySection::write(RsOutStream& out, RwVersion version) const {
     if (textures.size() > kMostTextures) {
         throwMessage(msg::kWriteFailed, static_cast<unsigned>(textures.size()));
     }
     const uint64_t total = totalSize();
-    writeTxdHeader(out, kSectionId, total - kRwHeaderSize, writtenStamp);
-    writeTxdHeader(out, kRwStructId, kStructSize, writtenStamp);
+    writeTxdHeader(out, kSectionId, total - kRwHeaderSize, version);
+    writeTxdHeader(out, kRwStructId, kStructSize, version);
     const TextureDictionaryRecord record{static_cast<uint16_t>(textures.size()), deviceId};
     out.write(&record, sizeof record);
     for (const RwTextureNativeSection& texture : textures) {
-        texture.write(out, writtenStamp);
+        texture.write(out, version);
     }
-    writeTxdHeader(out, kRwExtensionId, 0, writtenStamp);
+    writeTxdHeader(out, kRwExtensionId, 0, version);
 }
 
 // ---- Reading ------------------------------------------------------------------------------

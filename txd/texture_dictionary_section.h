@@ -19,7 +19,7 @@
 #include "core/rs_stream.h"
 #include "rw/section_ids.h"
 #include "rw/section_in_stream.h"
-#include "txd/dictionary_stamp.h"
+#include "txd/dictionary_version.h"
 #include "txd/texture_native_section.h"
 
 // The Struct, as stored.
@@ -51,10 +51,10 @@ class RwTextureDictionarySection {
     // The whole section's size, 64-bit.
     uint64_t totalSize() const;
 
-    // Writes the dictionary with `stamp` in every header, the count being that of
-    // `textures`. More than kMostTextures textures, or a section past 2^31 - 1 bytes, fail
-    // with the write message before anything is written.
-    void write(RsOutStream& out, uint32_t stamp = kTxdDefaultStamp) const;
+    // Writes the dictionary for `version`, whose stamp every header carries, the count being
+    // that of `textures`. More than kMostTextures textures, or a section past 2^31 - 1 bytes,
+    // fail with the write message before anything is written.
+    void write(RsOutStream& out, RwVersion version = RwVersion()) const;
 
     // Reads a dictionary at the stream's position, which stands at its header; a stream that
     // holds no dictionary there fails with the messages of section reading. Past its Struct

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/messages.h"
-#include "txd/dictionary_stamp.h"
+#include "txd/dictionary_version.h"
 
 namespace {
 
@@ -145,10 +145,10 @@ uint64_t RwTextureNativeSection::totalSize() const {
     return uint64_t{kRwHeaderSize} * 3 + structSize();
 }
 
-void RwTextureNativeSection::write(RsOutStream& out, uint32_t writtenStamp) const {
+void RwTextureNativeSection::write(RsOutStream& out, RwVersion version) const {
     const uint64_t content = structSize();
-    writeTxdHeader(out, kSectionId, content + 2 * kRwHeaderSize, writtenStamp);
-    writeTxdHeader(out, kRwStructId, content, writtenStamp);
+    writeTxdHeader(out, kSectionId, content + 2 * kRwHeaderSize, version);
+    writeTxdHeader(out, kRwStructId, content, version);
     out.write(&record, sizeof record);
     out.writeIfAny(palette.data(), static_cast<uint32_t>(palette.size()));
     for (const TextureLevel& level : levels) {
@@ -158,7 +158,7 @@ void RwTextureNativeSection::write(RsOutStream& out, uint32_t writtenStamp) cons
         out.writeUInt32(level.size);
         out.writeIfAny(level.bytes.data(), level.size);
     }
-    writeTxdHeader(out, kRwExtensionId, 0, writtenStamp);
+    writeTxdHeader(out, kRwExtensionId, 0, version);
 }
 
 // ---- Reading ------------------------------------------------------------------------------

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "core/rs_stream.h"
+#include "rw/rw_version.h"
 #include "rw/section_ids.h"
 #include "rw/section_in_stream.h"
 #include "txd/raster_format.h"
@@ -98,9 +99,9 @@ class RwTextureNativeSection {
     uint64_t structSize() const;
     uint64_t totalSize() const;
 
-    // Writes the section with `stamp` in every header. Levels read for their sizes only
-    // cannot be written: "null pointer exception".
-    void write(RsOutStream& out, uint32_t stamp) const;
+    // Writes the section for `version`, whose stamp every header carries. Levels read for
+    // their sizes only cannot be written: "null pointer exception".
+    void write(RsOutStream& out, RwVersion version) const;
 
     // Reads a texture native at the stream's position, which stands at its header. Levels
     // are kept with their bytes, or with `in.countsOnly` by their sizes alone. The Struct

@@ -11,7 +11,7 @@
 #include "fixtures/texture_natives.h"
 #include "stream/memory_in_stream.h"
 #include "tests/rw/section_bytes.h"
-#include "txd/dictionary_stamp.h"
+#include "txd/dictionary_version.h"
 #include "txd/texture_dictionary_section.h"
 
 namespace {
@@ -54,9 +54,9 @@ Bytes dxt1TextureBytes(const std::string& name, uint8_t first = 0) {
 }
 
 Bytes writtenDictionary(const RwTextureDictionarySection& dictionary,
-                        uint32_t stamp = kTxdDefaultStamp) {
+                        RwVersion version = RwVersion()) {
     MemoryOutStream out;
-    dictionary.write(out, stamp);
+    dictionary.write(out, version);
     return out.bytes();
 }
 
@@ -82,13 +82,14 @@ TEST(TextureDictionaryBytes, AreTheDirect3DLayout) {
     EXPECT_EQ(dictionary.totalSize(), written.size());
 }
 
-TEST(TextureDictionaryBytes, CarryTheStampTheyAreGivenInEveryHeader) {
+TEST(TextureDictionaryBytes, CarryTheStampOfTheirReleaseInEveryHeader) {
     RwTextureDictionarySection dictionary;
     dictionary.deviceId = kTxdDeviceDirect3D8;
     dictionary.textures.push_back(dxt1Texture("a"));
-    const Bytes written = writtenDictionary(dictionary, 0x0C02FFFF);  // 3.3.0.2
+    const Bytes written = writtenDictionary(dictionary, RwVersion::of(0x33002));
     // The dictionary, its Struct, the texture, its Struct and extension, the extension.
-    for (size_t offset : {size_t{0}, size_t{12}, size_t{28}, size_t{40}, size_t{40 + 12 + 124}, written.size() - 12}) {
+    for (size_t offset : {size_t{0}, size_t{12}, size_t{28}, size_t{40}, size_t{40 + 12 + 124},
+                          written.size() - 12}) {
         uint32_t stamp = 0;
         std::memcpy(&stamp, written.data() + offset + 8, 4);
         EXPECT_EQ(stamp, 0x0C02FFFFu) << "header at " << offset;
@@ -96,11 +97,11 @@ TEST(TextureDictionaryBytes, CarryTheStampTheyAreGivenInEveryHeader) {
     EXPECT_EQ(written[26], kTxdDeviceDirect3D8);
 }
 
-TEST(TextureDictionaryBytes, FollowTheLibraryVersionsPlatform) {
-    EXPECT_EQ(defaultPlatform(kTxdDefaultStamp), TexturePlatform::kDirect3D9);  // 3.6.0.3
-    EXPECT_EQ(defaultPlatform(0x1400FFFF), TexturePlatform::kDirect3D9);        // 3.5.0.0
-    EXPECT_EQ(defaultPlatform(0x1003FFFF), TexturePlatform::kDirect3D8);        // 3.4.0.3
-    EXPECT_EQ(defaultPlatform(0x0C02FFFF), TexturePlatform::kDirect3D8);        // 3.3.0.2
+TEST(TextureDictionaryBytes, FollowTheReleasesPlatform) {
+    EXPECT_EQ(defaultPlatform(RwVersion()), TexturePlatform::kDirect3D9);  // 3.6.0.3
+    EXPECT_EQ(defaultPlatform(RwVersion::of(0x35000)), TexturePlatform::kDirect3D9);
+    EXPECT_EQ(defaultPlatform(RwVersion::of(0x34003)), TexturePlatform::kDirect3D8);
+    EXPECT_EQ(defaultPlatform(RwVersion::of(0x33002)), TexturePlatform::kDirect3D8);
 }
 
 TEST(TextureDictionaryBytes, OfNoTexturesAreTheHeadersAlone) {
@@ -127,7 +128,7 @@ TEST(TextureDictionaryRoundTrip, ReadsWhatWasWrittenAndWritesItAgain) {
     EXPECT_TRUE(read.problems.empty());
     ASSERT_EQ(read.textures.size(), 3u);
     EXPECT_EQ(read.storedCount, 3);
-    EXPECT_EQ(read.stamp, kTxdDefaultStamp);
+    EXPECT_EQ(read.stamp, RwVersion().stamp());
     EXPECT_EQ(read.textures[1].name(), std::string(31, 'n'));
     EXPECT_EQ(read.textures[0].texelFormat(), TexelFormat::kDxt1);
     EXPECT_EQ(read.textures[2].texelFormat(), TexelFormat::kPal8);
@@ -145,7 +146,7 @@ TEST(TextureDictionaryRoundTrip, ForTheSizesAloneKeepsThemWithoutTheBytes) {
     EXPECT_TRUE(read.textures[0].levels[2].bytes.empty());
     EXPECT_EQ(read.textures[0].totalSize(), dxt1TextureBytes("body").size());
     MemoryOutStream out;
-    EXPECT_THROWS_MESSAGE(read.write(out, kTxdDefaultStamp), "null pointer exception");
+    EXPECT_THROWS_MESSAGE(read.write(out), "null pointer exception");
 }
 
 // ---- Dictionaries that lie

@@ -1,8 +1,8 @@
 #include "tools/common/texture_options.h"
 
-DictionarySettings TextureOptions::settingsFor(uint32_t stamp) const {
+DictionarySettings TextureOptions::settingsFor(RwVersion version) const {
     DictionarySettings settings;
-    settings.platform = platform.value_or(defaultPlatform(stamp));
+    settings.platform = platform.value_or(defaultPlatform(version));
     settings.encoding = encoding.value_or(TextureEncoding::kDxt);
     return settings;
 }

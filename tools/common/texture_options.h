@@ -34,8 +34,9 @@ struct TextureOptions {
     std::optional<TexturePlatform> platform;
     std::optional<TextureEncoding> encoding;
 
-    // The settings for files stamped `stamp`: the platform asked for, or the version's.
-    DictionarySettings settingsFor(uint32_t stamp) const;
+    // The settings for files written for `version`: the platform asked for, or the
+    // release's.
+    DictionarySettings settingsFor(RwVersion version) const;
 };
 
 // Whether `option` is one of the three.

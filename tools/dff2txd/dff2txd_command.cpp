@@ -68,16 +68,19 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
     return problem.empty();
 }
 
-// The stamp of the file's first section, which a dictionary beside it carries too: a game
-// reads both with one library. A stamp of no release that can be written gives ours.
-uint32_t stampOf(RsInStream& input) {
+// The release of the file's first section, which a dictionary beside it is written for too:
+// a game reads both with one library. A stamp of no release that can be written gives ours.
+RwVersion versionOf(RsInStream& input) {
     RwSectionHeader header{};
     if (input.size() >= sizeof header) {
         input.read(&header, sizeof header);
         input.seek(0);
     }
-    const uint32_t version = libraryVersion(header.version);
-    return version >= 0x31001 && version <= 0x37002 ? header.version : kTxdDefaultStamp;
+    const RwVersion version = RwVersion::ofStamp(header.version);
+    const uint32_t library = version.library();
+    return library >= RwVersion::kEarliestWritable && library <= RwVersion::kLatestWritable
+               ? version
+               : RwVersion();
 }
 
 class Command {
@@ -139,10 +142,10 @@ class Command {
                                              fileSystem::failureReason(error).c_str()));
             }
             std::vector<std::string> textures;
-            uint32_t stamp = kTxdDefaultStamp;
+            RwVersion version;
             {
                 RsInputFile model(file.c_str());
-                stamp = stampOf(model);
+                version = versionOf(model);
                 RwSectionInStream in(model);
                 // Only the materials are wanted: the large arrays are skipped unread.
                 in.countsOnly = true;
@@ -151,8 +154,8 @@ class Command {
                 });
             }
             const RwTextureDictionarySection dictionary = buildDictionary(
-                textures, pictures, options.textures.settingsFor(stamp), warnings);
-            written = writeDictionaryFile(dictionary, path.text(), stamp);
+                textures, pictures, options.textures.settingsFor(version), warnings);
+            written = writeDictionaryFile(dictionary, path.text(), version);
         } catch (...) {
             failedNow(file);
             return;

@@ -94,4 +94,25 @@ inline constexpr MessageFormat kStampOutsideReleases{
     "the %s section 0x%X at 0x%x, %s)",
     192};
 
+// Readers take the layout of what differs by release from the stamp of the section that
+// holds it, so a section laid out for another one is misread.
+inline constexpr MessageFormat kLayoutAgainstStamp{
+    "%s laid out for another release than stamped (the first: the %s section 0x%X at 0x%x, "
+    "stamped %s, is laid out as %s)",
+    256};
+inline constexpr char kLaidOutWithLighting[] = "before 3.4, with lighting floats";
+inline constexpr char kLaidOutWithoutLighting[] = "from 3.4 on, without lighting floats";
+inline constexpr char kLaidOutAsOlderSkin[] = "before 3.4, with marked matrices";
+inline constexpr char kLaidOutAsLaterSkin[] = "from 3.4 on, with used bones";
+inline constexpr char kLaidOutAsOlderClump[] = "up to 3.3.0.0, with the atomic count alone";
+inline constexpr char kLaidOutAsLaterClump[] = "after 3.3.0.0, with light and camera counts";
+inline constexpr char kLaidOutWithoutSurface[] = "before 3.0.4, without surface properties";
+inline constexpr char kLaidOutWithSurface[] = "from 3.0.4 on, with surface properties";
+// A game's library refuses sections stamped newer than itself: one of several stamps is
+// likely one too new.
+inline constexpr MessageFormat kMixedStamps{
+    "%s another version stamp than the file's first, %s (the first: the %s section 0x%X at "
+    "0x%x, %s)",
+    192};
+
 }  // namespace dffmsg

@@ -64,6 +64,24 @@ TEST_F(Mdl2dffTextures, WriteTheDictionaryOfEachModelBesideIt) {
     EXPECT_EQ(namedEntries(dir.file("plain")), std::vector<std::string>{"figure.dff"});
 }
 
+TEST_F(Mdl2dffTextures, AreWrittenForTheReleaseOfTheModels) {
+    // Before 3.5, Direct3D 8, unless told otherwise.
+    ASSERT_EQ(convert({"-q", "--rw-version", "3.4.0.3"}).status, kMdl2dffSuccess);
+    RwTextureDictionarySection dictionary;
+    readTextureDictionaryFile((out + "/figure.txd").c_str(), dictionary);
+    EXPECT_EQ(dictionary.stamp, 0x1003FFFFu);
+    EXPECT_EQ(dictionary.deviceId, kTxdDeviceDirect3D8);
+    ASSERT_EQ(dictionary.textures.size(), 3u);
+    EXPECT_EQ(dictionary.textures[2].stamp, 0x1003FFFFu);
+    EXPECT_EQ(dictionary.textures[2].record.platform, kTxdPlatformDirect3D8);
+
+    ASSERT_EQ(convert({"-q", "--rw-version", "3.4.0.3", "--txd-platform", "d3d9"}).status,
+              kMdl2dffSuccess);
+    readTextureDictionaryFile((out + "/figure.txd").c_str(), dictionary);
+    EXPECT_EQ(dictionary.stamp, 0x1003FFFFu);
+    EXPECT_EQ(dictionary.deviceId, kTxdDeviceDirect3D9);
+}
+
 TEST_F(Mdl2dffTextures, SayWhatTheyLeaveOutOnceTheDictionaryIsInPlace) {
     std::remove((textures + "/hat.png").c_str());
     writeFile(textures + "/figure_skin.png", textBytes("not a picture"));
