@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         try {
             CountingOutStream written;
-            dictionary.write(written, dictionary.stamp);
+            dictionary.write(written, RwVersion::ofStamp(dictionary.stamp));
             if (written.written != dictionary.totalSize()) {
                 failFinding("txd", "the dictionary read back writes another size than it says");
             }
