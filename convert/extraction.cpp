@@ -15,6 +15,7 @@
 #include "core/messages.h"
 #include "core/rs_failure.h"
 #include "mdl/qvr_model_list.h"
+#include "rw/clump_check.h"
 #include "rw/clump_section.h"
 #include "stream/file_system.h"
 #include "stream/input_file.h"
@@ -48,6 +49,17 @@ void requireReasonableClump(const QvrModel& model, uint32_t dataSize) {
         throwMessage(msg::kClumpTooLarge, mebibytesRoundedUp(bytes),
                      static_cast<unsigned>(allowed / kMebibyte));
     }
+}
+
+// What the caller is told of a model's clump: what a game gets wrong with its file.
+std::vector<RwFinding> toldFindings(RwClumpSection& clump) {
+    std::vector<RwFinding> told;
+    for (RwFinding& finding : checkBuiltClump(clump)) {
+        if (finding.error || finding.inGame) {
+            told.push_back(std::move(finding));
+        }
+    }
+    return told;
 }
 
 StrayTriangles strayTrianglesOf(const QvrModel& model) {
@@ -137,6 +149,7 @@ struct Reports {
     std::function<void(const WrittenFile& file)> written;
     std::function<void(const SharedFileName& shared)> sharedName;
     std::function<void(const StrayTriangles& stray)> strayTriangles;
+    std::function<void(const ModelFindings& found)> findings;
     std::function<void(const RsString& path, const RsString& modelName, RwClumpSection& clump,
                        const BesideFiles& beside)>
         writtenClump;
@@ -157,8 +170,10 @@ class Run {
         : models(list),
           dataSize(list.dataSize()),
           folder(directory),
+          version(options.version),
           reports(std::make_shared<Reports>(Reports{options.written, options.sharedName,
-                                                    options.strayTriangles, options.writtenClump})),
+                                                    options.strayTriangles, options.findings,
+                                                    options.writtenClump})),
           batch(files),
           sequence(files.newSequence()),
           placed(std::make_shared<Ledger>()) {}
@@ -245,18 +260,27 @@ class Run {
         auto clump = std::make_unique<RwClumpSection>(model->getNodes(), model->takeMeshes(),
                                                       model->getAtomicPairs());
         model.reset();
+        clump->setVersion(version);
+        ModelFindings found{name, {}};
+        if (reports->findings && !again) {
+            found.findings = toldFindings(*clump);
+        }
         auto output = std::make_unique<RsReplacingFileOutStream>(path.text());
         clump->write(*output);
-        batch.add(sequence, std::move(output),
-                  [reports = reports, path, name, again, stray]() mutable {
-                      if (reports->written) {
-                          reports->written({path, name, again});
-                      }
-                      if (stray.triangles != 0 && reports->strayTriangles) {
-                          stray.modelName = name;
-                          reports->strayTriangles(stray);
-                      }
-                  });
+        batch.add(
+            sequence, std::move(output),
+            [reports = reports, path, name, again, stray, found = std::move(found)]() mutable {
+                if (reports->written) {
+                    reports->written({path, name, again});
+                }
+                if (stray.triangles != 0 && reports->strayTriangles) {
+                    stray.modelName = name;
+                    reports->strayTriangles(stray);
+                }
+                if (!found.findings.empty()) {
+                    reports->findings(found);
+                }
+            });
         if (reports->writtenClump) {
             try {
                 reports->writtenClump(path, name, *clump, Beside(batch, sequence));
@@ -337,6 +361,7 @@ class Run {
     QvrModelList& models;
     const uint32_t dataSize;
     const char* folder;
+    const RwVersion version;
     const std::shared_ptr<const Reports> reports;
     RsReplacingFileBatch& batch;
     std::shared_ptr<RsReplacingFileBatch::Sequence> sequence;

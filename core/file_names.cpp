@@ -75,12 +75,13 @@ RsString outputPathFor(const char* directory, const RsString& modelName, const c
     return RsString(joinedPath(directory, fileName.text()).c_str());
 }
 
-RsString besideModelFile(const RsString& modelPath, const char* extension) {
+RsString besideModelPath(const RsString& modelPath, const char* extension) {
     std::string path = modelPath.text();
     const std::string modelEnd = std::string(".") + kModelExtension;
     if (path.size() >= modelEnd.size() &&
         path.compare(path.size() - modelEnd.size(), modelEnd.size(), modelEnd) == 0) {
         path.resize(path.size() - modelEnd.size());
     }
-    return RsString((path + "." + extension).c_str());
+    path = path + "." + extension;
+    return RsString(path.c_str());
 }

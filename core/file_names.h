@@ -30,6 +30,6 @@ RsString outputFileNameFor(const RsString& modelName, const char* extension = kM
 RsString outputPathFor(const char* directory, const RsString& modelName,
                        const char* extension = kModelExtension);
 
-// A file made beside a model file, of the same name with another extension ("png", "glb"):
-// DIR/NAME.png for DIR/NAME.dff. A path that does not end in ".dff" gets the extension added.
-RsString besideModelFile(const RsString& modelPath, const char* extension);
+// The file beside a model file that holds more of it: "DIR/NAME.<extension>" for
+// "DIR/NAME.dff", and any other path with ".<extension>" added.
+RsString besideModelPath(const RsString& modelPath, const char* extension);

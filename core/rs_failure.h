@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "core/messages.h"
@@ -106,4 +107,17 @@ template <typename... Args>
         throwMessage(message, args...);
     }
     throwSystemFailure(std::strerror(error), path, message, args...);
+}
+
+// "MESSAGE (CAUSE)" of the RsFailure being handled, "MESSAGE" of any other RsString: a
+// failure as the libraries hand it on inside a warning. Call it in a block that catches an
+// RsString.
+inline std::string handledFailureText() {
+    try {
+        throw;
+    } catch (const RsFailure& failure) {
+        return std::string(failure.text()) + " (" + failure.cause().text() + ")";
+    } catch (const RsString& failure) {
+        return failure.text();
+    }
 }

@@ -95,6 +95,8 @@ class ClumpGltf::Builder {
         : options(chosen),
           textures(chosen.textureFolder.empty() ? TextureFolder()
                                                 : TextureFolder(chosen.textureFolder)) {
+        // glTF keeps each node's matrix, whatever an engine would take it for.
+        frameCheck.flagsWords = false;
         model.asset.version = "2.0";
         model.asset.generator = std::string("vorlen ") + kVorlenVersion;
         model.buffers.emplace_back();

@@ -222,7 +222,7 @@ std::string uriReference(const std::string& path) {
 }
 
 RsString gltfPathFor(const RsString& modelPath, GltfLayout layout) {
-    return besideModelFile(modelPath, layout == GltfLayout::kBinary ? "glb" : "gltf");
+    return besideModelPath(modelPath, layout == GltfLayout::kBinary ? "glb" : "gltf");
 }
 
 void writeGltfFile(const tinygltf::Model& model, const char* path, GltfLayout layout) {

@@ -27,5 +27,5 @@ RsString ModelPreview::draw(const RsString& modelPath, std::vector<unsigned char
 }
 
 RsString previewPathFor(const RsString& modelPath) {
-    return besideModelFile(modelPath, "png");
+    return besideModelPath(modelPath, "png");
 }

@@ -38,6 +38,16 @@ inline constexpr MessageFormat kNotFinite{"%s not finite (the first: vertex %u)"
 inline constexpr MessageFormat kTexCoordsNotFinite{
     "%s of set %u %s not finite (the first: vertex %u)", 96};
 inline constexpr MessageFormat kSphereNotFinite{"its bounding sphere is not finite", 0};
+// Engines cull a geometry whose sphere is out of view.
+inline constexpr MessageFormat kSphereLeavesOut{
+    "its bounding sphere leaves out %s (the first: vertex %u): engines cull the geometry "
+    "while it is in view",
+    160};
+// RenderWare keeps 31 characters and a terminator; librw copies 32 unterminated.
+inline constexpr MessageFormat kLongTextureNames{
+    "%s a texture or mask name of 32 bytes or more, of which readers keep 31 (the first: "
+    "material %u, %s)",
+    192};
 inline constexpr MessageFormat kSkinPastBones{
     "%s a bone at or past the skin's %s (the first: vertex %u, bone %u)", 128};
 inline constexpr MessageFormat kWeightsNotOne{
@@ -72,6 +82,11 @@ inline constexpr MessageFormat kBadParents{
 inline constexpr MessageFormat kFrameMatrixNotFinite{"frame %u: its matrix is not finite", 64};
 inline constexpr MessageFormat kFrameMatricesNotFinite{
     "%s frames have matrices that are not finite (the first: frame %u)", 96};
+// Engines invert a matrix flagged orthonormal by transposing it.
+inline constexpr MessageFormat kFrameFlags{
+    "%s what the matrix is not (the first: frame %u claims 0x%X, its matrix is 0x%X): engines "
+    "that trust the word invert the matrix wrongly",
+    192};
 // Engines attach only frame 0's tree to the clump.
 inline constexpr MessageFormat kSeveralRoots{
     "more than one root frame: frames under %s do not follow the clump in engines that attach "
@@ -91,6 +106,11 @@ inline constexpr MessageFormat kHierarchyIdTwice{
 // The hierarchy's entries count in the skins' bone indices, so a converter keeps them.
 inline constexpr MessageFormat kHierarchyIdWithoutFrame{
     "%s that no frame carries (the first: frame %u, entry %u, bone %s)", 192};
+// Engines move the bones of a hierarchy with its frame.
+inline constexpr MessageFormat kBonesOutsideHierarchy{
+    "%s not under the hierarchy's frame (the first: frame %u, entry %u, bone %s on frame %u): "
+    "engines leave such bones behind when that frame moves",
+    224};
 
 // Atomics and lights.
 inline constexpr MessageFormat kAtomicFrame{"atomic %u names frame %u, but the clump has %s", 96};

@@ -7,10 +7,12 @@ namespace {
 // Enters the clump and reads the counts of its Struct, which the frame list follows.
 RwClumpSection::StructRecord readClumpHead(RwSectionInStream& in, RwClumpSection& clump) {
     clump.readHeader(in);
-    const uint32_t structSize = in.sectionHeader.size;
     RwClumpSection::StructRecord counts{};
     counts.atomicCount = in.readUInt32();
-    if (structSize >= sizeof counts) {
+    const uint32_t structSize = in.sectionHeader.size;
+    if (structSize >= sizeof counts &&
+        holdsLayout(RwClumpSection::countsLightsAndCameras(clump.version),
+                    RwClumpSection::kStructSize, RwClumpSection::kOlderStructSize, structSize)) {
         counts.lightCount = in.readUInt32();
         counts.cameraCount = in.readUInt32();
     }
@@ -77,8 +79,7 @@ void readClump(RwSectionInStream& in, RwClumpSection& clump, uint32_t& cameraCou
     in.readExtensions({&clump.binaryData});
 }
 
-void readClumpFrames(RwSectionInStream& in, RwFrameListSection& list,
-                     const RwFrameVisitor& visit) {
+void readClumpFrames(RwSectionInStream& in, RwFrameListSection& list, const RwFrameVisitor& visit) {
     RwClumpSection clump;
     readClumpHead(in, clump);
     readFrames(in, list, visit);

@@ -43,6 +43,7 @@ run mdl_read_bench
 run section_read_bench
 run hostile_bench
 run render_bench
+run txd_bench
 
 python3 - "$results" <<'PYTHON'
 import json, os, sys
@@ -97,6 +98,11 @@ row("read a skinned geometry / copy", counter("section_read_bench", "BM_ReadGeom
 row("65,536 repeats of a model / once", counter("hostile_bench", "BM_RepeatedModelOffsets", "vs_once"), 0)
 row("picture of 1 M vertices / reading it", counter("render_bench", "BM_RenderReferenceModel", "ratio_vs_read"), 2.0)
 row("PNG file of a picture / raw pixels", counter("render_bench", "BM_WritePicture", "vs_raw"), 0)
+row("dictionaries of 200 pictures / encoder", counter("txd_bench", "BM_BuildDictionaries", "vs_floor"), 1.3)
+row("dictionaries peak / (2 x picture and mipmaps + 16 MB)",
+    counter("txd_bench", "BM_BuildDictionaries", "peak_vs_goal"), 1.0)
+row("DXT PSNR behind libsquish's cluster fit (dB)", counter("txd_bench", "BM_DxtQuality", "behind_squish_dB"), 0.5)
+row("dffinfo of a 50 MB .txd / reading it", counter("txd_bench", "BM_DffinfoTxd", "vs_floor"), 1.0)
 
 width = max(len(r[0]) for r in rows)
 print("%-*s  %8s  %8s" % (width, "measure", "ratio", "goal"))

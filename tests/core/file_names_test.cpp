@@ -77,13 +77,13 @@ TEST(FileNames, TakeTheirExtensionAndFolder) {
 
 // The files made beside a model file, and the parts of paths they are made from.
 TEST(FilePaths, NameTheFilesBesideAModel) {
-    EXPECT_STREQ(besideModelFile(RsString("out/tree.dff"), "png").text(), "out/tree.png");
-    EXPECT_STREQ(besideModelFile(RsString("a.dff.dff"), "glb").text(), "a.dff.glb")
+    EXPECT_STREQ(besideModelPath(RsString("out/tree.dff"), "png").text(), "out/tree.png");
+    EXPECT_STREQ(besideModelPath(RsString("a.dff.dff"), "glb").text(), "a.dff.glb")
         << "only the model extension goes";
-    EXPECT_STREQ(besideModelFile(RsString("noext"), "png").text(), "noext.png");
-    EXPECT_STREQ(besideModelFile(RsString(".dff"), "gltf").text(), ".gltf")
+    EXPECT_STREQ(besideModelPath(RsString("noext"), "png").text(), "noext.png");
+    EXPECT_STREQ(besideModelPath(RsString(".dff"), "gltf").text(), ".gltf")
         << "the model without a name";
-    EXPECT_STREQ(besideModelFile(RsString("x.DFF"), "png").text(), "x.DFF.png")
+    EXPECT_STREQ(besideModelPath(RsString("x.DFF"), "png").text(), "x.DFF.png")
         << "the programs write .dff; another case is another file's";
 
     EXPECT_EQ(fileStem("models/sub/Hero.dff"), "Hero");

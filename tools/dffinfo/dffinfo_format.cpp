@@ -19,9 +19,7 @@ std::string describeStamp(uint32_t stamp) {
 }
 
 std::string versionText(uint32_t stamp) {
-    const uint32_t version = libraryVersion(stamp);
-    return printed("%u.%u.%u.%u", (version >> 16) & 0xF, (version >> 12) & 0xF,
-                   (version >> 8) & 0xF, version & 0xFF);
+    return RwVersion::ofStamp(stamp).text();
 }
 
 std::vector<std::string> formatFlagNames(uint16_t flags) {

@@ -14,15 +14,19 @@
 namespace dffmsg {
 
 inline constexpr char kUsage[] =
-    "usage: dffinfo [--json [--full]] [--check] [--textures] [-r] FILE.dff|FOLDER...\n";
+    "usage: dffinfo [--json [--full]] [--check] [--textures] [-r]\n"
+    "               FILE.dff|FILE.txd|FOLDER...\n";
 
 inline constexpr char kHelp[] =
-    "usage: dffinfo [--json [--full]] [--check] [--textures] [-r] FILE.dff|FOLDER...\n"
+    "usage: dffinfo [--json [--full]] [--check] [--textures] [-r]\n"
+    "               FILE.dff|FILE.txd|FOLDER...\n"
     "\n"
     "Reads each RenderWare model file and prints what it holds: the tree of its\n"
     "sections with their ids, names, content sizes, offsets (in hex) and library\n"
     "versions, then the clump's frames, geometries with their materials, bin mesh\n"
     "and skin, atomics and lights. A FOLDER gives its *.dff files, in name order.\n"
+    "Of a texture dictionary (.txd) it prints the tree, then each texture: its\n"
+    "name, platform, format, size, levels and fields.\n"
     "\n"
     "  --json      print a JSON array with one object per file instead\n"
     "  --full      with --json, give each geometry's arrays too: positions,\n"
@@ -35,7 +39,8 @@ inline constexpr char kHelp[] =
     "              them too\n"
     "  --textures  print, instead of the report, each texture and mask name that\n"
     "              the files use, once, sorted, with the files that use it (with\n"
-    "              --json, as an array of {name, files})\n"
+    "              --json, as an array of {name, files}), then each texture that\n"
+    "              the dictionaries among them hold\n"
     "  -r, --recursive\n"
     "              also read the *.dff files below each FOLDER\n"
     "  -h, --help  print this text\n"
@@ -83,6 +88,27 @@ inline constexpr MessageFormat kHierarchyVersion{
 inline constexpr MessageFormat kStampOutsideReleases{
     "%s a version stamp outside the releases that readers know, 3.1 to 3.6.0.3 (the first: "
     "the %s section 0x%X at 0x%x, %s)",
+    192};
+
+// Readers take the layout of what differs by release from the stamp of the section that
+// holds it, so a section laid out for another one is misread.
+inline constexpr MessageFormat kLayoutAgainstStamp{
+    "%s laid out for another release than stamped (the first: the %s section 0x%X at 0x%x, "
+    "stamped %s, is laid out as %s)",
+    256};
+inline constexpr char kLaidOutWithLighting[] = "before 3.4, with lighting floats";
+inline constexpr char kLaidOutWithoutLighting[] = "from 3.4 on, without lighting floats";
+inline constexpr char kLaidOutAsOlderSkin[] = "before 3.4, with marked matrices";
+inline constexpr char kLaidOutAsLaterSkin[] = "from 3.4 on, with used bones";
+inline constexpr char kLaidOutAsOlderClump[] = "up to 3.3.0.0, with the atomic count alone";
+inline constexpr char kLaidOutAsLaterClump[] = "after 3.3.0.0, with light and camera counts";
+inline constexpr char kLaidOutWithoutSurface[] = "before 3.0.4, without surface properties";
+inline constexpr char kLaidOutWithSurface[] = "from 3.0.4 on, with surface properties";
+// A game's library refuses sections stamped newer than itself: one of several stamps is
+// likely one too new.
+inline constexpr MessageFormat kMixedStamps{
+    "%s another version stamp than the file's first, %s (the first: the %s section 0x%X at "
+    "0x%x, %s)",
     192};
 
 }  // namespace dffmsg

@@ -12,6 +12,7 @@
 #include "pictures/contact_sheet.h"
 #include "pictures/png_file.h"
 #include "render/clump_renderer.h"
+#include "render/render_textures.h"
 #include "stream/file_system.h"
 #include "stream/run_inputs.h"
 #include "tools/common/command_line.h"
@@ -49,7 +50,9 @@ enum Option {
     kZUp,
     kBackground,
     kSheet,
-    kColumns
+    kColumns,
+    kTextures,
+    kTxd
 };
 
 const ProgramDescription kProgram = {
@@ -67,6 +70,8 @@ const ProgramDescription kProgram = {
         {kBackground, 0, "background", msg::dffrender::kNeedsBackground},
         {kSheet, 0, "sheet", nullptr},
         {kColumns, 0, "columns", msg::dffrender::kNeedsColumns},
+        {kTextures, 0, "textures", msg::dffrender::kNeedsFolder},
+        {kTxd, 0, "txd", msg::dffrender::kNeedsDictionary},
     },
 };
 
@@ -80,6 +85,8 @@ struct Options {
     bool recursive = false;
     uint32_t columns = 0;  // 0: as many as make the sheet square
     std::string output;
+    std::string textureFolder;  // --textures
+    std::string dictionary;     // --txd
     std::vector<std::string> files;
 };
 
@@ -164,6 +171,12 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
                 good = parseNumber(option.value, 1, SheetLayout::kMaxWidth, options.columns);
                 columnsGiven = true;
                 break;
+            case kTextures:
+                options.textureFolder = option.value;
+                break;
+            case kTxd:
+                options.dictionary = option.value;
+                break;
         }
         if (!good) {
             problem = optionNeeds(option);
@@ -173,6 +186,10 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
     options.files = parsed.operands;
     if (options.output.empty()) {
         problem = msg::dffrender::kNoOutputFile.text;
+        return false;
+    }
+    if (!options.textureFolder.empty() && !options.dictionary.empty()) {
+        problem = msg::dffrender::kTexturesAndTxd.text;
         return false;
     }
     if (!options.sheet) {
@@ -207,11 +224,19 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
 
 class Command {
   public:
-    Command(const Options& chosen, CommandOutput& shown) : options(chosen), output(shown) {}
+    Command(const Options& chosen, CommandOutput& shown)
+        : options(chosen), render(chosen.render), output(shown) {}
 
     int run() {
         std::unique_ptr<ClumpRenderer> renderer;
         try {
+            if (!options.textureFolder.empty()) {
+                textures = RenderTextures::ofFolder(options.textureFolder);
+                render.textures = &textures;
+            } else if (!options.dictionary.empty()) {
+                textures = RenderTextures::ofDictionary(options.dictionary);
+                render.textures = &textures;
+            }
             renderer = std::make_unique<ClumpRenderer>();
         } catch (...) {
             output.say(currentFailure(output.utf8(), ""));
@@ -250,7 +275,8 @@ class Command {
             const std::string picturePath = joinedPath(folder, fileStem(input.path) + ".png");
             RgbaImage picture;
             try {
-                picture = ClumpFile(input.path.c_str()).draw(0, renderer, options.render);
+                picture = ClumpFile(input.path.c_str()).draw(0, renderer, render);
+                textureProblems(input.path);
             } catch (...) {
                 status = failed(shownFile);
                 continue;
@@ -285,7 +311,8 @@ class Command {
         runInputs.add(path.c_str());
         RgbaImage picture;
         try {
-            picture = ClumpFile(path.c_str()).draw(0, renderer, options.render);
+            picture = ClumpFile(path.c_str()).draw(0, renderer, render);
+            textureProblems(path);
         } catch (...) {
             return failed(output.shownInput(path));
         }
@@ -364,7 +391,8 @@ class Command {
                 if (!file) {
                     file = std::make_unique<ClumpFile>(path.c_str());
                 }
-                picture = file->draw(c, renderer, options.render);
+                picture = file->draw(c, renderer, render);
+                textureProblems(path);
             } catch (...) {
                 failed(output.shownInput(path));
                 // The picture shows Unicode whatever the terminal.
@@ -387,6 +415,13 @@ class Command {
         }
     }
 
+    // What the textures of the pictures drawn for `file` lacked, each texture once in the run.
+    void textureProblems(const std::string& file) {
+        for (const std::string& problem : textures.takeProblems()) {
+            output.about(output.shownInput(file), output.shown(problem));
+        }
+    }
+
     // Says what is being handled as the failure of `file` (shown); call inside a catch block.
     int failed(const std::string& file) {
         output.failed(file, msg::common::kUnreadable.text);
@@ -394,6 +429,8 @@ class Command {
     }
 
     const Options& options;
+    RenderOptions render;     // the options', with the textures
+    RenderTextures textures;  // none unless --textures or --txd
     CommandOutput& output;
 };
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -24,15 +25,17 @@
 #include "tools/common/common_messages.h"
 #include "tools/common/input_files.h"
 #include "tools/common/output_folders.h"
+#include "tools/common/texture_options.h"
 #include "tools/mdl2dff/mdl2dff_messages.h"
 #include "tools/mdl2dff/preview_loader.h"
+#include "txd/dictionary_file.h"
 
 namespace {
 
 // A FOLDER gives its model files.
 const InputKind kModelFiles = {".mdl", "converts"};
 
-enum Option { kOutput, kRecursive, kIgnoreChecksum, kPreview, kGltf };
+enum Option { kOutput, kRecursive, kRwVersion, kIgnoreChecksum, kPreview, kGltf };
 
 const ProgramDescription kProgram = {
     "mdl2dff",
@@ -41,9 +44,13 @@ const ProgramDescription kProgram = {
     {
         {kOutput, 'o', "output", msg::mdl2dff::kNeedsFolder},
         {kRecursive, 'r', "recursive", nullptr},
+        {kRwVersion, 0, "rw-version", msg::mdl2dff::kNeedsVersion},
         {kIgnoreChecksum, 0, "ignore-checksum", nullptr},
         {kPreview, 0, "preview", nullptr},
         {kGltf, 0, "gltf", nullptr},
+        kTexturesRow,
+        kTxdPlatformRow,
+        kTextureFormatRow,
     },
 };
 
@@ -52,13 +59,21 @@ struct Options {
     bool recursive = false;
     bool preview = false;
     bool gltf = false;
+    RwVersion version;
     Checksum checksum = Checksum::kVerify;
+    TextureOptions textures;
     std::vector<std::string> files;
 };
 
 // Returns false, with the reason, for options that make no command.
 bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string& problem) {
     for (const GivenOption& option : parsed.options) {
+        if (isTextureOption(option)) {
+            if (!takeTextureOption(option, options.textures, problem)) {
+                return false;
+            }
+            continue;
+        }
         switch (option.id) {
             case kOutput:
                 options.outputDirectory = option.value;
@@ -66,6 +81,15 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
             case kRecursive:
                 options.recursive = true;
                 break;
+            case kRwVersion: {
+                const std::optional<RwVersion> version = RwVersion::parse(option.value);
+                if (!version) {
+                    problem = optionNeeds(option);
+                    return false;
+                }
+                options.version = *version;
+                break;
+            }
             case kIgnoreChecksum:
                 options.checksum = Checksum::kIgnore;
                 break;
@@ -82,7 +106,8 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
         }
     }
     options.files = parsed.operands;
-    return true;
+    problem = textureOptionsProblem(options.textures, false);
+    return problem.empty();
 }
 
 // The warnings of a model file's run, in mdl2dff's words.
@@ -99,6 +124,18 @@ class Warnings {
                                 name.c_str(), fileName.c_str())
                 : formatMessage(msg::kModelsShareFileName, static_cast<unsigned>(shared.models),
                                 fileName.c_str(), name.c_str());
+        output.about(file, text.text());
+    }
+
+    // The first finding, with how many more there are.
+    void findings(const std::string& file, const ModelFindings& found) {
+        const std::string name = output.shown(found.modelName.text());
+        const std::string first = output.shown(found.findings.front().text);
+        const auto more = static_cast<unsigned>(found.findings.size() - 1);
+        const RsString text =
+            more == 0
+                ? formatMessage(msg::mdl2dff::kModelFinding, name.c_str(), first.c_str())
+                : formatMessage(msg::mdl2dff::kModelFindings, name.c_str(), first.c_str(), more);
         output.about(file, text.text());
     }
 
@@ -127,7 +164,8 @@ struct Tally {
     unsigned files = 0;
     unsigned models = 0;  // written, each once
     unsigned failed = 0;
-    unsigned gltfNotWritten = 0;  // with --gltf
+    unsigned gltfNotWritten = 0;          // with --gltf
+    unsigned dictionariesNotWritten = 0;  // with --textures
 };
 
 // "mdl2dff: 51 files, 123 models written, 2 files failed".
@@ -143,6 +181,11 @@ std::string summary(const Tally& tally) {
     if (tally.gltfNotWritten != 0) {
         text += formatMessage(kGltfSummary, tally.gltfNotWritten,
                               noun(tally.gltfNotWritten, kFile, kFiles))
+                    .text();
+    }
+    if (tally.dictionariesNotWritten != 0) {
+        text += formatMessage(kDictionarySummary, tally.dictionariesNotWritten,
+                              noun(tally.dictionariesNotWritten, kDictionary, kDictionaries))
                     .text();
     }
     return text;
@@ -182,8 +225,13 @@ class WrittenFiles {
 // and every line the run prints of its own comes after those of the files before it.
 class Run {
   public:
-    Run(const Options& chosen, CommandOutput& shown, PreviewLoader& pictures)
-        : options(chosen), output(shown), modelWarnings(shown), preview(pictures) {}
+    Run(const Options& chosen, CommandOutput& shown, PreviewLoader& pictures,
+        const DictionaryOptions* textures)
+        : options(chosen),
+          output(shown),
+          modelWarnings(shown),
+          preview(pictures),
+          dictionaries(textures) {}
 
     // Converts one input. A picture that cannot be made fails its model like anything else
     // that goes wrong with it.
@@ -206,6 +254,7 @@ class Run {
         // hold what they need of it.
         ExtractionOptions extraction;
         extraction.checksum = options.checksum;
+        extraction.version = options.version;
         extraction.batch = &batch;
         extraction.written = [this, place, shownFile](const WrittenFile& file) {
             if (!file.again) {
@@ -217,32 +266,26 @@ class Run {
                 output.written(preview.write(file.path).text());
             }
         };
-        if (options.gltf) {
-            // The asset is made while the clump is there; it is put in place, and its path
-            // and warnings told, after the model's file. The model's .dff never depends on
-            // it: an asset that cannot be made or put in place is a warning, in its turn.
+        if (options.gltf || dictionaries != nullptr) {
+            // What is made of the clump is made while it is there; each file is put in place,
+            // and its path and warnings told, after the model's file. The model's .dff never
+            // depends on them: a file that cannot be made or put in place is a warning, in its
+            // turn.
             extraction.writtenClump = [this, shownFile](
                                           const RsString& path, const RsString& modelName,
                                           RwClumpSection& clump, const BesideFiles& beside) {
-                const auto failed = [this, shownFile, modelName](std::exception_ptr failure) {
-                    gltfFailed(shownFile, modelName, failure);
-                };
-                try {
-                    RsString asset;
-                    std::vector<std::string> warnings;
-                    std::unique_ptr<RsReplacingFileOutStream> file =
-                        writeGltfBeside(clump, path, asset, warnings);
-                    beside.addOptional(
-                        std::move(file),
-                        [this, asset, warnings] {
-                            for (const std::string& warning : warnings) {
-                                output.about(output.shownPath(asset.text()), output.shown(warning));
-                            }
-                            output.written(asset.text());
-                        },
-                        failed);
-                } catch (...) {
-                    beside.then([failed, failure = std::current_exception()] { failed(failure); });
+                if (options.gltf) {
+                    addBeside(beside, Beside::kGltf, shownFile, modelName,
+                              [&](RsString& asset, std::vector<std::string>& warnings) {
+                                  return writeGltfBeside(clump, path, asset, warnings);
+                              });
+                }
+                if (dictionaries != nullptr) {
+                    addBeside(beside, Beside::kDictionary, shownFile, modelName,
+                              [&](RsString& dictionary, std::vector<std::string>& warnings) {
+                                  return writeDictionaryBeside(clump, path, *dictionaries,
+                                                               dictionary, warnings);
+                              });
                 }
             };
         }
@@ -251,6 +294,9 @@ class Run {
         };
         extraction.strayTriangles = [this, shownFile](const StrayTriangles& stray) {
             modelWarnings.strayTriangles(shownFile, stray);
+        };
+        extraction.findings = [this, shownFile](const ModelFindings& found) {
+            modelWarnings.findings(shownFile, found);
         };
         extraction.failedLater = [this, shownFile](std::exception_ptr failure) {
             try {
@@ -290,11 +336,39 @@ class Run {
         failed(shownFile, currentFailure(output.utf8(), msg::mdl2dff::kExtractionFailed.text));
     }
 
-    // A model's glTF file that was not written: "FILE: warning: model "NAME": no glTF
-    // file: MESSAGE (CAUSE)".
-    void gltfFailed(const std::string& shownFile, const RsString& modelName,
-                    std::exception_ptr failure) {
-        ++tally.gltfNotWritten;
+    enum class Beside { kGltf, kDictionary };
+
+    // Makes a file of the model's clump (`make` writes it, naming it and saying what it left
+    // out) for the model's batch, or says why it could not.
+    template <typename Make>
+    void addBeside(const BesideFiles& beside, Beside kind, const std::string& shownFile,
+                   const RsString& modelName, Make make) {
+        const auto failed = [this, kind, shownFile, modelName](std::exception_ptr failure) {
+            besideFailed(kind, shownFile, modelName, failure);
+        };
+        try {
+            RsString path;
+            std::vector<std::string> warnings;
+            std::unique_ptr<RsReplacingFileOutStream> file = make(path, warnings);
+            beside.addOptional(
+                std::move(file),
+                [this, path, warnings] {
+                    for (const std::string& warning : warnings) {
+                        output.about(output.shownPath(path.text()), output.shown(warning));
+                    }
+                    output.written(path.text());
+                },
+                failed);
+        } catch (...) {
+            beside.then([failed, failure = std::current_exception()] { failed(failure); });
+        }
+    }
+
+    // A model's glTF file or dictionary that was not written: "FILE: warning: model "NAME":
+    // no glTF file: MESSAGE (CAUSE)".
+    void besideFailed(Beside kind, const std::string& shownFile, const RsString& modelName,
+                      std::exception_ptr failure) {
+        ++(kind == Beside::kGltf ? tally.gltfNotWritten : tally.dictionariesNotWritten);
         std::string reason;
         try {
             std::rethrow_exception(failure);
@@ -302,8 +376,10 @@ class Run {
             reason = currentFailure(output.utf8(), msg::mdl2dff::kExtractionFailed.text);
         }
         const std::string name = output.shown(modelName.text());
-        output.about(shownFile,
-                     formatMessage(msg::mdl2dff::kNoGltfFile, name.c_str(), reason.c_str()).text());
+        output.about(shownFile, formatMessage(kind == Beside::kGltf ? msg::mdl2dff::kNoGltfFile
+                                                                    : msg::mdl2dff::kNoDictionary,
+                                              name.c_str(), reason.c_str())
+                                    .text());
     }
 
     // Warns when the file was written by another input of the run before.
@@ -328,6 +404,7 @@ class Run {
     CommandOutput& output;
     Warnings modelWarnings;
     PreviewLoader& preview;
+    const DictionaryOptions* dictionaries;  // null without --textures
     WrittenFiles written;
     Tally tally;
     RsReplacingFileBatch batch;
@@ -343,6 +420,19 @@ int convertAll(const Options& options, CommandOutput& output) {
     if (options.preview && !preview.load(problem)) {
         output.say(output.shown(problem));
         return kMdl2dffFailure;
+    }
+
+    // The pictures' folder is read once, before anything is written.
+    std::optional<DictionaryOptions> dictionaries;
+    if (!options.textures.folder.empty()) {
+        try {
+            dictionaries.emplace(DictionaryOptions{PictureFolder(options.textures.folder),
+                                                   options.textures.settingsFor(options.version),
+                                                   options.version});
+        } catch (...) {
+            output.say(currentFailure(output.utf8(), msg::mdl2dff::kExtractionFailed.text));
+            return kMdl2dffFailure;
+        }
     }
 
     // Unlike the window, whose chooser only offers folders that exist, a script names its
@@ -361,7 +451,7 @@ int convertAll(const Options& options, CommandOutput& output) {
     // No model replaces a file the run is still to read, or has read.
     RsRunInputs runInputs;
     holdRunInputs(runInputs, inputs);
-    Run run(options, output, preview);
+    Run run(options, output, preview, dictionaries ? &*dictionaries : nullptr);
     for (const InputFile& input : inputs) {
         run.convert(input);
     }

@@ -7,12 +7,14 @@
 namespace msg::mdl2dff {
 
 inline constexpr char kUsage[] =
-    "usage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] [--gltf] "
-    "FILE.mdl|FOLDER...\n";
+    "usage: mdl2dff [-o DIR] [-q] [-r] [--rw-version V] [--ignore-checksum] [--preview]\n"
+    "               [--gltf] [--textures DIR [--txd-platform d3d8|d3d9]\n"
+    "               [--texture-format dxt|8888]] FILE.mdl|FOLDER...\n";
 
 inline constexpr char kHelp[] =
-    "usage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] [--gltf] "
-    "FILE.mdl|FOLDER...\n"
+    "usage: mdl2dff [-o DIR] [-q] [-r] [--rw-version V] [--ignore-checksum] [--preview]\n"
+    "               [--gltf] [--textures DIR [--txd-platform d3d8|d3d9]\n"
+    "               [--texture-format dxt|8888]] FILE.mdl|FOLDER...\n"
     "Converts every model of each Quelvor model file into DIR/NAME.dff. A FOLDER\n"
     "gives its *.mdl files, in name order. A FILE of - is standard input.\n"
     "\n"
@@ -21,9 +23,17 @@ inline constexpr char kHelp[] =
     "                     at the end\n"
     "  -r, --recursive    also convert the *.mdl files below each FOLDER, each into\n"
     "                     the same subfolder of DIR\n"
+    "  --rw-version V     write for RenderWare V: 3.3.0.2, 3.4.0.3, 3.5.0.0, 3.6.0.3\n"
+    "                     (the default) or another 3.x.y.z from 3.1.0.1 to 3.7.0.2\n"
     "  --ignore-checksum  convert compressed files whose checksum says they are damaged\n"
     "  --preview          also write a picture of each model, DIR/NAME.png\n"
     "  --gltf             also write each model as glTF 2.0, DIR/NAME.glb\n"
+    "  --textures DIR     also write the texture dictionary of each model, DIR/NAME.txd,\n"
+    "                     of the pictures in DIR its materials name (NAME.png, .tga,\n"
+    "                     .bmp, .jpg, .jpeg, any case)\n"
+    "  --txd-platform P   d3d8 or d3d9 (default: d3d8 for a RenderWare version before\n"
+    "                     3.5, d3d9 from 3.5 on)\n"
+    "  --texture-format F dxt (DXT1, or DXT5 with alpha; the default) or 8888\n"
     "  -h, --help         show this help\n"
     "  --version          show the version\n"
     "\n"
@@ -31,6 +41,9 @@ inline constexpr char kHelp[] =
 
 // What the values of the options must be, in "-o needs a folder".
 inline constexpr char kNeedsFolder[] = "a folder";
+inline constexpr char kNeedsVersion[] =
+    "a RenderWare version: 3.3.0.2, 3.4.0.3, 3.5.0.0, 3.6.0.3 or another 3.x.y.z from 3.1.0.1 "
+    "to 3.7.0.2";
 
 inline constexpr MessageFormat kNoPreview{
     "--preview is not available: this mdl2dff was built without pictures", 0};
@@ -52,10 +65,22 @@ inline constexpr MessageFormat kSummary{"%u %s, %u %s written, %u %s failed", 12
 inline constexpr MessageFormat kGltfSummary{"; %u glTF %s not written", 64};
 // A model whose glTF file cannot be made keeps its .dff: the reason, with its cause.
 inline constexpr MessageFormat kNoGltfFile{"warning: model \"%s\": no glTF file: %s", 256};
+// The same for the texture dictionary of --textures.
+inline constexpr MessageFormat kDictionarySummary{"; %u texture %s not written", 64};
+inline constexpr MessageFormat kNoDictionary{"warning: model \"%s\": no texture dictionary: %s",
+                                             256};
+inline constexpr char kDictionary[] = "dictionary";
+inline constexpr char kDictionaries[] = "dictionaries";
 inline constexpr char kFile[] = "file";
 inline constexpr char kFiles[] = "files";
 inline constexpr char kModel[] = "model";
 inline constexpr char kModels[] = "models";
+
+// What dffinfo --check would find in a model's file that a game gets wrong: the first
+// finding, and how many more there are.
+inline constexpr MessageFormat kModelFinding{"warning: model \"%s\": %s", 64};
+inline constexpr MessageFormat kModelFindings{
+    "warning: model \"%s\": %s (and %u more that dffinfo --check finds)", 128};
 
 // The words of msg::kStrayTriangles, in one and many.
 inline constexpr char kTriangleNames[] = "triangle names";

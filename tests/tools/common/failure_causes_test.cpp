@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/inflator_payloads.h"
 #include "fixtures/model_file.h"
 #include "fixtures/model_file_builder.h"
 #include "tests/support/test_support.h"
@@ -28,7 +29,30 @@ Bytes cutTo(Bytes bytes, size_t size) {
     return bytes;
 }
 
-// The compressed file of `data`, its bytes from `start` on changed by `damage`.
+// A model file without models, and behind it 2,000 bytes that do not compress (which zlib
+// stores as they are) or mesh data as model files hold it (which it codes): data whose
+// compressed form stays the same whatever the fixtures' models become.
+Bytes steadyData(bool compressible) {
+    Bytes data = fixture::buildModelFile(std::vector<fixture::Model>()).bytes;
+    if (compressible) {
+        const std::vector<uint8_t> meshes = fixture::payload::modelLike(2000);
+        data.insert(data.end(), meshes.begin(), meshes.end());
+        return data;
+    }
+    fixture::payload::Noise noise(7);
+    for (int i = 0; i < 2000; ++i) {
+        data.push_back(static_cast<uint8_t>(noise.next()));
+    }
+    return data;
+}
+
+// The compressed file of `data`, cut after half its bytes.
+Bytes compressedAndCut(const Bytes& data) {
+    const Bytes bytes = fixture::compressModelData(data, static_cast<uint32_t>(data.size()));
+    return cutTo(bytes, bytes.size() / 2);
+}
+
+// The compressed file of `data`, its bytes changed by `damage`.
 Bytes compressedAndDamaged(const Bytes& data, const std::function<void(Bytes&)>& damage) {
     Bytes bytes = fixture::compressModelData(data, static_cast<uint32_t>(data.size()));
     damage(bytes);
@@ -130,12 +154,13 @@ std::vector<CauseCase> rows() {
          "failed reading 2 Byte from file (file cut short: it "
          "has 9 bytes, and its data needs 10)"},
         {"CompressedCutInItsData", "mdl",
-         [](const std::string&) {
-             const Bytes bytes = twoModels().compressed();
-             return cutTo(bytes, bytes.size() / 2);
-         },
+         [](const std::string&) { return compressedAndCut(steadyData(true)); },
          "input overflow (file cut short: its compressed data ends "
-         "after 567 of the 1312 bytes it unpacks to)"},
+         "after 939 of the 2036 bytes it unpacks to)"},
+        {"CompressedCutInAStoredBlock", "mdl",
+         [](const std::string&) { return compressedAndCut(steadyData(false)); },
+         "invalide uncompressed block (file cut short: its compressed data ends after 0 of the "
+         "2036 bytes it unpacks to)"},
         {"CompressedUnknownBlockType", "mdl",
          [](const std::string&) {
              return compressedAndDamaged(twoModels().bytes, [](Bytes& bytes) {
@@ -160,11 +185,11 @@ std::vector<CauseCase> rows() {
          "not deflated data (damaged compressed data)"},
         {"CompressedChecksum", "mdl",
          [](const std::string&) {
-             return compressedAndDamaged(twoModels().bytes,
+             return compressedAndDamaged(steadyData(true),
                                          [](Bytes& bytes) { bytes.back() ^= 0x01; });
          },
-         "compressed data is damaged: checksum DF5BE77C, expected "
-         "DF5BE77D (--ignore-checksum converts it anyway)"},
+         "compressed data is damaged: checksum CBB51624, expected "
+         "CBB51625 (--ignore-checksum converts it anyway)"},
         {"CompressedListPastItsData", "mdl",
          [](const std::string&) {
              Bytes data = twoModels().bytes;

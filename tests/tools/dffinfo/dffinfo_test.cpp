@@ -217,12 +217,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(InspectDff, AStreamOfAnotherKindFailsWithTheHeaderMessageInHex) {
     TreeRecorder tree;
-    const DffDescription description = inspectBytes(cat({header(0x16, 4), u32s({0})}), &tree);
-    EXPECT_EQ(tree.lines, (std::vector<std::string>{"0 0 22 4 {", "1 12 stray 4", "}"}))
-        << "a texture dictionary, shown as far as it goes";
+    const DffDescription description = inspectBytes(cat({header(0x1A, 4), u32s({0})}), &tree);
+    EXPECT_EQ(tree.lines, (std::vector<std::string>{"0 0 26 4 {", "1 12 stray 4", "}"}))
+        << "a geometry list, shown as far as it goes";
     EXPECT_FALSE(description.read);
     EXPECT_EQ(description.error,
-              "expected header of type 0x10 at position 0, but got 0x16 instead");
+              "expected header of type 0x10 at position 0, but got 0x1A instead");
 }
 
 TEST(InspectDff, OnlyKnownFirstSectionsAreRenderWareStreams) {
@@ -452,8 +452,6 @@ TEST(DffInfoStrings, KeepEveryByte) {
     EXPECT_EQ(describeStamp(0x1803FFFF), "3.6.0.3 build 0xffff");
     EXPECT_EQ(describeStamp(0x0C02FFFF), "3.3.0.2 build 0xffff");
     EXPECT_EQ(describeStamp(0x310), "0x310");
-    EXPECT_EQ(libraryVersion(0x1803FFFF), 0x36003u);
-    EXPECT_EQ(libraryVersion(0x310), 0x31000u);
 }
 
 }  // namespace

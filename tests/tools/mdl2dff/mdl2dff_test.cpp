@@ -21,6 +21,11 @@ Outcome run(const std::vector<std::string>& arguments, bool utf8Terminal = true)
     return runCaptured(runMdl2dff, arguments, utf8Terminal);
 }
 
+const char kUsage[] =
+    "usage: mdl2dff [-o DIR] [-q] [-r] [--rw-version V] [--ignore-checksum] [--preview]\n"
+    "               [--gltf] [--textures DIR [--txd-platform d3d8|d3d9]\n"
+    "               [--texture-format dxt|8888]] FILE.mdl|FOLDER...\n";
+
 // The last line of a run without -q.
 std::string summary(const std::string& counts) {
     return "mdl2dff: " + counts + "\n";
@@ -135,28 +140,45 @@ struct UsageCase {
 
 class Mdl2dffUsage : public testing::TestWithParam<UsageCase> {};
 
+const std::string kNeedsVersion =
+    "--rw-version needs a RenderWare version: 3.3.0.2, 3.4.0.3, 3.5.0.0, 3.6.0.3 or another "
+    "3.x.y.z from 3.1.0.1 to 3.7.0.2";
+
 TEST_P(Mdl2dffUsage, IsRefusedWithTheUsage) {
     Outcome result = run(GetParam().arguments);
     EXPECT_EQ(result.status, kMdl2dffUsageError);
-    EXPECT_EQ(result.err, "mdl2dff: " + GetParam().problem +
-                              "\nusage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] "
-                              "[--gltf] FILE.mdl|FOLDER...\n");
+    EXPECT_EQ(result.err, "mdl2dff: " + GetParam().problem + "\n" + kUsage);
     EXPECT_EQ(result.out, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     BadArguments, Mdl2dffUsage,
-    testing::Values(UsageCase{"NoFile", {}, "no input file"},
-                    UsageCase{"OptionsAlone", {"-q", "--output=out"}, "no input file"},
-                    UsageCase{"FolderMissing", {"-o"}, "-o needs a folder"},
-                    // An empty folder would be the root of the file system.
-                    UsageCase{"FolderEmpty", {"-o", "", "a.mdl"}, "-o needs a folder"},
-                    UsageCase{"Unknown", {"-x", "a.mdl"}, "unknown option '-x'"},
-                    UsageCase{"Near",
-                              {"--quite", "a.mdl"},
-                              "unknown option '--quite' (did you mean '--quiet'?)"},
-                    // What the user typed is shown, but cannot send the terminal commands.
-                    UsageCase{"Escaped", {"-\x1B[2J", "a.mdl"}, "unknown option '-\\x1B[2J'"}),
+    testing::Values(
+        UsageCase{"NoFile", {}, "no input file"},
+        UsageCase{"OptionsAlone", {"-q", "--output=out"}, "no input file"},
+        UsageCase{"FolderMissing", {"-o"}, "-o needs a folder"},
+        // An empty folder would be the root of the file system.
+        UsageCase{"FolderEmpty", {"-o", "", "a.mdl"}, "-o needs a folder"},
+        UsageCase{"Unknown", {"-x", "a.mdl"}, "unknown option '-x'"},
+        UsageCase{
+            "Near", {"--quite", "a.mdl"}, "unknown option '--quite' (did you mean '--quiet'?)"},
+        // What the user typed is shown, but cannot send the terminal commands.
+        UsageCase{"Escaped", {"-\x1B[2J", "a.mdl"}, "unknown option '-\\x1B[2J'"},
+        UsageCase{"VersionMissing", {"--rw-version"}, kNeedsVersion},
+        UsageCase{"VersionOfNoRelease", {"--rw-version", "3.8.0.0", "a.mdl"}, kNeedsVersion},
+        UsageCase{"VersionOfTwoParts", {"--rw-version=3.6", "a.mdl"}, kNeedsVersion},
+        UsageCase{"OtherPlatform",
+                  {"--textures", "t", "--txd-platform", "ps2", "a.mdl"},
+                  "--txd-platform needs d3d8 or d3d9"},
+        UsageCase{"OtherTextureFormat",
+                  {"--textures", "t", "--texture-format", "dxt3", "a.mdl"},
+                  "--texture-format needs dxt or 8888"},
+        UsageCase{"PlatformWithoutTextures",
+                  {"--txd-platform", "d3d8", "a.mdl"},
+                  "--txd-platform needs --textures DIR"},
+        UsageCase{"FormatWithoutTextures",
+                  {"--texture-format", "8888", "a.mdl"},
+                  "--texture-format needs --textures DIR"}),
     CaseName());
 
 TEST_F(Mdl2dff, GltfWritesAGlbBesideEachDff) {
@@ -169,6 +191,61 @@ TEST_F(Mdl2dff, GltfWritesAGlbBesideEachDff) {
         ASSERT_GE(glb.size(), 4u) << name;
         EXPECT_EQ(Bytes(glb.begin(), glb.begin() + 4), textBytes("glTF")) << name;
     }
+}
+
+// The release asked for reaches every file of the run, in its first header at least; what
+// it lays out is pinned by the tests of written bytes.
+TEST_F(Mdl2dff, RwVersionStampsTheFilesOfTheRun) {
+    const std::string file = modelFile("a.mdl", {"tree", "rock"});
+    Outcome result = run({"-q", "--rw-version", "3.4.0.3", "-o", dir.path(), file});
+    EXPECT_EQ(result.status, kMdl2dffSuccess) << result.err;
+    EXPECT_EQ(result.out + result.err, "");
+    for (const char* name : {"tree.dff", "rock.dff"}) {
+        const Bytes dff = readFile(dir.file(name));
+        ASSERT_GE(dff.size(), 12u) << name;
+        EXPECT_EQ(toHex(Bytes(dff.begin() + 8, dff.begin() + 12)), "ff ff 03 10") << name;
+    }
+}
+
+// One warning per model of what dffinfo --check would find that a game gets wrong: an error,
+// or a warning of the game's own; other warnings are the model's data and said by the check.
+TEST_F(Mdl2dff, AModelWhoseFileTheCheckWouldFaultIsWarnedAboutOnce) {
+    fixture::Model culled = fixture::triangleModel("culled");
+    culled.meshes[0].sphere = {0, 0, 0, 0.1f};
+    fixture::Model twice = fixture::triangleModel("twice", fixture::format::kSkinned);
+    fixture::Node root = fixture::node("twice", {fixture::node("arm")});
+    root.skeleton = std::vector<fixture::Bone>{{5, 0, 0}, {5, 0, 1}};
+    twice.nodes = {root};
+    twice.meshes[0].boneMatrices = std::vector<fixture::Matrix>(4, fixture::identityMatrix());
+    fixture::Model heavy = fixture::triangleModel("heavy");
+    heavy.meshes[0].format = fixture::format::kSkinned;
+    heavy.meshes[0].boneMatrices = std::vector<fixture::Matrix>(4, fixture::identityMatrix());
+    for (fixture::Vertex& vertex : heavy.meshes[0].vertices) {
+        vertex.weights = {0.5f, 0.5f, 0.5f, 0.5f};  // a warning of the model's data alone
+    }
+    const std::string file = dir.file("found.mdl");
+    writeFile(file, fixture::buildModelFile({culled, twice, heavy, fixture::triangleModel("clean")})
+                        .compressed());
+    Outcome result = run({"-q", "-o", dir.path(), file});
+    EXPECT_EQ(result.status, kMdl2dffSuccess);
+    EXPECT_EQ(result.err,
+              "mdl2dff: " + file +
+                  ": warning: model \"culled\": geometry 0: its bounding sphere leaves out 3 "
+                  "vertices (the first: vertex 0): engines cull the geometry while it is in view\n"
+                  "mdl2dff: " +
+                  file +
+                  ": warning: model \"twice\": 1 bone hierarchy entry has the bone id of an "
+                  "earlier entry of the hierarchy (the first: frame 0, entries 0 and 1, bone 5)\n");
+
+    // Several findings are one line, with how many more there are.
+    fixture::Model both = culled;
+    both.meshes[0].materials[0].texture = std::string(32, 'x');  // the whole field
+    writeFile(file, fixture::buildModelFile({both}).compressed());
+    EXPECT_EQ(run({"-q", "-o", dir.path(), file}).err,
+              "mdl2dff: " + file +
+                  ": warning: model \"culled\": geometry 0: its bounding sphere leaves out 3 "
+                  "vertices (the first: vertex 0): engines cull the geometry while it is in view "
+                  "(and 1 more that dffinfo --check finds)\n");
 }
 
 TEST_F(Mdl2dff, AModelWithoutItsGltfFileKeepsItsDffAndTheRunGoesOn) {
@@ -189,6 +266,11 @@ TEST_F(Mdl2dff, AModelWithoutItsGltfFileKeepsItsDffAndTheRunGoesOn) {
                               "/c.dff\n" + out + "/d.dff\n" + out + "/d.glb\n");
     EXPECT_EQ(result.err,
               "mdl2dff: " + abc +
+                  ": warning: model \"b\": geometry 0: 1 triangle names a material past the 1 "
+                  "of the material list (the first: triangle 0, material 1) (and 1 more that "
+                  "dffinfo --check finds)\n"
+                  "mdl2dff: " +
+                  abc +
                   ": warning: model \"b\": no glTF file: geometry 0: 1 triangle names a "
                   "material past the 1 of the material list (the first: triangle 0, material "
                   "1)\n"
@@ -210,10 +292,7 @@ TEST_F(Mdl2dff, AModelWithoutItsGltfFileKeepsItsDffAndTheRunGoesOn) {
 TEST_F(Mdl2dff, HelpAndTheEndOfTheOptions) {
     Outcome help = run({"--help"});
     EXPECT_EQ(help.status, kMdl2dffSuccess);
-    EXPECT_EQ(help.out.rfind("usage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] "
-                             "[--gltf] FILE.mdl|FOLDER...\n",
-                             0),
-              0u);
+    EXPECT_EQ(help.out.rfind(kUsage, 0), 0u);
     EXPECT_EQ(run({"-h"}).out, help.out);
 
     // After "--" even a name that starts with a dash is a file.
