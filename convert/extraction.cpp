@@ -92,6 +92,8 @@ struct Ledger {
     struct Converted {
         std::string key;  // of its path, as the file system compares paths
         RsString name;
+        RsString path;
+        uint32_t index;  // the model's first place in the list
     };
     struct File {
         std::vector<uint32_t> models;  // the different models written to it, in order
@@ -171,6 +173,7 @@ class Run {
           dataSize(list.dataSize()),
           folder(directory),
           version(options.version),
+          placeModel(options.placeModel),
           reports(std::make_shared<Reports>(Reports{options.written, options.sharedName,
                                                     options.strayTriangles, options.findings,
                                                     options.writtenClump})),
@@ -178,15 +181,16 @@ class Run {
           sequence(files.newSequence()),
           placed(std::make_shared<Ledger>()) {}
 
-    // `last`: no model of the list comes after this one.
-    void take(uint32_t offset, bool last) {
+    // The model at `offset`, at `index` in the list; `last`: no model of the list comes
+    // after this one.
+    void take(uint32_t offset, uint32_t index, bool last) {
         if (ledger.converted.count(offset) != 0) {
             ledger.repeated(offset);
             batch.add(sequence, [placed = placed, offset] { placed->repeated(offset); });
             return;
         }
         const Ledger::Converted model =
-            convert(offset, false, last, [placed = placed, offset](const auto& converted) {
+            convert(offset, index, false, last, [placed = placed, offset](const auto& converted) {
                 placed->convertedModel(offset, converted);
             });
         ledger.convertedModel(offset, model);
@@ -243,13 +247,17 @@ class Run {
     // `releasing`, the model file's data is let go once the model is read, when nothing
     // more will be read from it.
     template <typename PlacedAs>
-    Ledger::Converted convert(uint32_t offset, bool again, bool releasing, PlacedAs placedAs) {
+    Ledger::Converted convert(uint32_t offset, uint32_t index, bool again, bool releasing,
+                              PlacedAs placedAs) {
         std::shared_ptr<QvrModel> model = models.modelAt(offset);
         RsString name(model->getName());
         requireReasonableClump(*model, dataSize);
         StrayTriangles stray = again ? StrayTriangles{} : strayTrianglesOf(*model);
-        const RsString path = outputPathFor(folder, name);
-        Ledger::Converted converted{fileSystem::nameKey(path.text()), name};
+        // A model written again goes where it went the first time.
+        const RsString path = again        ? ledger.converted.at(offset).path
+                              : placeModel ? placeModel(outputPathFor(folder, name), name, index)
+                                           : outputPathFor(folder, name);
+        Ledger::Converted converted{fileSystem::nameKey(path.text()), name, path, index};
         // The last model of the list, after which no file is due to hold another: the
         // inflated data would only wait with the model's arrays for the clump to be built.
         if (releasing && ledger.othersHoldTheirModels(converted.key)) {
@@ -266,21 +274,22 @@ class Run {
             found.findings = toldFindings(*clump);
         }
         auto output = std::make_unique<RsReplacingFileOutStream>(path.text());
+        const bool replacesAFile = output->replacesAFile();
         clump->write(*output);
-        batch.add(
-            sequence, std::move(output),
-            [reports = reports, path, name, again, stray, found = std::move(found)]() mutable {
-                if (reports->written) {
-                    reports->written({path, name, again});
-                }
-                if (stray.triangles != 0 && reports->strayTriangles) {
-                    stray.modelName = name;
-                    reports->strayTriangles(stray);
-                }
-                if (!found.findings.empty()) {
-                    reports->findings(found);
-                }
-            });
+        batch.add(sequence, std::move(output),
+                  [reports = reports, path, name, again, index, replacesAFile, stray,
+                   found = std::move(found)]() mutable {
+                      if (reports->written) {
+                          reports->written({path, name, again, index, replacesAFile});
+                      }
+                      if (stray.triangles != 0 && reports->strayTriangles) {
+                          stray.modelName = name;
+                          reports->strayTriangles(stray);
+                      }
+                      if (!found.findings.empty()) {
+                          reports->findings(found);
+                      }
+                  });
         if (reports->writtenClump) {
             try {
                 reports->writtenClump(path, name, *clump, Beside(batch, sequence));
@@ -328,7 +337,7 @@ class Run {
             Ledger::File& file = ledger.files.at(key);
             if (file.due != file.onDisk) {
                 const uint32_t due = file.due;
-                convert(due, true, false,
+                convert(due, ledger.converted.at(due).index, true, false,
                         [placed = placed, key, due](const auto&) { placed->rewritten(key, due); });
                 file.onDisk = due;
             }
@@ -362,6 +371,7 @@ class Run {
     const uint32_t dataSize;
     const char* folder;
     const RwVersion version;
+    const std::function<RsString(const RsString&, const RsString&, uint32_t)> placeModel;
     const std::shared_ptr<const Reports> reports;
     RsReplacingFileBatch& batch;
     std::shared_ptr<RsReplacingFileBatch::Sequence> sequence;
@@ -457,7 +467,7 @@ void extractModels(RsInStream& input, const char* outputDirectory,
     try {
         const std::vector<uint32_t>& offsets = models->modelOffsets();
         for (size_t i = 0; i < offsets.size(); ++i) {
-            run.take(offsets[i], i + 1 == offsets.size());
+            run.take(offsets[i], static_cast<uint32_t>(i), i + 1 == offsets.size());
         }
     } catch (...) {
         run.stop(std::current_exception());

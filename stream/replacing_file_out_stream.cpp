@@ -47,6 +47,7 @@ std::string folderOf(const std::string& path) {
 constexpr int kAttempts = 100;
 
 bool namedTemporariesOnly = false;
+bool nothingWritten = false;
 
 }  // namespace
 
@@ -57,6 +58,10 @@ std::string temporaryNameFor(const std::string& path) {
 
 void RsReplacingFileOutStream::useNamedTemporaries(bool named) {
     namedTemporariesOnly = named;
+}
+
+void RsReplacingFileOutStream::writeNothing(bool nothing) {
+    nothingWritten = nothing;
 }
 
 RsReplacingFileOutStream::RsReplacingFileOutStream(const char* path, OutputPath kind)
@@ -85,7 +90,11 @@ RsReplacingFileOutStream::RsReplacingFileOutStream(const char* path, OutputPath 
     if (RsRunInputs::holds(target.text())) {
         throwMessage(msg::kOutputIsInput, shownPath.text());
     }
-    requireReplaceable();
+    existed = requireReplaceable();
+    if (nothingWritten) {
+        dry = true;
+        return;
+    }
     createTemporary();
     // Section trees are written as many small records; a larger buffer keeps that to a
     // few system calls per megabyte.
@@ -137,6 +146,10 @@ RsReplacingFileOutStream::~RsReplacingFileOutStream() {
 }
 
 void RsReplacingFileOutStream::write(const void* data, uint32_t count) {
+    if (dry) {
+        unflushed += count;
+        return;
+    }
     errno = 0;
     if (file == nullptr || std::fwrite(data, count, 1, file) != 1) {
         failWriting(errno, count);
@@ -151,6 +164,9 @@ void RsReplacingFileOutStream::commit() {
 }
 
 void RsReplacingFileOutStream::handOver() {
+    if (dry) {
+        return;
+    }
     if (file == nullptr) {
         failWriting(0, unflushed);
     }
@@ -161,6 +177,9 @@ void RsReplacingFileOutStream::handOver() {
 }
 
 void RsReplacingFileOutStream::complete() {
+    if (dry) {
+        return;
+    }
     if (file == nullptr) {
         failWriting(0, unflushed);
     }
@@ -185,6 +204,10 @@ bool RsReplacingFileOutStream::completedWithItsFileSystem(std::map<uint64_t, boo
 }
 
 void RsReplacingFileOutStream::putInPlace() {
+    if (dry) {
+        unflushed = 0;
+        return;
+    }
     if (direct) {
         std::FILE* closing = adopted ? nullptr : file;
         file = nullptr;

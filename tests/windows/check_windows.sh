@@ -159,7 +159,7 @@ cat >"$work/cases.expected" <<'EXPECTED'
 mdl2dff: cases-a.mdl: warning: 2 models give the file name body.dff; it holds the last, "body"
 mdl2dff: cases-a.mdl: warning: 2 models give the file name étè.dff; it holds the last, "étè"
 mdl2dff: cases-b.mdl: warning: model "ARM" replaces "arm" of cases-a.mdl in out/ARM.dff
-mdl2dff: 2 files, 7 models written, 0 files failed
+mdl2dff: 2 files, 7 models written to 4 files (3 replaced by a later model of the same name), 0 files failed
 EXPECTED
 diff -u "$work/cases.expected" "$work/cases.msg" || fail "mdl2dff.exe warns otherwise of names that meet"
 [ "$(ls "$work/cases/out" | wc -l)" -eq 4 ] || fail "names that meet gave $(ls "$work/cases/out")"

@@ -72,7 +72,11 @@ void CommandOutput::written(const std::string& path) {
     if (silent) {
         return;
     }
-    line(out, escapeControlCharacters(nativeSeparators(path)) + "\n");
+    print(escapeControlCharacters(nativeSeparators(path)) + "\n");
+}
+
+void CommandOutput::print(const std::string& text) {
+    line(out, text);
     errno = 0;
     if (std::fflush(out) != 0 && outError == 0) {
         outError = errno != 0 ? errno : EIO;

@@ -52,6 +52,9 @@ class CommandOutput {
     // system took (separators aside), control characters escaped. Each line is handed on at
     // once, so that a reader of a pipe sees each file as soon as it is there.
     void written(const std::string& path);
+    // Text of the program's own on standard output (a listing, a report), as given: already
+    // shown, with its line ends. Handed on at once, like the paths.
+    void print(const std::string& text);
 
     // Whether everything printed on standard output reached it; when not, says so (see
     // sayOutputFailed in command_line.h). `earlierError` is the errno of a write that failed

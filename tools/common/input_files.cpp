@@ -9,6 +9,7 @@
 #include "core/finding_text.h"
 #include "stream/file_system.h"
 #include "stream/run_inputs.h"
+#include "tools/common/command_output.h"
 #include "tools/common/common_messages.h"
 #include "tools/common/wildcards.h"
 
@@ -164,6 +165,15 @@ void holdRunInputs(RsRunInputs& run, const std::vector<InputFile>& inputs) {
             run.add(input.path.c_str());
         }
     }
+}
+
+RunInputFiles::RunInputFiles(const std::vector<std::string>& operands, const InputKind& kind,
+                             bool recursive, CommandOutput& output)
+    : inputs(collectInputFiles(operands, kind, recursive,
+                               [&output](const std::string& path, const std::string& text) {
+                                   output.about(output.shownPath(path), output.shown(text));
+                               })) {
+    holdRunInputs(held, inputs);
 }
 
 std::string outputFolderOf(const std::string& folder, const InputFile& input) {

@@ -85,15 +85,9 @@ class Command {
             output.say(problem);
             return kDff2gltfFailure;
         }
-        const std::vector<InputFile> inputs =
-            collectInputFiles(options.files, kModelFiles, options.recursive,
-                              [this](const std::string& path, const std::string& text) {
-                                  output.about(output.shownPath(path), output.shown(text));
-                              });
         // No output replaces a file the run is still to read, or has read.
-        RsRunInputs runInputs;
-        holdRunInputs(runInputs, inputs);
-        for (const InputFile& input : inputs) {
+        const RunInputFiles inputs(options.files, kModelFiles, options.recursive, output);
+        for (const InputFile& input : inputs.files()) {
             if (!convert(input)) {
                 status = kDff2gltfFailure;
             }

@@ -86,15 +86,9 @@ class Command {
         : options(chosen), pictures(std::move(folder)), output(shown) {}
 
     int run() {
-        const std::vector<InputFile> inputs =
-            collectInputFiles(options.files, kModelFiles, options.recursive,
-                              [this](const std::string& path, const std::string& text) {
-                                  output.about(output.shownPath(path), output.shown(text));
-                              });
         // No dictionary replaces a file the run is still to read, or has read.
-        RsRunInputs runInputs;
-        holdRunInputs(runInputs, inputs);
-        for (const InputFile& input : inputs) {
+        const RunInputFiles inputs(options.files, kModelFiles, options.recursive, output);
+        for (const InputFile& input : inputs.files()) {
             convert(input);
         }
         batch.commit();

@@ -186,11 +186,8 @@ class Run {
 int readAll(const Options& options, CommandOutput& output) {
     int status = kCommandSuccess;
     std::FILE* const outStream = output.standardOutput();
-    const std::vector<InputFile> inputs =
-        collectInputFiles(options.operands, kModelFiles, options.recursive,
-                          [&](const std::string& path, const std::string& text) {
-                              output.about(output.shownPath(path), output.shown(text));
-                          });
+    const RunInputFiles given(options.operands, kModelFiles, options.recursive, output);
+    const std::vector<InputFile>& inputs = given.files();
     std::vector<const char*> files;
     for (const InputFile& input : inputs) {
         files.push_back(input.path.c_str());

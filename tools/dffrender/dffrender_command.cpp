@@ -249,22 +249,13 @@ class Command {
     }
 
   private:
-    std::vector<InputFile> inputs() {
-        return collectInputFiles(options.files, kModelFiles, options.recursive,
-                                 [this](const std::string& path, const std::string& text) {
-                                     output.about(output.shownPath(path), output.shown(text));
-                                 });
-    }
-
     // A picture per file, OUT/NAME.png, the tree of the folders mirrored below OUT.
     int drawEach(ClumpRenderer& renderer) {
         int status = kDffrenderSuccess;
         OutputNames written;
-        const std::vector<InputFile> files = inputs();
         // No picture replaces a file it is drawn from.
-        RsRunInputs runInputs;
-        holdRunInputs(runInputs, files);
-        for (const InputFile& input : files) {
+        const RunInputFiles inputs(options.files, kModelFiles, options.recursive, output);
+        for (const InputFile& input : inputs.files()) {
             const std::string shownFile = output.shownInput(input.path);
             if (!input.problem.empty()) {
                 output.about(shownFile, output.shown(input.problem));
@@ -331,10 +322,8 @@ class Command {
         // first row. A file that cannot be opened gets one tile, for its message.
         std::vector<std::string> files;
         int status = kDffrenderSuccess;
-        const std::vector<InputFile> given = inputs();
-        RsRunInputs runInputs;
-        holdRunInputs(runInputs, given);
-        for (const InputFile& input : given) {
+        const RunInputFiles given(options.files, kModelFiles, options.recursive, output);
+        for (const InputFile& input : given.files()) {
             if (input.problem.empty()) {
                 files.push_back(input.path);
             } else {

@@ -14,6 +14,8 @@
 
 #include "convert/extraction.h"
 #include "core/eight_bit_text.h"
+#include "core/file_names.h"
+#include "core/file_paths.h"
 #include "core/messages.h"
 #include "gltf/gltf_file.h"
 #include "stream/file_system.h"
@@ -27,6 +29,7 @@
 #include "tools/common/output_folders.h"
 #include "tools/common/texture_options.h"
 #include "tools/mdl2dff/mdl2dff_messages.h"
+#include "tools/mdl2dff/model_listing.h"
 #include "tools/mdl2dff/preview_loader.h"
 #include "txd/dictionary_file.h"
 
@@ -35,7 +38,18 @@ namespace {
 // A FOLDER gives its model files.
 const InputKind kModelFiles = {".mdl", "converts"};
 
-enum Option { kOutput, kRecursive, kRwVersion, kIgnoreChecksum, kPreview, kGltf };
+enum Option {
+    kOutput,
+    kRecursive,
+    kRwVersion,
+    kIgnoreChecksum,
+    kPreview,
+    kGltf,
+    kRenameDuplicates,
+    kList,
+    kJson,
+    kDryRun,
+};
 
 const ProgramDescription kProgram = {
     "mdl2dff",
@@ -48,6 +62,10 @@ const ProgramDescription kProgram = {
         {kIgnoreChecksum, 0, "ignore-checksum", nullptr},
         {kPreview, 0, "preview", nullptr},
         {kGltf, 0, "gltf", nullptr},
+        {kRenameDuplicates, 0, "rename-duplicates", nullptr},
+        {kList, 0, "list", nullptr},
+        {kJson, 0, "json", nullptr},
+        {kDryRun, 'n', "dry-run", nullptr},
         kTexturesRow,
         kTxdPlatformRow,
         kTextureFormatRow,
@@ -59,6 +77,10 @@ struct Options {
     bool recursive = false;
     bool preview = false;
     bool gltf = false;
+    bool renameDuplicates = false;
+    bool list = false;
+    bool json = false;
+    bool dryRun = false;
     RwVersion version;
     Checksum checksum = Checksum::kVerify;
     TextureOptions textures;
@@ -103,9 +125,35 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
             case kGltf:
                 options.gltf = true;
                 break;
+            case kRenameDuplicates:
+                options.renameDuplicates = true;
+                break;
+            case kList:
+                options.list = true;
+                break;
+            case kJson:
+                options.json = true;
+                break;
+            case kDryRun:
+                options.dryRun = true;
+                break;
         }
     }
     options.files = parsed.operands;
+    if (options.json && !options.list) {
+        problem = msg::mdl2dff::kJsonWithoutList.text;
+        return false;
+    }
+    // A look writes nothing: the options of what is written have no place in it.
+    for (const GivenOption& option : parsed.options) {
+        const bool writes = option.id == kOutput || option.id == kPreview || option.id == kGltf ||
+                            option.id == kRenameDuplicates || option.id == kDryRun ||
+                            option.id == kRwVersion || isTextureOption(option);
+        if (options.list && writes) {
+            problem = formatMessage(msg::mdl2dff::kNotWithList, option.name.c_str()).text();
+            return false;
+        }
+    }
     problem = textureOptionsProblem(options.textures, false);
     return problem.empty();
 }
@@ -162,22 +210,34 @@ class Warnings {
 // The counts of the line at the end of a run.
 struct Tally {
     unsigned files = 0;
-    unsigned models = 0;  // written, each once
+    unsigned models = 0;      // written, each once
+    unsigned modelFiles = 0;  // the .dff files they went to, each once
     unsigned failed = 0;
     unsigned gltfNotWritten = 0;          // with --gltf
     unsigned dictionariesNotWritten = 0;  // with --textures
 };
 
-// "mdl2dff: 51 files, 123 models written, 2 files failed".
-std::string summary(const Tally& tally) {
+// "mdl2dff: 51 files, 123 models written, 2 files failed", and when models replaced each
+// other's files, the files that are on the disk: "... 123 models written to 120 files (3
+// replaced by a later model of the same name), ...".
+std::string summary(const Tally& tally, bool dryRun) {
+    const char* verb = dryRun ? msg::mdl2dff::kWouldBeWritten : msg::mdl2dff::kWritten;
     const auto noun = [](unsigned count, const char* one, const char* many) {
         return count == 1 ? one : many;
     };
     using namespace msg::mdl2dff;
-    std::string text = formatMessage(kSummary, tally.files, noun(tally.files, kFile, kFiles),
-                                     tally.models, noun(tally.models, kModel, kModels),
-                                     tally.failed, noun(tally.failed, kFile, kFiles))
-                           .text();
+    const unsigned replaced = tally.models - std::min(tally.models, tally.modelFiles);
+    std::string text =
+        replaced == 0
+            ? formatMessage(kSummary, tally.files, noun(tally.files, kFile, kFiles), tally.models,
+                            noun(tally.models, kModel, kModels), verb, tally.failed,
+                            noun(tally.failed, kFile, kFiles))
+                  .text()
+            : formatMessage(kSummaryReplaced, tally.files, noun(tally.files, kFile, kFiles),
+                            tally.models, noun(tally.models, kModel, kModels), verb,
+                            tally.modelFiles, noun(tally.modelFiles, kFile, kFiles), replaced,
+                            tally.failed, noun(tally.failed, kFile, kFiles))
+                  .text();
     if (tally.gltfNotWritten != 0) {
         text += formatMessage(kGltfSummary, tally.gltfNotWritten,
                               noun(tally.gltfNotWritten, kFile, kFiles))
@@ -201,6 +261,9 @@ class WrittenFiles {
         RsString modelName;
     };
 
+    // How many files there are.
+    unsigned count() const { return static_cast<unsigned>(writers.size()); }
+
     // The earlier writer of `path` when another input wrote it; the writer is now `writer`.
     std::optional<Writer> take(const RsString& path, Writer writer) {
         auto [entry, isNew] = writers.try_emplace(fileSystem::nameKey(path.text()), writer);
@@ -217,6 +280,58 @@ class WrittenFiles {
 
   private:
     std::unordered_map<std::string, Writer> writers;
+};
+
+// The model files of the whole run as --rename-duplicates names them: a model whose file
+// another model of the run has taken, in its input or an earlier one, is written as
+// NAME~2.dff, or NAME~3.dff when that is taken too, and so on.
+class TakenNames {
+  public:
+    // What a renamed file would have been, and who took that.
+    struct Rename {
+        RsString wanted;
+        WrittenFiles::Writer taker;
+    };
+
+    // The path for a model of `writer` whose name makes `path`.
+    RsString place(const RsString& path, const WrittenFiles::Writer& writer) {
+        const std::string key = fileSystem::nameKey(path.text());
+        const auto taken = takers.find(key);
+        if (taken == takers.end()) {
+            takers.emplace(key, writer);
+            return path;
+        }
+        // Numbers already given for this name are not tried again.
+        unsigned& number = nextNumbers.try_emplace(key, 2).first->second;
+        for (;; ++number) {
+            const RsString candidate = numbered(path, number);
+            const std::string candidateKey = fileSystem::nameKey(candidate.text());
+            if (takers.emplace(candidateKey, writer).second) {
+                renames.emplace(candidateKey, Rename{path, taken->second});
+                ++number;
+                return candidate;
+            }
+        }
+    }
+
+    // The rename that gave the file at `path` its name; null for a file of its own name.
+    const Rename* renameOf(const RsString& path) const {
+        const auto found = renames.find(fileSystem::nameKey(path.text()));
+        return found == renames.end() ? nullptr : &found->second;
+    }
+
+  private:
+    // DIR/NAME~N.dff for DIR/NAME.dff.
+    static RsString numbered(const RsString& path, unsigned number) {
+        std::string text = path.text();
+        const size_t extension = text.size() - std::strlen(kModelExtension) - 1;  // at ".dff"
+        text.insert(extension, "~" + std::to_string(number));
+        return RsString(text.c_str());
+    }
+
+    std::unordered_map<std::string, WrittenFiles::Writer> takers;  // by path key
+    std::unordered_map<std::string, unsigned> nextNumbers;         // by the wanted path's key
+    std::unordered_map<std::string, Rename> renames;               // by the given path's key
 };
 
 // The inputs of the command, converted one after another. Their files wait in one batch
@@ -245,7 +360,7 @@ class Run {
             return;
         }
         const std::string folder = outputFolderOf(options.outputDirectory, input);
-        const std::string folderProblem = prepareOutputFolder(folder, output);
+        const std::string folderProblem = prepareOutputFolder(folder, output, !options.dryRun);
         if (!folderProblem.empty()) {
             failed(shownFile, folderProblem);
             return;
@@ -256,14 +371,34 @@ class Run {
         extraction.checksum = options.checksum;
         extraction.version = options.version;
         extraction.batch = &batch;
+        if (options.renameDuplicates) {
+            extraction.placeModel = [this, place, shownFile](const RsString& path,
+                                                             const RsString& modelName, uint32_t) {
+                return names.place(path, {place, shownFile, modelName});
+            };
+        }
         extraction.written = [this, place, shownFile](const WrittenFile& file) {
             if (!file.again) {
                 ++tally.models;
             }
             replaced(file, place, shownFile);
-            output.written(file.path.text());
-            if (options.preview) {
-                output.written(preview.write(file.path).text());
+            tally.modelFiles = written.count();
+            renamed(file, place, shownFile);
+            // The empty name gives ".dff" (not so once renamed, "~2.dff").
+            const std::string fileName = file.path.text() + fileNameStart(file.path.text());
+            if (!file.again && file.modelName.isEmpty() && fileName.front() == '.') {
+                output.about(shownFile, formatMessage(msg::mdl2dff::kUnnamedModel, file.index,
+                                                      output.shown(fileName).c_str())
+                                            .text());
+            }
+            told(file.path, file.replacesAFile);
+            if (options.preview && options.dryRun) {
+                // The picture is drawn of the file as written, which a dry run has not.
+                const RsString picture = besideModelPath(file.path, "png");
+                fileSystem::FileStatus there;
+                told(picture, fileSystem::linkStatus(picture.text(), there));
+            } else if (options.preview) {
+                told(preview.write(file.path), false);
             }
         };
         if (options.gltf || dictionaries != nullptr) {
@@ -350,13 +485,14 @@ class Run {
             RsString path;
             std::vector<std::string> warnings;
             std::unique_ptr<RsReplacingFileOutStream> file = make(path, warnings);
+            const bool replacesAFile = file->replacesAFile();
             beside.addOptional(
                 std::move(file),
-                [this, path, warnings] {
+                [this, path, warnings, replacesAFile] {
                     for (const std::string& warning : warnings) {
                         output.about(output.shownPath(path.text()), output.shown(warning));
                     }
-                    output.written(path.text());
+                    told(path, replacesAFile);
                 },
                 failed);
         } catch (...) {
@@ -380,6 +516,38 @@ class Run {
                                                                     : msg::mdl2dff::kNoDictionary,
                                               name.c_str(), reason.c_str())
                                     .text());
+    }
+
+    // A file in place: its path, or with --dry-run what would have been done with it.
+    void told(const RsString& path, bool replacesAFile) {
+        if (!options.dryRun) {
+            output.written(path.text());
+        } else if (!output.quiet()) {
+            output.print(formatMessage(replacesAFile ? msg::mdl2dff::kWouldReplace
+                                                     : msg::mdl2dff::kWouldWrite,
+                                       output.shownPath(path.text()).c_str())
+                             .text() +
+                         std::string("\n"));
+        }
+    }
+
+    // Warns when the file has another name than the model's makes (--rename-duplicates).
+    void renamed(const WrittenFile& file, size_t place, const std::string& shownFile) {
+        const TakenNames::Rename* rename = file.again ? nullptr : names.renameOf(file.path);
+        if (rename == nullptr) {
+            return;
+        }
+        const std::string name = output.shown(file.modelName.text());
+        const std::string taker = output.shown(rename->taker.modelName.text());
+        const std::string wanted = output.shownPath(rename->wanted.text());
+        const std::string given = output.shownPath(file.path.text());
+        const RsString text =
+            rename->taker.input == place
+                ? formatMessage(msg::mdl2dff::kRenamed, name.c_str(), taker.c_str(), wanted.c_str(),
+                                given.c_str())
+                : formatMessage(msg::mdl2dff::kRenamedOther, name.c_str(), taker.c_str(),
+                                rename->taker.shownFile.c_str(), wanted.c_str(), given.c_str());
+        output.about(shownFile, text.text());
     }
 
     // Warns when the file was written by another input of the run before.
@@ -406,13 +574,48 @@ class Run {
     PreviewLoader& preview;
     const DictionaryOptions* dictionaries;  // null without --textures
     WrittenFiles written;
+    TakenNames names;  // with --rename-duplicates
     Tally tally;
     RsReplacingFileBatch batch;
 };
 
 // The run, once the options are known.
-int convertAll(const Options& options, CommandOutput& output) {
+// --list: what each file holds, nothing written.
+int listAll(const Options& options, CommandOutput& output) {
     int status = kMdl2dffSuccess;
+    ModelListing listing(output, options.json, options.checksum);
+    const RunInputFiles inputs(options.files, kModelFiles, options.recursive, output);
+    for (const InputFile& input : inputs.files()) {
+        if (!input.problem.empty()) {
+            listing.failedFile(input.path, input.problem);
+            status = kMdl2dffFailure;
+        } else if (!listing.file(input.path)) {
+            status = kMdl2dffFailure;
+        }
+    }
+    return listing.finish() ? status : kMdl2dffFailure;
+}
+
+// Written nowhere while it lives (--dry-run).
+class NothingWritten {
+  public:
+    explicit NothingWritten(bool dryRun) : active(dryRun) {
+        RsReplacingFileOutStream::writeNothing(active);
+    }
+    NothingWritten(const NothingWritten&) = delete;
+    NothingWritten& operator=(const NothingWritten&) = delete;
+    ~NothingWritten() { RsReplacingFileOutStream::writeNothing(false); }
+
+  private:
+    bool active;
+};
+
+int convertAll(const Options& options, CommandOutput& output) {
+    if (options.list) {
+        return listAll(options, output);
+    }
+    int status = kMdl2dffSuccess;
+    const NothingWritten dryRun(options.dryRun);
     // Asked for before anything is written: a run without its pictures is not the run asked
     // for.
     PreviewLoader preview;
@@ -436,23 +639,17 @@ int convertAll(const Options& options, CommandOutput& output) {
     }
 
     // Unlike the window, whose chooser only offers folders that exist, a script names its
-    // output folder up front: a missing one is made.
-    problem = prepareOutputFolder(options.outputDirectory, output);
+    // output folder up front: a missing one is made (but for a dry run, which only looks).
+    problem = prepareOutputFolder(options.outputDirectory, output, !options.dryRun);
     if (!problem.empty()) {
         output.say(problem);
         return kMdl2dffFailure;
     }
 
-    const std::vector<InputFile> inputs =
-        collectInputFiles(options.files, kModelFiles, options.recursive,
-                          [&](const std::string& path, const std::string& text) {
-                              output.about(output.shownPath(path), text);
-                          });
     // No model replaces a file the run is still to read, or has read.
-    RsRunInputs runInputs;
-    holdRunInputs(runInputs, inputs);
+    const RunInputFiles inputs(options.files, kModelFiles, options.recursive, output);
     Run run(options, output, preview, dictionaries ? &*dictionaries : nullptr);
-    for (const InputFile& input : inputs) {
+    for (const InputFile& input : inputs.files()) {
         run.convert(input);
     }
     run.finish();
@@ -460,7 +657,7 @@ int convertAll(const Options& options, CommandOutput& output) {
         status = kMdl2dffFailure;
     }
     if (!output.quiet()) {
-        output.say(summary(run.counts()));
+        output.say(summary(run.counts(), options.dryRun));
     }
     if (!output.outputReached()) {
         status = kMdl2dffFailure;

@@ -22,9 +22,11 @@ Outcome run(const std::vector<std::string>& arguments, bool utf8Terminal = true)
 }
 
 const char kUsage[] =
-    "usage: mdl2dff [-o DIR] [-q] [-r] [--rw-version V] [--ignore-checksum] [--preview]\n"
-    "               [--gltf] [--textures DIR [--txd-platform d3d8|d3d9]\n"
-    "               [--texture-format dxt|8888]] FILE.mdl|FOLDER...\n";
+    "usage: mdl2dff [-o DIR] [-q] [-r] [-n] [--rw-version V] [--ignore-checksum]\n"
+    "               [--rename-duplicates] [--preview] [--gltf] [--textures DIR\n"
+    "               [--txd-platform d3d8|d3d9] [--texture-format dxt|8888]]\n"
+    "               FILE.mdl|FOLDER...\n"
+    "       mdl2dff --list [--json] [-r] [--ignore-checksum] FILE.mdl|FOLDER...\n";
 
 // The last line of a run without -q.
 std::string summary(const std::string& counts) {
