@@ -39,7 +39,7 @@ for input in "$work/inputs"/*.mdl; do
 done
 for dff in "$work/glb"/*.dff; do
   [ -f "${dff%.dff}.glb" ] && continue
-  if "$bin/dffinfo" --check "$dff" 2>/dev/null; then
+  if "$bin/dffinfo" --check -q "$dff" >/dev/null 2>&1; then
     cat "$work/mdl2dff.log" >&2
     echo "no glTF file for $dff, which dffinfo --check finds no error in" >&2
     exit 1

@@ -103,7 +103,7 @@ mkdir -p "$tmp/pictures"
 "$build_dir/samples/make_sample" --textures "$tmp/pictures" &&
   "$root/usr/bin/dff2txd" -q --textures "$tmp/pictures" -o "$tmp/packaged" \
     "$tmp/packaged/figure.dff" &&
-  "$root/usr/bin/dffinfo" --check "$tmp/packaged/figure.txd" ||
+  "$root/usr/bin/dffinfo" --check -q "$tmp/packaged/figure.txd" >/dev/null ||
   fail "the packaged dff2txd does not write the dictionary of the converted sample"
 
 # ---- The entry, its icon and its program; the manual pages.

@@ -140,11 +140,32 @@ class Run {
         }
         if (options.check) {
             for (const RwFinding& finding : description.findings) {
-                line(path, finding.error ? dffmsg::kError : dffmsg::kWarning, finding.text);
+                finding.error ? ++errors : ++warnings;
+                const std::string text = output.shownPath(path) + ": " +
+                                         (finding.error ? dffmsg::kError : dffmsg::kWarning) +
+                                         output.shown(finding.text);
+                // The report of the check is its lines; with --json the JSON is, and they
+                // are said beside it.
+                if (options.json) {
+                    output.about(output.shownPath(path),
+                                 (finding.error ? dffmsg::kError : dffmsg::kWarning) +
+                                     output.shown(finding.text));
+                } else {
+                    output.print(std::string(output.program()) + ": " + text + "\n");
+                }
                 good = good && !finding.error;
             }
         }
         return good;
+    }
+
+    // "dffinfo: 717 files checked: 0 errors, 3 warnings", for --check; a file that does not
+    // read counts as an error.
+    std::string checked(size_t fileCount) const {
+        return formatMessage(dffmsg::kChecked, counted(fileCount, "file", "files").c_str(),
+                             counted(errors, "error", "errors").c_str(),
+                             counted(warnings, "warning", "warnings").c_str())
+            .text();
     }
 
     void finish() {
@@ -170,7 +191,11 @@ class Run {
         return false;
     }
 
+    // A failure to read: on standard error, as an error of the check.
     void line(const char* path, const char* severity, const std::string& text) {
+        if (options.check) {
+            ++errors;
+        }
         output.about(output.shownPath(path), severity + output.shown(text));
     }
 
@@ -180,6 +205,8 @@ class Run {
     CommandOutput& output;
     std::unique_ptr<DffReport> report;
     DffTextureNames textureNames;
+    uint64_t errors = 0;  // of the check
+    uint64_t warnings = 0;
 };
 
 // The run, once the options are known.
@@ -213,6 +240,9 @@ int readAll(const Options& options, CommandOutput& output) {
         if (!buffer.failed()) {
             run.finish();
             out.flush();
+        }
+        if (options.check && !output.quiet()) {
+            output.say(run.checked(files.size()));
         }
     } catch (const std::bad_alloc&) {
         // What was printed of this file is cut off where the heap ran out: stop here.

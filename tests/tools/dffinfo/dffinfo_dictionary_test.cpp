@@ -221,9 +221,10 @@ TEST(DffinfoDictionaryProgram, SaysWhatDoesNotReadAndGoesOn) {
     const CommandOutcome result =
         runTool({"--check", dir.file("broken.txd"), dir.file("good.txd")});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "dffinfo: " + dir.file("broken.txd") +
+    EXPECT_EQ(result.out, "dffinfo: " + dir.file("broken.txd") +
                               ": error: texture native 1 at 0xbc does not read: failed reading "
                               "1000 Byte from file\n");
+    EXPECT_EQ(result.err, "dffinfo: 2 files checked: 1 error, 0 warnings\n");
     const CommandOutcome plain = runTool({dir.file("broken.txd")});
     EXPECT_EQ(plain.status, 1);
     EXPECT_EQ(plain.err, "dffinfo: " + dir.file("broken.txd") +
