@@ -44,6 +44,10 @@ CommandOutput::CommandOutput(const char* program, std::FILE* outStream, std::FIL
                              bool utf8)
     : name(program), out(outStream), err(errStream), utf8Terminal(utf8) {}
 
+CommandOutput::~CommandOutput() {
+    endProgress();
+}
+
 std::string CommandOutput::shown(const std::string& text) const {
     return shownText(text.c_str(), utf8Terminal);
 }

@@ -22,6 +22,8 @@ class CommandOutput {
     CommandOutput(const char* program, std::FILE* out, std::FILE* err, bool utf8Terminal);
     CommandOutput(const CommandOutput&) = delete;
     CommandOutput& operator=(const CommandOutput&) = delete;
+    // Clears the progress line, should a run end without endProgress().
+    ~CommandOutput();
 
     const char* program() const { return name; }
     std::FILE* standardOutput() const { return out; }
@@ -69,9 +71,15 @@ class CommandOutput {
     void progress(size_t done, const std::string& current);
     // Clears the line for good.
     void endProgress();
-    // Clears the line until the next line or progress() puts it back: for what the program
-    // writes to the terminal itself.
+    // Clears the line until the next line or progress() puts it back.
     void hideProgress();
+    // The same before the program writes to standard output by itself (a report through a
+    // stream of its own), when that shows on the terminal too.
+    void beforeStandardOutput() {
+        if (outOnTerminal) {
+            hideProgress();
+        }
+    }
 
   private:
     void line(std::FILE* stream, const std::string& text);

@@ -87,11 +87,14 @@ class Command {
         }
         // No output replaces a file the run is still to read, or has read.
         const RunInputFiles inputs(options.files, kModelFiles, options.recursive, output);
-        for (const InputFile& input : inputs.files()) {
-            if (!convert(input)) {
+        output.startProgress(inputs.files().size());
+        for (size_t i = 0; i < inputs.files().size(); ++i) {
+            output.progress(i, output.shownInput(inputs.files()[i].path));
+            if (!convert(inputs.files()[i])) {
                 status = kDff2gltfFailure;
             }
         }
+        output.endProgress();
         if (!output.outputReached()) {
             status = kDff2gltfFailure;
         }

@@ -88,10 +88,13 @@ class Command {
     int run() {
         // No dictionary replaces a file the run is still to read, or has read.
         const RunInputFiles inputs(options.files, kModelFiles, options.recursive, output);
-        for (const InputFile& input : inputs.files()) {
-            convert(input);
+        output.startProgress(inputs.files().size());
+        for (size_t i = 0; i < inputs.files().size(); ++i) {
+            output.progress(i, output.shownInput(inputs.files()[i].path));
+            convert(inputs.files()[i]);
         }
         batch.commit();
+        output.endProgress();
         if (!output.outputReached()) {
             failed = true;
         }

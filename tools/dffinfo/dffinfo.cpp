@@ -220,13 +220,16 @@ int readAll(const Options& options, CommandOutput& output) {
         files.push_back(input.path.c_str());
     }
 
-    FileStreamBuffer buffer(outStream);
+    // The report passes the progress line where both show on the terminal.
+    FileStreamBuffer buffer(outStream, [&output] { output.beforeStandardOutput(); });
     std::ostream out(&buffer);
     const char* current = "";
     try {
         Run run(options, files, out, output);
+        output.startProgress(files.size());
         for (size_t i = 0; i < files.size(); ++i) {
             current = files[i];
+            output.progress(i, output.shownPath(current));
             if (!run.file(i, current, inputs[i].problem)) {
                 status = kCommandFailure;
             }
@@ -237,6 +240,7 @@ int readAll(const Options& options, CommandOutput& output) {
                 break;
             }
         }
+        output.endProgress();
         if (!buffer.failed()) {
             run.finish();
             out.flush();

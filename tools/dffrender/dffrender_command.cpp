@@ -255,7 +255,10 @@ class Command {
         OutputNames written;
         // No picture replaces a file it is drawn from.
         const RunInputFiles inputs(options.files, kModelFiles, options.recursive, output);
-        for (const InputFile& input : inputs.files()) {
+        output.startProgress(inputs.files().size());
+        for (size_t i = 0; i < inputs.files().size(); ++i) {
+            const InputFile& input = inputs.files()[i];
+            output.progress(i, output.shownInput(input.path));
             const std::string shownFile = output.shownInput(input.path);
             if (!input.problem.empty()) {
                 output.about(shownFile, output.shown(input.problem));
@@ -293,6 +296,7 @@ class Command {
             }
             output.written(picturePath);
         }
+        output.endProgress();
         return status;
     }
 
@@ -351,11 +355,14 @@ class Command {
         try {
             ContactSheet sheet(options.output.c_str(), layout, options.render.background,
                                OutputPath::kNamedByUser);
+            output.startProgress(files.size());
             for (size_t f = 0; f < files.size(); ++f) {
+                output.progress(f, output.shownInput(files[f]));
                 if (!drawFile(renderer, sheet, files[f], clumps[f])) {
                     status = kDffrenderFailure;
                 }
             }
+            output.endProgress();
             sheet.commit();
             if (!sheet.labelled()) {
                 output.say(msg::dffrender::kNoFont.text);

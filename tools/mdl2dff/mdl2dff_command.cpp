@@ -649,10 +649,13 @@ int convertAll(const Options& options, CommandOutput& output) {
     // No model replaces a file the run is still to read, or has read.
     const RunInputFiles inputs(options.files, kModelFiles, options.recursive, output);
     Run run(options, output, preview, dictionaries ? &*dictionaries : nullptr);
-    for (const InputFile& input : inputs.files()) {
-        run.convert(input);
+    output.startProgress(inputs.files().size());
+    for (size_t i = 0; i < inputs.files().size(); ++i) {
+        output.progress(i, output.shownInput(inputs.files()[i].path));
+        run.convert(inputs.files()[i]);
     }
     run.finish();
+    output.endProgress();
     if (run.counts().failed != 0) {
         status = kMdl2dffFailure;
     }
