@@ -103,8 +103,9 @@ TEST_F(Dff2gltf, FoldersGiveTheirFilesAndRecursiveMirrorsTheirTree) {
     // Two inputs of one name write one file: the later one says so.
     const CommandOutcome both = run({"-o", "both", "models/a.dff", "models/sub/deeper/a.dff"});
     EXPECT_EQ(both.status, kDff2gltfSuccess) << both.err;
-    EXPECT_EQ(both.err, "dff2gltf: models/sub/deeper/a.dff: warning: replaces what models/a.dff "
-                        "wrote to both/a.glb\n");
+    EXPECT_EQ(both.err,
+              "dff2gltf: models/sub/deeper/a.dff: warning: replaces what models/a.dff "
+              "wrote to both/a.glb\n");
     EXPECT_EQ(folderEntries(dir.file("both")), std::vector<std::string>{"a.glb"});
 }
 
@@ -145,8 +146,9 @@ TEST_F(Dff2gltf, SaysWhatItWroteOtherwise) {
     const CommandOutcome result = run({"-q", "-o", dir.path(), file});
     EXPECT_EQ(result.status, kDff2gltfSuccess);
     EXPECT_EQ(result.err, "dff2gltf: " + file +
-                              ": warning: geometry 0: 6 normals have no direction (the first: "
-                              "vertex 0); written without normals\n");
+                              ": warning: geometry 0: 6 normals have no direction or are not "
+                              "finite (the first: vertex 0); each given the normal of its "
+                              "faces\n");
 }
 
 TEST_F(Dff2gltf, TheProgramExitsWithTheRunsStatus) {
