@@ -385,13 +385,15 @@ TEST(Materials, NameTheirTextureAndFindItsPictureInAnyCase) {
     body.uvMap1.allocate(6, nullptr);
     RwGeometrySection hat = square(kWhite, "hat");
     hat.uvMap1.allocate(6, nullptr);
-    RwClumpSection clump =
-        clumpOf({NodeData{}}, {body, hat, square(kWhite, "body")}, {{0, 0}, {0, 1}, {0, 2}});
+    RwGeometrySection cape = square(kWhite, "Cape");
+    cape.uvMap1.allocate(6, nullptr);
+    RwClumpSection clump = clumpOf({NodeData{}}, {body, hat, square(kWhite, "body"), cape, cape},
+                                   {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}});
     GltfOptions options;
     options.textureFolder = dir.path();
     Asset asset(clump, options);
     const tinygltf::Model& model = asset.model();
-    ASSERT_EQ(model.materials.size(), 3u);
+    ASSERT_EQ(model.materials.size(), 5u);
     EXPECT_EQ(model.materials[0].name, "body");
     EXPECT_EQ(model.materials[0].extras.Get("texture").Get<std::string>(), "body");
     EXPECT_EQ(model.materials[0].pbrMetallicRoughness.baseColorTexture.index, 0);
@@ -405,9 +407,13 @@ TEST(Materials, NameTheirTextureAndFindItsPictureInAnyCase) {
     EXPECT_EQ(Bytes(model.buffers[0].data.begin() + view.byteOffset,
                     model.buffers[0].data.begin() + view.byteOffset + view.byteLength),
               readFile(dir.file("BODY.png")));
+    // A picture the folder does not have is said once per file, with the name looked for.
+    EXPECT_EQ(model.materials[3].pbrMetallicRoughness.baseColorTexture.index, -1);
     EXPECT_EQ(asset.gltf.warnings(),
-              std::vector<std::string>{"warning: texture \"hat\": " + dir.path() +
-                                       "/Hat.png is not a PNG picture; left out"});
+              (std::vector<std::string>{"warning: texture \"hat\": " + dir.path() +
+                                            "/Hat.png is not a PNG picture; left out",
+                                        "warning: texture \"Cape\": Cape.png is not in " +
+                                            dir.path() + ", in any case; left out"}));
 
     options.embedImages = false;
     options.outputFolder = dir.path() + "/out folder";
