@@ -5,15 +5,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/finding_text.h"
 #include "gltf/gltf_buffer.h"
 #include "gltf/gltf_materials.h"
 #include "gltf/gltf_meshes.h"
 #include "gltf/gltf_nodes.h"
 #include "gltf/gltf_skins.h"
+#include "rw/check_messages.h"
 #include "rw/clump_check.h"
 #include "rw/clump_reading.h"
 #include "rw/clump_section.h"
 #include "rw/geometry_section.h"
+#include "rw/section_header.h"
+#include "rw/section_ids.h"
+#include "rw/section_in_stream.h"
+#include "rw/section_walk.h"
 
 namespace {
 
@@ -51,12 +57,13 @@ class ClumpGltf::Builder {
     }
 
     void addGeometry(uint32_t index, const RwGeometrySection& geometry,
-                     const DataContainer<NodeData>& records) {
+                     const DataContainer<NodeData>& records, const RwGeometryLayout* layout) {
         if (index == 0) {
             nodes.finishFrames();
         }
         std::vector<RwFinding> findings;
-        checkGeometry(index, geometry, RwGeometryLayout{}, frameCheck, records, findings);
+        checkGeometry(index, geometry, layout != nullptr ? *layout : RwGeometryLayout{}, frameCheck,
+                      records, findings);
         refuseErrors(findings);
         meshes.add(index, geometry);
         ++geometryCount;
@@ -175,8 +182,8 @@ void ClumpGltf::addFrame(uint32_t index, const NodeData& record,
 }
 
 void ClumpGltf::addGeometry(uint32_t index, const RwGeometrySection& geometry,
-                            const DataContainer<NodeData>& frames) {
-    builder->addGeometry(index, geometry, frames);
+                            const DataContainer<NodeData>& frames, const RwGeometryLayout* layout) {
+    builder->addGeometry(index, geometry, frames, layout);
 }
 
 void ClumpGltf::reserveBuffer(uint64_t bytes) {
@@ -208,7 +215,8 @@ void addClump(RwClumpSection& clump, ClumpGltf& asset) {
     asset.finish(clump);
 }
 
-void readClumpGltf(RwSectionInStream& in, ClumpGltf& asset) {
+void readClumpGltf(RwSectionInStream& in, ClumpGltf& asset,
+                   const std::vector<RwGeometryLayout>* layouts) {
     // The buffer holds what the file's arrays hold, in about as many bytes: taken at once, it
     // is not moved as the geometries come. Pages are taken only as they are written.
     asset.reserveBuffer(in.size());
@@ -217,10 +225,39 @@ void readClumpGltf(RwSectionInStream& in, ClumpGltf& asset) {
     readClump(
         in, clump, cameras,
         [&](uint32_t index, RwGeometrySection& geometry) {
-            asset.addGeometry(index, geometry, clump.frameList.frames);
+            const RwGeometryLayout* layout =
+                layouts != nullptr && index < layouts->size() ? &(*layouts)[index] : nullptr;
+            asset.addGeometry(index, geometry, clump.frameList.frames, layout);
         },
         [&](uint32_t index, const NodeData& record, RwFrameExtensionSection& extension) {
             asset.addFrame(index, record, extension);
         });
     asset.finish(clump);
+}
+
+void readFileGltf(RsInStream& file, ClumpGltf& asset) {
+    RwSectionHeader first;
+    if (file.size() >= sizeof first) {
+        file.seek(0);
+        file.read(&first, sizeof first);
+        if (rwSectionKind(first.id) == nullptr) {
+            throw RsString(said(checkmsg::kNotAStream, first.id).c_str());
+        }
+    }
+    const RwSectionWalk walk = walkSections(file);
+    file.seek(0);
+    RwSectionInStream in(file);
+    in.idsInHex = true;
+    const auto error = std::find_if(walk.findings.begin(), walk.findings.end(),
+                                    [](const RwFinding& finding) { return finding.error; });
+    if (error != walk.findings.end()) {
+        // dffinfo --check says first what the readers fail with, where they do.
+        RwClumpSection clump;
+        uint32_t cameras = 0;
+        readClump(
+            in, clump, cameras, [](uint32_t, RwGeometrySection&) {},
+            [](uint32_t, const NodeData&, RwFrameExtensionSection&) {});
+        throw RsString(error->text.c_str());
+    }
+    readClumpGltf(in, asset, &walk.layouts);
 }

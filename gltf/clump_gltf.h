@@ -31,10 +31,12 @@ namespace tinygltf {
 class Model;
 }
 
+class RsInStream;
 class RwClumpSection;
 class RwFrameExtensionSection;
 class RwGeometrySection;
 class RwSectionInStream;
+struct RwGeometryLayout;
 
 struct GltfOptions {
     // Turn a model stored +Z up upright, under one root node.
@@ -61,8 +63,11 @@ class ClumpGltf {
     // atomics (its frame records in place). Each is taken in and may go afterwards, so that
     // a large file is never held whole.
     void addFrame(uint32_t index, const NodeData& record, const RwFrameExtensionSection& extension);
+    // `layout` is the geometry as the file's bytes store it (rw/section_walk.h), against
+    // which the check compares what the readers kept; null without a file.
     void addGeometry(uint32_t index, const RwGeometrySection& geometry,
-                     const DataContainer<NodeData>& frames);
+                     const DataContainer<NodeData>& frames,
+                     const RwGeometryLayout* layout = nullptr);
     void finish(RwClumpSection& clump);
 
     // A guess of the binary buffer's size, taken before the first geometry, so that the
@@ -83,5 +88,13 @@ class ClumpGltf {
 void addClump(RwClumpSection& clump, ClumpGltf& asset);
 
 // Reads the clump at whose header the stream stands into the asset, one geometry and one
-// frame at a time. Fails with the readers' messages and the check's errors.
-void readClumpGltf(RwSectionInStream& in, ClumpGltf& asset);
+// frame at a time, the geometries checked against `layouts` where the walk of the file gave
+// them. Fails with the readers' messages and the check's errors.
+void readClumpGltf(RwSectionInStream& in, ClumpGltf& asset,
+                   const std::vector<RwGeometryLayout>* layouts = nullptr);
+
+// The clump of a whole file, as dff2gltf takes it: what `dffinfo --check` calls an error
+// fails it, in the same words, one rendering of section ids among them (in hex): a file that
+// is no RenderWare stream, the section tree's first error (rw/section_walk.h), the readers'
+// failure, then the clump's first error.
+void readFileGltf(RsInStream& file, ClumpGltf& asset);

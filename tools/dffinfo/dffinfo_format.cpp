@@ -18,12 +18,6 @@ std::string describeStamp(uint32_t stamp) {
     return versionText(stamp) + printed(" build 0x%x", stamp & 0xFFFF);
 }
 
-std::string versionText(uint32_t stamp) {
-    const uint32_t version = libraryVersion(stamp);
-    return printed("%u.%u.%u.%u", (version >> 16) & 0xF, (version >> 12) & 0xF,
-                   (version >> 8) & 0xF, version & 0xFF);
-}
-
 std::vector<std::string> formatFlagNames(uint16_t flags) {
     std::vector<std::string> set;
     uint16_t named = 0;

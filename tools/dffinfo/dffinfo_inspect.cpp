@@ -1,309 +1,17 @@
 #include "tools/dffinfo/dffinfo_inspect.h"
 
-#include <cstring>
 #include <new>
+#include <utility>
 
 #include "core/messages.h"
-#include "core/strings.h"
-#include "rw/animation_section.h"
 #include "rw/clump_check.h"
 #include "rw/clump_reading.h"
 #include "rw/frame_check.h"
 #include "rw/section_header.h"
 #include "rw/section_ids.h"
-#include "tools/dffinfo/dffinfo_format.h"
-#include "tools/dffinfo/dffinfo_messages.h"
+#include "rw/section_walk.h"
 
 namespace {
-
-// Real streams nest a few levels deep; a file that nests deeper is shown down to here.
-constexpr uint32_t kMaxDepth = 16;
-// A converted clump's geometries sit at this depth: clump, geometry list, geometry.
-constexpr uint32_t kGeometryDepth = 2;
-// The buffers that readers copy texture and mask names into.
-constexpr uint32_t kReadersTextureName = 128;
-// The releases whose layouts readers know: 3.1 to 3.6.0.3, as libraryVersion() numbers them.
-constexpr uint32_t kEarliestKnownVersion = 0x31000;
-constexpr uint32_t kLatestKnownVersion = 0x36003;
-
-bool entered(uint32_t id, uint32_t parentId) {
-    const RwSectionKind* kind = rwSectionKind(id);
-    return kind != nullptr && kind->holdsSections && (parentId != kRwExtensionId || kind->plugIn);
-}
-
-class SectionWalk {
-  public:
-    SectionWalk(RsInStream& file, DffDescription& into, DffTreeVisitor* visitor)
-        : bytes(file), description(into), tree(visitor) {}
-
-    // Lists the sections between `begin` and `end`, and those inside the containers among
-    // them. `geometry` is the layout of the geometry whose content or extension this is.
-    void walk(uint32_t begin, uint32_t end, uint32_t depth, uint32_t parentId,
-              RwGeometryLayout* geometry) {
-        uint32_t position = begin;
-        while (position < end) {
-            DffSectionEntry entry;
-            entry.offset = position;
-            entry.depth = depth;
-            if (end - position < sizeof(RwSectionHeader)) {
-                entry.stray = true;
-                entry.size = end - position;
-                error(said(dffmsg::kTooFewForAHeader, entry.size, position));
-                visit(entry, false);
-                return;
-            }
-            RwSectionHeader header;
-            copyAt(position, &header, sizeof header);
-            entry.id = header.id;
-            entry.size = header.size;
-            entry.stamp = header.version;
-            const uint32_t contentBegin = position + sizeof header;
-            const uint64_t declaredEnd = uint64_t{contentBegin} + header.size;
-            entry.cut = declaredEnd > end;
-            const uint32_t contentEnd = entry.cut ? end : static_cast<uint32_t>(declaredEnd);
-            if (entry.cut) {
-                error(said(dffmsg::kSectionPastItsParent, rwSectionName(header.id), header.id,
-                           position));
-            }
-            if (header.id == kRwStringId || header.id == kRwFrameNameId) {
-                entry.hasText = true;
-                entry.text = textAt(contentBegin, contentEnd);
-            }
-            if (header.id == kRwStringId && header.size == 0) {
-                warning(said(dffmsg::kEmptyString, position));
-            }
-            noteStrays(header, parentId, position, contentBegin, contentEnd);
-
-            RwGeometryLayout* inner = nullptr;
-            if (header.id == kRwGeometryId && parentId == kRwGeometryListId &&
-                depth == kGeometryDepth) {
-                description.layouts.emplace_back();
-                inner = &description.layouts.back();
-            } else if (geometry != nullptr) {
-                notePart(*geometry, header, parentId, position == begin, contentBegin, contentEnd);
-                if (header.id == kRwExtensionId && parentId == kRwGeometryId) {
-                    inner = geometry;
-                }
-            }
-
-            // A cut container still shows what it holds, as far as the bytes go.
-            const bool children =
-                entered(header.id, parentId) && depth < kMaxDepth && contentBegin < contentEnd;
-            visit(entry, children);
-            if (header.id == kRwStringId && parentId == kRwTextureId && tree != nullptr) {
-                tree->textureName(
-                    textAt(contentBegin, contentEnd, DffTreeVisitor::kLongestTextureName));
-            }
-            if (children) {
-                // A file that cannot be read any further still gets whole reports.
-                try {
-                    walk(contentBegin, contentEnd, depth + 1, header.id, inner);
-                } catch (...) {
-                    endChildren();
-                    throw;
-                }
-                endChildren();
-            }
-            if (entry.cut) {
-                return;
-            }
-            position = contentEnd;
-        }
-    }
-
-    // After the walk: what many sections may share, one line each.
-    void finish() {
-        if (longTextureNames.count != 0) {
-            error(said(dffmsg::kLongTextureName,
-                       counted(longTextureNames.count, "string section of a texture is",
-                               "string sections of textures are")
-                           .c_str(),
-                       longTextureNames.value, longTextureNames.first));
-        }
-        if (hierarchyVersions.count != 0) {
-            error(
-                said(dffmsg::kHierarchyVersion,
-                     counted(hierarchyVersions.count, "bone hierarchy has", "bone hierarchies have")
-                         .c_str(),
-                     hierarchyVersions.value, hierarchyVersions.first));
-        }
-        if (unknownStamps.count != 0) {
-            warning(said(dffmsg::kStampOutsideReleases,
-                         counted(unknownStamps.count, "section has", "sections have").c_str(),
-                         rwSectionName(firstUnknownStampId), firstUnknownStampId,
-                         unknownStamps.first, versionText(unknownStamps.value).c_str()));
-        }
-    }
-
-  private:
-    // Sections that readers trip over whatever holds them; `position` is the header's.
-    void noteStrays(const RwSectionHeader& header, uint32_t parentId, uint32_t position,
-                    uint32_t begin, uint32_t end) {
-        const uint32_t version = libraryVersion(header.version);
-        if (version < kEarliestKnownVersion || version > kLatestKnownVersion) {
-            if (unknownStamps.count == 0) {
-                firstUnknownStampId = header.id;
-            }
-            unknownStamps.add(position, header.version);
-        }
-        if (header.id == kRwStringId && parentId == kRwTextureId &&
-            header.size > kReadersTextureName) {
-            longTextureNames.add(position, header.size);
-        }
-        if (header.id == kRwBoneHierarchyId && end - begin >= sizeof(uint32_t)) {
-            uint32_t hierarchyVersion;
-            copyAt(begin, &hierarchyVersion, sizeof hierarchyVersion);
-            if (hierarchyVersion != RwAnimationSection::kVersion) {
-                hierarchyVersions.add(position, hierarchyVersion);
-            }
-        }
-    }
-
-    void visit(const DffSectionEntry& entry, bool children) {
-        if (tree != nullptr) {
-            tree->section(entry, children);
-        }
-    }
-    void endChildren() {
-        if (tree != nullptr) {
-            tree->endChildren();
-        }
-    }
-    void error(std::string text) { description.findings.push_back({true, std::move(text)}); }
-    void warning(std::string text) { description.findings.push_back({false, std::move(text)}); }
-
-    std::string textAt(uint32_t begin, uint32_t end,
-                       uint32_t longest = DffSectionEntry::kPreviewLength) const {
-        uint32_t length = end - begin;
-        if (length > longest) {
-            length = longest;
-        }
-        char text[DffTreeVisitor::kLongestTextureName];
-        copyAt(begin, text, length);
-        return std::string(text, lengthUpToZero(text, length));
-    }
-
-    // The walk only reads what lies inside the file.
-    void copyAt(uint32_t offset, void* into, uint32_t length) const {
-        if (length != 0) {
-            bytes.seek(offset);
-            bytes.read(into, length);
-        }
-    }
-
-    // What the readers take from a geometry's Struct and first plug-ins without keeping it.
-    void notePart(RwGeometryLayout& layout, const RwSectionHeader& header, uint32_t parentId,
-                  bool first, uint32_t begin, uint32_t end) {
-        const uint32_t available = end - begin;
-        if (parentId == kRwGeometryId && first && header.id == kRwStructId) {
-            noteStruct(layout, header, begin, available);
-        } else if (parentId == kRwExtensionId && header.id == kRwBinMeshId && !layout.hasBinMesh &&
-                   available >= sizeof(RwBinMeshSection::Head)) {
-            RwBinMeshSection::Head head;
-            copyAt(begin, &head, sizeof head);
-            layout.hasBinMesh = true;
-            layout.binMeshIndexTotal = head.indexCount;
-        } else if (parentId == kRwExtensionId && header.id == kRwSkinId && !layout.hasSkin &&
-                   available >= sizeof(RwSkinSection::Head)) {
-            noteSkin(layout, header, begin, available);
-        }
-    }
-
-    void noteStruct(RwGeometryLayout& layout, const RwSectionHeader& header, uint32_t begin,
-                    uint32_t available) {
-        RwGeometrySection::StructHead head;
-        if (available < sizeof head) {
-            return;
-        }
-        copyAt(begin, &head, sizeof head);
-        layout.hasHead = true;
-        layout.formatFlags = head.formatFlags;
-        layout.textureSetCount = head.textureSetCount;
-        layout.nativeFlags = head.nativeFlags;
-        layout.triangleCount = head.triangleCount;
-        layout.vertexCount = head.vertexCount;
-        layout.morphTargetCount = head.morphTargetCount;
-        layout.structSize = header.size;
-        if (head.nativeFlags != 0) {
-            return;
-        }
-        // Where the counts put the end: the per-vertex sets and triangles, then each morph
-        // target with its own has-flags. Each step moves on by at least 24 bytes, so a count
-        // that no file could hold ends the walk at the end of the bytes.
-        const uint64_t n = head.vertexCount;
-        uint64_t position = sizeof head;
-        if (RwGeometrySection::storesLighting(header.version)) {
-            position += RwGeometrySection::kLightingSize;
-        }
-        if ((head.formatFlags & RwGeometrySection::kPrelit) != 0) {
-            position += sizeof(ColorRGBA) * n;
-        }
-        position += sizeof(FloatVector<2>) * n * RwGeometrySection::storedTextureSets(head);
-        position += sizeof(MeshFace) * uint64_t{head.triangleCount};
-        uint32_t target = 0;
-        for (; target < head.morphTargetCount; ++target) {
-            RwGeometrySection::MorphTargetHead morph;
-            if (position + sizeof morph > available) {
-                break;
-            }
-            copyAt(begin + static_cast<uint32_t>(position), &morph, sizeof morph);
-            position += sizeof morph;
-            position += sizeof(Vertex) * n * ((morph.hasPositions != 0) + (morph.hasNormals != 0));
-        }
-        layout.structSizeMatches = target == head.morphTargetCount && position == header.size;
-    }
-
-    void noteSkin(RwGeometryLayout& layout, const RwSectionHeader& header, uint32_t begin,
-                  uint32_t available) {
-        RwSkinSection::Head head;
-        copyAt(begin, &head, sizeof head);
-        layout.hasSkin = true;
-        layout.skinSize = header.size;
-        layout.skinStamp = header.version;
-        layout.skinBoneCount = head.boneCount;
-        layout.skinUsedBoneCount = head.usedBoneCount;
-        layout.skinMaxWeights = head.maxWeightsPerVertex;
-        if (!layout.hasHead) {
-            return;
-        }
-        // Four indices and four weights per vertex of the geometry, then the matrices: with
-        // the older layout a word before each and no trailer, else the 12-byte trailer of
-        // three counts (bone limit, split meshes, runs). A trailer that counts split meshes
-        // announces more data, whose size is not checked; one whose counts no skin could
-        // have is not a trailer, but what lies there when the skin is not what its counts say.
-        const uint64_t perVertex = (sizeof(VertexBone<unsigned char>) + sizeof(VertexBone<float>)) *
-                                   uint64_t{layout.vertexCount};
-        const uint64_t matrices = sizeof head + layout.skinUsedBoneCount + perVertex;
-        const uint64_t bones = layout.skinBoneCount;
-        layout.skinOlderLayoutSize =
-            header.size == matrices + sizeof(RsDataEntry<StaticVector<float, 16>>) * bones;
-        // Skins of releases before the used-bone list have none, and the older layout.
-        if (layout.skinMaxWeights == 0 ||
-            (layout.skinUsedBoneCount == 0 && layout.skinOlderLayoutSize)) {
-            layout.skinSizeMatches = layout.skinOlderLayoutSize;
-            return;
-        }
-        const uint64_t trailer = matrices + sizeof(StaticVector<float, 16>) * bones;
-        constexpr uint32_t kMostSplitCounts = 0xFFFF;
-        RwSkinSection::Trailer split;
-        if (trailer + sizeof split <= available) {
-            copyAt(begin + static_cast<uint32_t>(trailer), &split, sizeof split);
-            if (split.meshCount != 0 && split.boneLimit <= RwSkinSection::kMaxBones &&
-                split.meshCount <= kMostSplitCounts && split.runCount <= kMostSplitCounts) {
-                return;
-            }
-        }
-        layout.skinSizeMatches = header.size == trailer + sizeof split;
-    }
-
-    RsInStream& bytes;
-    DffDescription& description;
-    DffTreeVisitor* tree;
-    RwTally longTextureNames;   // value: the content size
-    RwTally hierarchyVersions;  // value: the version
-    RwTally unknownStamps;      // value: the stamp
-    uint32_t firstUnknownStampId = 0;
-};
 
 // A geometry as the reports show it: counts and flags, the materials, split sizes and skin
 // counts, without its arrays, which were read or only counted (storedCount()).
@@ -372,20 +80,20 @@ bool isRenderWareStream(const DffFileHead& head) {
     return !head.hasHeader || rwSectionKind(head.header.id) != nullptr;
 }
 
-DffDescription inspectDff(RsInStream& file, DffTreeVisitor* tree, bool check,
+DffDescription inspectDff(RsInStream& file, RwSectionVisitor* tree, bool check,
                           bool fullMaterialEffects) {
     DffDescription description;
     description.fileSize = file.size();
-    SectionWalk walk(file, description, tree);
     try {
-        walk.walk(0, description.fileSize, 0, 0, nullptr);
+        RwSectionWalk walk = walkSections(file, tree);
+        description.findings = std::move(walk.findings);
+        description.layouts = std::move(walk.layouts);
     } catch (const RsString& message) {
         // Only a file that changes while it is read, or a disk that fails, stops the walk:
         // it reads nothing beyond the size the file had.
         description.error = message.text();
         return description;
     }
-    walk.finish();
 
     file.seek(0);
     RwSectionInStream in(file, fullMaterialEffects);

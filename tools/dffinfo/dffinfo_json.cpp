@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "rw/extra_vert_colour_section.h"
-#include "rw/skin_section.h"
-
 #include "rw/material_effects_section.h"
 #include "rw/section_header.h"
 #include "rw/section_ids.h"
+#include "rw/skin_section.h"
 #include "tools/dffinfo/dffinfo_format.h"
 #include "tools/dffinfo/dffinfo_json_stream.h"
 #include "tools/dffinfo/dffinfo_report.h"
@@ -274,7 +273,7 @@ class JsonReport final : public DffReport {
         json.open('[', "sections");
     }
 
-    void section(const DffSectionEntry& entry, bool hasChildren) override {
+    void section(const RwSectionEntry& entry, bool hasChildren) override {
         Json object = {{"offset", entry.offset}};
         if (entry.stray) {
             object["stray"] = entry.size;
