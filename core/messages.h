@@ -192,6 +192,8 @@ inline constexpr MessageFormat kPngFailed{"failed to write PNG data: %s", 128};
 // glTF files (dff2gltf, mdl2dff --gltf): what is written otherwise than stored is a warning.
 // Counted words ("3 skin vertices") are %s.
 inline constexpr MessageFormat kGltfWriteFailed{"failed to write the glTF file %s", 64};
+inline constexpr MessageFormat kGltfTooLarge{
+    "%s would be larger than the 4 GiB that a .glb file can hold", 96};
 inline constexpr MessageFormat kTextureFolderUnreadable{"failed to read the texture folder %s", 64};
 inline constexpr MessageFormat kGltfFramesNotFinite{
     "warning: %s not finite (the first: frame %u); each node stands in its parent's place", 160};

@@ -198,6 +198,10 @@ const tinygltf::Model& ClumpGltf::model() const {
     return builder->model;
 }
 
+tinygltf::Model& ClumpGltf::model() {
+    return builder->model;
+}
+
 const std::vector<std::string>& ClumpGltf::warnings() const {
     return builder->warnings;
 }

@@ -76,6 +76,7 @@ class ClumpGltf {
 
     // After finish().
     const tinygltf::Model& model() const;
+    tinygltf::Model& model();
     // "warning: ..." lines, in the order found.
     const std::vector<std::string>& warnings() const;
 
