@@ -218,8 +218,7 @@ inline constexpr MessageFormat kGltfMissingBones{
     "joint of its own",
     192};
 inline constexpr MessageFormat kGltfPaddingJoints{
-    "warning: geometry %u: its skin has %s, but the bone hierarchy only %s; %s padding, joints "
-    "of their own",
+    "warning: geometry %u: its skin has %s, but the bone hierarchy only %s; %s",
     192};
 inline constexpr MessageFormat kGltfJointTwice{
     "warning: geometry %u: bones %u and %u are both frame %u, which a glTF skin joins once; "

@@ -13,11 +13,11 @@
 
 namespace {
 
-// "bone 3 is" or "bones 1 to 3 are".
-std::string boneRange(uint32_t first, uint32_t last) {
-    return first == last
-               ? "bone " + std::to_string(first) + " is"
-               : "bones " + std::to_string(first) + " to " + std::to_string(last) + " are";
+// "bone 3 is padding, a joint of its own" or "bones 1 to 3 are padding, joints of their own".
+std::string paddingBones(uint32_t first, uint32_t last) {
+    return first == last ? "bone " + std::to_string(first) + " is padding, a joint of its own"
+                         : "bones " + std::to_string(first) + " to " + std::to_string(last) +
+                               " are padding, joints of their own";
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ std::vector<GltfSkins::Joint> GltfSkins::jointsOf(uint32_t index, uint32_t bones
         warnings.push_back(formatMessage(msg::kGltfPaddingJoints, geometry,
                                          counted(bones, "bone", "bones").c_str(),
                                          counted(entries, "entry", "entries").c_str(),
-                                         boneRange(entries, bones - 1).c_str())
+                                         paddingBones(entries, bones - 1).c_str())
                                .text());
     }
     if (twice.count != 0) {

@@ -202,7 +202,7 @@ TEST(Placement, JointsThatCannotHoldTheirFramesKeepTheBindPoseExact) {
                   "each node holds the nearest rotation and scale, and the meshes on it and "
                   "below it the rest",
                   "warning: geometry 0: its skin has 3 bones, but the bone hierarchy only 2 "
-                  "entries; bone 2 is padding, joints of their own",
+                  "entries; bone 2 is padding, a joint of its own",
                   "warning: geometry 0: 1 inverse bone matrix is not finite (the first: bone "
                   "1); made from the joints' nodes"}));
 }
