@@ -17,8 +17,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Programs that need no DLL beside them but the system's.
+# Programs that need no DLL beside them but the system's (the picture module that mdl2dff
+# loads is linked the same way, pictures/CMakeLists.txt): MinGW's zlib too is linked from its
+# static library.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(ZLIB_USE_STATIC_LIBS ON)
 
 # The folder where scripts/windows.sh installs wxWidgets and GoogleTest for Windows.
 if(VORLEN_WINDOWS_DEPS)

@@ -25,6 +25,33 @@ if(WIN32)
          "wxWidgets: the wxWindows Library Licence|${wx_prefix}/share/doc/wxwidgets/licence.txt"
          "wxWidgets: the GNU Library General Public Licence it refers to|${wx_prefix}/share/doc/wxwidgets/lgpl.txt")
   endif()
+  if(VORLEN_RENDER)
+    # libpng and FreeType as scripts/windows.sh builds them, with the licence files it keeps
+    # beside each, and MinGW's zlib under them. (The FreeType License asks for its credit
+    # line with the year of the release, 2.12.1 here.)
+    find_package(PNG REQUIRED)
+    find_package(Freetype REQUIRED)
+    set(png_licence "")
+    set(freetype_licence "")
+    foreach(dependency IN LISTS VORLEN_WINDOWS_DEPS)
+      if(EXISTS "${dependency}/share/doc/libpng1.6/copyright")
+        set(png_licence "${dependency}/share/doc/libpng1.6/copyright")
+      endif()
+      if(EXISTS "${dependency}/share/doc/freetype/copyright")
+        set(freetype_licence "${dependency}/share/doc/freetype/copyright")
+      endif()
+    endforeach()
+    string(APPEND notices
+           "  - libpng ${PNG_VERSION_STRING} and zlib (dffrender.exe, vorlen-preview.dll), under\n"
+           "    the PNG Reference Library License version 2 and the zlib License;\n"
+           "  - FreeType ${FREETYPE_VERSION_STRING} (dffrender.exe), under the FreeType License.\n"
+           "    Portions of this software are copyright (C) 2022 The FreeType Project\n"
+           "    (www.freetype.org). All rights reserved.\n")
+    list(APPEND licences
+         "libpng: the PNG Reference Library License version 2|${png_licence}"
+         "zlib: the zlib License|/usr/share/doc/libz-mingw-w64-dev/copyright"
+         "FreeType: the FreeType License|${freetype_licence}")
+  endif()
   string(APPEND notices
          "  - the MinGW-w64 runtime and winpthreads, and the runtime libraries of GCC\n"
          "    (libgcc, libstdc++), under the licences listed below.\n"

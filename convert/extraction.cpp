@@ -305,9 +305,9 @@ class Run {
             batch.add(sequence, std::move(file), std::move(then));
         }
         void addOptional(std::unique_ptr<RsReplacingFileOutStream> file,
-                         std::function<void()> then,
+                         std::function<void()> done,
                          std::function<void(std::exception_ptr)> failed) const override {
-            batch.add(sequence, std::move(file), std::move(then), std::move(failed));
+            batch.add(sequence, std::move(file), std::move(done), std::move(failed));
         }
         void then(std::function<void()> step) const override {
             batch.add(sequence, std::move(step));

@@ -182,6 +182,8 @@ inline constexpr MessageFormat kPictureSizeOutOfRange{
     "a picture of %u pixels is not between %u and %u", 80};
 inline constexpr MessageFormat kNoOffscreenContext{"failed to create an off-screen OpenGL context",
                                                    0};
+// What the driver has instead, in its own words: "GDI Generic gives OpenGL 1.1.0".
+inline constexpr MessageFormat kNoOpenGl21{"no OpenGL 2.1 with framebuffer objects: %s", 256};
 inline constexpr MessageFormat kShadersFailed{"failed to build the shaders of the picture: %s",
                                               256};
 inline constexpr MessageFormat kFramebufferIncomplete{

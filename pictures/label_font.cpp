@@ -1,6 +1,5 @@
 #include "pictures/label_font.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -10,34 +9,29 @@
 
 namespace {
 
-// The file and face index of the font fontconfig gives for "sans-serif"; false when none.
-bool findSansFont(std::string& file, int& index) {
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (config == nullptr) {
-        return false;
-    }
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-    bool found = false;
-    if (pattern != nullptr) {
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(config, pattern, &result);
-        FcChar8* path = nullptr;
-        if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-            file = reinterpret_cast<const char*>(path);
-            if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) {
-                index = 0;
-            }
-            found = true;
+// The face of the system's font: the one it names, or in a collection the one of its family.
+bool openFace(FT_Library library, const SystemFont& font, FT_Face& face) {
+    const auto open = [&](long index) {
+        if (!font.data.empty()) {
+            return FT_New_Memory_Face(library, font.data.data(),
+                                      static_cast<FT_Long>(font.data.size()), index, &face) == 0;
         }
-        if (match != nullptr) {
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(pattern);
+        return FT_New_Face(library, font.file.c_str(), index, &face) == 0;
+    };
+    if (font.faceIndex >= 0) {
+        return open(font.faceIndex);
     }
-    FcConfigDestroy(config);
-    return found;
+    for (long index = 0; open(index); ++index) {
+        if (face->family_name != nullptr && font.family == face->family_name) {
+            return true;
+        }
+        const bool last = index + 1 >= face->num_faces;
+        FT_Done_Face(face);
+        if (last) {
+            break;
+        }
+    }
+    return open(0);
 }
 
 // 26.6 fixed point to whole pixels, rounded up: a width never comes out short.
@@ -52,12 +46,10 @@ uint8_t blended(uint8_t under, uint8_t over, unsigned coverage) {
 }  // namespace
 
 LabelFont::LabelFont(uint32_t pixelSize) {
-    std::string file;
-    int index = 0;
-    if (!findSansFont(file, index) || FT_Init_FreeType(&library) != 0) {
+    if (!findSystemFont(font) || FT_Init_FreeType(&library) != 0) {
         return;
     }
-    if (FT_New_Face(library, file.c_str(), index, &face) != 0) {
+    if (!openFace(library, font, face)) {
         face = nullptr;
         return;
     }

@@ -1,6 +1,6 @@
 // LabelFont: the text of a contact sheet, the names under its pictures and the messages of
-// the files that failed, in the system's sans-serif font: found by fontconfig, drawn by
-// FreeType with grey-level edges.
+// the files that failed, in the system's sans-serif font (system_font.h), drawn by FreeType
+// with grey-level edges.
 //
 // Texts are Unicode code points (see utf8CodePoints); glyphs the font lacks are drawn as its
 // missing-glyph box.
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/element_types.h"
+#include "pictures/system_font.h"
 #include "render/rgba_image.h"
 
 struct FT_LibraryRec_;
@@ -51,6 +52,8 @@ class LabelFont {
     long advance(char32_t character);
     bool loadGlyph(char32_t character, bool render);
 
+    // The font's bytes, where it is no file, stay as long as its face.
+    SystemFont font;
     FT_LibraryRec_* library = nullptr;
     FT_FaceRec_* face = nullptr;
     uint32_t lineSpacing = 0;

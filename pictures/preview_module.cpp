@@ -66,8 +66,14 @@ int32_t write(void* handle, const char* modelPath, const char** text, const char
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const preview_module::Calls*
-vorlenPreviewModule() {
+// The one name the module shows.
+#ifdef _WIN32
+#define VORLEN_MODULE_EXPORT __declspec(dllexport)
+#else
+#define VORLEN_MODULE_EXPORT __attribute__((visibility("default")))
+#endif
+
+extern "C" VORLEN_MODULE_EXPORT const preview_module::Calls* vorlenPreviewModule() {
     static const preview_module::Calls calls = {preview_module::kVersion, create, destroy, write};
     return &calls;
 }

@@ -1,7 +1,5 @@
 #include "render/clump_renderer.h"
 
-#include <GL/osmesa.h>
-
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -10,6 +8,7 @@
 #include "core/messages.h"
 #include "render/clump_scene.h"
 #include "render/mesh_buffers.h"
+#include "render/offscreen_context.h"
 #include "render/picture_program.h"
 #include "render/sample_cull.h"
 
@@ -26,57 +25,17 @@ constexpr RenderColour kBoneOutlineColour{0.12f, 0.08f, 0.04f};
 class ClumpRenderer::Context {
   public:
     Context() {
-        const int attributes[] = {OSMESA_FORMAT,
-                                  OSMESA_RGBA,
-                                  OSMESA_DEPTH_BITS,
-                                  0,  // pictures are drawn into a framebuffer of our own
-                                  OSMESA_STENCIL_BITS,
-                                  0,
-                                  OSMESA_ACCUM_BITS,
-                                  0,
-                                  OSMESA_PROFILE,
-                                  OSMESA_COMPAT_PROFILE,
-                                  OSMESA_CONTEXT_MAJOR_VERSION,
-                                  2,
-                                  OSMESA_CONTEXT_MINOR_VERSION,
-                                  1,
-                                  0};
-        mesa = OSMesaCreateContextAttribs(attributes, nullptr);
-        if (mesa == nullptr) {
-            throwMessage(msg::kNoOffscreenContext);
-        }
-        try {
-            makeCurrent(kMinSize);
-            program.emplace();
-        } catch (...) {
-            OSMesaDestroyContext(mesa);
-            throw;
-        }
+        program.emplace();
         GLint most = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &most);
         samples = most >= 4 ? 4 : most >= 2 ? most : 0;
     }
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
-    ~Context() {
-        // The context's objects go with it.
-        OSMesaDestroyContext(mesa);
-    }
 
     RgbaImage draw(const ClumpScene& scene, const RenderOptions& options);
 
   private:
-    // OSMesa's own framebuffer, which the picture is resolved into and read from, lives here
-    // rather than in the picture handed out, so that the context never holds a pointer into
-    // memory it does not own.
-    void makeCurrent(uint32_t size) {
-        frontBuffer.resize(size_t{size} * size * 4);
-        if (OSMesaMakeCurrent(mesa, frontBuffer.data(), GL_UNSIGNED_BYTE,
-                              static_cast<GLsizei>(size), static_cast<GLsizei>(size)) != GL_TRUE) {
-            throwMessage(msg::kNoOffscreenContext);
-        }
-    }
-
     void prepareFramebuffer(uint32_t size);
     // The three steps of a picture: the framebuffer cleared to the background; the scene
     // drawn into it; its samples resolved into the picture, read back top row first.
@@ -89,15 +48,20 @@ class ClumpRenderer::Context {
                     uint32_t size, bool culled);
     void drawBones(const ClumpScene& scene, const ViewCamera& camera, uint32_t size);
 
-    OSMesaContext mesa = nullptr;
-    std::vector<uint8_t> frontBuffer;
+    // The objects named below live in the context and go with it.
+    OffscreenContext gl;
     std::optional<PictureProgram> program;  // made once the context is current
     GLint samples = 0;
-    // The multisampled framebuffer pictures are drawn in, kept while the size stays.
+    // The multisampled framebuffer pictures are drawn in, and the one they are resolved into
+    // and read from, kept while the size stays.
     GLuint framebuffer = 0;
     GLuint renderbuffers[2] = {0, 0};  // colour, depth
+    GLuint resolved = 0;
+    GLuint resolvedColour = 0;
     uint32_t framebufferSize = 0;
-    std::optional<SampleCull> cull;  // with the framebuffer's sample positions
+    // With the framebuffer's sample positions; none when the driver does not tell them, and
+    // then every triangle is drawn.
+    std::optional<SampleCull> cull;
     // Kept between atomics and pictures, so that culling allocates nothing once warm.
     std::vector<std::array<double, 2>> window;
     std::vector<uint32_t> kept;
@@ -111,9 +75,22 @@ void ClumpRenderer::Context::prepareFramebuffer(uint32_t size) {
     if (framebuffer != 0) {
         glDeleteFramebuffers(1, &framebuffer);
         glDeleteRenderbuffers(2, renderbuffers);
-        framebuffer = 0;
+        glDeleteFramebuffers(1, &resolved);
+        glDeleteRenderbuffers(1, &resolvedColour);
+        framebuffer = resolved = 0;
     }
     const auto side = static_cast<GLsizei>(size);
+    glGenRenderbuffers(1, &resolvedColour);
+    glBindRenderbuffer(GL_RENDERBUFFER, resolvedColour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, side, side);
+    glGenFramebuffers(1, &resolved);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolved);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              resolvedColour);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        throwMessage(msg::kFramebufferIncomplete, static_cast<unsigned>(status));
+    }
     glGenRenderbuffers(2, renderbuffers);
     glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, side, side);
@@ -126,13 +103,17 @@ void ClumpRenderer::Context::prepareFramebuffer(uint32_t size) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                               renderbuffers[1]);
     framebufferSize = size;
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         framebufferSize = 0;
         throwMessage(msg::kFramebufferIncomplete, static_cast<unsigned>(status));
     }
     GLint actual = 0;
     glGetIntegerv(GL_SAMPLES, &actual);
+    if (actual > 0 && !gl.features().samplePositions) {
+        cull.reset();
+        return;
+    }
     std::vector<std::array<float, 2>> positions(static_cast<size_t>(std::max(0, actual)));
     for (GLint i = 0; i < actual; ++i) {
         glGetMultisamplefv(GL_SAMPLE_POSITION, static_cast<GLuint>(i), positions[i].data());
@@ -147,7 +128,7 @@ void ClumpRenderer::Context::drawMeshes(const ClumpScene& scene, const ViewCamer
         program->setEyeFromModel(camera.eyeFrom(atomic.world));
         buffers.bind(atomic.mesh, mesh);
         const std::vector<uint32_t>* indices = &mesh.indices;
-        if (culled) {
+        if (culled && cull) {
             const Transform toWindow = camera.windowFrom(atomic.world, size);
             window.clear();
             for (const Vertex& position : mesh.positions) {
@@ -215,7 +196,7 @@ void ClumpRenderer::Context::drawBones(const ClumpScene& scene, const ViewCamera
 }
 
 RgbaImage ClumpRenderer::Context::draw(const ClumpScene& scene, const RenderOptions& options) {
-    makeCurrent(options.size);
+    gl.makeCurrent();
     prepareFramebuffer(options.size);
     clear(options.size, options.background);
     drawScene(scene, options);
@@ -275,11 +256,12 @@ void ClumpRenderer::Context::drawScene(const ClumpScene& scene, const RenderOpti
 
 RgbaImage ClumpRenderer::Context::resolve(uint32_t size, bool transparent) {
     const auto side = static_cast<GLsizei>(size);
-    // The samples of each pixel become the pixel in OSMesa's framebuffer, read from there.
+    // The samples of each pixel become the pixel of the resolved framebuffer, read from
+    // there.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
     glBlitFramebuffer(0, 0, side, side, 0, 0, side, side, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolved);
     RgbaImage image(size, size, ColorRGBA{0, 0, 0, 0});
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());

@@ -1,5 +1,7 @@
-// ClumpRenderer: pictures of clumps, drawn off screen by Mesa's software OpenGL (OSMesa), so
-// that no display, graphics card or window system is needed and every machine draws the same.
+// ClumpRenderer: pictures of clumps, drawn off screen (offscreen_context.h): on Linux by
+// Mesa's software OpenGL, so that no display, graphics card or window system is needed and
+// every machine draws the same; on Windows by the driver's OpenGL, through the same drawing
+// code.
 //
 // A picture shows every atomic of the clump at its frame's place in the world, in the bind
 // pose (skins are not applied), framed by the camera of view_camera.h. Surfaces are lit by
@@ -45,8 +47,9 @@ class ClumpRenderer {
     static constexpr uint32_t kMinSize = 16;
     static constexpr uint32_t kMaxSize = 4096;
 
-    // Creates the context: "failed to create an off-screen OpenGL context" when Mesa gives
-    // none, "failed to build the shaders of the picture: %s" with OpenGL's reason.
+    // Creates the context: "failed to create an off-screen OpenGL context" when the system
+    // gives none, "no OpenGL 2.1 with framebuffer objects: %s" when its OpenGL cannot draw
+    // pictures, "failed to build the shaders of the picture: %s" with OpenGL's reason.
     ClumpRenderer();
     ClumpRenderer(const ClumpRenderer&) = delete;
     ClumpRenderer& operator=(const ClumpRenderer&) = delete;

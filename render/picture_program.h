@@ -16,9 +16,7 @@
 // either way.
 #pragma once
 
-#include <GL/gl.h>
-#include <GL/glext.h>
-
+#include "render/gl_entry_points.h"
 #include "render/material_colour.h"
 #include "render/transform.h"
 

@@ -30,13 +30,14 @@ vorlen_gltf_packages() {
   command -v npm >/dev/null 2>&1 || packages+=(npm)
   echo "${packages[@]}"
 }
-# The Windows build: the MinGW-w64 cross compiler with windres, zlib for the tests,
-# GoogleTest's sources, dpkg-source to unpack Debian's wxWidgets sources, Wine to run what
-# was built and a virtual display for its window.
+# The Windows build: the MinGW-w64 cross compiler with windres, zlib for the pictures and the
+# tests, GoogleTest's sources, dpkg-source to unpack Debian's sources of wxWidgets, libpng and
+# FreeType, Wine to run what was built and a virtual display for its window and its OpenGL,
+# which Wine draws with the machine's Mesa.
 VORLEN_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
                          libz-mingw-w64-dev googletest nlohmann-json3-dev libtinygltf-dev
                          dpkg-dev wine64
-                         xvfb xauth x11-utils python3)
+                         xvfb xauth x11-utils libgl1-mesa-dri python3)
 
 vorlen_jobs() {
   nproc 2>/dev/null || echo 2

@@ -2,14 +2,15 @@
 # Builds vorlen for 64-bit Windows on Debian, with MinGW-w64, into build-windows/ (the
 # preset "windows" of CMakePresets.json), and packs vorlen-VERSION-win64.zip there with
 # CPack (the preset "zip"). With --test it also builds the tests and checks the build
-# under Wine on a virtual display (tests/windows/check_windows.sh), against the programs of
-# the Linux Release build in LINUX_BUILD (default build/, made as test.sh makes it).
+# under Wine on a virtual display of its own (tests/windows/check_windows.sh), against the
+# programs of the Linux Release build in LINUX_BUILD (default build/, made as test.sh
+# makes it).
 #
 #   scripts/windows.sh [--test [LINUX_BUILD]]
 #
-# wxWidgets for Windows is built once from Debian's own source package and kept, with a
-# GoogleTest built from Debian's googletest sources, in ${XDG_CACHE_HOME:-~/.cache}/vorlen;
-# later runs reuse it.
+# wxWidgets, libpng and FreeType for Windows are built once from Debian's own source packages
+# and kept, with a GoogleTest built from Debian's googletest sources, in
+# ${XDG_CACHE_HOME:-~/.cache}/vorlen; later runs reuse them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
@@ -65,21 +66,26 @@ debian_archive() {
   esac
 }
 
-# Fetches Debian's wxwidgets3.2 source package into $1 through an apt configuration of its
-# own: a deb-src entry for the same archive and release, lists kept in $1. The machine's own
-# apt sources stay as they are.
-fetch_wx_source() {
-  local work=$1 archive codename
+# Fetches the Debian source package $2 into $1 through an apt configuration of its own: a
+# deb-src entry for the same archive and release, lists kept in $1. The machine's own apt
+# sources stay as they are. dpkg-source unpacks it with Debian's patches applied (their
+# security fixes among them), and $1/SOURCE is the folder of the sources.
+fetch_debian_source() {
+  local work=$1 package=$2 archive codename
   archive=$(debian_archive)
   codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-  mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial"
+  mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/source"
   echo "deb-src $archive $codename main" >"$work/apt/sources.list"
   local apt=(apt-get -q -o "Dir::Etc::SourceList=$work/apt/sources.list"
              -o Dir::Etc::SourceParts=/dev/null -o "Dir::State::Lists=$work/apt/lists"
              -o "Dir::Cache=$work/apt/cache" -o Debug::NoLocking=1)
   "${apt[@]}" update >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; return 1; }
-  (cd "$work" && "${apt[@]}" source wxwidgets3.2 >>"$work/apt.log" 2>&1) \
+  (cd "$work/source" && "${apt[@]}" source "$package" >>"$work/apt.log" 2>&1) \
     || { cat "$work/apt.log" >&2; return 1; }
+  local folder
+  folder=$(find "$work/source" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+  [ -n "$folder" ] || { echo "error: no $package source in $work/source" >&2; return 1; }
+  mv "$folder" "$work/SOURCE"
 }
 
 # Builds and installs wxWidgets for Windows into $1, unless the same build is there.
@@ -92,10 +98,8 @@ ensure_wx() {
   echo "-- building wxWidgets for Windows into $prefix (once)"
   local work
   work=$(mktemp -d)
-  fetch_wx_source "$work"
-  local source
-  source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'wxwidgets3.2-*' | head -n 1)
-  [ -n "$source" ] || { echo "error: no wxWidgets source in $work" >&2; return 1; }
+  fetch_debian_source "$work" wxwidgets3.2
+  local source=$work/SOURCE
   mkdir -p "$work/build"
   rm -rf "$prefix.part"
   (cd "$work/build" &&
@@ -132,6 +136,34 @@ ensure_gtest() {
       -DCMAKE_INSTALL_PREFIX="$prefix.part" &&
     vorlen_logged "$work/build.log" cmake --build "$work/build" -j "$jobs" &&
     vorlen_logged "$work/install.log" cmake --install "$work/build" || return
+  rm -rf "$prefix" "$work"
+  mv "$prefix.part" "$prefix"
+}
+
+# Builds the library of Debian's source package $2 for Windows with CMake (further arguments:
+# its options) and installs it into $1, with the licence file $3 of its sources as
+# share/doc/$2/copyright, unless the same build is there.
+ensure_cmake_library() {
+  local prefix=$1 package=$2 licence=$3
+  shift 3
+  # The stamp names what the cached build holds; a change to it rebuilds.
+  local stamp="$package $licence $*"
+  if [ -f "$prefix/.vorlen-stamp" ] && [ "$(cat "$prefix/.vorlen-stamp")" = "$stamp" ]; then
+    return 0
+  fi
+  echo "-- building $package for Windows into $prefix (once)"
+  local work
+  work=$(mktemp -d)
+  fetch_debian_source "$work" "$package"
+  rm -rf "$prefix.part"
+  vorlen_logged "$work/configure.log" cmake -S "$work/SOURCE" -B "$work/build" \
+      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_INSTALL_PREFIX="$prefix.part" "$@" &&
+    vorlen_logged "$work/build.log" cmake --build "$work/build" -j "$jobs" &&
+    vorlen_logged "$work/install.log" cmake --install "$work/build" || return
+  mkdir -p "$prefix.part/share/doc/$package"
+  cp "$work/SOURCE/$licence" "$prefix.part/share/doc/$package/copyright"
+  echo "$stamp" >"$prefix.part/.vorlen-stamp"
   rm -rf "$prefix" "$work"
   mv "$prefix.part" "$prefix"
 }
@@ -173,10 +205,25 @@ tinygltf_version=$(vorlen_package_version libtinygltf-dev)
 tinygltf_prefix=$cache/tinygltf-${tinygltf_version:-2}
 ensure_tinygltf "$tinygltf_prefix"
 
+# What the pictures need: libpng and FreeType (for the labels of the sheets), both over
+# MinGW's zlib (FreeType's own copy would clash with it), FreeType without the libraries it
+# can use for fonts that the labels never meet. The cache is keyed on the Debian version the
+# machine has of each, so that a fix of Debian's builds anew.
+png_version=$(dpkg-query -W -f='${Version}' libpng-dev 2>/dev/null || true)
+png_prefix=$cache/libpng-${png_version:-1.6}-mingw
+ensure_cmake_library "$png_prefix" libpng1.6 LICENSE \
+  -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_EXECUTABLES=OFF -DPNG_TESTS=OFF
+freetype_version=$(dpkg-query -W -f='${Version}' libfreetype-dev 2>/dev/null || true)
+freetype_prefix=$cache/freetype-${freetype_version:-2}-mingw
+# FreeType is offered under two licences; the programs take the FreeType License.
+ensure_cmake_library "$freetype_prefix" freetype docs/FTL.TXT \
+  -DBUILD_SHARED_LIBS=OFF -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+
 tests=OFF
 [ "$run_tests" = 1 ] && tests=ON
 vorlen_configure "$build" windows \
-  -DVORLEN_WINDOWS_DEPS="$wx_prefix;$gtest_prefix;$json_prefix;$tinygltf_prefix" \
+  -DVORLEN_WINDOWS_DEPS="$wx_prefix;$gtest_prefix;$json_prefix;$tinygltf_prefix;$png_prefix;$freetype_prefix" \
   -DwxWidgets_CONFIG_EXECUTABLE="$wx_prefix/bin/wx-config" \
   -DVORLEN_WERROR=${VORLEN_WERROR:-OFF} -DVORLEN_TESTS=$tests
 vorlen_build "$build" "vorlen for Windows"
@@ -187,10 +234,30 @@ rm -f "$build"/vorlen-*-win64.zip
 vorlen_logged "$build/cpack.log" cpack --preset zip
 vorlen_say "packed $(ls "$build"/vorlen-*-win64.zip)"
 
+# A virtual display of its own, for the window and for OpenGL, which Wine reaches through
+# the display's GLX (the host's Mesa): Xvfb takes a display number that no other server has
+# and says which (-displayfd), and it is stopped by its process id, whatever else runs.
+start_display() {
+  local said=$1
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$said" >"$said.log" 2>&1 &
+  display_pid=$!
+  for _ in $(seq 100); do
+    grep -q '^[0-9]' "$said" 2>/dev/null && break
+    kill -0 "$display_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  grep -q '^[0-9]' "$said" || { cat "$said.log" >&2; echo "error: Xvfb did not start" >&2; return 1; }
+  export DISPLAY=:$(head -n 1 "$said")
+}
+
 if [ "$run_tests" = 1 ]; then
   vorlen_configure "$linux" release
   vorlen_build "$linux" "the Linux programs to compare with" mdl2dff dffinfo dff2gltf \
-    write_fixture_models
-  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-    tests/windows/check_windows.sh "$build" "$linux"
+    dffrender write_fixture_models make_sample compare_pictures vorlen_preview_module
+  display_pid=""
+  said=$(mktemp)
+  trap '[ -z "$display_pid" ] || { kill "$display_pid"; wait "$display_pid"; } 2>/dev/null
+        rm -f "$said" "$said.log"' EXIT
+  start_display "$said"
+  tests/windows/check_windows.sh "$build" "$linux"
 fi

@@ -24,6 +24,18 @@ inline constexpr bool kNamesAreUtf8 = false;
 inline constexpr bool kNamesAreUtf8 = true;
 #endif
 
+#ifdef _WIN32
+// The seam where Windows' UTF-16 meets the UTF-8 of the rest of the system. widened() gives
+// the empty text for one that is not UTF-8, which every Windows function refuses as a path;
+// narrowed() takes `length` characters, or up to the terminator for -1.
+std::wstring widened(const char* text);
+std::string narrowed(const wchar_t* wide, int length);
+
+// Windows' own text for one of its error codes (GetLastError()), as one line without its
+// full stop, the way the C library says its reasons; empty when Windows has none.
+std::string systemErrorText(unsigned long code);
+#endif
+
 // True for the characters that separate the folders of a path.
 bool isSeparator(char c);
 
@@ -59,6 +71,11 @@ std::FILE* openForReading(const char* path, const char* mode);
 // Opens a file for writing with the C library's mode text ("w" or "wb"), creating it or
 // truncating what is there.
 std::FILE* openForWriting(const char* path, const char* mode);
+
+// Makes a stream the caller was given (standard input or output) pass its bytes as they are:
+// on Windows the C library's standard streams are text, which turns "\n" into "\r\n" on the
+// way out and stops reading at a byte 0x1A. Nothing elsewhere.
+void useBinaryMode(std::FILE* file);
 
 // Creates a new file for writing in binary mode. Fails (EEXIST) when anything at all is at
 // the path, a link included, so no other file can be reached through it.

@@ -92,6 +92,8 @@ std::FILE* createNew(const char* path) {
     return file;
 }
 
+void useBinaryMode(std::FILE*) {}
+
 bool status(std::FILE* file, FileStatus& status) {
     struct stat info;
     if (fstat(fileno(file), &info) != 0) {

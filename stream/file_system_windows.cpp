@@ -15,21 +15,6 @@ namespace fileSystem {
 
 namespace {
 
-// The path in UTF-16, as the wide Windows functions take it. Our paths are UTF-8, so that
-// every name Windows can store reaches it whole; the ANSI code page of the narrow functions
-// holds only a few hundred characters. A path that is not UTF-8 gives the empty path, which
-// every function refuses.
-std::wstring widened(const char* path) {
-    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
-    if (length <= 0) {
-        return std::wstring();
-    }
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, &wide[0], length);
-    wide.resize(static_cast<size_t>(length - 1));
-    return wide;
-}
-
 // errno for the error of the last Windows call.
 int errnoOf(DWORD error) {
     switch (error) {
@@ -95,6 +80,23 @@ void describe(const struct _stat64& info, FileStatus& status) {
     status.size = status.regular() && info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
 }
 
+}  // namespace
+
+// The path in UTF-16, as the wide Windows functions take it. Our paths are UTF-8, so that
+// every name Windows can store reaches it whole; the ANSI code page of the narrow functions
+// holds only a few hundred characters. A path that is not UTF-8 gives the empty path, which
+// every function refuses.
+std::wstring widened(const char* path) {
+    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
+    if (length <= 0) {
+        return std::wstring();
+    }
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, &wide[0], length);
+    wide.resize(static_cast<size_t>(length - 1));
+    return wide;
+}
+
 std::string narrowed(const wchar_t* wide, int length) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
     if (size <= 0) {
@@ -105,7 +107,6 @@ std::string narrowed(const wchar_t* wide, int length) {
     return text;
 }
 
-}  // namespace
 
 bool isSeparator(char c) {
     return c == '/' || c == '\\';
@@ -152,6 +153,11 @@ std::FILE* createNew(const char* path) {
         errno = error;
     }
     return file;
+}
+
+void useBinaryMode(std::FILE* file) {
+    std::fflush(file);
+    _setmode(_fileno(file), _O_BINARY);
 }
 
 bool status(std::FILE* file, FileStatus& status) {
@@ -241,8 +247,7 @@ bool dropsEndOfName(const std::string& path) {
     return false;
 }
 
-std::string failureReason(int error) {
-    const DWORD code = lastError != 0 ? lastError : static_cast<DWORD>(_doserrno);
+std::string systemErrorText(unsigned long code) {
     wchar_t* text = nullptr;
     const DWORD length =
         code == 0 ? 0
@@ -250,7 +255,7 @@ std::string failureReason(int error) {
                                        FORMAT_MESSAGE_IGNORE_INSERTS,
                                    nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     if (length == 0) {
-        return std::strerror(error);
+        return std::string();
     }
     std::string reason = narrowed(text, static_cast<int>(length));
     LocalFree(text);
@@ -260,6 +265,12 @@ std::string failureReason(int error) {
                                reason.back() == ' ' || reason.back() == '.')) {
         reason.pop_back();
     }
+    return reason;
+}
+
+std::string failureReason(int error) {
+    const std::string reason =
+        systemErrorText(lastError != 0 ? lastError : static_cast<DWORD>(_doserrno));
     return reason.empty() ? std::string(std::strerror(error)) : reason;
 }
 

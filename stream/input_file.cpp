@@ -21,6 +21,7 @@ RsInputFile::RsInputFile(const char* path) : FilteredInStream(bytes) {
 
 // Standard input is whatever the caller made it, a terminal included.
 RsInputFile::RsInputFile(std::FILE* adopted) : FilteredInStream(bytes) {
+    fileSystem::useBinaryMode(adopted);
     take(std::make_unique<RsFileInStream>(adopted));
 }
 

@@ -63,6 +63,7 @@ RsReplacingFileOutStream::RsReplacingFileOutStream(const char* path, OutputPath 
     if (kind == OutputPath::kNamedByUser) {
         if (std::strcmp(path, "-") == 0) {
             file = stdout;
+            fileSystem::useBinaryMode(file);
             direct = adopted = true;
             return;
         }

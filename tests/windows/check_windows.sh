@@ -8,7 +8,10 @@
 #      paths with characters outside the ANSI code page, with Windows' own backslashes, and
 #      through wildcards, which the programs match themselves; names that differ only in
 #      case meet as they do on Windows' disks; Windows' own reasons for what it refuses;
-#   4. the zip: what it holds, and that its programs need no DLL that Windows lacks.
+#   4. the pictures: dffrender.exe and mdl2dff.exe --preview against dffrender and mdl2dff
+#      --preview, through Wine's OpenGL on the display's Mesa; a model that does not read;
+#      a driver without OpenGL 2.1; mdl2dff.exe starting without the picture module;
+#   5. the zip: what it holds, and that its programs need no DLL that Windows lacks.
 set -euo pipefail
 windows=$(readlink -f "$1")
 linux=$(readlink -f "$2")
@@ -175,6 +178,15 @@ reason=$(sed -n 's/.*for binary reading (\(.*\))\r*$/\1/p' "$work/invalid.err")
   || fail "an invalid name: status $status, $(cat "$work/invalid.err")"
 echo "mdl2dff.exe: -o \"fresh \" refused, an invalid name reported as \"$reason\""
 
+# A model piped in arrives byte for byte: the C library's standard input is text on Windows.
+mkdir -p "$work/piped"
+win_piped=$("$wine" winepath -w "$work/piped" 2>/dev/null)
+"$wine" "$windows/bin/mdl2dff.exe" -q -o "$win_piped" - <"$work/models/sample.mdl" \
+  2>"$work/piped.err" || { cat "$work/piped.err" >&2; fail "mdl2dff.exe cannot read standard input"; }
+diff -r "$work/linux/figure.dff" "$work/piped/figure.dff" >/dev/null \
+  || fail "mdl2dff.exe - writes another figure.dff than mdl2dff"
+echo "mdl2dff.exe: the sample through standard input, byte for byte as on Linux"
+
 # dffinfo.exe reads them through the same paths and says what dffinfo says.
 "$wine" "$windows/bin/dffinfo.exe" --json "$out\\figure.dff" >"$work/windows.json" \
   2>"$work/dffinfo.err" || { cat "$work/dffinfo.err" >&2; fail "dffinfo.exe cannot read figure.dff"; }
@@ -196,20 +208,134 @@ cmp "$work/linux-gltf/figure.glb" "$unusual/out/figure.glb" ||
   fail "dff2gltf.exe writes other bytes than dff2gltf"
 echo "dff2gltf.exe: figure.glb byte for byte as on Linux, through the same path"
 
-# ---- 4. The zip: the programs and their texts, and nothing a user would have to find beside
+# ---- 4. The pictures, against the Linux build's. Wine's opengl32 draws with the display's
+# Mesa (llvmpipe), as OSMesa does on Linux, through the same drawing code, and the labels
+# with the font Wine gives for Windows' message font: the pictures were measured identical,
+# 0 pixels differing. At most 1 pixel in 1,000 may differ, far fewer than a picture without
+# multisampling, or one moved or turned by a pixel, differs in.
+per_mille=1
+pictures=$work/pictures
+mkdir -p "$pictures/models" "$pictures/linux" "$pictures/windows"
+cp "$work/linux/figure.dff" "$pictures/models/"
+"$linux/samples/make_sample" --gallery "$pictures/gallery.mdl"
+"$linux/bin/mdl2dff" -q -o "$pictures/models/gallery" "$pictures/gallery.mdl"
+printf 'not a model file' >"$pictures/models/broken.dff"
+in_windows() {
+  "$wine" winepath -w "$1" 2>/dev/null
+}
+render_both() {  # NAME ARGUMENTS...: the same picture by both, paths given as PATH:...
+  local name=$1 status=0 argument linux_arguments=() windows_arguments=()
+  shift
+  for argument in "$@"; do
+    case $argument in
+      PATH:*) linux_arguments+=("${argument#PATH:}")
+              windows_arguments+=("$(in_windows "${argument#PATH:}")") ;;
+      *) linux_arguments+=("$argument"); windows_arguments+=("$argument") ;;
+    esac
+  done
+  "$linux/bin/dffrender" "${linux_arguments[@]}" -o "$pictures/linux/$name.png" \
+    2>"$pictures/linux/$name.err" || status=$?
+  echo "$status" >"$pictures/linux/$name.status"
+  status=0
+  "$wine" "$windows/bin/dffrender.exe" "${windows_arguments[@]}" \
+    -o "$(in_windows "$pictures/windows/$name.png")" 2>"$pictures/windows/$name.err" || status=$?
+  echo "$status" >"$pictures/windows/$name.status"
+}
+render_both front PATH:"$pictures/models/figure.dff" --view front
+render_both iso PATH:"$pictures/models/figure.dff"
+sheet=(PATH:"$pictures/models/figure.dff")
+for model in "$pictures/models/gallery"/*.dff "$pictures/models/broken.dff"; do
+  sheet+=(PATH:"$model")
+done
+render_both sheet --sheet "${sheet[@]}"
+"$linux/bin/mdl2dff" -q --preview -o "$pictures/linux/preview" "$work/models/sample.mdl"
+"$wine" "$windows/bin/mdl2dff.exe" -q --preview -o "$(in_windows "$pictures/windows/preview")" \
+  "$(in_windows "$work/models/sample.mdl")" 2>"$pictures/windows/preview.err" \
+  || { cat "$pictures/windows/preview.err" >&2; fail "mdl2dff.exe --preview failed"; }
+for name in front iso sheet; do
+  [ "$(cat "$pictures/linux/$name.status")" = "$(cat "$pictures/windows/$name.status")" ] ||
+    fail "dffrender.exe ($name) ended with $(cat "$pictures/windows/$name.status"), dffrender with $(cat "$pictures/linux/$name.status"): $(cat "$pictures/windows/$name.err")"
+done
+for picture in front iso sheet preview/figure; do
+  measured=$("$linux/tests/pictures/compare_pictures" "$pictures/linux/$picture.png" \
+               "$pictures/windows/$picture.png" "$per_mille") ||
+    fail "$picture.png of the Windows build is not that of the Linux build: ${measured:-no picture}"
+  echo "pictures: $picture.png as on Linux, $measured"
+done
+# The model that does not read has its tile, and the same message but for its path.
+sed 's|^dffrender: [^:]*broken.dff: |dffrender: broken.dff: |' "$pictures/linux/sheet.err" \
+  >"$pictures/linux/sheet.msg"
+sed 's|\r$||; s|^dffrender: .*[\\/]broken.dff: |dffrender: broken.dff: |' \
+  "$pictures/windows/sheet.err" >"$pictures/windows/sheet.msg"
+[ "$(cat "$pictures/linux/sheet.status")" = 1 ] && grep -q '^dffrender: broken.dff: ' \
+  "$pictures/linux/sheet.msg" || fail "dffrender does not refuse broken.dff: $(cat "$pictures/linux/sheet.err")"
+diff -u "$pictures/linux/sheet.msg" "$pictures/windows/sheet.msg" ||
+  fail "dffrender.exe says other things of broken.dff than dffrender"
+echo "pictures: broken.dff has its tile on the sheet and the same message as on Linux"
+
+# The files of a sheet through a wildcard, which dffrender.exe matches itself as mdl2dff.exe
+# does; a pattern that matches nothing fails.
+win_gallery=$(in_windows "$pictures/models/gallery")
+"$linux/bin/dffrender" --sheet -o "$pictures/linux/wild.png" "$pictures/models/gallery"/*.dff
+"$wine" "$windows/bin/dffrender.exe" --sheet -o "$(in_windows "$pictures/windows/wild.png")" \
+  "$win_gallery\\*.DFF" || fail "dffrender.exe --sheet *.DFF failed"
+cmp -s "$pictures/linux/wild.png" "$pictures/windows/wild.png" ||
+  fail "dffrender.exe --sheet *.DFF draws another sheet than dffrender --sheet *.dff"
+status=0
+"$wine" "$windows/bin/dffrender.exe" --sheet "$win_gallery\\*.nothing" \
+  -o "$(in_windows "$pictures/none.png")" 2>"$pictures/none.err" || status=$?
+[ "$status" -eq 1 ] &&
+  grep -q '\\\*\.nothing: no file matches this pattern' "$pictures/none.err" ||
+  fail "dffrender.exe, a pattern that matches nothing: status $status, $(cat "$pictures/none.err")"
+echo "pictures: dffrender.exe --sheet *.DFF matched as Windows matches, a pattern without match refused"
+
+# -o - gives the picture's bytes: Windows' standard output is text unless told otherwise.
+"$wine" "$windows/bin/dffrender.exe" "$(in_windows "$pictures/models/figure.dff")" -o - \
+  >"$pictures/windows/stdout.png" || fail "dffrender.exe -o - failed"
+cmp -s "$pictures/windows/stdout.png" "$pictures/windows/iso.png" ||
+  fail "dffrender.exe -o - writes other bytes than dffrender.exe -o iso.png"
+echo "pictures: dffrender.exe -o - writes the picture byte for byte"
+
+# A driver older than the pictures need (Mesa's own override makes one) is named, and
+# nothing is written.
+status=0
+MESA_GL_VERSION_OVERRIDE=2.0 "$wine" "$windows/bin/dffrender.exe" \
+  "$(in_windows "$pictures/models/figure.dff")" -o "$(in_windows "$pictures/old.png")" \
+  2>"$pictures/old.err" || status=$?
+[ "$status" -eq 1 ] && [ ! -e "$pictures/old.png" ] &&
+  grep -q '^dffrender: no OpenGL 2.1 with framebuffer objects: .* gives OpenGL 2\.0' "$pictures/old.err" ||
+  fail "a driver of OpenGL 2.0: status $status, $(cat "$pictures/old.err")"
+echo "pictures: $(sed 's|\r$||' "$pictures/old.err")"
+
+# The converter starts without the renderer: it imports no OpenGL, and a copy without the
+# module beside it converts whatever is asked but --preview, which it refuses.
+x86_64-w64-mingw32-objdump -p "$windows/bin/mdl2dff.exe" | grep -qi 'DLL Name: opengl32' &&
+  fail "mdl2dff.exe imports OpenGL: the picture module is not its own"
+mkdir -p "$pictures/alone"
+cp "$windows/bin/mdl2dff.exe" "$pictures/alone/"
+status=0
+"$wine" "$pictures/alone/mdl2dff.exe" -q --preview -o "$(in_windows "$pictures/alone/out")" \
+  "$(in_windows "$work/models/sample.mdl")" 2>"$pictures/alone.err" || status=$?
+[ "$status" -eq 1 ] && [ ! -e "$pictures/alone/out" ] &&
+  grep -q 'the picture module cannot be loaded (.*vorlen-preview.dll: ' "$pictures/alone.err" ||
+  fail "mdl2dff.exe --preview without the module: status $status, $(cat "$pictures/alone.err")"
+echo "pictures: mdl2dff.exe imports no OpenGL, and without its module refuses --preview alone"
+
+# ---- 5. The zip: the programs and their texts, and nothing a user would have to find beside
 # them. Every DLL a program imports must be one that every Windows has.
 zip=$(ls "$windows"/vorlen-*-win64.zip)
 mkdir "$work/zip"
 (cd "$work/zip" && cmake -E tar xf "$zip")
 folder=$(basename "$zip" .zip)
-expected="LICENSE.txt README.md THIRD-PARTY-NOTICES.txt dff2gltf.exe dffinfo.exe mdl2dff.exe vorlen.exe"
+expected="LICENSE.txt README.md THIRD-PARTY-NOTICES.txt dff2gltf.exe dffinfo.exe dffrender.exe"
+expected+=" mdl2dff.exe vorlen-preview.dll vorlen.exe"
 [ "$(cd "$work/zip" && ls -A)" = "$folder" ] || fail "$zip does not hold one folder $folder"
 [ "$(cd "$work/zip/$folder" && LC_ALL=C ls -A | tr '\n' ' ')" = "$expected " ] \
   || fail "$zip holds $(cd "$work/zip/$folder" && ls -A | tr '\n' ' '), not $expected"
 system_dlls=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll imm32.dll kernel32.dll msvcrt.dll
-  ole32.dll oleacc.dll oleaut32.dll rpcrt4.dll shell32.dll shlwapi.dll user32.dll uxtheme.dll
-  version.dll winmm.dll winspool.drv ws2_32.dll "
-for program in "$work/zip/$folder"/*.exe; do
+  ole32.dll oleacc.dll oleaut32.dll opengl32.dll rpcrt4.dll shell32.dll shlwapi.dll user32.dll
+  uxtheme.dll version.dll winmm.dll winspool.drv ws2_32.dll "
+for program in "$work/zip/$folder"/*.exe "$work/zip/$folder"/*.dll; do
   for dll in $(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\tDLL Name: //p' | tr A-Z a-z); do
     case $system_dlls in
       *[[:space:]]$dll[[:space:]]*) ;;
@@ -217,4 +343,4 @@ for program in "$work/zip/$folder"/*.exe; do
     esac
   done
 done
-echo "zip: $(basename "$zip"), the four programs with only system DLLs, README, licence, notices"
+echo "zip: $(basename "$zip"), the five programs and the picture module with only system DLLs, README, licence, notices"

@@ -1,7 +1,14 @@
 #include "tools/mdl2dff/preview_loader.h"
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <dlfcn.h>
 #include <unistd.h>
+#endif
 
 #include <new>
 #include <vector>
@@ -10,6 +17,9 @@
 #include "core/rs_failure.h"
 #include "pictures/preview_module.h"
 #include "tools/mdl2dff/mdl2dff_messages.h"
+#ifdef _WIN32
+#include "stream/file_system.h"
+#endif
 
 namespace {
 
@@ -18,8 +28,51 @@ std::string& chosenModule() {
     return path;
 }
 
-// The module's place from the program's: PREFIX/bin/mdl2dff loads
-// PREFIX/<VORLEN_PREVIEW_MODULE>, in a build as in the package.
+// The platform's loading of the module: its place from the program's, PREFIX/bin/mdl2dff
+// loading PREFIX/<VORLEN_PREVIEW_MODULE_FROM_BIN> in a build as in an installation; opening
+// it (null, with the reason in `problem`); its entry point; closing it.
+#ifdef _WIN32
+
+using Library = HMODULE;
+
+std::string moduleBesideProgram() {
+    std::vector<wchar_t> program(MAX_PATH);
+    DWORD length = 0;
+    while ((length = GetModuleFileNameW(nullptr, program.data(),
+                                        static_cast<DWORD>(program.size()))) == program.size()) {
+        program.resize(2 * program.size());
+    }
+    std::wstring path(program.data(), length);
+    path.resize(path.find_last_of(L"\\/") + 1);
+    return fileSystem::narrowed(path.c_str(), static_cast<int>(path.size())) +
+           VORLEN_PREVIEW_MODULE_FROM_BIN;
+}
+
+// The module's own DLLs are looked for beside it and among the system's, never in the
+// current folder or along PATH, where anyone may have left a DLL of the same name.
+Library openLibrary(const std::string& path, std::string& problem) {
+    const HMODULE library =
+        LoadLibraryExW(fileSystem::widened(path.c_str()).c_str(), nullptr,
+                       LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (library == nullptr) {
+        problem = path + ": " + fileSystem::systemErrorText(GetLastError());
+    }
+    return library;
+}
+
+preview_module::Entry entryOf(Library library) {
+    return reinterpret_cast<preview_module::Entry>(
+        reinterpret_cast<void (*)()>(GetProcAddress(library, preview_module::kEntry)));
+}
+
+void closeLibrary(Library library) {
+    FreeLibrary(library);
+}
+
+#else
+
+using Library = void*;
+
 std::string moduleBesideProgram() {
     std::vector<char> program(4096);
     const ssize_t length = readlink("/proc/self/exe", program.data(), program.size());
@@ -30,6 +83,25 @@ std::string moduleBesideProgram() {
     path.resize(path.rfind('/') + 1);
     return path + VORLEN_PREVIEW_MODULE_FROM_BIN;
 }
+
+Library openLibrary(const std::string& path, std::string& problem) {
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* reason = dlerror();
+        problem = reason != nullptr ? reason : path;
+    }
+    return library;
+}
+
+preview_module::Entry entryOf(Library library) {
+    return reinterpret_cast<preview_module::Entry>(dlsym(library, preview_module::kEntry));
+}
+
+void closeLibrary(Library library) {
+    dlclose(library);
+}
+
+#endif
 
 }  // namespace
 
@@ -60,18 +132,16 @@ bool PreviewLoader::load(std::string& problem) {
         return true;
     }
     const std::string path = chosenModule().empty() ? moduleBesideProgram() : chosenModule();
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string reason;
+    const Library library = openLibrary(path, reason);
     if (library == nullptr) {
-        const char* reason = dlerror();
-        problem = formatMessage(msg::mdl2dff::kPreviewModuleMissing,
-                                reason != nullptr ? reason : path.c_str())
-                      .text();
+        problem = formatMessage(msg::mdl2dff::kPreviewModuleMissing, reason.c_str()).text();
         return false;
     }
-    auto entry = reinterpret_cast<preview_module::Entry>(dlsym(library, preview_module::kEntry));
+    const preview_module::Entry entry = entryOf(library);
     const preview_module::Calls* calls = entry != nullptr ? entry() : nullptr;
     if (calls == nullptr || calls->version != preview_module::kVersion) {
-        dlclose(library);
+        closeLibrary(library);
         problem = formatMessage(msg::mdl2dff::kNotPreviewModule, path.c_str()).text();
         return false;
     }

@@ -1,9 +1,10 @@
 // PreviewLoader: mdl2dff's way to the pictures of --preview.
 //
 // The pictures live in the picture module (pictures/preview_module.h), which the package
-// installs beside its libraries and a build puts beside bin/: found from the program's own
-// place, so that a build and an installed package each load their own. Nothing of it is
-// loaded until a run asks for a preview; a build without pictures (Windows) has none.
+// installs beside its libraries, a build puts beside bin/ and Windows has as a DLL beside the
+// programs: found from the program's own place, so that a build and an installation each
+// load their own. Nothing of it is loaded until a run asks for a preview; a build without
+// pictures has none.
 #pragma once
 
 #include <string>

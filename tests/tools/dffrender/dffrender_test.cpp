@@ -376,6 +376,48 @@ TEST_F(Dffrender, ASheetHasATileForEachClumpOfAFile) {
     EXPECT_TRUE(isGreen(tileMiddle(png.image, layout, 2)));
 }
 
+struct DriverCase {
+    const char* name;
+    const char* environment;  // Mesa's own overrides, which make it a driver of another age
+    const char* lacking;      // the end of the message
+};
+
+class DffrenderWithoutOpenGl21 : public Dffrender,
+                                 public testing::WithParamInterface<DriverCase> {};
+
+TEST_P(DffrenderWithoutOpenGl21, SaysWhatTheDriverGivesAndWritesNothing) {
+    modelFile("red.dff", kRed);
+    for (const char* arguments : {"red.dff -o got.png", "--sheet -o got.png red.dff"}) {
+        const CommandOutcome result = program(arguments, GetParam().environment);
+        EXPECT_EQ(result.status, kDffrenderFailure) << arguments;
+        EXPECT_EQ(result.err.rfind("dffrender: no OpenGL 2.1 with framebuffer objects: ", 0), 0u)
+            << result.err;
+        EXPECT_NE(result.err.find(GetParam().lacking), std::string::npos) << result.err;
+        EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"red.dff"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, DffrenderWithoutOpenGl21,
+    testing::Values(
+        DriverCase{"OpenGl20", "MESA_GL_VERSION_OVERRIDE=2.0", " gives OpenGL 2.0"},
+        DriverCase{"OpenGl21WithoutFramebufferObjects",
+                   "MESA_GL_VERSION_OVERRIDE=2.1 "
+                   "MESA_EXTENSION_OVERRIDE=-GL_ARB_framebuffer_object",
+                   " without framebuffer objects\n"}),
+    CaseName());
+
+// Without sample positions nothing is culled, and nothing that shows is lost with it.
+TEST_F(Dffrender, DrawsTheSamePictureWhereTheDriverGivesNoSamplePositions) {
+    modelFile("red.dff", kRed);
+    ASSERT_EQ(program("red.dff -o culled.png --wire").status, kDffrenderSuccess);
+    const CommandOutcome result =
+        program("red.dff -o whole.png --wire",
+                "MESA_GL_VERSION_OVERRIDE=3.1 MESA_EXTENSION_OVERRIDE=-GL_ARB_texture_multisample");
+    EXPECT_EQ(result.status, kDffrenderSuccess) << result.err;
+    EXPECT_EQ(readFile(dir.file("whole.png")), readFile(dir.file("culled.png")));
+}
+
 TEST_F(Dffrender, ASheetWithoutAFontHasNoLabels) {
     writeFile(dir.file("fonts.conf"),
               textBytes("<?xml version=\"1.0\"?><fontconfig></fontconfig>"));
