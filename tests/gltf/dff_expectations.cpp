@@ -21,46 +21,13 @@
 #include <vector>
 
 #include "core/material_split.h"
+#include "fixtures/random_clumps.h"
 #include "rw/clump_reading.h"
 #include "rw/clump_section.h"
 #include "rw/section_in_stream.h"
 #include "stream/input_file.h"
 
 namespace {
-
-// 3 x 4, m[column][row], the position last.
-struct Affine {
-    double m[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
-
-    Affine operator*(const Affine& b) const {
-        Affine c;
-        for (int col = 0; col < 4; ++col) {
-            for (int row = 0; row < 3; ++row) {
-                c.m[col][row] = col == 3 ? m[3][row] : 0.0;
-                for (int k = 0; k < 3; ++k) {
-                    c.m[col][row] += m[k][row] * b.m[col][k];
-                }
-            }
-        }
-        return c;
-    }
-    void place(const double in[3], double out[3]) const {
-        for (int r = 0; r < 3; ++r) {
-            out[r] = m[0][r] * in[0] + m[1][r] * in[1] + m[2][r] * in[2] + m[3][r];
-        }
-    }
-};
-
-Affine worldOf(const RwClumpSection& clump, uint32_t f) {
-    const NodeData& frame = clump.frameList.frames.at(f);
-    Affine local;
-    for (int c = 0; c < 4; ++c) {
-        for (int r = 0; r < 3; ++r) {
-            local.m[c][r] = frame.matrix[c][r];
-        }
-    }
-    return frame.parent < 0 ? local : worldOf(clump, static_cast<uint32_t>(frame.parent)) * local;
-}
 
 bool finite(const Vertex& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -140,7 +107,7 @@ nlohmann::json expectationsOf(const RwClumpSection& clump) {
         const bool skinned =
             skin != nullptr && hierarchyFrame >= 0 && skin->inverseBoneMatrices.getCount() != 0 &&
             skin->boneIndices.getCount() == count && skin->boneWeights.getCount() == count;
-        std::vector<Affine> boneMatrices;
+        std::vector<fixture::FrameWorld> boneMatrices;
         if (skinned) {
             if (skinsCounted.insert(atomic.geometryIndex()).second) {
                 bones += skin->inverseBoneMatrices.getCount();
@@ -148,20 +115,21 @@ nlohmann::json expectationsOf(const RwClumpSection& clump) {
             for (uint32_t b = 0; b < skin->inverseBoneMatrices.getCount(); ++b) {
                 const auto frame = b < ids.size() ? frameOfBone.find(static_cast<int32_t>(ids[b]))
                                                   : frameOfBone.end();
-                Affine inverse;
+                fixture::FrameWorld inverse;
                 const float* m = skin->inverseBoneMatrices.getData()[b].values;
                 for (int c = 0; c < 4; ++c) {
                     for (int r = 0; r < 3; ++r) {
                         inverse.m[c][r] = m[4 * c + r];
                     }
                 }
-                boneMatrices.push_back(worldOf(clump, frame != frameOfBone.end()
-                                                          ? frame->second
-                                                          : static_cast<uint32_t>(hierarchyFrame)) *
-                                       inverse);
+                boneMatrices.push_back(
+                    fixture::frameWorld(clump, frame != frameOfBone.end()
+                                                   ? frame->second
+                                                   : static_cast<uint32_t>(hierarchyFrame)) *
+                    inverse);
             }
         }
-        const Affine world = worldOf(clump, atomic.frameIndex());
+        const fixture::FrameWorld world = fixture::frameWorld(clump, atomic.frameIndex());
         std::set<uint32_t> all;
         for (const auto& material : used) {
             all.insert(material.second.begin(), material.second.end());

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "fixtures/random_clumps.h"
+
 namespace {
 
 // 4 x 4, m[column][row], the last row 0 0 0 1.
@@ -58,15 +60,14 @@ bool unit(double v[3]) {
 }
 
 Matrix frameWorld(const RwClumpSection& clump, uint32_t f) {
-    const NodeData& frame = clump.frameList.frames.at(f);
-    Matrix local;
+    const fixture::FrameWorld world = fixture::frameWorld(clump, f);
+    Matrix m;
     for (int c = 0; c < 4; ++c) {
         for (int r = 0; r < 3; ++r) {
-            local.m[c][r] = frame.matrix[c][r];
+            m.m[c][r] = world.m[c][r];
         }
     }
-    return frame.parent < 0 ? local
-                            : frameWorld(clump, static_cast<uint32_t>(frame.parent)) * local;
+    return m;
 }
 
 Matrix nodeLocal(const tinygltf::Node& node) {
