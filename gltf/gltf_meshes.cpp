@@ -414,6 +414,10 @@ void GltfMeshes::transform(int mesh, const Linear3& residual) {
         for (int i = 0; i < 3; ++i) {
             p[3 * v + i] = static_cast<float>(out[i]);
         }
+        // Past the largest float: where RenderWare puts nothing either.
+        if (!std::isfinite(p[3 * v] + p[3 * v + 1] + p[3 * v + 2])) {
+            p[3 * v] = p[3 * v + 1] = p[3 * v + 2] = 0.0f;
+        }
     }
     setBounds(bounds, p);
     const auto normals = attributes.find("NORMAL");

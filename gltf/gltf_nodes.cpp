@@ -1,6 +1,7 @@
 #include "gltf/gltf_nodes.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/eight_bit_text.h"
 #include "core/finding_text.h"
@@ -21,6 +22,17 @@ NodeData identityFrame() {
         frame.matrix[i][i] = 1.0f;
     }
     return frame;
+}
+
+bool finite(const NodeTransform& transform) {
+    const Linear3& k = transform.residual;
+    return std::all_of(transform.translation, transform.translation + 3,
+                       [](double v) { return std::isfinite(v); }) &&
+           std::all_of(transform.scale, transform.scale + 3,
+                       [](double v) { return std::isfinite(v); }) &&
+           std::all_of(&k.m[0][0], &k.m[0][0] + 9, [](double v) { return std::isfinite(v); }) &&
+           std::isfinite(transform.rotation[0] + transform.rotation[1] + transform.rotation[2] +
+                         transform.rotation[3]);
 }
 
 void setTransform(tinygltf::Node& node, const NodeTransform& transform) {
@@ -62,7 +74,15 @@ void GltfNodes::addFrame(uint32_t index, const NodeData& record,
     } else if (nodeTransformOf(record, none).residual.fromIdentity() > kOrthonormalTolerance) {
         sheared.add(index);
     }
-    const NodeTransform transform = nodeTransformOf(matrix, carried != nullptr ? *carried : none);
+    NodeTransform transform = nodeTransformOf(matrix, carried != nullptr ? *carried : none);
+    if (!finite(transform)) {
+        // Finite numbers whose products are not (a translation near the largest float under
+        // a stretching parent): the frame stands in its parent's place.
+        if (notFinite.count == 0 || notFinite.first != index) {
+            notFinite.add(index);
+        }
+        transform = nodeTransformOf(identityFrame(), carried != nullptr ? *carried : none);
+    }
     setTransform(node, transform);
     if (transform.hasResidual) {
         residuals.emplace(index, transform.residual);

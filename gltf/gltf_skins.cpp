@@ -1,5 +1,6 @@
 #include "gltf/gltf_skins.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -234,6 +235,18 @@ int GltfSkins::inverseBindMatricesOf(uint32_t index, const RwSkinSection& skin,
             Affine3 carried;
             carried.linear = *residual;
             inverse = carried * inverse;
+        }
+        // As floats, which the accessor holds.
+        const auto finiteAffine = [](const Affine3& a) {
+            const auto single = [](double v) { return std::isfinite(static_cast<float>(v)); };
+            return std::all_of(&a.linear.m[0][0], &a.linear.m[0][0] + 9, single) &&
+                   std::all_of(a.translation, a.translation + 3, single);
+        };
+        if (!finiteAffine(inverse)) {
+            inverse = nodes.worldOf(joint.frame).inverse();
+        }
+        if (!finiteAffine(inverse)) {
+            inverse = Affine3{};
         }
         float* to = out + 16 * size_t{b};
         for (int c = 0; c < 4; ++c) {
