@@ -11,12 +11,16 @@
 //                         has into a new file. Counters: both times, their ratio, the
 //                         uncompressed and the .dff size, the conversion's peak memory and
 //                         its ratio to the uncompressed size.
+//   BM_ConvertChecked/n   the conversion as mdl2dff runs it, each clump checked for what
+//                         dffinfo --check would find in it, in the same iterations as the
+//                         window's, which checks nothing. Counters: both times, the share
+//                         that the check adds, and the checked time against the floor.
 //   BM_ConvertScaling/n   the models of sizes n and 10 n converted in the same iterations:
 //                         the ratio of their times, that of their floors, which shows how
 //                         the machine itself copes with ten times the bytes, and the
 //                         quotient of the two.
 //
-// Goals: a conversion takes at most 4 x its floor; its peak memory is at most 3.5 x the
+// Goals: a conversion takes at most 4 x its floor, checked or not; its peak memory is at most 3.5 x the
 // uncompressed size + 32 MB (peak_vs_goal at most 1); a model ten times larger takes at
 // most 11 x as long.
 //
@@ -38,6 +42,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -104,10 +109,11 @@ class ModelOnDisk {
 
     // Both return their time in seconds. Each starts from a heap that holds no memory it
     // does not use (see coldHeap()).
-    double timedConversion() const {
+    // `checked`: as mdl2dff converts, telling of what the check finds.
+    double timedConversion(bool checked = false) const {
         coldHeap();
         const auto start = Clock::now();
-        convert();
+        convert(checked);
         return seconds(Clock::now() - start);
     }
     double timedFloor() const {
@@ -127,9 +133,13 @@ class ModelOnDisk {
     uint64_t dffSize = 0;
 
   private:
-    void convert() const {
+    void convert(bool checked) const {
+        ExtractionOptions options;
+        if (checked) {
+            options.findings = [](const ModelFindings&) {};
+        }
         try {
-            extractModels(inputPath.c_str(), outputFolder.c_str());
+            extractModels(inputPath.c_str(), outputFolder.c_str(), options);
         } catch (const RsString& failure) {
             std::fprintf(stderr, "conversion failed: %s\n", failure.text() ? failure.text() : "");
             std::abort();
@@ -230,6 +240,25 @@ void BM_Convert(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(iterations * uncompressed));
 }
 
+void BM_ConvertChecked(benchmark::State& state) {
+    const ModelOnDisk& model = modelOfSize(static_cast<uint32_t>(state.range(0)));
+    double checkedSeconds = 0;
+    double uncheckedSeconds = 0;
+    double floorSeconds = 0;
+    for (auto _ : state) {
+        const double checked = model.timedConversion(true);
+        state.SetIterationTime(checked);
+        checkedSeconds += checked;
+        uncheckedSeconds += model.timedConversion(false);
+        floorSeconds += model.timedFloor();
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["checked_ms"] = checkedSeconds / iterations * 1e3;
+    state.counters["unchecked_ms"] = uncheckedSeconds / iterations * 1e3;
+    state.counters["check_share"] = (checkedSeconds - uncheckedSeconds) / uncheckedSeconds;
+    state.counters["vs_floor"] = checkedSeconds / floorSeconds;
+}
+
 void BM_ConvertScaling(benchmark::State& state) {
     const ModelOnDisk& small = modelOfSize(static_cast<uint32_t>(state.range(0)));
     const ModelOnDisk& large = modelOfSize(static_cast<uint32_t>(state.range(1)));
@@ -258,13 +287,16 @@ void BM_ConvertScaling(benchmark::State& state) {
 // Both benchmarks at the two sizes, `small` and ten times that, in tenths.
 void registerBenchmarks(uint32_t small) {
     const int64_t large = 10 * int64_t{small};
-    benchmark::RegisterBenchmark("BM_Convert", BM_Convert)
-        ->ArgName("tenths")
-        ->Arg(small)
-        ->Arg(large)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(2.0);
+    for (const auto& [name, function] : {std::pair{"BM_Convert", BM_Convert},
+                                         std::pair{"BM_ConvertChecked", BM_ConvertChecked}}) {
+        benchmark::RegisterBenchmark(name, function)
+            ->ArgName("tenths")
+            ->Arg(small)
+            ->Arg(large)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);
+    }
     benchmark::RegisterBenchmark("BM_ConvertScaling", BM_ConvertScaling)
         ->ArgNames({"small", "large"})
         ->Args({small, large})

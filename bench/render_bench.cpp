@@ -27,7 +27,7 @@
 #include "bench/bench_support.h"
 #include "bench/reference_dff.h"
 #include "pictures/clump_file.h"
-#include "pictures/png_writer.h"
+#include "pictures/png_file.h"
 #include "render/clump_renderer.h"
 #include "rw/clump_section.h"
 

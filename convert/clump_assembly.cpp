@@ -24,6 +24,7 @@
 #include "mdl/qvr_model.h"
 #include "mdl/qvr_node.h"
 #include "rw/clump_section.h"
+#include "rw/matrix_flags.h"
 
 namespace {
 
@@ -67,6 +68,9 @@ uint32_t buildFrames(RwFrameListSection& frameList, const std::vector<QvrNode>& 
         }
         NodeData& frame = frameList.frames.at(first + i);
         frame = static_cast<const NodeData&>(node);
+        // Engines trust the word: a scaled or sheared matrix flagged orthonormal would be
+        // inverted by transposing it.
+        frame.flagsLow = static_cast<uint16_t>(rwMatrixFlags(frame.matrix));
         if (first == 1) {
             // The reader gives -1 or an earlier node, so the sum stays far from overflowing.
             frame.parent = node.parent == -1 ? 0 : node.parent + 1;

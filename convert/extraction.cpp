@@ -15,11 +15,13 @@
 #include "core/messages.h"
 #include "core/rs_failure.h"
 #include "mdl/qvr_model_list.h"
+#include "rw/clump_check.h"
 #include "rw/clump_section.h"
 #include "stream/file_system.h"
 #include "stream/input_file.h"
 #include "stream/replacing_file_batch.h"
 #include "stream/replacing_file_out_stream.h"
+#include "stream/run_inputs.h"
 
 namespace {
 
@@ -66,6 +68,17 @@ void openModelList(std::optional<QvrModelList>& models, RsInStream& input, Check
         }
         throw;
     }
+}
+
+// What the caller is told of a model's clump: what a game gets wrong with its file.
+std::vector<RwFinding> toldFindings(RwClumpSection& clump) {
+    std::vector<RwFinding> told;
+    for (RwFinding& finding : checkBuiltClump(clump)) {
+        if (finding.error || finding.inGame) {
+            told.push_back(std::move(finding));
+        }
+    }
+    return told;
 }
 
 StrayTriangles strayTrianglesOf(const QvrModel& model) {
@@ -155,6 +168,7 @@ struct Reports {
     std::function<void(const WrittenFile& file)> written;
     std::function<void(const SharedFileName& shared)> sharedName;
     std::function<void(const StrayTriangles& stray)> strayTriangles;
+    std::function<void(const ModelFindings& found)> findings;
     std::function<void(const RsString& path, const RsString& modelName, RwClumpSection& clump,
                        const BesideFiles& beside)>
         writtenClump;
@@ -175,8 +189,10 @@ class Run {
         : models(list),
           dataSize(list.dataSize()),
           folder(directory),
+          version(options.version),
           reports(std::make_shared<Reports>(Reports{options.written, options.sharedName,
-                                                    options.strayTriangles, options.writtenClump})),
+                                                    options.strayTriangles, options.findings,
+                                                    options.writtenClump})),
           batch(files),
           sequence(files.newSequence()),
           placed(std::make_shared<Ledger>()) {}
@@ -263,16 +279,25 @@ class Run {
         auto clump = std::make_unique<RwClumpSection>(model->getNodes(), model->takeMeshes(),
                                                       model->getAtomicPairs());
         model.reset();
+        clump->setVersion(version);
+        ModelFindings found{name, {}};
+        if (reports->findings && !again) {
+            found.findings = toldFindings(*clump);
+        }
         auto output = std::make_unique<RsReplacingFileOutStream>(path.text());
         clump->write(*output);
         batch.add(sequence, std::move(output),
-                  [reports = reports, path, name, again, stray]() mutable {
+                  [reports = reports, path, name, again, stray,
+                   found = std::move(found)]() mutable {
                       if (reports->written) {
                           reports->written({path, name, again});
                       }
                       if (stray.triangles != 0 && reports->strayTriangles) {
                           stray.modelName = name;
                           reports->strayTriangles(stray);
+                      }
+                      if (!found.findings.empty()) {
+                          reports->findings(found);
                       }
                   });
         if (reports->writtenClump) {
@@ -356,6 +381,7 @@ class Run {
     QvrModelList& models;
     const uint32_t dataSize;
     const char* folder;
+    const RwVersion version;
     const std::shared_ptr<const Reports> reports;
     RsReplacingFileBatch& batch;
     std::shared_ptr<RsReplacingFileBatch::Sequence> sequence;
@@ -428,6 +454,9 @@ uint64_t clumpBytesAllowed(uint32_t dataSize) {
 
 void extractModels(const char* inputPath, const char* outputDirectory,
                    const ExtractionOptions& options) {
+    // A container named like a model it holds is not replaced by that model's file.
+    RsRunInputs inputs;
+    inputs.add(inputPath);
     RsInputFile input(inputPath);
     extractModels(input, outputDirectory, options);
 }

@@ -14,8 +14,12 @@
 #include <functional>
 #include <memory>
 
+#include <vector>
+
 #include "core/file_names.h"
 #include "core/rs_string.h"
+#include "rw/finding.h"
+#include "rw/rw_version.h"
 #include "stream/inflator.h"
 
 class QvrModel;
@@ -52,6 +56,14 @@ struct StrayTriangles {
     uint32_t vertexCount = 0;  // of the first such mesh
 };
 
+// What dffinfo --check would find in a model's file that a game gets wrong: its errors, and
+// its warnings of what goes wrong in the game itself (RwFinding::inGame), in the check's
+// order. What only the check's section walk sees, the writer makes right.
+struct ModelFindings {
+    RsString modelName;
+    std::vector<RwFinding> findings;
+};
+
 // Where the files that are made of a model's clump join the run (ExtractionOptions::
 // writtenClump): each is put in place after the model's own file and those added before it,
 // and `placed` runs then.
@@ -77,6 +89,8 @@ class BesideFiles {
 struct ExtractionOptions {
     // The window always checks compressed data; the command line can be told not to.
     Checksum checksum = Checksum::kVerify;
+    // The RenderWare release the files are written for; the window's is 3.6.0.3.
+    RwVersion version;
     // After each output file has been written and put in place.
     std::function<void(const WrittenFile& file)> written;
     // At the end of the run, after a failure too, once per file that several different
@@ -85,6 +99,9 @@ struct ExtractionOptions {
     // Once per model whose meshes hold triangles that name vertices past their own, after
     // its file has been written.
     std::function<void(const StrayTriangles& stray)> strayTriangles;
+    // Once per model with findings, after its file has been written; the models are checked
+    // only when this is set.
+    std::function<void(const ModelFindings& found)> findings;
 
     // Last of all for each model, once its file is written and before its clump goes, with
     // the model's name and that clump: for what else is made of it. Files made of it join

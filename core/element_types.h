@@ -105,10 +105,11 @@ struct Face {
 //   48  int32        parent frame index, -1 for a root
 //   52  uint16       matrix flags, low half
 //   54  uint16       matrix flags, high half
-// The flags are RenderWare's matrix type bits. The low half's 3 says that the matrix is
-// orthonormal (normal 0x1 and orthogonal 0x2): a rotation and a position. The high half's 2
-// is the word's 0x20000, the mark of an identity matrix: true of the default record, which
-// is one, and so left at 0 on frames taken from a model file, whose matrices need not be.
+// The flags are RenderWare's matrix type bits (rw/matrix_flags.h). The low half's 3 says that
+// the matrix is orthonormal (normal 0x1 and orthogonal 0x2): a rotation and a position. The
+// high half's 2 is the word's 0x20000, the mark of an identity matrix: true of the default
+// record, which is one. Converted frames carry what their matrices deserve of the low half,
+// and never the mark.
 struct NodeData {
     float matrix[4][3] = {
         {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f}};

@@ -86,6 +86,8 @@ inline constexpr MessageFormat kOutsideBuffer{
 inline constexpr MessageFormat kRenameFailed{"failed to rename the written file to %s", 128};
 // A name the program makes replaces only a file or a link.
 inline constexpr MessageFormat kNotRegularOutput{"%s exists and is not a regular file", 256};
+// An output whose place is a file the run reads (a container named like its model).
+inline constexpr MessageFormat kOutputIsInput{"%s is an input of this run; not replaced", 256};
 // Inputs that are no regular file are read whole first; positions are 32-bit.
 inline constexpr MessageFormat kInputTooLarge{"input is larger than %u bytes", 64};
 // The cause of an input that is a device: it may have no end (/dev/zero) and is no model

@@ -46,6 +46,8 @@ class ClumpGltf::Builder {
                     warnings),
           skins(model, buffer, nodes, warnings),
           meshes(model, buffer, materials, skins, warnings) {
+        // glTF keeps each node's matrix, whatever an engine would take it for.
+        frameCheck.flagsWords = false;
         model.asset.version = "2.0";
         model.asset.generator = "vorlen " VORLEN_VERSION;
     }

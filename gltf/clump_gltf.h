@@ -15,7 +15,8 @@
 //              front towards +Z)
 //
 // A clump that reads always gives an asset, valid for glTF: only what `dffinfo --check` calls
-// an error fails it, with the check's message. What is written otherwise than stored is
+// an error fails it, with the check's message, but for a frame's flags word, which only
+// engines read. What is written otherwise than stored is
 // said in `warnings`.
 #pragma once
 

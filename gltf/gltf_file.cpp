@@ -3,7 +3,6 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -15,11 +14,70 @@
 #include "core/messages.h"
 #include "core/rs_failure.h"
 #include "gltf/clump_gltf.h"
-#include "stream/file_stream.h"
 #include "stream/file_system.h"
+#include "stream/replacing_file_batch.h"
 #include "stream/replacing_file_out_stream.h"
 
 namespace {
+
+// The JSON of the GLB that tinygltf writes, which is its first chunk: tinygltf serialises a
+// model only as a whole file, and only into a stream in the binary layout without its buffer
+// in the JSON. The rest of the GLB, the buffer, is counted and dropped.
+class GlbJson : public std::streambuf {
+  public:
+    // The JSON, or nothing when the GLB did not hold one whole.
+    std::string take() {
+        return glbBytes.size() == kFraming + jsonSize() ? glbBytes.substr(kFraming) : std::string();
+    }
+
+  protected:
+    std::streamsize xsputn(const char* data, std::streamsize count) override {
+        // The framing first, then as much of the chunk as it gives the size of.
+        std::streamsize taken = 0;
+        while (taken < count && glbBytes.size() < kFraming + jsonSize()) {
+            const size_t wanted = glbBytes.size() < kFraming
+                                      ? kFraming - glbBytes.size()
+                                      : kFraming + jsonSize() - glbBytes.size();
+            const size_t step = std::min(wanted, static_cast<size_t>(count - taken));
+            glbBytes.append(data + taken, step);
+            taken += static_cast<std::streamsize>(step);
+        }
+        return count;
+    }
+
+    int_type overflow(int_type c) override {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            const char byte = traits_type::to_char_type(c);
+            xsputn(&byte, 1);
+        }
+        return traits_type::not_eof(c);
+    }
+
+  private:
+    // The file header (magic, version, length) and the JSON chunk's (length, type).
+    static constexpr size_t kFraming = 20;
+
+    size_t jsonSize() const {
+        if (glbBytes.size() < kFraming) {
+            return 0;
+        }
+        uint32_t size = 0;
+        std::memcpy(&size, glbBytes.data() + 12, sizeof size);  // little-endian, as GLB is
+        return size;
+    }
+
+    std::string glbBytes;  // the framing and as much of the JSON as came
+};
+
+// What `count` bytes from `data` on take as writes of the stream's 32-bit counts.
+void writeAll(RsOutStream& out, const unsigned char* data, size_t count) {
+    while (count > 0) {
+        const auto chunk = static_cast<uint32_t>(std::min<size_t>(count, size_t{1} << 30));
+        out.write(data, chunk);
+        data += chunk;
+        count -= chunk;
+    }
+}
 
 // A .glb, glTF's binary container, as three parts, each a multiple of 4 bytes long:
 //
@@ -43,14 +101,6 @@ static_assert(sizeof(GlbChunk) == 8);
 constexpr uint32_t kGlbMagic = 0x46546C67;      // "glTF"
 constexpr uint32_t kGlbJsonChunk = 0x4E4F534A;  // "JSON"
 constexpr uint32_t kGlbBinChunk = 0x004E4942;   // "BIN\0"
-
-// Writes `count` bytes in the stream's 32-bit steps.
-void writeAll(RsOutStream& out, const unsigned char* data, size_t count) {
-    constexpr size_t kStep = size_t{1} << 30;
-    for (size_t done = 0; done < count; done += kStep) {
-        out.write(data + done, static_cast<uint32_t>(std::min(kStep, count - done)));
-    }
-}
 
 // tinygltf writes the JSON; the buffer goes into the file from where it lies, since
 // tinygltf's own .glb writing would first copy all of it (twice the memory, and the time of
@@ -108,106 +158,83 @@ std::unique_ptr<RsReplacingFileOutStream> writtenBinary(tinygltf::Model& model, 
     return file;
 }
 
-// A private folder beside the files, which tinygltf writes into with the names they get;
-// they are put in place from there by rename, and the folder goes.
-class StagingFolder {
-  public:
-    explicit StagingFolder(const std::string& besides) {
-        constexpr int kAttempts = 100;
-        for (int attempt = 0; attempt < kAttempts; ++attempt) {
-            const std::string name = temporaryNameFor(besides);
-            errno = 0;
-            if (fileSystem::makeFolder(name.c_str())) {
-                path = name;
-                return;
-            }
-            if (errno != EEXIST) {
-                break;
-            }
-        }
-        const int reason = errno;
-        throw RsFailure(formatMessage(msg::kGltfWriteFailed, besides.c_str()),
-                        RsString(std::strerror(reason)));
-    }
-    StagingFolder(const StagingFolder&) = delete;
-    StagingFolder& operator=(const StagingFolder&) = delete;
-    ~StagingFolder() {
-        for (const std::string& name : {gltfName, binName}) {
-            if (!name.empty()) {
-                fileSystem::remove((path + "/" + name).c_str());
-            }
-        }
-        fileSystem::removeFolder(path.c_str());
-    }
-
-    std::string path;
-    std::string gltfName;
-    std::string binName;
-};
-
-// The bytes of a file, empty when it cannot be read.
-std::string contentsOf(const std::string& path) {
-    try {
-        RsFileInStream in(path.c_str());
-        std::vector<unsigned char> bytes;
-        in.readToEnd(bytes, UINT32_MAX);
-        return std::string(bytes.begin(), bytes.end());
-    } catch (const RsString&) {
-        return std::string();
-    }
-}
-
-uint64_t sizeOf(const std::string& path) {
-    fileSystem::FileStatus status;
-    return fileSystem::status(path.c_str(), status) && status.regular() ? status.size : UINT64_MAX;
-}
-
-// tinygltf writes the JSON and the buffer to files of their names, without telling whether
-// the disk took them: what it wrote is read back before anything is put in place.
+// NAME.gltf and NAME.bin, each written like every output file and named only once both are
+// on the disk, the buffer first: the JSON that names it is in place only with it. A failure
+// leaves the files that were there, both of them, or at worst a new buffer that nothing
+// names yet beside the old JSON.
 void writeSeparate(const tinygltf::Model& model, const char* path) {
-    const std::string target = path;
-    const size_t nameStart = fileSystem::fileNameStart(target);
-    const std::string folder = target.substr(0, nameStart);
-    const std::string stem = fileSystem::fileStem(target);
-    StagingFolder staging(target);
-    staging.gltfName = target.substr(nameStart);
-    const bool hasBuffer = !model.buffers.empty();
-    if (hasBuffer) {
-        staging.binName = stem + ".bin";
+    GlbJson captured;
+    {
+        std::ostream stream(&captured);
+        tinygltf::TinyGLTF writer;
+        if (!writer.WriteGltfSceneToStream(&model, stream, false, true)) {
+            throwMessage(msg::kGltfWriteFailed, path);
+        }
     }
-    // Without a URI of its own, tinygltf names the buffer after the JSON file: NAME.bin.
-    tinygltf::TinyGLTF writer;
-    const std::string staged = staging.path + "/" + staging.gltfName;
-    const bool written = writer.WriteGltfSceneToFile(&model, staged, false, false, true, false);
-    bool complete = written;
-    if (complete && hasBuffer) {
-        complete =
-            sizeOf(staging.path + "/" + staging.binName) == model.buffers.front().data.size();
-    }
-    if (complete) {
-        complete = nlohmann::json::accept(contentsOf(staged));
-    }
-    if (!complete) {
+    nlohmann::json document = nlohmann::json::parse(captured.take(), nullptr, false);
+    if (document.is_discarded()) {
         throwMessage(msg::kGltfWriteFailed, path);
     }
-    // The buffer first: the JSON that names it is in place only with it.
-    for (const std::string* name : {&staging.binName, &staging.gltfName}) {
-        if (name->empty()) {
-            continue;
+
+    // Both places are taken before anything is written: either may be refused (an input of
+    // the run, a folder at the name).
+    const std::string target = path;
+    const size_t nameStart = fileSystem::fileNameStart(target);
+    std::unique_ptr<RsReplacingFileOutStream> buffer;
+    if (!model.buffers.empty()) {
+        // The buffer is named as tinygltf names it beside a .gltf: the JSON file's name
+        // without its last extension, ".bin" for ".gltf".
+        std::string name = target.substr(nameStart);
+        const size_t dot = name.rfind('.');
+        if (dot != std::string::npos) {
+            name.resize(dot);
         }
-        const std::string from = staging.path + "/" + *name;
-        const std::string to = folder + *name;
-        if (!fileSystem::replace(from.c_str(), to.c_str())) {
-            const int reason = errno;
-            throw RsFailure(formatMessage(msg::kRenameFailed, to.c_str()),
-                            RsString(std::strerror(reason)));
-        }
+        name += ".bin";
+        buffer = std::make_unique<RsReplacingFileOutStream>(
+            (target.substr(0, nameStart) + name).c_str());
+        document["buffers"][0]["uri"] = uriReference(name);
     }
-    staging.gltfName.clear();
-    staging.binName.clear();
+    auto json = std::make_unique<RsReplacingFileOutStream>(path);
+
+    if (buffer) {
+        const std::vector<unsigned char>& data = model.buffers.front().data;
+        writeAll(*buffer, data.data(), data.size());
+    }
+    // As tinygltf writes a .gltf: indented by two, with a line end.
+    const std::string text = document.dump(2) + "\n";
+    writeAll(*json, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+
+    RsReplacingFileBatch batch;
+    const std::shared_ptr<RsReplacingFileBatch::Sequence> files = batch.newSequence();
+    if (buffer) {
+        batch.add(files, std::move(buffer), [] {});
+    }
+    batch.add(files, std::move(json), [] {});
+    batch.commit();
+    if (std::exception_ptr failure = files->takeFailure()) {
+        std::rethrow_exception(failure);
+    }
 }
 
 }  // namespace
+
+std::string uriReference(const std::string& path) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string uri;
+    for (char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+            (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' || c == '~' ||
+            c == '/') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0xF];
+        }
+    }
+    return uri;
+}
 
 RsString gltfPathFor(const RsString& modelPath, GltfLayout layout) {
     std::string path = modelPath.text();

@@ -21,12 +21,18 @@ class Model;
 
 enum class GltfLayout { kBinary, kSeparate };
 
+// A relative path as a URI reference, for the files a .gltf names beside it: every byte
+// outside the unreserved characters and '/' percent-encoded, so that spaces, '#', '%' and
+// non-ASCII names survive every reader.
+std::string uriReference(const std::string& path);
+
 // DIR/NAME.glb or DIR/NAME.gltf for DIR/NAME.dff (any other path gets the extension added).
 RsString gltfPathFor(const RsString& modelPath, GltfLayout layout);
 
-// Writes the asset to `path` (NAME.glb, or NAME.gltf with NAME.bin beside it). Fails with
-// the messages of file writing, or "failed to write the glTF file %s". The asset lends its
-// buffer to the .glb while it is written, and has it back after.
+// Writes the asset to `path` (NAME.glb, or NAME.gltf with NAME.bin beside it: ".bin" for
+// ".gltf", as tinygltf names it), each file whole or not at all and the two named only once
+// both are on the disk. Fails with the messages of file writing, or "failed to write the glTF
+// file %s". The asset lends its buffer to the .glb while it is written, and has it back after.
 void writeGltfFile(tinygltf::Model& model, const char* path, GltfLayout layout);
 
 // The asset of a clump that has just been written to DIR/NAME.dff, for DIR/NAME.glb beside

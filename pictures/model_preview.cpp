@@ -15,15 +15,14 @@ ModelPreview::ModelPreview() = default;
 
 ModelPreview::~ModelPreview() = default;
 
-RsString ModelPreview::write(const RsString& modelPath) {
+RsString ModelPreview::draw(const RsString& modelPath, std::vector<unsigned char>& png) {
     if (!pictures) {
         pictures = std::make_unique<Pictures>();
     }
     const RenderOptions options;
     const RgbaImage picture = ClumpFile(modelPath.text()).draw(0, pictures->renderer, options);
-    const RsString path = previewPathFor(modelPath);
-    writePngFile(path.text(), picture, options.background.alpha == 0);
-    return path;
+    png = pngBytes(picture, options.background.alpha == 0);
+    return previewPathFor(modelPath);
 }
 
 RsString previewPathFor(const RsString& modelPath) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "core/rs_string.h"
 
@@ -16,9 +17,11 @@ class ModelPreview {
     ~ModelPreview();
 
     // Reads the clump of the written file DIR/NAME.dff back, as every reader will see it,
-    // draws it as dffrender does by default and writes DIR/NAME.png the same safe way;
-    // returns that path. Fails with the messages of reading, drawing and writing.
-    RsString write(const RsString& modelPath);
+    // draws it as dffrender does by default and encodes the picture as PNG into `png`;
+    // returns its place, DIR/NAME.png. The program writes the file: the module, loaded into
+    // it, keeps no output files (and no clean-up of them) of its own. Fails with the messages
+    // of reading, drawing and encoding.
+    RsString draw(const RsString& modelPath, std::vector<unsigned char>& png);
 
   private:
     // The renderer, made for the first picture and kept for the others.

@@ -5,9 +5,10 @@
 #include <csetjmp>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "core/messages.h"
-#include "stream/replacing_file_out_stream.h"
+#include "core/rs_stream.h"
 
 PngWriter::PngWriter(RsOutStream& stream, uint32_t width, uint32_t height, bool alpha)
     : out(stream) {
@@ -100,10 +101,25 @@ void PngWriter::onWrite(png_structp png, png_bytep data, size_t length) {
 
 void PngWriter::onFlush(png_structp) {}
 
-void writePngFile(const char* path, const RgbaImage& image, bool alpha, OutputPath kind) {
-    RsReplacingFileOutStream file(path, kind);
-    PngWriter png(file, image.width, image.height, alpha);
+namespace {
+
+// What libpng writes, kept.
+class BytesOutStream : public RsOutStream {
+  public:
+    void write(const void* data, uint32_t count) override {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        content.insert(content.end(), bytes, bytes + count);
+    }
+
+    std::vector<unsigned char> content;
+};
+
+}  // namespace
+
+std::vector<unsigned char> pngBytes(const RgbaImage& image, bool alpha) {
+    BytesOutStream bytes;
+    PngWriter png(bytes, image.width, image.height, alpha);
     png.writeRows(image);
     png.finish();
-    file.commit();
+    return std::move(bytes.content);
 }

@@ -1,6 +1,7 @@
-// PngWriter: pictures as PNG data, through libpng, onto any output stream; writePngFile puts
-// a picture in a file the way every output file is written (RsReplacingFileOutStream): the
-// file appears complete or not at all, and a file it replaces stays until then.
+// PngWriter: pictures as PNG data, through libpng, onto any output stream, or as the bytes of
+// a file (pngBytes) for whoever writes it. Files of pictures are written by writePngFile
+// (pictures/png_file.h), apart from this: the picture module of mdl2dff --preview encodes
+// its pictures here and leaves every file to the program.
 //
 // The data is 8 bits per channel, RGBA when the picture may be transparent and RGB (its
 // alpha dropped) when not. Rows go out as they come, so a picture far larger than what is
@@ -9,9 +10,9 @@
 
 #include <cstdint>
 #include <exception>
+#include <vector>
 
 #include "render/rgba_image.h"
-#include "stream/replacing_file_out_stream.h"
 
 class RsOutStream;
 
@@ -50,7 +51,5 @@ class PngWriter {
     char reason[128] = "";
 };
 
-// Writes the picture to `path`, replacing what is there only once the file is complete; a
-// path the user named may be a device, a FIFO or "-" (RsReplacingFileOutStream).
-void writePngFile(const char* path, const RgbaImage& image, bool alpha,
-                  OutputPath kind = OutputPath::kMadeByProgram);
+// The picture as the bytes of a PNG file. Fails with libpng's failures, as PngWriter does.
+std::vector<unsigned char> pngBytes(const RgbaImage& image, bool alpha);

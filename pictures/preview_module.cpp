@@ -3,6 +3,7 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "core/rs_failure.h"
 #include "core/rs_string.h"
@@ -12,6 +13,7 @@ namespace {
 
 struct Preview {
     ModelPreview pictures;
+    std::vector<unsigned char> png;
     std::string text;
     std::string cause;
 };
@@ -28,10 +30,10 @@ void destroy(void* preview) {
     delete static_cast<Preview*>(preview);
 }
 
-preview_module::Outcome writeOrSay(Preview& preview, const char* modelPath) {
+preview_module::Outcome drawOrSay(Preview& preview, const char* modelPath) {
     try {
-        preview.text = textOf(preview.pictures.write(RsString(modelPath)));
-        return preview_module::kWritten;
+        preview.text = textOf(preview.pictures.draw(RsString(modelPath), preview.png));
+        return preview_module::kDrawn;
     } catch (const RsFailure& failure) {
         preview.text = textOf(failure);
         preview.cause = textOf(failure.cause());
@@ -47,18 +49,22 @@ preview_module::Outcome writeOrSay(Preview& preview, const char* modelPath) {
 }
 
 // Nothing may leave a C call: a text that finds no memory is the lack of memory it is.
-int32_t write(void* handle, const char* modelPath, const char** text, const char** cause) {
+int32_t draw(void* handle, const char* modelPath, const unsigned char** png, uint64_t* size,
+             const char** text, const char** cause) {
     auto* preview = static_cast<Preview*>(handle);
+    preview->png.clear();
     preview->text.clear();
     preview->cause.clear();
     preview_module::Outcome outcome;
     try {
-        outcome = writeOrSay(*preview, modelPath);
+        outcome = drawOrSay(*preview, modelPath);
     } catch (...) {
         preview->text.clear();
         preview->cause.clear();
         outcome = preview_module::kOutOfMemory;
     }
+    *png = preview->png.data();
+    *size = preview->png.size();
     *text = preview->text.c_str();
     *cause = preview->cause.c_str();
     return outcome;
@@ -74,6 +80,6 @@ int32_t write(void* handle, const char* modelPath, const char** text, const char
 #endif
 
 extern "C" VORLEN_MODULE_EXPORT const preview_module::Calls* vorlenPreviewModule() {
-    static const preview_module::Calls calls = {preview_module::kVersion, create, destroy, write};
+    static const preview_module::Calls calls = {preview_module::kVersion, create, destroy, draw};
     return &calls;
 }

@@ -7,6 +7,10 @@
 // the table of calls below. Failures cross as an outcome and texts, never as exceptions, and
 // the program rethrows them as the failures they were. The table carries the version of the
 // build that made it, so that a module of another build is refused rather than misread.
+//
+// The module draws and encodes; it writes no file. It hands the PNG bytes to the program,
+// which writes them like its other outputs, so that one process has one set of temporary
+// files and one clean-up of them on a signal.
 #pragma once
 
 #include <cstdint>
@@ -14,14 +18,14 @@
 namespace preview_module {
 
 // Raised with every change to the table or to what its calls mean.
-inline constexpr uint32_t kVersion = 1;
+inline constexpr uint32_t kVersion = 2;
 
 inline constexpr char kEntry[] = "vorlenPreviewModule";
 
-// What write() did. kMessage is a plain message (RsString), kFailure a message with its
+// What draw() did. kMessage is a plain message (RsString), kFailure a message with its
 // cause (RsFailure).
 enum Outcome : int32_t {
-    kWritten = 0,
+    kDrawn = 0,
     kMessage = 1,
     kFailure = 2,
     kOutOfMemory = 3,
@@ -36,10 +40,12 @@ struct Calls {
     // there is no memory for it.
     void* (*create)();
     void (*destroy)(void* preview);
-    // Draws the written model file at `modelPath` into the picture beside it. On kWritten
-    // *text is the picture's path; on kMessage and kFailure the message, and on kFailure
-    // *cause its cause. The texts belong to the preview and last until its next call.
-    int32_t (*write)(void* preview, const char* modelPath, const char** text, const char** cause);
+    // Draws the written model file at `modelPath` as the picture beside it. On kDrawn *png
+    // and *size are the bytes of its PNG file and *text the file's path; on kMessage and
+    // kFailure *text is the message, and on kFailure *cause its cause. The bytes and texts
+    // belong to the preview and last until its next call.
+    int32_t (*draw)(void* preview, const char* modelPath, const unsigned char** png, uint64_t* size,
+                    const char** text, const char** cause);
 };
 
 using Entry = const Calls* (*)();

@@ -21,6 +21,12 @@ int32_t RwAtomicList::getSize() {
     return total;
 }
 
+void RwAtomicList::setVersion(RwVersion version) {
+    for (uint32_t i = 0; i < count; ++i) {
+        data[i].setVersion(version);
+    }
+}
+
 // ---- Reading ------------------------------------------------------------------------------
 
 void RwAtomicSection::readContent(RwSectionInStream& in) {

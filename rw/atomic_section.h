@@ -57,6 +57,7 @@ class RwAtomicList final : public RwContent, public ObjArray<RwAtomicSection> {
   public:
     void write(RsOutStream& out) override;
     int32_t getSize() override;
+    void setVersion(RwVersion version) override;
     // Reads every atomic not read yet.
     virtual void read(RwSectionInStream& in);
 };

@@ -37,6 +37,27 @@ inline constexpr MessageFormat kStampOutsideReleases{
     "the %s section 0x%X at 0x%x, %s)",
     192};
 
+// Readers take the layout of what differs by release from the stamp of the section that
+// holds it, so a section laid out for another one is misread.
+inline constexpr MessageFormat kLayoutAgainstStamp{
+    "%s laid out for another release than stamped (the first: the %s section 0x%X at 0x%x, "
+    "stamped %s, is laid out as %s)",
+    256};
+inline constexpr char kLaidOutWithLighting[] = "before 3.4, with lighting floats";
+inline constexpr char kLaidOutWithoutLighting[] = "from 3.4 on, without lighting floats";
+inline constexpr char kLaidOutAsOlderSkin[] = "before 3.4, with marked matrices";
+inline constexpr char kLaidOutAsLaterSkin[] = "from 3.4 on, with used bones";
+inline constexpr char kLaidOutAsOlderClump[] = "up to 3.3.0.0, with the atomic count alone";
+inline constexpr char kLaidOutAsLaterClump[] = "after 3.3.0.0, with light and camera counts";
+inline constexpr char kLaidOutWithoutSurface[] = "before 3.0.4, without surface properties";
+inline constexpr char kLaidOutWithSurface[] = "from 3.0.4 on, with surface properties";
+// A game's library refuses sections stamped newer than itself: one of several stamps is
+// likely one too new.
+inline constexpr MessageFormat kMixedStamps{
+    "%s another version stamp than the file's first, %s (the first: the %s section 0x%X at "
+    "0x%x, %s)",
+    192};
+
 // A geometry; each of its findings follows this.
 inline constexpr MessageFormat kGeometry{"geometry %u: ", 32};
 inline constexpr MessageFormat kStructSize{"its Struct's %s not what its counts make (%s)", 128};
@@ -60,6 +81,16 @@ inline constexpr MessageFormat kNotFinite{"%s not finite (the first: vertex %u)"
 inline constexpr MessageFormat kTexCoordsNotFinite{
     "%s of set %u %s not finite (the first: vertex %u)", 96};
 inline constexpr MessageFormat kSphereNotFinite{"its bounding sphere is not finite", 0};
+// Engines cull a geometry whose sphere is out of view.
+inline constexpr MessageFormat kSphereLeavesOut{
+    "its bounding sphere leaves out %s (the first: vertex %u): engines cull the geometry "
+    "while it is in view",
+    160};
+// RenderWare keeps 31 characters and a terminator; librw copies 32 unterminated.
+inline constexpr MessageFormat kLongTextureNames{
+    "%s a texture or mask name of 32 bytes or more, of which readers keep 31 (the first: "
+    "material %u, %s)",
+    192};
 inline constexpr MessageFormat kSkinPastBones{
     "%s a bone at or past the skin's %s (the first: vertex %u, bone %u)", 128};
 inline constexpr MessageFormat kWeightsNotOne{
@@ -94,6 +125,11 @@ inline constexpr MessageFormat kBadParents{
 inline constexpr MessageFormat kFrameMatrixNotFinite{"frame %u: its matrix is not finite", 64};
 inline constexpr MessageFormat kFrameMatricesNotFinite{
     "%s frames have matrices that are not finite (the first: frame %u)", 96};
+// Engines invert a matrix flagged orthonormal by transposing it.
+inline constexpr MessageFormat kFrameFlags{
+    "%s what the matrix is not (the first: frame %u claims 0x%X, its matrix is 0x%X): engines "
+    "that trust the word invert the matrix wrongly",
+    192};
 // Engines attach only frame 0's tree to the clump.
 inline constexpr MessageFormat kSeveralRoots{
     "more than one root frame: frames under %s do not follow the clump in engines that attach "
@@ -113,6 +149,11 @@ inline constexpr MessageFormat kHierarchyIdTwice{
 // The hierarchy's entries count in the skins' bone indices, so a converter keeps them.
 inline constexpr MessageFormat kHierarchyIdWithoutFrame{
     "%s that no frame carries (the first: frame %u, entry %u, bone %s)", 192};
+// Engines move the bones of a hierarchy with its frame.
+inline constexpr MessageFormat kBonesOutsideHierarchy{
+    "%s not under the hierarchy's frame (the first: frame %u, entry %u, bone %s on frame %u): "
+    "engines leave such bones behind when that frame moves",
+    224};
 
 // Atomics and lights.
 inline constexpr MessageFormat kAtomicFrame{"atomic %u names frame %u, but the clump has %s", 96};

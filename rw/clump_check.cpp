@@ -1,7 +1,9 @@
 #include "rw/clump_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/finding_text.h"
 #include "rw/check_messages.h"
@@ -9,10 +11,8 @@
 
 namespace {
 
-// The most weights per vertex that readers take, and the release from which skins list the
-// bones they use (below it the used-bone count is 0, and that is right).
+// The most weights per vertex that readers take.
 constexpr uint32_t kMostWeights = 4;
-constexpr uint32_t kUsedBonesSince = 0x34000;
 
 // The findings of one geometry, each starting with its name.
 class GeometryFindings {
@@ -22,6 +22,9 @@ class GeometryFindings {
 
     void error(const std::string& text) { findings.push_back({true, prefix + text}); }
     void warning(const std::string& text) { findings.push_back({false, prefix + text}); }
+    void engineWarning(const std::string& text) {
+        findings.push_back({false, prefix + text, true});
+    }
 
   private:
     std::string prefix;
@@ -119,6 +122,72 @@ void checkBinMesh(const RwGeometrySection& geometry, const RwGeometryLayout& lay
     }
 }
 
+// Engines cull by the sphere: every vertex a reader keeps must be in it, up to what floats
+// round away (a thousandth of the radius, or of a unit for a small one).
+void checkSphere(const RwGeometrySection& geometry, GeometryFindings& report) {
+    const RwGeometrySection::BoundingSphere& sphere = geometry.boundingSphere;
+    const float centreAndRadius[] = {sphere.x, sphere.y, sphere.z, sphere.radius};
+    if (!finite(centreAndRadius, 4)) {
+        return;  // told of on its own
+    }
+    const double reach = sphere.radius + kRwSphereTolerance * std::max(1.0, double{sphere.radius});
+    RwTally outside;
+    const Vertex* positions = geometry.positions.getData();
+    for (uint32_t v = 0; v < geometry.positions.getCount(); ++v) {
+        const double x = positions[v].x - double{sphere.x};
+        const double y = positions[v].y - double{sphere.y};
+        const double z = positions[v].z - double{sphere.z};
+        // What is not finite is told of on its own.
+        if (x * x + y * y + z * z > reach * reach && std::isfinite(x * x + y * y + z * z)) {
+            outside.add(v);
+        }
+    }
+    if (outside.count != 0) {
+        report.engineWarning(said(checkmsg::kSphereLeavesOut,
+                                  counted(outside.count, "vertex", "vertices").c_str(),
+                                  outside.first));
+    }
+}
+
+// The texture and mask names of the materials, and of their effects.
+void checkTextureNames(const RwGeometrySection& geometry, GeometryFindings& report) {
+    constexpr uint32_t kLongestKept = 31;
+    RwTally materials;
+    std::string first;
+    const RwMaterialListSection& list = geometry.materialList;
+    for (uint32_t m = 0; m < list.getCount(); ++m) {
+        const RwMaterialSection& material = list.getData()[m];
+        std::vector<const RwTextureSection*> textures{material.texture.get()};
+        if (const RwMaterialEffectsSection* effects = material.materialEffects.get()) {
+            for (const RwMaterialEffect* effect : {&effects->firstEffect, &effects->secondEffect}) {
+                textures.push_back(effect->texture.get());
+                textures.push_back(effect->secondTexture.get());
+            }
+        }
+        for (const RwTextureSection* texture : textures) {
+            if (texture == nullptr) {
+                continue;
+            }
+            for (const RwStringSection* name : {&texture->name, &texture->maskName}) {
+                const std::string text = nameText(*name);
+                if (text.size() > kLongestKept) {
+                    if (materials.count == 0 || materials.first != m) {
+                        if (materials.count == 0) {
+                            first = text;
+                        }
+                        materials.add(m);
+                    }
+                }
+            }
+        }
+    }
+    if (materials.count != 0) {
+        report.engineWarning(said(checkmsg::kLongTextureNames,
+                                  counted(materials.count, "material has", "materials have").c_str(),
+                                  materials.first, quotedText(first).c_str()));
+    }
+}
+
 void checkNumbers(const RwGeometrySection& geometry, GeometryFindings& report) {
     const RwTally positions = notFinite(geometry.positions);
     if (positions.count != 0) {
@@ -163,9 +232,7 @@ void checkSkinHead(const RwSkinSection& skin, const RwGeometryLayout& layout,
         report.error(said(checkmsg::kTooManyWeights, unsigned{layout.skinMaxWeights}));
     }
     if (layout.skinUsedBoneCount == 0) {
-        const bool olderLayout =
-            libraryVersion(layout.skinStamp) < kUsedBonesSince || layout.skinOlderLayoutSize;
-        if (boneCount != 0 && !olderLayout) {
+        if (boneCount != 0 && !layout.skinOlderLayout) {
             report.warning(
                 said(checkmsg::kNoUsedBones, counted(boneCount, "bone", "bones").c_str()));
         }
@@ -264,6 +331,8 @@ void checkGeometry(uint32_t index, const RwGeometrySection& geometry,
         checkBinMesh(geometry, layout, vertexCount, slots, report);
     }
     checkNumbers(geometry, report);
+    checkSphere(geometry, report);
+    checkTextureNames(geometry, report);
     if (const RwSkinSection* skin = geometry.skin.get()) {
         checkSkin(*skin, layout, frames, records, report);
     }
@@ -291,4 +360,23 @@ void checkClumpIndices(RwClumpSection& clump, uint32_t geometryCount,
                                            counted(frameCount, "frame", "frames").c_str())});
         }
     }
+}
+
+std::vector<RwFinding> checkBuiltClump(RwClumpSection& clump) {
+    std::vector<RwFinding> findings;
+    RwFrameCheck frames;
+    const RwFrameListSection& list = clump.frameList;
+    const uint32_t frameCount = list.frames.getCount();
+    for (uint32_t i = 0; i < frameCount && i < list.getCount(); ++i) {
+        frames.frame(i, list.frames.getData()[i], list.getData()[i]);
+    }
+    // In the order of a file's: the geometries as they are read, then what the frames and
+    // the indices show.
+    RwGeometryListSection& geometries = clump.geometryList;
+    for (uint32_t g = 0; g < geometries.getCount(); ++g) {
+        checkGeometry(g, geometries.at(g), RwGeometryLayout{}, frames, list.frames, findings);
+    }
+    frames.finish(frameCount, findings);
+    checkClumpIndices(clump, geometries.getCount(), findings);
+    return findings;
 }

@@ -21,6 +21,9 @@
 
 // How far the weights of a skin vertex may miss 1 before it is worth a word.
 inline constexpr float kRwWeightTolerance = 1e-3f;
+// How far past its bounding sphere a vertex may lie, as a part of the radius (of 1 for a
+// sphere smaller than that): what floats round away.
+inline constexpr double kRwSphereTolerance = 1e-3;
 
 // A geometry's Struct and first plug-ins as the bytes store them, found by dffinfo's section
 // walk: the readers keep what they read, not the counts they read it by. A reader without
@@ -44,15 +47,15 @@ struct RwGeometryLayout {
 
     bool hasSkin = false;
     uint32_t skinSize = 0;   // content size
-    uint32_t skinStamp = 0;  // the library stamp of its header
     uint8_t skinBoneCount = 0;
     uint8_t skinUsedBoneCount = 0;  // the stored count: readers complete an empty list
     uint8_t skinMaxWeights = 0;
     // Whether the content size is what the skin's counts and the geometry's vertex count
     // make (left true when that cannot be told).
     bool skinSizeMatches = true;
-    // Whether it is the size of the older layout: a word before each matrix, no trailer.
-    bool skinOlderLayoutSize = false;
+    // Whether readers take it for the older layout (a word before each matrix, no used
+    // bones, no trailer): by its stamp, or by its size when it is exactly that layout's.
+    bool skinOlderLayout = false;
 };
 
 // Geometry `index` as read, with its layout as stored, once `frames` has seen the frames,
@@ -64,3 +67,8 @@ void checkGeometry(uint32_t index, const RwGeometrySection& geometry,
 // The atomics' and lights' frame and geometry indices.
 void checkClumpIndices(RwClumpSection& clump, uint32_t geometryCount,
                        std::vector<RwFinding>& findings);
+
+// All of the above for a clump that was built, not read: each geometry with the default
+// layout, as dffinfo --check finds it once written, but for what only its section walk sees
+// (the stored sizes, stamps and layouts, which the writer makes right).
+std::vector<RwFinding> checkBuiltClump(RwClumpSection& clump);

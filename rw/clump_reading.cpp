@@ -7,10 +7,12 @@ namespace {
 // Enters the clump and reads the counts of its Struct, which the frame list follows.
 RwClumpSection::StructRecord readClumpHead(RwSectionInStream& in, RwClumpSection& clump) {
     clump.readHeader(in);
-    const uint32_t structSize = in.sectionHeader.size;
     RwClumpSection::StructRecord counts{};
     counts.atomicCount = in.readUInt32();
-    if (structSize >= sizeof counts) {
+    const uint32_t structSize = in.sectionHeader.size;
+    if (structSize >= sizeof counts &&
+        holdsLayout(RwClumpSection::countsLightsAndCameras(clump.version),
+                    RwClumpSection::kStructSize, RwClumpSection::kOlderStructSize, structSize)) {
         counts.lightCount = in.readUInt32();
         counts.cameraCount = in.readUInt32();
     }
@@ -87,6 +89,10 @@ void readClumpFrames(RwSectionInStream& in, RwFrameListSection& list,
 void readClumpGeometries(RwSectionInStream& in, const RwGeometryVisitor& visit) {
     RwClumpSection clump;
     readClumpHead(in, clump);
-    in.skipSection(kRwFrameListId);
+    // The frame list is read through as readClump() reads it, not skipped by its header's
+    // size: a list whose size says more than its records and extensions hold is followed
+    // by the geometry list where readClump() finds it.
+    RwFrameListSection frames;
+    readFrames(in, frames, [](uint32_t, const NodeData&, RwFrameExtensionSection&) {});
     readGeometries(in, clump.geometryList, visit);
 }

@@ -2,7 +2,7 @@
 // and Struct (its readContent reads nothing), so the order of what follows lives here:
 //
 //   {16, size}
-//     {1, 12}  atomic count, light count, camera count (older streams: {1, 4}, atomics only)
+//     {1, 12}  atomic count, light count, camera count (up to 3.3.0.0: {1, 4}, atomics only)
 //     the frame list
 //     the geometry list, its geometries one after another
 //     the atomics and the lights, as many as the Struct counts

@@ -2,5 +2,5 @@
 
 void RwClumpSection::writeStruct(RsOutStream& out) {
     const StructRecord record{atomics.getCount(), lights.getCount(), 0};
-    out.write(&record, sizeof record);
+    out.write(&record, static_cast<uint32_t>(getStructSize()));
 }

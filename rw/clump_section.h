@@ -2,15 +2,15 @@
 //
 //   {16, size}
 //     {1, 12}  0  uint32  atomic count
-//              4  uint32  light count
-//              8  uint32  camera count, 0: there are no cameras
+//              4  uint32  light count        (after 3.3 only: up to 3.3.0.0 the Struct is
+//              8  uint32  camera count, 0     the atomic count alone, {1, 4})
 //     the frame list section
 //     the geometry list section
 //     the atomic sections, one after another
-//     per light, its Struct and light sections (76 bytes)
+//     per light, its Struct and light sections (76 bytes); none up to 3.3.0.0
 //     {3, e}   the opaque clump data section when present (e = 12 + its length), else e = 0
 //
-// An empty clump is 104 bytes.
+// An empty clump is 104 bytes (96 up to 3.3.0.0).
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,10 @@ class RwClumpSection final : public RwExtendableContainerSection<kRwClumpId> {
     };
     static_assert(sizeof(StructRecord) == 12);
     static constexpr int32_t kStructSize = sizeof(StructRecord);
+    static constexpr int32_t kOlderStructSize = sizeof(uint32_t);
+    static constexpr bool countsLightsAndCameras(RwVersion version) {
+        return version.library() > 0x33000;
+    }
 
     // An empty clump: no frames, geometries, atomics or lights.
     RwClumpSection() = default;
@@ -53,9 +57,16 @@ class RwClumpSection final : public RwExtendableContainerSection<kRwClumpId> {
     RwClumpSection(const std::vector<QvrNode>& nodes, std::vector<QvrMeshEntry>&& meshes,
                    const std::vector<std::pair<uint32_t, uint32_t>>& atomicPairs);
 
-    int32_t getStructSize() override { return kStructSize; }
+    int32_t getStructSize() override {
+        return countsLightsAndCameras(version) ? kStructSize : kOlderStructSize;
+    }
     void writeStruct(RsOutStream& out) override;
+    // Up to 3.3.0.0 a clump has no light count, and so no lights: readers would take the
+    // first for the extension.
     PtrArray<RwContent> getChildren() override {
+        if (!countsLightsAndCameras(version)) {
+            return {&frameList, &geometryList, &atomics};
+        }
         return {&frameList, &geometryList, &atomics, &lights};
     }
     PtrArray<RwContent> getExtensions() override { return {&binaryData}; }

@@ -9,6 +9,10 @@
 struct RwFinding {
     bool error = false;
     std::string text;
+    // A warning of what goes wrong in the game itself and a converted model can carry: it is
+    // culled while in view, a name is cut short, bones stay behind. The converter tells of
+    // these as it tells of errors.
+    bool inGame = false;
 };
 
 // Elements of one array that share a fault: how many, and the first with its value. Findings

@@ -5,6 +5,7 @@
 
 #include "core/finding_text.h"
 #include "rw/check_messages.h"
+#include "rw/matrix_flags.h"
 
 namespace {
 
@@ -38,8 +39,21 @@ void RwFrameCheck::frame(uint32_t index, const NodeData& record,
     } else if (record.parent < 0 || static_cast<uint32_t>(record.parent) >= index) {
         badParents.add(index, static_cast<uint32_t>(record.parent));
     }
+    parents.push_back(record.parent);
     if (!finite(&record.matrix[0][0], 12)) {
         nonFinite.add(index);
+    } else {
+        // The flags an engine takes the matrix for, against what the matrix is.
+        const uint32_t claimed = record.flagsLow | uint32_t{record.flagsHigh} << 16;
+        const uint32_t deserved = rwMatrixFlags(record.matrix) |
+                                  (rwIsIdentity(record.matrix) ? kRwMatrixIdentity : 0);
+        constexpr uint32_t kKnown = kRwMatrixNormal | kRwMatrixOrthogonal | kRwMatrixIdentity;
+        if ((claimed & kKnown & ~deserved) != 0) {
+            if (badFlags.count == 0) {
+                firstDeserved = deserved;
+            }
+            badFlags.add(index, claimed);
+        }
     }
     const RwAnimationSection* bone = extension.animation.get();
     if (bone == nullptr) {
@@ -167,6 +181,80 @@ RwTally RwFrameCheck::bindMismatches(const RwSkinSection& skin,
     return mismatches;
 }
 
+RwTally RwFrameCheck::bonesOutsideTheirHierarchy(uint32_t& firstId, uint32_t& firstFrame) const {
+    RwTally outside;
+    if (entries.empty()) {
+        return outside;
+    }
+    // Each frame's place in a walk of the trees, depth first: a frame is below another when
+    // the walk reaches it after entering that one and before leaving it. A parent that is
+    // not an earlier frame is an error of its own; such a frame is walked as a root, and
+    // where it and the frames below it belong is not known.
+    constexpr uint32_t kNone = UINT32_MAX;
+    const auto count = static_cast<uint32_t>(parents.size());
+    const auto parentOf = [&](uint32_t frame) {
+        const int32_t parent = parents[frame];
+        return parent >= 0 && static_cast<uint32_t>(parent) < frame ? static_cast<uint32_t>(parent)
+                                                                    : kNone;
+    };
+    std::vector<uint32_t> nextChild(count, kNone);
+    std::vector<uint32_t> nextSibling(count, kNone);
+    std::vector<bool> unplaced(count);
+    for (uint32_t frame = 0; frame < count; ++frame) {
+        const uint32_t parent = parentOf(frame);
+        unplaced[frame] = parent == kNone ? parents[frame] != -1 : unplaced[parent];
+    }
+    for (uint32_t frame = count; frame-- > 0;) {
+        const uint32_t parent = parentOf(frame);
+        if (parent != kNone) {
+            nextSibling[frame] = nextChild[parent];
+            nextChild[parent] = frame;
+        }
+    }
+    std::vector<uint32_t> enter(count);
+    std::vector<uint32_t> leave(count);
+    uint32_t clock = 0;
+    for (uint32_t root = 0; root < count; ++root) {
+        if (parentOf(root) != kNone) {
+            continue;
+        }
+        enter[root] = clock++;
+        uint32_t frame = root;
+        while (true) {
+            const uint32_t child = nextChild[frame];
+            if (child != kNone) {
+                nextChild[frame] = nextSibling[child];
+                enter[child] = clock++;
+                frame = child;
+                continue;
+            }
+            leave[frame] = clock;
+            if (frame == root) {
+                break;
+            }
+            frame = parentOf(frame);
+        }
+    }
+    for (const HierarchyEntry& entry : entries) {
+        const auto bone = boneFrames.find(entry.id);
+        if (entry.frame >= count || bone == boneFrames.end() || bone->second >= count) {
+            continue;  // a bone without a frame is told of on its own
+        }
+        const uint32_t frame = bone->second;
+        if (unplaced[frame] || unplaced[entry.frame]) {
+            continue;
+        }
+        if (enter[frame] < enter[entry.frame] || enter[frame] >= leave[entry.frame]) {
+            if (outside.count == 0) {
+                firstId = entry.id;
+                firstFrame = frame;
+            }
+            outside.add(entry.frame, entry.entry);
+        }
+    }
+    return outside;
+}
+
 void RwFrameCheck::finish(uint32_t count, std::vector<RwFinding>& findings) const {
     if (count == 0) {
         findings.push_back({false, said(checkmsg::kNoFrames)});
@@ -186,6 +274,14 @@ void RwFrameCheck::finish(uint32_t count, std::vector<RwFinding>& findings) cons
     } else if (nonFinite.count > 1) {
         findings.push_back({false, said(checkmsg::kFrameMatricesNotFinite,
                                         std::to_string(nonFinite.count).c_str(), nonFinite.first)});
+    }
+    if (flagsWords && badFlags.count != 0) {
+        findings.push_back(
+            {true, said(checkmsg::kFrameFlags,
+                        counted(badFlags.count, "frame's flags word claims",
+                                "frames' flags words claim")
+                            .c_str(),
+                        badFlags.first, badFlags.value, firstDeserved)});
     }
     if (rootCount > 1) {
         // The roots after the first, whose trees engines leave behind.
@@ -239,5 +335,18 @@ void RwFrameCheck::finish(uint32_t count, std::vector<RwFinding>& findings) cons
                                  "bone hierarchy entries name bone ids")
                              .c_str(),
                          withoutFrame.first, firstEntry, signedText(firstId).c_str())});
+    }
+    uint32_t outsideId = 0;
+    uint32_t outsideFrame = 0;
+    const RwTally outside = bonesOutsideTheirHierarchy(outsideId, outsideFrame);
+    if (outside.count != 0) {
+        findings.push_back({false,
+                            said(checkmsg::kBonesOutsideHierarchy,
+                                 counted(outside.count, "bone hierarchy entry names a bone",
+                                         "bone hierarchy entries name bones")
+                                     .c_str(),
+                                 outside.first, outside.value, signedText(outsideId).c_str(),
+                                 outsideFrame),
+                            true});
     }
 }

@@ -1,7 +1,7 @@
 // What `dffinfo --check` (rw/clump_check.h) finds in the frame list, a frame at a time as it
-// is read: parents and roots, matrices, the names of bones and the bone hierarchies; and,
-// once the frames are in, the skins' inverse bind matrices against the frames' world
-// matrices.
+// is read: parents and roots, matrices and their flags words, the names of bones and the bone
+// hierarchies; and, once the frames are in, the skins' inverse bind matrices against the
+// frames' world matrices.
 #pragma once
 
 #include <array>
@@ -16,10 +16,10 @@
 #include "rw/frame_extension_section.h"
 #include "rw/skin_section.h"
 
-// What it keeps does not grow with the frames, but for a hash of each bone's name (two names
-// of one 64-bit hash are taken for the same; no real pair of names is), the frame of each
-// bone id and the ids of the hierarchies' entries, all of them a few bytes per bone; and
-// the world matrices of the frames while a skin is checked.
+// What it keeps grows with the frames by each frame's parent, and with the bones by a hash of
+// each bone's name (two names of one 64-bit hash are taken for the same; no real pair of
+// names is), the frame of each bone id and the ids of the hierarchies' entries, all of them
+// a few bytes each; and the world matrices of the frames while a skin is checked.
 class RwFrameCheck {
   public:
     void frame(uint32_t index, const NodeData& record, const RwFrameExtensionSection& extension);
@@ -33,6 +33,9 @@ class RwFrameCheck {
 
     // After the last of `count` frames.
     void finish(uint32_t count, std::vector<RwFinding>& findings) const;
+
+    // Whether the frames' matrix flags words are checked: only engines read them.
+    bool flagsWords = true;
 
   private:
     static constexpr size_t kRootsShown = 8;
@@ -49,9 +52,15 @@ class RwFrameCheck {
 
     void hierarchy(uint32_t index, const DataArray<StaticVector<unsigned int, 3>>& entries);
     const std::vector<Affine>& worlds(const DataContainer<NodeData>& records);
+    // The entries whose bone's frame is not the hierarchy's frame or below it (first: the
+    // hierarchy's frame, value: the entry), with the first entry's bone id and frame.
+    RwTally bonesOutsideTheirHierarchy(uint32_t& firstId, uint32_t& firstFrame) const;
 
-    RwTally badParents;  // value: the parent index
+    std::vector<int32_t> parents;  // of every frame so far
+    RwTally badParents;            // value: the parent index
     RwTally nonFinite;
+    RwTally badFlags;  // value: the flags claimed
+    uint32_t firstDeserved = 0;  // the flags of the first such frame's matrix
     uint64_t rootCount = 0;
     std::vector<std::string> roots;                    // the first kRootsShown + 2
     std::unordered_map<uint64_t, uint32_t> boneNames;  // name hash: the first bone's frame

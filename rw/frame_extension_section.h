@@ -23,6 +23,11 @@ class RwFrameExtensionSection final : public RwSizedSection<kRwExtensionId> {
         animation.write(out);
         name.write(out);
     }
+    void setVersion(RwVersion newVersion) override {
+        RwSizedSection::setVersion(newVersion);
+        name.setVersion(newVersion);
+        animation.setVersion(newVersion);
+    }
     void readContent(RwSectionInStream& in) override;
 
     RwFrame name;

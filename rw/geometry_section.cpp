@@ -59,7 +59,8 @@ int32_t RwGeometrySection::getStructSize() {
     if (structSize != 0) {
         return static_cast<int32_t>(structSize);
     }
-    const int32_t total = addDataSizes(addDataSizes(kFixedStructSize, faceParts()), vertexParts());
+    const int32_t fixed = kFixedStructSize + (storesLighting(version) ? kLightingSize : 0);
+    const int32_t total = addDataSizes(addDataSizes(fixed, faceParts()), vertexParts());
     structSize = static_cast<uint32_t>(total);
     return total;
 }
@@ -68,6 +69,12 @@ void RwGeometrySection::writeStruct(RsOutStream& out) {
     const StructHead head{getFormatFlags(),     getTextureSetCount(), 0,
                           triangles.getCount(), positions.getCount(), 1};
     out.write(&head, sizeof head);
+    if (storesLighting(version)) {
+        // What the lighting floats default to: the material's own surface properties then
+        // light the geometry as they do in later releases.
+        const Lighting lighting{1.0f, 1.0f, 1.0f};
+        out.write(&lighting, sizeof lighting);
+    }
 
     writeDataOf(faceParts(), out);
 
@@ -86,9 +93,16 @@ constexpr uint8_t kMaxTextureSets = 2;
 
 }  // namespace
 
-// The version's minor number is the top byte of the packed stamp divided by 4.
-bool RwGeometrySection::storesLighting(uint32_t libraryStamp) {
-    return (libraryStamp >> 24) / 4 <= 3;
+bool RwGeometrySection::holdsLighting(const StructHead& head, uint32_t size, RwVersion version) {
+    const uint64_t n = head.vertexCount;
+    const uint64_t perTarget =
+        sizeof(MorphTargetHead) + sizeof(Vertex) * n * ((head.formatFlags & kNormals) ? 2 : 1);
+    const uint64_t without = sizeof head +
+                             ((head.formatFlags & kPrelit) ? sizeof(ColorRGBA) * n : 0) +
+                             sizeof(FloatVector<2>) * n * storedTextureSets(head) +
+                             sizeof(MeshFace) * uint64_t{head.triangleCount} +
+                             perTarget * head.morphTargetCount;
+    return holdsLayout(storesLighting(version), without + kLightingSize, without, size);
 }
 
 uint32_t RwGeometrySection::storedTextureSets(const StructHead& head) {
@@ -103,7 +117,7 @@ void RwGeometrySection::readContent(RwSectionInStream& in) {
     in.read(&head, sizeof head);
 
     const uint32_t setCount = storedTextureSets(head);
-    if (storesLighting(in.sectionHeader.version)) {
+    if (holdsLighting(head, in.sectionHeader.size, version)) {
         in.skipChecked(kLightingSize);
     }
     if (head.textureSetCount > kMaxTextureSets) {
@@ -157,9 +171,13 @@ void RwGeometrySection::readContent(RwSectionInStream& in) {
 }
 
 void RwGeometrySection::RwSkin::readSection(RwSectionInStream& in) {
+    const RwSectionHeader header = in.sectionHeader;
     RwSkinSection::Head head;
     in.read(&head, sizeof head);
-    emplace(vertexCount, head.boneCount, head.usedBoneCount, head.maxWeightsPerVertex, in);
+    const bool older = holdsLayout(RwSkinSection::olderLayout(RwVersion::ofStamp(header.version)),
+                                   RwSkinSection::olderLayoutSize(head, vertexCount),
+                                   RwSkinSection::laterLayoutSize(head, vertexCount), header.size);
+    emplace(vertexCount, head, older, in);
 }
 
 void RwGeometrySection::RwExtraVertColour::readSection(RwSectionInStream& in) {

@@ -8,6 +8,7 @@
 //                4  uint32   triangle count
 //                8  uint32   vertex count
 //               12  uint32   morph target count, 1
+//                   12       releases before 3.4 only: ambient, specular, diffuse floats, 1.0
 //               16  4n       prelit colours (red, green, blue, alpha), when there are any
 //                   8n/set   texture coordinates (u, v floats): uvMap1, then uvMap2
 //                   8t       triangles: uint16 second vertex, first vertex, material, third
@@ -124,10 +125,20 @@ class RwGeometrySection final : public RwExtendableContainerSection<kRwGeometryI
     // Counts, bounding sphere and the two has-flags.
     static constexpr int32_t kFixedStructSize = sizeof(StructHead) + sizeof(MorphTargetHead);
 
-    // Library versions below 3.4 store three lighting floats (ambient, specular, diffuse)
-    // behind the counts, in this many bytes.
-    static constexpr uint32_t kLightingSize = 12;
-    static bool storesLighting(uint32_t libraryStamp);
+    // Releases before 3.4 store three lighting floats (ambient, specular, diffuse) behind
+    // the counts, in this many bytes.
+    struct Lighting {
+        float ambient;
+        float specular;
+        float diffuse;
+    };
+    static_assert(sizeof(Lighting) == 12);
+    static constexpr uint32_t kLightingSize = sizeof(Lighting);
+    static constexpr bool storesLighting(RwVersion version) { return version.library() < 0x34000; }
+    // Whether a Struct of `structSize` bytes whose stamp is `version` holds the lighting
+    // floats (holdsLayout). `head` is its head; each morph target is taken to hold what the
+    // format flags name.
+    static bool holdsLighting(const StructHead& head, uint32_t structSize, RwVersion version);
     // The texture coordinate sets that a Struct with this head holds: its count, or, from
     // writers that leave the count at 0, the sets the flags name.
     static uint32_t storedTextureSets(const StructHead& head);
@@ -138,6 +149,10 @@ class RwGeometrySection final : public RwExtendableContainerSection<kRwGeometryI
 
     // Computed once, like the content size.
     int32_t getStructSize() override;
+    void setVersion(RwVersion newVersion) override {
+        RwExtendableContainerSection::setVersion(newVersion);
+        structSize = 0;
+    }
     void writeStruct(RsOutStream& out) override;
     PtrArray<RwContent> getChildren() override { return {&materialList}; }
     PtrArray<RwContent> getExtensions() override {

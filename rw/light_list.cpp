@@ -11,12 +11,12 @@ void RwLightList::write(RsOutStream& out) {
     DataContainer<RwLightImage> images(count, nullptr);
     for (uint32_t i = 0; i < count; ++i) {
         images.at(i) = RwLightImage{
-            {kRwStructId, 4, kRwLibraryStamp},
+            rwHeader(kRwStructId, 4, version),
             data[i].frameIndex,
-            {kRwLightId, 2 * kRwHeaderSize + sizeof(RwLightData), kRwLibraryStamp},
-            {kRwStructId, sizeof(RwLightData), kRwLibraryStamp},
+            rwHeader(kRwLightId, 2 * kRwHeaderSize + sizeof(RwLightData), version),
+            rwHeader(kRwStructId, sizeof(RwLightData), version),
             data[i].record,
-            {kRwExtensionId, 0, kRwLibraryStamp},
+            rwHeader(kRwExtensionId, 0, version),
         };
     }
     images.writeData(out);
@@ -31,6 +31,7 @@ void RwLightList::read(RwSectionInStream& in) {
             continue;
         }
         in.beginSection(kRwStructId);
+        version = RwVersion::ofStamp(in.sectionHeader.version);
         light.frameIndex = in.readUInt32();
         in.beginSection(kRwLightId);
         in.beginSection(kRwStructId);

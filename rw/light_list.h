@@ -61,6 +61,10 @@ class RwLightList final : public RwContent, public ClonableContainer<RwLight> {
   public:
     void write(RsOutStream& out) override;
     int32_t getSize() override { return sumSizes(int64_t{RwLight::kSize} * count); }
+    void setVersion(RwVersion newVersion) override { version = newVersion; }
     // Reads every light not read yet.
     virtual void read(RwSectionInStream& in);
+
+    // What every light's headers are stamped with.
+    RwVersion version;
 };

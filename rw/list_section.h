@@ -30,6 +30,12 @@ class RwListSection : public RwContainerSection<id>, public ObjArray<T> {
             this->data[i].write(out);
         }
     }
+    void setVersion(RwVersion newVersion) override {
+        RwContainerSection<id>::setVersion(newVersion);
+        for (uint32_t i = 0; i < this->count; ++i) {
+            this->data[i].setVersion(newVersion);
+        }
+    }
     // Reads the Struct, then every element not read yet.
     void readContent(RwSectionInStream& in) override;
 

@@ -88,6 +88,14 @@ void RwMaterialEffectsSection::writeContent(RsOutStream& out) {
     secondEffect.write(out);
 }
 
+void RwMaterialEffectsSection::setVersion(RwVersion newVersion) {
+    RwSizedSection::setVersion(newVersion);
+    for (RwMaterialEffect* effect : {&firstEffect, &secondEffect}) {
+        effect->texture.setVersion(newVersion);
+        effect->secondTexture.setVersion(newVersion);
+    }
+}
+
 // ---- Reading ------------------------------------------------------------------------------
 
 namespace {

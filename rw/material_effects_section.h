@@ -86,6 +86,8 @@ class RwMaterialEffectsSection final : public RwSizedSection<kRwMaterialEffectsI
 
     int32_t computeContentSize() override;
     void writeContent(RsOutStream& out) override;
+    // Reaches the effects' textures too.
+    void setVersion(RwVersion newVersion) override;
 
     RwMaterialEffect firstEffect;
     RwMaterialEffect secondEffect;

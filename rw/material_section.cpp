@@ -12,12 +12,16 @@ void RwMaterialSection::writeStruct(RsOutStream& out) {
 
 void RwMaterialSection::readContent(RwSectionInStream& in) {
     // The flags and the unused word are the writer's own.
-    StructRecord record;
-    in.read(&record, sizeof record);
+    StructRecord record{};
+    const bool surface = holdsLayout(storesSurfaceProperties(version), kStructSize,
+                                     kOlderStructSize, in.sectionHeader.size);
+    in.read(&record, surface ? kStructSize : kOlderStructSize);
     colour = record.colour;
-    ambient = record.ambient;
-    specular = record.specular;
-    diffuse = record.diffuse;
+    if (surface) {
+        ambient = record.ambient;
+        specular = record.specular;
+        diffuse = record.diffuse;
+    }
     if (record.textured != 0) {
         texture.read(in);
     }

@@ -6,9 +6,9 @@
 //                4  4 x uint8  colour: red, green, blue, alpha
 //                8  uint32     unused, 0x00FEA3DC
 //               12  uint32     texture present: 1 when the texture section follows, else 0
-//               16  float      ambient
-//               20  float      specular
-//               24  float      diffuse
+//               16  float      ambient        (from 3.0.4 on, so in every release that
+//               20  float      specular        streams are written for; before it the
+//               24  float      diffuse         Struct ends at 16)
 //     the texture section, when present
 //     {3, e}   the plug-ins present, in this order: material effects, reflection data,
 //              specular data, UV animation
@@ -43,6 +43,10 @@ class RwMaterialSection final : public RwExtendableContainerSection<kRwMaterialI
     };
     static_assert(sizeof(StructRecord) == 28);
     static constexpr int32_t kStructSize = sizeof(StructRecord);
+    static constexpr int32_t kOlderStructSize = 16;
+    static constexpr bool storesSurfaceProperties(RwVersion version) {
+        return version.library() >= 0x30400;
+    }
     // Readers ignore the field; it always carries this fixed value so that a material's
     // bytes never depend on anything but its members.
     static constexpr uint32_t kUnusedWord = 0x00FEA3DC;

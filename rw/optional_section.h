@@ -39,6 +39,12 @@ class RwOptionalContent : public RwContent, public RsReference<T> {
         T* section = this->get();
         return section != nullptr ? section->getSize() : 0;
     }
+    // An absent section has no version of its own: one made later keeps its own.
+    void setVersion(RwVersion version) override {
+        if (T* section = this->get()) {
+            section->setVersion(version);
+        }
+    }
 };
 
 template <typename T>
@@ -56,6 +62,11 @@ bool RwOptionalSection<T>::tryRead(RwSectionInStream& in) {
     if (this->isPresent() || in.sectionHeader.id != T::kSectionId) {
         return false;
     }
+    // The load may enter sections of its own.
+    const RwVersion version = RwVersion::ofStamp(in.sectionHeader.version);
     load(in);
+    if (T* section = this->get()) {
+        section->version = version;
+    }
     return true;
 }

@@ -34,10 +34,11 @@ bool RwRightToRender::tryRead(RwSectionInStream& in) {
         return false;
     }
     // A record for a renderer that this owner cannot use is consumed and dropped.
+    const RwVersion version = RwVersion::ofStamp(in.sectionHeader.version);
     RwRightToRenderData record;
     in.read(&record, sizeof record);
     if (accepts(forMaterial, record.pluginId)) {
-        emplace(record);
+        emplace(record).version = version;
     }
     return true;
 }

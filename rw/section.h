@@ -1,7 +1,8 @@
 // The section templates from which every section class is made.
 //
-//   RwContent                          write, getSize: anything that adds bytes to a stream
-//   └─ RwSection<id>                   header {id, content size, 0x1803FFFF}, then content
+//   RwContent                          write, getSize, setVersion: anything that adds bytes
+//                                      to a stream
+//   └─ RwSection<id>                   header {id, content size, stamp}, then content
 //      ├─ RwSizedSection<id>           content size computed once, then cached
 //      │  └─ RwContainerSection<id>    content = Struct section {1, s} + s bytes + children
 //      │     └─ RwExtendableContainerSection<id>
@@ -13,9 +14,15 @@
 //   {id, 12 + s + children + 12 + e}  {1, s}  s Struct bytes  children...  {3, e}  plug-ins...
 //
 // Sizes are asked before anything is written: write() takes the content size first, and a
-// container asks each child for its size while computing its own. The caches are never
-// cleared, so a builder completes a section (and all below it) before its size is first
+// container asks each child for its size while computing its own. Only setVersion() clears
+// the caches, so a builder completes a section (and all below it) before its size is first
 // asked for; writing the same tree twice then gives the same bytes.
+//
+// Every section carries the RenderWare version it is written for (3.6.0.3 unless set) in
+// each of its headers, Struct and extension included, and lays out what differs by version
+// as that version does. A builder sets it on the whole tree once the tree is complete:
+// setVersion() reaches every section below, and a section added afterwards keeps its own.
+// A section read back keeps the version it was read with.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +43,9 @@ class RwContent {
     virtual void write(RsOutStream& out) = 0;
     // The number of bytes write() produces.
     virtual int32_t getSize() = 0;
+    // Writes the content, and everything in it, for `version` from now on; sizes are taken
+    // anew.
+    virtual void setVersion(RwVersion version) = 0;
 
   protected:
     RwContent() = default;
@@ -53,10 +63,11 @@ class RwSection : public RwContent {
     static constexpr uint32_t kSectionId = id;
 
     void write(RsOutStream& out) final {
-        writeSectionHeader(out, id, getContentSize());
+        writeSectionHeader(out, id, getContentSize(), version);
         writeContent(out);
     }
     int32_t getSize() final { return sumSizes(getContentSize(), kRwHeaderSize); }
+    void setVersion(RwVersion newVersion) override { version = newVersion; }
 
     // Enters the section in a reading stream and marks it loaded.
     virtual void readHeader(RwSectionInStream& in);
@@ -68,6 +79,9 @@ class RwSection : public RwContent {
 
     // Set when the section has been entered while reading.
     bool loaded = false;
+    // What it is written for; when read, the stamp it was read with (a container's, that of
+    // its Struct, which holds what differs by version).
+    RwVersion version;
 
   protected:
     // This template and the three below are only ever the base of a section class, which is
@@ -83,6 +97,11 @@ class RwSizedSection : public RwSection<id> {
             contentSize = computeContentSize();
         }
         return contentSize;
+    }
+
+    void setVersion(RwVersion newVersion) override {
+        RwSection<id>::setVersion(newVersion);
+        contentSize = -1;
     }
 
     virtual int32_t computeContentSize() = 0;
@@ -101,7 +120,7 @@ class RwContainerSection : public RwSizedSection<id> {
         return sumSizes(kRwHeaderSize, getStructSize(), getChildrenSize());
     }
     void writeContent(RsOutStream& out) final {
-        writeSectionHeader(out, kRwStructId, getStructSize());
+        writeSectionHeader(out, kRwStructId, getStructSize(), this->version);
         writeStruct(out);
         writeChildren(out);
     }
@@ -131,8 +150,13 @@ class RwExtendableContainerSection : public RwContainerSection<id> {
     // every extendable section to end with one.
     void writeChildren(RsOutStream& out) final {
         writeAll(getChildren(), out);
-        writeSectionHeader(out, kRwExtensionId, extensionSize);
+        writeSectionHeader(out, kRwExtensionId, extensionSize, this->version);
         writeAll(getExtensions(), out);
+    }
+    void setVersion(RwVersion newVersion) override {
+        RwContainerSection<id>::setVersion(newVersion);
+        setVersionOf(getChildren(), newVersion);
+        setVersionOf(getExtensions(), newVersion);
     }
 
     // Non-owning pointers to the child contents, in write order.
@@ -161,6 +185,11 @@ class RwExtendableContainerSection : public RwContainerSection<id> {
             contents.required(i).write(out);
         }
     }
+    static void setVersionOf(const PtrArray<RwContent>& contents, RwVersion newVersion) {
+        for (uint32_t i = 0; i < contents.getCount(); ++i) {
+            contents.required(i).setVersion(newVersion);
+        }
+    }
 };
 
 // ---- Reading ------------------------------------------------------------------------------
@@ -169,6 +198,7 @@ template <unsigned id>
 void RwSection<id>::readHeader(RwSectionInStream& in) {
     loaded = true;
     in.beginSection(id);
+    version = RwVersion::ofStamp(in.sectionHeader.version);
 }
 
 template <unsigned id>
@@ -176,4 +206,5 @@ void RwContainerSection<id>::readHeader(RwSectionInStream& in) {
     this->loaded = true;
     in.beginSection(id);
     in.beginSection(kRwStructId);
+    this->version = RwVersion::ofStamp(in.sectionHeader.version);
 }

@@ -5,7 +5,8 @@
 //        0     4  section id
 //        4     4  content size: the bytes after this header that belong to the section,
 //                 nested headers included
-//        8     4  library stamp, always 0x1803FFFF when written
+//        8     4  library stamp: the RenderWare version the section is written for
+//                 (rw/rw_version.h), 0x1803FFFF for 3.6.0.3
 //
 // A file is exactly one top-level section: no file header, no padding, no trailer. A section's
 // total size is its content size plus 12.
@@ -15,22 +16,8 @@
 
 #include "core/messages.h"
 #include "core/rs_stream.h"
+#include "rw/rw_version.h"
 #include "rw/section_ids.h"
-
-// RenderWare 3.6.0.3, build 0xFFFF, in the packed library-id form. Readers pick the layout of
-// version-dependent records from it, so every header we write carries the same stamp.
-inline constexpr uint32_t kRwLibraryStamp = 0x1803FFFF;
-
-// The library version a stamp stands for as RenderWare numbers it (3.6.0.3 is 0x36003). A
-// stamp whose high half is 0 is the old unpacked form, the version shifted right by 8 (0x310
-// is 3.1.0.0); any other is the packed library id: bits 8 and up of the version less 3.0 at
-// bit 22, the version's low six bits at bit 16, the build in the low half.
-constexpr uint32_t libraryVersion(uint32_t stamp) {
-    if ((stamp & 0xFFFF0000u) == 0) {
-        return stamp << 8;
-    }
-    return (((stamp >> 14) & 0x3FF00) + 0x30000) | ((stamp >> 16) & 0x3F);
-}
 
 struct RwSectionHeader {
     uint32_t id;
@@ -41,10 +28,27 @@ static_assert(sizeof(RwSectionHeader) == 12);
 
 inline constexpr int32_t kRwHeaderSize = static_cast<int32_t>(sizeof(RwSectionHeader));
 
-// Writes {id, contentSize, 0x1803FFFF} as one block.
-inline void writeSectionHeader(RsOutStream& out, uint32_t id, int32_t contentSize) {
-    const RwSectionHeader header{id, static_cast<uint32_t>(contentSize), kRwLibraryStamp};
+// The header of a section of `contentSize` bytes written for `version`.
+constexpr RwSectionHeader rwHeader(uint32_t id, int32_t contentSize, RwVersion version) {
+    return RwSectionHeader{id, static_cast<uint32_t>(contentSize), version.stamp()};
+}
+
+// Writes {id, contentSize, the version's stamp} as one block.
+inline void writeSectionHeader(RsOutStream& out, uint32_t id, int32_t contentSize,
+                               RwVersion version) {
+    const RwSectionHeader header = rwHeader(id, contentSize, version);
     out.write(&header, sizeof header);
+}
+
+// Whether a section of `size` bytes holds layout A of two that differ by release, A taking
+// `sizeIfSo` bytes and the other `sizeIfNot`: as its stamp says (`stampSays`: the stamp names
+// A), unless the section is exactly the size of the other layout and not of the stamped one,
+// as writers that stamp one release and lay out another make it (dffinfo --check calls that
+// an error).
+constexpr bool holdsLayout(bool stampSays, uint64_t sizeIfSo, uint64_t sizeIfNot, uint64_t size) {
+    const uint64_t stamped = stampSays ? sizeIfSo : sizeIfNot;
+    const uint64_t other = stampSays ? sizeIfNot : sizeIfSo;
+    return size == other && size != stamped ? !stampSays : stampSays;
 }
 
 // Sizes are signed 32-bit: -1 marks a size cache that is not filled yet, and no stream

@@ -5,6 +5,8 @@
 #include "rw/animation_section.h"
 #include "rw/check_messages.h"
 #include "rw/geometry_section.h"
+#include "rw/material_section.h"
+#include "rw/rw_version.h"
 #include "rw/section_header.h"
 #include "rw/section_ids.h"
 #include "rw/skin_section.h"
@@ -17,7 +19,7 @@ constexpr uint32_t kMaxDepth = 16;
 constexpr uint32_t kGeometryDepth = 2;
 // The buffers that readers copy texture and mask names into.
 constexpr uint32_t kReadersTextureName = 128;
-// The releases whose layouts readers know: 3.1 to 3.6.0.3, as libraryVersion() numbers them.
+// The releases whose layouts readers know: 3.1 to 3.6.0.3, as RenderWare numbers them.
 constexpr uint32_t kEarliestKnownVersion = 0x31000;
 constexpr uint32_t kLatestKnownVersion = 0x36003;
 
@@ -68,6 +70,9 @@ class SectionWalk {
                 warning(said(checkmsg::kEmptyString, position));
             }
             noteStrays(header, parentId, position, contentBegin, contentEnd);
+            if (header.id == kRwStructId && position == begin) {
+                noteStructOf(parentId, header, position);
+            }
 
             RwGeometryLayout* inner = nullptr;
             if (header.id == kRwGeometryId && parentId == kRwGeometryListId &&
@@ -122,6 +127,20 @@ class SectionWalk {
                          .c_str(),
                      hierarchyVersions.value, hierarchyVersions.first));
         }
+        if (layoutsAgainstStamps.count != 0) {
+            error(said(checkmsg::kLayoutAgainstStamp,
+                       counted(layoutsAgainstStamps.count, "section is", "sections are").c_str(),
+                       rwSectionName(firstAgainstStampId), firstAgainstStampId,
+                       layoutsAgainstStamps.first,
+                       versionText(layoutsAgainstStamps.value).c_str(), firstAgainstStampLayout));
+        }
+        if (otherStamps.count != 0) {
+            warning(said(checkmsg::kMixedStamps,
+                         counted(otherStamps.count, "section has", "sections have").c_str(),
+                         versionText(firstStamp).c_str(), rwSectionName(firstOtherStampId),
+                         firstOtherStampId, otherStamps.first,
+                         versionText(otherStamps.value).c_str()));
+        }
         if (unknownStamps.count != 0) {
             warning(said(checkmsg::kStampOutsideReleases,
                          counted(unknownStamps.count, "section has", "sections have").c_str(),
@@ -134,7 +153,15 @@ class SectionWalk {
     // Sections that readers trip over whatever holds them; `position` is the header's.
     void noteStrays(const RwSectionHeader& header, uint32_t parentId, uint32_t position,
                     uint32_t begin, uint32_t end) {
-        const uint32_t version = libraryVersion(header.version);
+        if (position == 0) {
+            firstStamp = header.version;
+        } else if (header.version != firstStamp) {
+            if (otherStamps.count == 0) {
+                firstOtherStampId = header.id;
+            }
+            otherStamps.add(position, header.version);
+        }
+        const uint32_t version = RwVersion::ofStamp(header.version).library();
         if (version < kEarliestKnownVersion || version > kLatestKnownVersion) {
             if (unknownStamps.count == 0) {
                 firstUnknownStampId = header.id;
@@ -222,12 +249,29 @@ class SectionWalk {
         if (head.nativeFlags != 0) {
             return;
         }
-        // Where the counts put the end: the per-vertex sets and triangles, then each morph
-        // target with its own has-flags. Each step moves on by at least 24 bytes, so a count
-        // that no file could hold ends the walk at the end of the bytes.
+        // The layout the readers take: by the stamp, or by the size when it is exactly that
+        // of the other release's.
+        const bool stamped = RwGeometrySection::storesLighting(RwVersion::ofStamp(header.version));
+        const bool withLighting = structEnd(head, begin, available, true) == header.size;
+        const bool withoutLighting = structEnd(head, begin, available, false) == header.size;
+        const bool lighting = withLighting != withoutLighting ? withLighting : stamped;
+        layout.structSizeMatches = lighting ? withLighting : withoutLighting;
+        if (lighting != stamped) {
+            againstStamp(header, begin - sizeof header,
+                         lighting ? checkmsg::kLaidOutWithLighting : checkmsg::kLaidOutWithoutLighting);
+        }
+    }
+
+    // Where the counts put the end of a geometry's Struct: the lighting floats or not, the
+    // per-vertex sets and triangles, then each morph target with its own has-flags. Each step
+    // moves on by at least 24 bytes, so a count that no file could hold ends the walk at the
+    // end of the bytes; a Struct cut short of its morph targets has no end.
+    uint64_t structEnd(const RwGeometrySection::StructHead& head, uint32_t begin,
+                       uint32_t available, bool lighting) const {
+        constexpr uint64_t kNoEnd = UINT64_MAX;
         const uint64_t n = head.vertexCount;
         uint64_t position = sizeof head;
-        if (RwGeometrySection::storesLighting(header.version)) {
+        if (lighting) {
             position += RwGeometrySection::kLightingSize;
         }
         if ((head.formatFlags & RwGeometrySection::kPrelit) != 0) {
@@ -235,17 +279,16 @@ class SectionWalk {
         }
         position += sizeof(FloatVector<2>) * n * RwGeometrySection::storedTextureSets(head);
         position += sizeof(MeshFace) * uint64_t{head.triangleCount};
-        uint32_t target = 0;
-        for (; target < head.morphTargetCount; ++target) {
+        for (uint32_t target = 0; target < head.morphTargetCount; ++target) {
             RwGeometrySection::MorphTargetHead morph;
             if (position + sizeof morph > available) {
-                break;
+                return kNoEnd;
             }
             copyAt(begin + static_cast<uint32_t>(position), &morph, sizeof morph);
             position += sizeof morph;
             position += sizeof(Vertex) * n * ((morph.hasPositions != 0) + (morph.hasNormals != 0));
         }
-        layout.structSizeMatches = target == head.morphTargetCount && position == header.size;
+        return position;
     }
 
     void noteSkin(RwGeometryLayout& layout, const RwSectionHeader& header, uint32_t begin,
@@ -254,7 +297,6 @@ class SectionWalk {
         copyAt(begin, &head, sizeof head);
         layout.hasSkin = true;
         layout.skinSize = header.size;
-        layout.skinStamp = header.version;
         layout.skinBoneCount = head.boneCount;
         layout.skinUsedBoneCount = head.usedBoneCount;
         layout.skinMaxWeights = head.maxWeightsPerVertex;
@@ -262,23 +304,26 @@ class SectionWalk {
             return;
         }
         // Four indices and four weights per vertex of the geometry, then the matrices: with
-        // the older layout a word before each and no trailer, else the 12-byte trailer of
-        // three counts (bone limit, split meshes, runs). A trailer that counts split meshes
-        // announces more data, whose size is not checked; one whose counts no skin could
-        // have is not a trailer, but what lies there when the skin is not what its counts say.
-        const uint64_t perVertex = (sizeof(VertexBone<unsigned char>) + sizeof(VertexBone<float>)) *
-                                   uint64_t{layout.vertexCount};
-        const uint64_t matrices = sizeof head + layout.skinUsedBoneCount + perVertex;
-        const uint64_t bones = layout.skinBoneCount;
-        layout.skinOlderLayoutSize =
-            header.size == matrices + sizeof(RsDataEntry<StaticVector<float, 16>>) * bones;
-        // Skins of releases before the used-bone list have none, and the older layout.
-        if (layout.skinMaxWeights == 0 ||
-            (layout.skinUsedBoneCount == 0 && layout.skinOlderLayoutSize)) {
-            layout.skinSizeMatches = layout.skinOlderLayoutSize;
+        // the older layout a word before each and no trailer, else the used bones before
+        // the indices and the 12-byte trailer of three counts (bone limit, split meshes,
+        // runs) behind the matrices. A trailer that counts split meshes announces more data,
+        // whose size is not checked; one whose counts no skin could have is not a trailer,
+        // but what lies there when the skin is not what its counts say. The readers take the
+        // layout of the stamp, or that of the size when it is exactly the other's.
+        const uint64_t older = RwSkinSection::olderLayoutSize(head, layout.vertexCount);
+        const uint64_t later = RwSkinSection::laterLayoutSize(head, layout.vertexCount);
+        const bool stamped = RwSkinSection::olderLayout(RwVersion::ofStamp(header.version));
+        layout.skinOlderLayout = holdsLayout(stamped, older, later, header.size);
+        if (layout.skinOlderLayout != stamped) {
+            againstStamp(header, begin - sizeof header,
+                         layout.skinOlderLayout ? checkmsg::kLaidOutAsOlderSkin
+                                                : checkmsg::kLaidOutAsLaterSkin);
+        }
+        if (layout.skinOlderLayout) {
+            layout.skinSizeMatches = header.size == older;
             return;
         }
-        const uint64_t trailer = matrices + sizeof(StaticVector<float, 16>) * bones;
+        const uint64_t trailer = later - sizeof(RwSkinSection::Trailer);
         constexpr uint32_t kMostSplitCounts = 0xFFFF;
         RwSkinSection::Trailer split;
         if (trailer + sizeof split <= available) {
@@ -288,7 +333,37 @@ class SectionWalk {
                 return;
             }
         }
-        layout.skinSizeMatches = header.size == trailer + sizeof split;
+        layout.skinSizeMatches = header.size == later;
+    }
+
+    // The Structs of a clump and a material, whose layouts differ by release too.
+    void noteStructOf(uint32_t parentId, const RwSectionHeader& header, uint32_t position) {
+        const RwVersion version = RwVersion::ofStamp(header.version);
+        if (parentId == kRwClumpId) {
+            const bool stamped = RwClumpSection::countsLightsAndCameras(version);
+            if (holdsLayout(stamped, RwClumpSection::kStructSize,
+                            RwClumpSection::kOlderStructSize, header.size) != stamped) {
+                againstStamp(header, position,
+                             stamped ? checkmsg::kLaidOutAsOlderClump : checkmsg::kLaidOutAsLaterClump);
+            }
+        } else if (parentId == kRwMaterialId) {
+            const bool stamped = RwMaterialSection::storesSurfaceProperties(version);
+            if (holdsLayout(stamped, RwMaterialSection::kStructSize,
+                            RwMaterialSection::kOlderStructSize, header.size) != stamped) {
+                againstStamp(header, position,
+                             stamped ? checkmsg::kLaidOutWithoutSurface
+                                     : checkmsg::kLaidOutWithSurface);
+            }
+        }
+    }
+
+    // A section laid out for another release than its stamp names, as `layout` says.
+    void againstStamp(const RwSectionHeader& header, uint32_t position, const char* layout) {
+        if (layoutsAgainstStamps.count == 0) {
+            firstAgainstStampId = header.id;
+            firstAgainstStampLayout = layout;
+        }
+        layoutsAgainstStamps.add(position, header.version);
     }
 
     RsInStream& bytes;
@@ -298,6 +373,12 @@ class SectionWalk {
     RwTally hierarchyVersions;  // value: the version
     RwTally unknownStamps;      // value: the stamp
     uint32_t firstUnknownStampId = 0;
+    uint32_t firstStamp = 0;  // of the file's first header
+    RwTally otherStamps;      // value: the stamp
+    uint32_t firstOtherStampId = 0;
+    RwTally layoutsAgainstStamps;  // value: the stamp
+    uint32_t firstAgainstStampId = 0;
+    const char* firstAgainstStampLayout = "";
 };
 
 }  // namespace
@@ -311,7 +392,5 @@ RwSectionWalk walkSections(RsInStream& file, RwSectionVisitor* tree) {
 }
 
 std::string versionText(uint32_t stamp) {
-    const uint32_t version = libraryVersion(stamp);
-    return printed("%u.%u.%u.%u", (version >> 16) & 0xF, (version >> 12) & 0xF,
-                   (version >> 8) & 0xF, version & 0xFF);
+    return RwVersion::ofStamp(stamp).text();
 }

@@ -50,13 +50,31 @@ int32_t RwSkinSection::computeContentSize() {
             throwMessage(msg::kTooManySkinBones, static_cast<unsigned>(countToStore));
         }
     }
+    if (olderLayout(version)) {
+        return addDataSizes(
+            sumSizes(kHeadSize, int64_t{sizeof(MarkedMatrix)} * inverseBoneMatrices.getCount()),
+            {&boneIndices, &boneWeights});
+    }
     return addDataSizes(kHeadSize + kTrailerSize,
                         {&usedBones, &boneIndices, &boneWeights, &inverseBoneMatrices});
 }
 
 void RwSkinSection::writeContent(RsOutStream& out) {
-    const Head head{static_cast<uint8_t>(inverseBoneMatrices.getCount()),
-                    static_cast<uint8_t>(usedBones.getCount()), maxWeightsPerVertex, 0};
+    const uint32_t boneCount = inverseBoneMatrices.getCount();
+    if (olderLayout(version)) {
+        const Head head{static_cast<uint8_t>(boneCount), 0, 0, 0};
+        out.write(&head, sizeof head);
+        writeDataOf({&boneIndices, &boneWeights}, out);
+        // All matrices in one block.
+        DataContainer<MarkedMatrix> marked(boneCount, nullptr);
+        for (uint32_t i = 0; i < boneCount; ++i) {
+            marked.at(i) = MarkedMatrix{kMatrixMark, inverseBoneMatrices.at(i)};
+        }
+        marked.writeData(out);
+        return;
+    }
+    const Head head{static_cast<uint8_t>(boneCount), static_cast<uint8_t>(usedBones.getCount()),
+                    maxWeightsPerVertex, 0};
     out.write(&head, sizeof head);
     writeDataOf({&usedBones, &boneIndices, &boneWeights, &inverseBoneMatrices}, out);
     const Trailer trailer{0, 0, 0};
@@ -65,28 +83,41 @@ void RwSkinSection::writeContent(RsOutStream& out) {
 
 // ---- Reading ------------------------------------------------------------------------------
 
-RwSkinSection::RwSkinSection(uint32_t vertexCount, uint8_t boneCount, uint8_t usedBoneCount,
-                             uint8_t maxWeights, RwSectionInStream& in)
-    : maxWeightsPerVertex(maxWeights) {
-    readPart(in, usedBones, usedBoneCount);
+uint64_t RwSkinSection::laterLayoutSize(const Head& head, uint32_t vertexCount) {
+    return kHeadSize + head.usedBoneCount +
+           (sizeof(VertexBone<unsigned char>) + sizeof(VertexBone<float>)) * uint64_t{vertexCount} +
+           sizeof(StaticVector<float, 16>) * head.boneCount + kTrailerSize;
+}
+
+uint64_t RwSkinSection::olderLayoutSize(const Head& head, uint32_t vertexCount) {
+    return kHeadSize +
+           (sizeof(VertexBone<unsigned char>) + sizeof(VertexBone<float>)) * uint64_t{vertexCount} +
+           sizeof(MarkedMatrix) * head.boneCount;
+}
+
+RwSkinSection::RwSkinSection(uint32_t vertexCount, const Head& head, bool older,
+                             RwSectionInStream& in)
+    : maxWeightsPerVertex(older ? 0 : head.maxWeightsPerVertex) {
+    if (!older) {
+        readPart(in, usedBones, head.usedBoneCount);
+    }
     // A skin without its list of used bones has it made from these (complete()).
-    if (usedBoneCount != 0) {
+    if (usedBones.getCount() != 0) {
         readBulkPart(in, boneIndices, vertexCount);
         readBulkPart(in, boneWeights, vertexCount);
     } else {
         readPart(in, boneIndices, vertexCount);
         readPart(in, boneWeights, vertexCount);
     }
-    if (maxWeightsPerVertex != 0) {
-        readPart(in, inverseBoneMatrices, boneCount);
+    if (!older) {
+        readPart(in, inverseBoneMatrices, head.boneCount);
         in.skipChecked(kTrailerSize);
     } else {
-        // The older layout: a word before every matrix, and no trailer.
-        DataArray<RsDataEntry<StaticVector<float, 16>>> records;
-        readPart(in, records, boneCount);
-        inverseBoneMatrices.resize(boneCount);
-        for (uint32_t i = 0; i < boneCount; ++i) {
-            inverseBoneMatrices.at(i) = records.at(i).value;
+        DataArray<MarkedMatrix> records;
+        readPart(in, records, head.boneCount);
+        inverseBoneMatrices.resize(head.boneCount);
+        for (uint32_t i = 0; i < head.boneCount; ++i) {
+            inverseBoneMatrices.at(i) = records.at(i).matrix;
         }
     }
     complete();

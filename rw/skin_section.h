@@ -12,6 +12,17 @@
 //         64b bytes  one inverse bone matrix per bone, 16 floats
 //         12 bytes   trailer: how the skin is split for a bone limit (the limit, the
 //                    meshes and the runs it makes), three uint32 zeros: not split
+//
+// Releases before 3.4 know neither the used bones nor the split, and mark each matrix:
+//
+//   {278, 4 + 20v + 68b}
+//      0  uint8      bone count b
+//      1  uint8      0: readers take a used-bone count of 0 for this layout
+//      2  uint8      0
+//      3  uint8      0
+//      4  4v bytes   four bone indices per vertex
+//         16v bytes  four float weights per vertex
+//         68b bytes  per bone, the word 0xDEADDEAD, then its inverse bone matrix
 #pragma once
 
 #include <cstdint>
@@ -44,11 +55,24 @@ class RwSkinSection final : public RwSizedSection<kRwSkinId> {
     static constexpr uint32_t kMaxBones = 255;
     static constexpr int32_t kHeadSize = sizeof(Head);
     static constexpr int32_t kTrailerSize = sizeof(Trailer);
+    // The older layout's matrix, as stored.
+    struct MarkedMatrix {
+        uint32_t mark;
+        StaticVector<float, 16> matrix;
+    };
+    static_assert(sizeof(MarkedMatrix) == 68);
+    static constexpr uint32_t kMatrixMark = 0xDEADDEAD;
+
+    static constexpr bool olderLayout(RwVersion version) { return version.library() < 0x34000; }
+    // The content sizes of the two layouts (the later one without split data), for `head`
+    // and `vertexCount` vertices.
+    static uint64_t laterLayoutSize(const Head& head, uint32_t vertexCount);
+    static uint64_t olderLayoutSize(const Head& head, uint32_t vertexCount);
 
     RwSkinSection() = default;
-    // Reads the content behind the 4-byte head, whose values are given.
-    RwSkinSection(uint32_t vertexCount, uint8_t boneCount, uint8_t usedBoneCount,
-                  uint8_t maxWeights, RwSectionInStream& in);
+    // Reads the content behind the 4-byte head, whose values are given, in the older layout
+    // or the later one.
+    RwSkinSection(uint32_t vertexCount, const Head& head, bool older, RwSectionInStream& in);
 
     // Supplies what the builder left open: 4 weights per vertex when not set, and the
     // used-bone list when empty. The list is every bone of the skin (bone 0 included) that

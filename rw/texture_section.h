@@ -7,7 +7,7 @@
 //               1  uint8   addressing: U mode in the low four bits, V mode in the high four
 //               2  uint16  mip levels: 1 when the texture uses mip levels, else 0
 //     {2, m}  the name (string section, m = n + 1 rounded up to a multiple of 4)
-//     {2, 4}  the mask name: always empty, four zero bytes
+//     {2, k}  the mask name (string section), empty (four zero bytes) unless read otherwise
 //     {3, 0}  extension: textures carry no plug-ins
 #pragma once
 
@@ -39,17 +39,14 @@ class RwTextureSection final : public RwExtendableContainerSection<kRwTextureId>
 
     int32_t getStructSize() override { return kStructSize; }
     void writeStruct(RsOutStream& out) override;
-    PtrArray<RwContent> getChildren() override { return {&name, &emptyString}; }
+    PtrArray<RwContent> getChildren() override { return {&name, &maskName}; }
     PtrArray<RwContent> getExtensions() override { return {}; }
 
     uint8_t filterMode = 6;     // linear filtering between mip levels
     uint8_t addressing = 0x11;  // wrap in U and in V
     uint16_t mipLevels = 1;
     RwStringSection name;
-
-  private:
-    // The one mask name that every texture writes, built at start-up and never changed.
-    static RwStringSection emptyString;
+    RwStringSection maskName;
 };
 
 // A material reads its texture itself, so the holder has no RwOptional part.
@@ -58,8 +55,8 @@ class RwTexture : public RwOptionalContent<RwTextureSection> {
     // Replaces the held texture by one read from the stream, which stands at a texture
     // section's header. Modes beyond what the writer knows are brought back into its range:
     // a filter mode above 6 becomes 6, mip levels above 1 become 1, and any addressing with
-    // bit 0 set becomes wrap in U and V (0x11). Only the name is read: the mask name and the
-    // extension are skipped. A name whose size is not a multiple of 4 fails with
-    // "%u is incorect size for RWString".
+    // bit 0 set becomes wrap in U and V (0x11). The extension is skipped. A name whose size is
+    // not a multiple of 4 fails with "%u is incorect size for RWString"; a mask name of such a
+    // size, or a texture without one, leaves the mask name empty.
     void read(RwSectionInStream& in);
 };

@@ -3,7 +3,7 @@
 #include "rw/section_in_stream.h"
 
 void RwUVAnimationSection::writeContent(RsOutStream& out) {
-    const Content content{{kRwStructId, sizeof(RwUVAnimationData), kRwLibraryStamp}, record};
+    const Content content{rwHeader(kRwStructId, sizeof(RwUVAnimationData), version), record};
     out.write(&content, sizeof content);
 }
 

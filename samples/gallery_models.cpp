@@ -178,7 +178,7 @@ fixture::Model table() {
             b.box(1, {x, 0.0f, z}, {x + 0.08f, 0.7f, z + 0.08f});
         }
     }
-    return modelOf("table", b.done({0, 0.4f, 0}, 1.0f));
+    return modelOf("table", b.done({0, 0.4f, 0}, 1.05f));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "stream/file_stream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 
@@ -96,17 +97,19 @@ bool RsFileInStream::status(fileSystem::FileStatus& status) const {
 }
 
 void RsFileInStream::readToEnd(std::vector<unsigned char>& bytes, uint64_t limit) {
-    constexpr size_t piece = 1 << 16;
+    constexpr size_t kPiece = 1 << 16;
     for (;;) {
+        // One byte past the limit is all it takes to tell: the buffer never grows beyond.
         const size_t start = bytes.size();
+        if (start > limit) {
+            throwMessage(msg::kInputTooLarge, static_cast<unsigned>(limit));
+        }
+        const size_t piece = static_cast<size_t>(std::min<uint64_t>(kPiece, limit + 1 - start));
         bytes.resize(start + piece);
         errno = 0;
         const size_t got = std::fread(bytes.data() + start, 1, piece, file);
         const int error = errno;
         bytes.resize(start + got);
-        if (bytes.size() > limit) {
-            throwMessage(msg::kInputTooLarge, static_cast<unsigned>(limit));
-        }
         if (got < piece) {
             if (std::ferror(file)) {
                 throwTransferFailure(file, error, msg::kReadFailed, static_cast<uint32_t>(piece));

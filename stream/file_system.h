@@ -77,9 +77,19 @@ std::FILE* openForWriting(const char* path, const char* mode);
 // way out and stops reading at a byte 0x1A. Nothing elsewhere.
 void useBinaryMode(std::FILE* file);
 
-// Creates a new file for writing in binary mode. Fails (EEXIST) when anything at all is at
-// the path, a link included, so no other file can be reached through it.
-std::FILE* createNew(const char* path);
+// Creates a new file for writing in binary mode that is to become another file once
+// complete (placeTemporary()). Fails (EEXIST) when anything at all is at the path, a link
+// included, so no other file can be reached through it. On Windows the file is hidden and
+// marked for deletion as soon as it exists: it goes with its handle, however the process
+// ends, unless placeTemporary() puts it in place.
+std::FILE* createTemporary(const char* path);
+
+// Gives a complete file of createTemporary(), still open, the name `to` in place of its own
+// name `from`, replacing what is at `to` (a link is replaced, not followed), in one step. On
+// Windows its mark for deletion and its hidden attribute are cleared just before it is
+// renamed through its handle, and the mark set again when that fails. The file stays open
+// either way.
+bool placeTemporary(std::FILE* file, const char* from, const char* to);
 
 // Creates a file without a name in `folder`, for writing in binary mode, where the system
 // can (Linux's O_TMPFILE): it vanishes with the process, however that ends, unless
@@ -94,6 +104,18 @@ bool nameUnnamed(std::FILE* file, const char* path);
 // system's limit of 40), also when the last leads nowhere: the file a write through the path
 // would reach. The path itself when it is no link.
 std::string resolveLinks(const std::string& path);
+
+// Which file a path names, as the file system tells files apart: equal identities are one
+// file, under whatever names and links. The file a path leads to through its links, or with
+// `followLinks` false the link itself; false when there is nothing at the path.
+struct FileIdentity {
+    uint64_t device = 0;  // the file system (on Windows the volume)
+    uint64_t file = 0;    // the file on it (the inode; on Windows the file index)
+    bool operator==(const FileIdentity& other) const {
+        return device == other.device && file == other.file;
+    }
+};
+bool identity(const char* path, bool followLinks, FileIdentity& identity);
 
 // What is behind an open handle, or behind a path (following links); false when nothing
 // can be found there.
@@ -136,10 +158,6 @@ bool flushFileSystemToDisk(std::FILE* file);
 // The file system that `file` lies on, for telling which files one flushFileSystemToDisk()
 // covers. False where that cannot be told.
 bool fileSystemOf(std::FILE* file, uint64_t& id);
-
-// Renames `from` to `to` in one step, replacing whatever `to` was (a link is replaced, not
-// followed).
-bool replace(const char* from, const char* to);
 
 // Removes a file (a link itself, not its target).
 bool remove(const char* path);

@@ -75,7 +75,7 @@ std::FILE* openForWriting(const char* path, const char* mode) {
     return std::fopen(path, mode);
 }
 
-std::FILE* createNew(const char* path) {
+std::FILE* createTemporary(const char* path) {
     // O_EXCL fails on anything at the path, links that lead nowhere included; O_NOFOLLOW
     // says the same for systems that would otherwise look through a link first.
     int descriptor =
@@ -90,6 +90,16 @@ std::FILE* createNew(const char* path) {
         errno = error;
     }
     return file;
+}
+
+bool identity(const char* path, bool followLinks, FileIdentity& identity) {
+    struct stat info;
+    if ((followLinks ? stat(path, &info) : lstat(path, &info)) != 0) {
+        return false;
+    }
+    identity.device = static_cast<uint64_t>(info.st_dev);
+    identity.file = static_cast<uint64_t>(info.st_ino);
+    return true;
 }
 
 void useBinaryMode(std::FILE*) {}
@@ -229,7 +239,7 @@ bool fileSystemOf(std::FILE* file, uint64_t& id) {
     return true;
 }
 
-bool replace(const char* from, const char* to) {
+bool placeTemporary(std::FILE* /*file*/, const char* from, const char* to) {
     return std::rename(from, to) == 0;
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "stream/file_system.h"
 
@@ -129,30 +130,97 @@ std::FILE* openForWriting(const char* path, const char* mode) {
     return _wfopen(widened(path).c_str(), widened(mode).c_str());
 }
 
-std::FILE* createNew(const char* path) {
+std::FILE* createTemporary(const char* path) {
     startOperation();
     const std::wstring wide = widened(path);
-    // CREATE_NEW fails on anything at the path, a link included.
-    HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    // CREATE_NEW fails on anything at the path, a link included. The mark for deletion and
+    // the rename through the handle need DELETE access.
+    HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         failWithLastError();
+        return nullptr;
+    }
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    if (!SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
+                                    sizeof disposition)) {
+        failWithLastError();
+        CloseHandle(handle);
+        DeleteFileW(wide.c_str());
         return nullptr;
     }
     const int descriptor =
         _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
     std::FILE* file = descriptor < 0 ? nullptr : _fdopen(descriptor, "wb");
     if (file == nullptr) {
+        // Closed, the marked file is gone.
         const int error = errno;
         if (descriptor < 0) {
             CloseHandle(handle);
         } else {
             _close(descriptor);
         }
-        _wunlink(wide.c_str());
         errno = error;
     }
     return file;
+}
+
+bool placeTemporary(std::FILE* file, const char* /*from*/, const char* to) {
+    startOperation();
+    if (std::fflush(file) != 0) {
+        return false;
+    }
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    const std::wstring target = widened(to);
+    const DWORD room = GetFullPathNameW(target.c_str(), 0, nullptr, nullptr);
+    if (target.empty() || room == 0) {
+        return failWithLastError();
+    }
+    std::wstring full(room, L'\0');
+    full.resize(GetFullPathNameW(target.c_str(), room, &full[0], nullptr));
+    const DWORD nameBytes = static_cast<DWORD>(full.size() * sizeof(wchar_t));
+    std::vector<unsigned char> storage(sizeof(FILE_RENAME_INFO) + nameBytes);
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(storage.data());
+    rename->ReplaceIfExists = TRUE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = nameBytes;
+    std::memcpy(rename->FileName, full.data(), nameBytes);
+
+    FILE_BASIC_INFO shown{};  // times of 0 stay as they are
+    shown.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    FILE_DISPOSITION_INFO kept{FALSE};
+    if (!SetFileInformationByHandle(handle, FileBasicInfo, &shown, sizeof shown) ||
+        !SetFileInformationByHandle(handle, FileDispositionInfo, &kept, sizeof kept)) {
+        return failWithLastError();
+    }
+    if (!SetFileInformationByHandle(handle, FileRenameInfo, rename,
+                                    static_cast<DWORD>(storage.size()))) {
+        failWithLastError();
+        FILE_DISPOSITION_INFO marked{TRUE};
+        SetFileInformationByHandle(handle, FileDispositionInfo, &marked, sizeof marked);
+        return false;
+    }
+    return true;
+}
+
+bool identity(const char* path, bool followLinks, FileIdentity& identity) {
+    startOperation();
+    // No access asked: what the file is, not what it holds.
+    HANDLE handle = CreateFileW(
+        widened(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT), nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return failWithLastError();
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = GetFileInformationByHandle(handle, &info) != 0 || failWithLastError();
+    CloseHandle(handle);
+    if (known) {
+        identity.device = info.dwVolumeSerialNumber;
+        identity.file = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    }
+    return known;
 }
 
 void useBinaryMode(std::FILE* file) {
@@ -316,13 +384,6 @@ bool flushFileSystemToDisk(std::FILE*) {
 
 bool fileSystemOf(std::FILE*, uint64_t&) {
     return false;
-}
-
-bool replace(const char* from, const char* to) {
-    startOperation();
-    return MoveFileExW(widened(from).c_str(), widened(to).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0 ||
-           failWithLastError();
 }
 
 bool remove(const char* path) {

@@ -263,8 +263,11 @@ void Inflator::decodeTrees() {
         index += repeat;
     }
 
+    // A block whose code has no end-of-block symbol could never end: damaged, as zlib says.
+    constexpr unsigned kEndOfBlock = 256;
     int left = buildTree(lengthTree, lengths, literalLengthCount);
-    if (left < 0 || (left > 0 && !isPermittedIncomplete(lengthTree))) {
+    if (left < 0 || (left > 0 && !isPermittedIncomplete(lengthTree)) ||
+        lengths[kEndOfBlock] == 0) {
         throwMessage(msg::kInvalidLiteralLengthsSet);
     }
     left = buildTree(distanceTree, lengths + literalLengthCount, distanceCount);

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/allocation.h"
 #include "core/rs_failure.h"
 
 RsInputFile::RsInputFile(const char* path) : FilteredInStream(bytes) {
@@ -19,10 +20,16 @@ RsInputFile::RsInputFile(const char* path) : FilteredInStream(bytes) {
     take(std::move(opened));
 }
 
-// Standard input is whatever the caller made it, a terminal included.
+// Standard input that is a device would be read up to the bound before anything could tell
+// (/dev/zero), or wait for a terminal's keys: it is refused as a device named by its path is.
 RsInputFile::RsInputFile(std::FILE* adopted) : FilteredInStream(bytes) {
     fileSystem::useBinaryMode(adopted);
-    take(std::make_unique<RsFileInStream>(adopted));
+    auto opened = std::make_unique<RsFileInStream>(adopted);
+    fileSystem::FileStatus status;
+    if (opened->status(status) && status.kind == fileSystem::FileKind::kDevice) {
+        throwMessage(msg::kNotRegularOrPipe);
+    }
+    take(std::move(opened));
 }
 
 RsInputFile::~RsInputFile() = default;
@@ -39,6 +46,6 @@ void RsInputFile::take(std::unique_ptr<RsFileInStream> opened) {
         return;
     }
     std::vector<unsigned char> content;
-    opened->readToEnd(content, UINT32_MAX);
+    opened->readToEnd(content, kMaxArrayBytes);
     bytes = RsMemoryInStream(std::move(content));
 }

@@ -9,7 +9,7 @@
 #include "core/rs_failure.h"
 #include "stream/file_stream.h"
 #include "stream/file_system.h"
-#include "stream/interrupt_removal.h"
+#include "stream/run_inputs.h"
 
 namespace {
 
@@ -81,6 +81,9 @@ RsReplacingFileOutStream::RsReplacingFileOutStream(const char* path, OutputPath 
         }
         target = RsString(fileSystem::resolveLinks(path).c_str());
     }
+    if (RsRunInputs::holds(target.text())) {
+        throwMessage(msg::kOutputIsInput, shownPath.text());
+    }
     requireReplaceable();
     createTemporary();
     // Section trees are written as many small records; a larger buffer keeps that to a
@@ -108,11 +111,13 @@ void RsReplacingFileOutStream::createTemporary() {
     for (int attempt = 0; attempt < kAttempts && file == nullptr && error == EEXIST; ++attempt) {
         const std::string name = temporaryNameFor(targetPath);
         errno = 0;
-        file = fileSystem::createNew(name.c_str());
+        removal.make(name.c_str(), [&] {
+            file = fileSystem::createTemporary(name.c_str());
+            return file != nullptr;
+        });
         error = errno;
         if (file != nullptr) {
             temporary = RsString(name.c_str());
-            removal = std::make_unique<InterruptRemoval>(temporary.text());
         }
     }
     if (file == nullptr) {
@@ -126,7 +131,7 @@ RsReplacingFileOutStream::~RsReplacingFileOutStream() {
         std::fclose(file);
     }
     if (!committed && !temporary.isEmpty()) {
-        fileSystem::remove(temporary.text());
+        removal.drop([&] { return fileSystem::remove(temporary.text()); });
     }
 }
 
@@ -203,9 +208,9 @@ void RsReplacingFileOutStream::putInPlace() {
             for (int attempt = 0; attempt < kAttempts && error == EEXIST; ++attempt) {
                 const std::string name = temporaryNameFor(target.text());
                 errno = 0;
-                if (fileSystem::nameUnnamed(file, name.c_str())) {
+                if (removal.make(name.c_str(),
+                                 [&] { return fileSystem::nameUnnamed(file, name.c_str()); })) {
                     temporary = RsString(name.c_str());
-                    removal = std::make_unique<InterruptRemoval>(temporary.text());
                     error = 0;
                 } else {
                     error = errno;
@@ -215,29 +220,28 @@ void RsReplacingFileOutStream::putInPlace() {
                 throwFileFailure(error, nullptr, msg::kRenameFailed, target.text());
             }
         }
-        // Everything is on the disk already: a failing close loses nothing.
-        std::fclose(file);
-        file = nullptr;
-        unflushed = 0;
         if (temporary.isEmpty()) {
+            // It has the target's name already, and everything is on the disk: a failing
+            // close loses nothing.
+            std::fclose(file);
+            file = nullptr;
+            unflushed = 0;
             return;
         }
     } else {
-        std::FILE* closing = file;
-        file = nullptr;
-        errno = 0;
-        if (std::fclose(closing) != 0) {
-            failWriting(errno, unflushed);
-        }
-        unflushed = 0;
         requireReplaceable();
     }
+    // On Windows the file is renamed through its open handle. Everything is on the disk
+    // already: a failing close then loses nothing.
     errno = 0;
-    if (!fileSystem::replace(temporary.text(), target.text())) {
+    if (!removal.drop(
+            [&] { return fileSystem::placeTemporary(file, temporary.text(), target.text()); })) {
         throwFileFailure(errno, nullptr, msg::kRenameFailed, target.text());
     }
     temporary = RsString();
-    removal.reset();
+    std::fclose(file);
+    file = nullptr;
+    unflushed = 0;
 }
 
 bool RsReplacingFileOutStream::requireReplaceable() const {

@@ -4,10 +4,13 @@
 // (O_TMPFILE): nothing of it is left however the process ends, kill -9 included. Where the
 // file system cannot make such a file, and on Windows, it is ".NAME.XXXXXX" in the same
 // folder, created exclusively so that nothing already there (a link above all) is written
-// through, and removed by SIGINT, SIGTERM and SIGHUP before they end the process
-// (stream/interrupt_removal.h). commit() puts the complete file in place: it gives the
-// unnamed file the target's name, or renames the named one over the target; either replaces
-// the target itself, never what a link at the target points to. Until then the target is
+// through. On Linux and the other POSIX systems the signals that end a program remove it
+// first (stream/interrupt_removal.h); on Windows it is hidden and marked for deletion until
+// it is renamed into place, so that it goes with the process however that ends. commit()
+// puts the complete file in place: it gives the unnamed file the target's name, or renames
+// the named one over the target; either replaces the target itself, never what a link at the
+// target points to. An unnamed file that replaces a file gets a hidden name first, held for
+// removal like a named one, and one rename puts it over the target. Until then the target is
 // untouched: a run that fails, or a disk that fills, leaves the old file or none, never a
 // part of a new one. A run that writes many files hands them to a batch instead
 // (RsReplacingFileBatch), which waits for the disk once for all of them.
@@ -19,18 +22,18 @@
 //   - a path the user named follows its links, and the file they lead to is replaced the same
 //     safe way in its own folder; a device or a FIFO there is opened and written directly, as
 //     any Unix tool writes to /dev/null, /dev/stdout or a pipe; "-" is standard output.
+// A file that is an input of the run (stream/run_inputs.h) is never replaced.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <string>
 
 #include "core/rs_stream.h"
 #include "core/rs_string.h"
+#include "stream/interrupt_removal.h"
 
-class InterruptRemoval;
 class RsReplacingFileBatch;
 
 // ".NAME.XXXXXX" in the folder of `path`, XXXXXX random: a name to try for what becomes
@@ -47,7 +50,8 @@ class RsReplacingFileOutStream : public RsOutStream {
   public:
     // Creates the temporary file for `path`, or opens the device or FIFO a user named. Fails
     // with "failed to open file %s for binary writing" (with `path`), caused by the system's
-    // reason, or with "%s exists and is not a regular file".
+    // reason, with "%s exists and is not a regular file", or with "%s is an input of this
+    // run; not replaced".
     explicit RsReplacingFileOutStream(const char* path,
                                       OutputPath kind = OutputPath::kMadeByProgram);
     RsReplacingFileOutStream(const RsReplacingFileOutStream&) = delete;
@@ -97,7 +101,7 @@ class RsReplacingFileOutStream : public RsOutStream {
     RsString shownPath;  // as given, for messages
     RsString target;     // the file to replace: `shownPath` with its links followed, for a user
     RsString temporary;  // the name of a named temporary file
-    std::unique_ptr<InterruptRemoval> removal;  // of the named temporary file
+    InterruptRemoval removal;  // of the temporary file's name
     std::FILE* file = nullptr;
     bool direct = false;     // writing to a device, a FIFO or standard output as it is
     bool adopted = false;    // standard output, which stays open

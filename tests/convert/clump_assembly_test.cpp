@@ -91,7 +91,7 @@ TEST(ClumpAssembly, FramesGeometriesAndAtomicsFollowTheModel) {
     EXPECT_EQ(second.prelitColours.getCount(), 3u);
     EXPECT_EQ(second.uvMap1.getCount(), 3u);
     EXPECT_EQ(second.uvMap2.getCount(), 3u);
-    EXPECT_EQ(second.boundingSphere.radius, 1.0f);
+    EXPECT_EQ(second.boundingSphere.radius, 2.5f);
     EXPECT_FALSE(second.skin.isPresent());
     written(*clump);
 }

@@ -37,11 +37,12 @@ Bytes identityFrameListContent() {
     // clang-format on
 }
 
-Bytes convertedByTheRun(const fixture::Model& model) {
+Bytes convertedByTheRun(const fixture::Model& model, RwVersion version) {
     TempDir dir;
     writeFile(dir.file("in.mdl"), fixture::buildModelFile(model).compressed());
     std::vector<std::string> files;
     ExtractionOptions options;
+    options.version = version;
     options.written = [&](const WrittenFile& file) { files.push_back(file.path.text()); };
     extractModels(dir.file("in.mdl").c_str(), dir.path().c_str(), options);
     EXPECT_EQ(files.size(), 1u);

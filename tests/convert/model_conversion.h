@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fixtures/model_file_builder.h"
+#include "rw/rw_version.h"
 #include "stream/inflator.h"
 #include "tests/support/test_support.h"
 
@@ -32,4 +33,4 @@ Bytes identityFrameListContent();
 
 // The .dff file that the extraction run writes for a model file of this one model, read
 // back; the test fails, and this is empty, unless the run writes exactly one file.
-Bytes convertedByTheRun(const fixture::Model& model);
+Bytes convertedByTheRun(const fixture::Model& model, RwVersion version = RwVersion());

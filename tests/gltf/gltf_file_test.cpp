@@ -11,6 +11,7 @@
 
 #include "fixtures/picture_clumps.h"
 #include "gltf/clump_gltf.h"
+#include "stream/file_system.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -61,19 +62,70 @@ TEST_F(GltfFiles, AGlbLoadsBack) {
     EXPECT_EQ(loaded.buffers.at(0).data, asset.model().buffers.at(0).data);
 }
 
-TEST_F(GltfFiles, SeparateFilesNameTheirBuffer) {
-    const std::string path = dir.file("grid.gltf");
+struct SeparateCase {
+    std::string name;
+    std::string gltf;
+    std::string bin;  // as tinygltf names it: the JSON's name without its last extension
+    std::string uri;
+};
+
+class SeparateFiles : public GltfFiles, public testing::WithParamInterface<SeparateCase> {};
+
+TEST_P(SeparateFiles, NameTheirBuffer) {
+    const std::string path = dir.file(GetParam().gltf);
     writeGltfFile(asset.model(), path.c_str(), GltfLayout::kSeparate);
-    // Nothing is left of the folder they were written in.
-    EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"grid.bin", "grid.gltf"}));
-    EXPECT_EQ(readFile(dir.file("grid.bin")).size(), asset.model().buffers.at(0).data.size());
+    // Nothing else is left: no temporary file of either.
+    EXPECT_EQ(folderEntries(dir.path()),
+              (std::vector<std::string>{GetParam().bin, GetParam().gltf}));
+    EXPECT_EQ(readFile(dir.file(GetParam().bin)), asset.model().buffers.at(0).data);
     tinygltf::TinyGLTF loader;
     tinygltf::Model loaded;
     std::string error, warning;
     ASSERT_TRUE(loader.LoadASCIIFromFile(&loaded, &error, &warning, path)) << error;
-    EXPECT_EQ(loaded.buffers.at(0).uri, "grid.bin");
+    EXPECT_EQ(loaded.buffers.at(0).uri, GetParam().uri);
     EXPECT_EQ(loaded.buffers.at(0).data, asset.model().buffers.at(0).data);
+    EXPECT_EQ(loaded.nodes.size(), asset.model().nodes.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SeparateFiles,
+    testing::Values(SeparateCase{"Plain", "grid.gltf", "grid.bin", "grid.bin"},
+                    // A model without a name gives .dff, and so .gltf and .bin.
+                    SeparateCase{"Empty", ".gltf", ".bin", ".bin"},
+                    SeparateCase{"Reserved", "a #1%.gltf", "a #1%.bin", "a%20%231%25.bin"}),
+    CaseName());
+
+struct BlockedCase {
+    std::string name;
+    std::string blocked;  // a folder stands there
+};
+
+class SeparateFilesBlocked : public GltfFiles, public testing::WithParamInterface<BlockedCase> {};
+
+TEST_P(SeparateFilesBlocked, LeaveBothEarlierFiles) {
+    writeFile(dir.file("grid.gltf"), textBytes("old json"));
+    writeFile(dir.file("grid.bin"), textBytes("old buffer"));
+    const std::string blocked = dir.file(GetParam().blocked);
+    fileSystem::remove(blocked.c_str());
+    makeFolder(blocked);
+    EXPECT_EQ(thrownMessage([&] {
+                  writeGltfFile(asset.model(), dir.file("grid.gltf").c_str(),
+                                GltfLayout::kSeparate);
+              }),
+              blocked + " exists and is not a regular file");
+    EXPECT_EQ(namedEntries(dir.path()), folderEntries(dir.path())) << "a temporary file is left";
+    for (const char* name : {"grid.gltf", "grid.bin"}) {
+        if (dir.file(name) != blocked) {
+            EXPECT_EQ(readFile(dir.file(name)),
+                      textBytes(name == std::string("grid.gltf") ? "old json" : "old buffer"));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, SeparateFilesBlocked,
+                         testing::Values(BlockedCase{"Buffer", "grid.bin"},
+                                         BlockedCase{"Json", "grid.gltf"}),
+                         CaseName());
 
 // Links and folder permissions as POSIX systems have them.
 #ifndef _WIN32

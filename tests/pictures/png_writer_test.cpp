@@ -5,6 +5,7 @@
 
 #include "core/rs_stream.h"
 #include "core/rs_string.h"
+#include "pictures/png_file.h"
 #include "tests/pictures/png_reading.h"
 #include "tests/support/test_support.h"
 
@@ -42,6 +43,8 @@ TEST_P(PngFileWritten, IsWhatLibpngReadsBack) {
     const RgbaImage image = gradient(37, 19);
     TempDir dir;
     writePngFile(dir.file("out.png").c_str(), image, alpha);
+    // The bytes a file holds are those the picture module hands to mdl2dff.
+    EXPECT_EQ(readFile(dir.file("out.png")), pngBytes(image, alpha));
     const PngFile back = readPng(dir.file("out.png"));
     ASSERT_TRUE(back.read);
     EXPECT_EQ(back.alpha, alpha);

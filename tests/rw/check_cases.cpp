@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "fixtures/rw_sections.h"
+#include "rw/rw_version.h"
 #include "rw/section_ids.h"
 #include "rw/section_walk.h"
 #include "stream/memory_in_stream.h"
@@ -245,7 +246,10 @@ const std::vector<CheckCase>& checkErrorCases() {
                   },
                   {},
                   {"error: 1 string section of a texture is longer than the 128 bytes that "
-                   "readers copy texture and mask names into (the first: 132 bytes at 0x291)"}},
+                   "readers copy texture and mask names into (the first: 132 bytes at 0x291)",
+                   "warning: geometry 0: 1 material has a texture or mask name of 32 bytes or "
+                   "more, of which readers keep 31 (the first: material 0, \"" +
+                       std::string(128, 'n') + "\")"}},
         CheckCase{"HierarchyEntryIndexPastTheEntries",
                   [](RwClumpSection& clump) {
                       clump.frameList.at(0).animation->hierarchy.at(1).values[1] = 2;
@@ -267,7 +271,44 @@ const std::vector<CheckCase>& checkErrorCases() {
                   kNothing,
                   [](Bytes& bytes) { setWord(bytes, kRwBoneHierarchyId, 12, 0x101); },
                   {"error: 1 bone hierarchy has a version other than 0x100 (the first: 0x101 at "
-                   "0xbc)"}}};
+                   "0xbc)"}},
+        CheckCase{"FlagsWordOfAScaledMatrix",
+                  [](RwClumpSection& clump) {
+                      clump.frameList.frames.at(1).matrix[0][0] = 2;
+                      skinOf(clump).inverseBoneMatrices.at(1).values[0] = 0.5f;
+                  },
+                  {},
+                  {"error: 1 frame's flags word claims what the matrix is not (the first: frame 1 "
+                   "claims 0x3, its matrix is 0x2): engines that trust the word invert the "
+                   "matrix wrongly"}},
+        CheckCase{"FlagsWordOfAMovedIdentity",
+                  [](RwClumpSection& clump) { clump.frameList.frames.at(1).flagsHigh = 2; },
+                  {},
+                  {"error: 1 frame's flags word claims what the matrix is not (the first: frame 1 "
+                   "claims 0x20003, its matrix is 0x3): engines that trust the word invert the "
+                   "matrix wrongly"}},
+        // Read all the same, by its size.
+        CheckCase{"SkinLaidOutBeforeItsStamp", kNothing,
+                  [](Bytes& bytes) { replaceContent(bytes, kRwSkinId, olderSkin()); },
+                  {"error: 1 section is laid out for another release than stamped (the first: "
+                   "the skin section 0x116 at 0x49d, stamped 3.6.0.3, is laid out as before "
+                   "3.4, with marked matrices)"}},
+        CheckCase{"GeometryStructWithLightingStampedLater",
+                  [](RwClumpSection& clump) { clump.setVersion(RwVersion::of(0x33002)); },
+                  [](Bytes& bytes) { setWord(bytes, kRwGeometryId, 12 + 8, 0x1803FFFF); },
+                  {"error: 1 section is laid out for another release than stamped (the first: "
+                   "the Struct section 0x1 at 0x161, stamped 3.6.0.3, is laid out as before 3.4, "
+                   "with lighting floats)",
+                   "warning: 1 section has another version stamp than the file's first, 3.3.0.2 "
+                   "(the first: the Struct section 0x1 at 0x161, 3.6.0.3)"}},
+        CheckCase{"ClumpStructOfTheAtomicCountAloneStampedLater",
+                  [](RwClumpSection& clump) { clump.setVersion(RwVersion::of(0x32000)); },
+                  [](Bytes& bytes) { setWord(bytes, kRwClumpId, 12 + 8, 0x1803FFFF); },
+                  {"error: 1 section is laid out for another release than stamped (the first: "
+                   "the Struct section 0x1 at 0xc, stamped 3.6.0.3, is laid out as up to "
+                   "3.3.0.0, with the atomic count alone)",
+                   "warning: 1 section has another version stamp than the file's first, 3.2.0.0 "
+                   "(the first: the Struct section 0x1 at 0xc, 3.6.0.3)"}}};
     return cases;
 }
 
@@ -299,7 +340,10 @@ const std::vector<CheckCase>& checkWarningCases() {
                   [](RwClumpSection& clump) { clump.frameList.frames.at(1).parent = -1; },
                   {},
                   {"warning: more than one root frame: frames under root 1 do not follow the "
-                   "clump in engines that attach only frame 0's tree"}},
+                   "clump in engines that attach only frame 0's tree",
+                   "warning: 1 bone hierarchy entry names a bone not under the hierarchy's frame "
+                   "(the first: frame 0, entry 1, bone 1 on frame 1): engines leave such bones "
+                   "behind when that frame moves"}},
         CheckCase{"NoFrames",
                   [](RwClumpSection& clump) {
                       clump.frameList.frames.allocate(0, nullptr);
@@ -353,25 +397,69 @@ const std::vector<CheckCase>& checkWarningCases() {
                   {},
                   {"warning: geometry 0: 1 texture coordinate of set 2 is not finite (the first: "
                    "vertex 1)"}},
-        CheckCase{
-            "BoundingSphereNotFinite",
-            [](RwClumpSection& clump) { geometryOf(clump).boundingSphere.radius = kInfinity; },
-            {},
-            {"warning: geometry 0: its bounding sphere is not finite"}},
+        CheckCase{"BoundingSphereNotFinite",
+                  [](RwClumpSection& clump) {
+                      geometryOf(clump).boundingSphere.radius = kInfinity;
+                  },
+                  {},
+                  {"warning: geometry 0: its bounding sphere is not finite"}},
         CheckCase{"StampOfALaterRelease",
                   kNothing,
                   // 3.7.0.3, build 0xFFFF
                   [](Bytes& bytes) { setWord(bytes, kRwFrameNameId, 8, 0x1C03FFFF); },
-                  {"warning: 1 section has a version stamp outside the releases that readers "
+                  {"warning: 1 section has another version stamp than the file's first, 3.6.0.3 "
+                   "(the first: the frame name section 0x253F2FE at 0xf4, 3.7.0.3)",
+                   "warning: 1 section has a version stamp outside the releases that readers "
                    "know, 3.1 to 3.6.0.3 (the first: the frame name section 0x253F2FE at 0xf4, "
                    "3.7.0.3)"}},
         CheckCase{"StampOfAnEarlierRelease",
                   kNothing,
                   // 3.0.2.0, in the old unpacked form
                   [](Bytes& bytes) { setWord(bytes, kRwFrameNameId, 8, 0x302); },
-                  {"warning: 1 section has a version stamp outside the releases that readers "
+                  {"warning: 1 section has another version stamp than the file's first, 3.6.0.3 "
+                   "(the first: the frame name section 0x253F2FE at 0xf4, 3.0.2.0)",
+                   "warning: 1 section has a version stamp outside the releases that readers "
                    "know, 3.1 to 3.6.0.3 (the first: the frame name section 0x253F2FE at 0xf4, "
                    "3.0.2.0)"}},
+        // A game's library refuses the sections stamped newer than itself.
+        CheckCase{"SectionsOfSeveralStamps",
+                  kNothing,
+                  [](Bytes& bytes) { setWord(bytes, kRwFrameNameId, 8, 0x1003FFFF); },
+                  {"warning: 1 section has another version stamp than the file's first, 3.6.0.3 "
+                   "(the first: the frame name section 0x253F2FE at 0xf4, 3.4.0.3)"}},
+        CheckCase{"BoundingSphereLeavingOutVertices",
+                  [](RwClumpSection& clump) { geometryOf(clump).boundingSphere.radius = 1; },
+                  {},
+                  {"warning: geometry 0: its bounding sphere leaves out 2 vertices (the first: "
+                   "vertex 0): engines cull the geometry while it is in view"}},
+        CheckCase{"TextureNameOf32Bytes",
+                  [](RwClumpSection& clump) {
+                      geometryOf(clump).materialList.at(0).texture->name.assign(
+                          std::string(32, 't').c_str());
+                  },
+                  {},
+                  {"warning: geometry 0: 1 material has a texture or mask name of 32 bytes or "
+                   "more, of which readers keep 31 (the first: material 0, \"" +
+                       std::string(32, 't') + "\")"}},
+        CheckCase{"MaskNameOf32Bytes",
+                  [](RwClumpSection& clump) {
+                      geometryOf(clump).materialList.at(0).texture->maskName.assign(
+                          std::string(32, 'm').c_str());
+                  },
+                  {},
+                  {"warning: geometry 0: 1 material has a texture or mask name of 32 bytes or "
+                   "more, of which readers keep 31 (the first: material 0, \"" +
+                       std::string(32, 'm') + "\")"}},
+        // The hierarchy on the child, whose parent is the first bone.
+        CheckCase{"BoneOutsideItsHierarchy",
+                  [](RwClumpSection& clump) {
+                      std::swap(clump.frameList.at(0).animation->hierarchy,
+                                clump.frameList.at(1).animation->hierarchy);
+                  },
+                  {},
+                  {"warning: 1 bone hierarchy entry names a bone not under the hierarchy's frame "
+                   "(the first: frame 1, entry 0, bone 0 on frame 0): engines leave such bones "
+                   "behind when that frame moves"}},
         // DragonFF's import stops at such an entry; the skin's bone indices count it.
         CheckCase{"HierarchyIdThatNoFrameCarries",
                   [](RwClumpSection& clump) {
@@ -399,20 +487,39 @@ const std::vector<CheckCase>& checkRightCases() {
                   },
                   {},
                   {}},
-        // Below 3.4 skins have no used-bone list.
-        CheckCase{"UsedBoneCountOfZeroBeforeTheList",
-                  [](RwClumpSection& clump) { skinOf(clump).usedBones.allocate(0, nullptr); },
-                  // 3.3.0.2, build 0xFFFF
-                  [](Bytes& bytes) { setWord(bytes, kRwSkinId, 8, 0x0C02FFFF); },
+        // Below 3.4 skins have no used-bone list, and the older layout.
+        CheckCase{"AFileOfAnEarlierRelease",
+                  [](RwClumpSection& clump) { clump.setVersion(RwVersion::of(0x33002)); },
+                  {},
                   {}},
-        CheckCase{"AStampOfTheOldForm",
-                  kNothing,
-                  [](Bytes& bytes) { setWord(bytes, kRwFrameNameId, 8, 0x310); },
+        CheckCase{"AFileOfStampsOfTheOldForm",
+                  [](RwClumpSection& clump) { clump.setVersion(RwVersion::of(0x31000)); },
+                  {},
                   {}},
-        // A skin of that layout has no used-bone list either.
         CheckCase{"UsedBoneCountOfZeroInTheOlderLayout",
-                  kNothing,
+                  [](RwClumpSection& clump) { clump.setVersion(RwVersion::of(0x33002)); },
                   [](Bytes& bytes) { replaceContent(bytes, kRwSkinId, olderSkin()); },
+                  {}},
+        CheckCase{"FlagsWordOfAMirroredRotation",
+                  [](RwClumpSection& clump) {
+                      clump.frameList.frames.at(1).matrix[0][0] = -1;
+                      skinOf(clump).inverseBoneMatrices.at(1).values[0] = -1;
+                  },
+                  {},
+                  {}},
+        CheckCase{"FlagsWordOfARotationWithinItsTolerance",
+                  [](RwClumpSection& clump) {
+                      clump.frameList.frames.at(1).matrix[0][0] = 1.0004f;
+                      clump.frameList.frames.at(1).matrix[1][0] = 0.0009f;
+                  },
+                  {},
+                  {}},
+        CheckCase{"TextureNameOf31Bytes",
+                  [](RwClumpSection& clump) {
+                      geometryOf(clump).materialList.at(0).texture->name.assign(
+                          std::string(31, 't').c_str());
+                  },
+                  {},
                   {}}};
     return cases;
 }

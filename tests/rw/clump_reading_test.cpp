@@ -10,16 +10,21 @@
 
 namespace {
 
-TEST(ReadClump, ReadsAFullClumpBackToTheSameBytes) {
-    RwClumpSection original = fixture::fullClump();
-    const Bytes bytes = written(original);
+// Reads `bytes`, a whole clump, into `clump`, to their end; returns the camera count.
+uint32_t readWhole(const Bytes& bytes, RwClumpSection& clump) {
     RsMemoryInStream source(bytes);
     RwSectionInStream in(source);
-    RwClumpSection clump;
     uint32_t cameras = 7;
     readClump(in, clump, cameras);
     EXPECT_EQ(in.tell(), bytes.size());
-    EXPECT_EQ(cameras, 0u);
+    return cameras;
+}
+
+TEST(ReadClump, ReadsAFullClumpBackToTheSameBytes) {
+    RwClumpSection original = fixture::fullClump();
+    const Bytes bytes = written(original);
+    RwClumpSection clump;
+    EXPECT_EQ(readWhole(bytes, clump), 0u);
     EXPECT_BYTES(written(clump), bytes);
 
     ASSERT_EQ(clump.frameList.getCount(), 2u);
@@ -33,6 +38,40 @@ TEST(ReadClump, ReadsAFullClumpBackToTheSameBytes) {
     EXPECT_EQ(clump.lights.at(0).frameIndex, 1u);
     EXPECT_EQ(clump.binaryData->getCount(), 2u);
 }
+
+// Each release's layouts read back by their stamps, and written again to the same bytes.
+class ReadClumpOfARelease : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(ReadClumpOfARelease, ReadsItsLayoutsBackToTheSameBytes) {
+    const RwVersion version = RwVersion::of(GetParam());
+    RwClumpSection original = fixture::fullClump();
+    original.setVersion(version);
+    const Bytes bytes = written(original);
+    RwClumpSection clump;
+    readWhole(bytes, clump);
+    EXPECT_BYTES(written(clump), bytes) << "what is read keeps its release";
+
+    const RwGeometrySection& geometry = clump.geometryList.at(0);
+    const RwGeometrySection& built = original.geometryList.at(0);
+    EXPECT_EQ(geometry.version, version);
+    EXPECT_BYTES(dataBytes(geometry.uvMap2), dataBytes(built.uvMap2))
+        << "the lighting floats, where there are any, are not taken for texture coordinates";
+    const RwSkinSection& skin = *geometry.skin;
+    EXPECT_BYTES(dataBytes(skin.inverseBoneMatrices), dataBytes(built.skin->inverseBoneMatrices));
+    EXPECT_BYTES(dataBytes(skin.boneWeights), dataBytes(built.skin->boneWeights));
+    EXPECT_BYTES(dataBytes(skin.usedBones), dataBytes(built.skin->usedBones))
+        << "a skin without the list has it made again";
+    EXPECT_EQ(skin.maxWeightsPerVertex, 4);
+    EXPECT_EQ(clump.lights.getCount(), RwClumpSection::countsLightsAndCameras(version) ? 1u : 0u)
+        << "a clump of a release without a light count has no lights";
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, ReadClumpOfARelease,
+                         testing::Values(0x31000,    // in the old unpacked stamp
+                                         0x32000,    // the clump's atomic count alone
+                                         0x33002,    // lighting floats, the older skin
+                                         0x34000,    // the later ones
+                                         0x36003));
 
 TEST(ReadClump, AVisitorGetsEachGeometryAndNoneIsKept) {
     RwClumpSection original = fixture::fullClump();

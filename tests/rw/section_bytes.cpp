@@ -1,7 +1,7 @@
 #include "tests/rw/section_bytes.h"
 
-Bytes header(uint32_t id, uint32_t contentSize) {
-    return u32s({id, contentSize, 0x1803FFFF});
+Bytes header(uint32_t id, uint32_t contentSize, uint32_t stamp) {
+    return u32s({id, contentSize, stamp});
 }
 
 Bytes sized(uint32_t id, const Bytes& content) {

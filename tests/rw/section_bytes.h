@@ -6,8 +6,8 @@
 
 #include "tests/support/test_support.h"
 
-// A section header as written: {id, content size, 0x1803FFFF}.
-Bytes header(uint32_t id, uint32_t contentSize);
+// A section header as written: {id, content size, 0x1803FFFF}, or another stamp.
+Bytes header(uint32_t id, uint32_t contentSize, uint32_t stamp = 0x1803FFFF);
 // A whole section: its header, then `content`.
 Bytes sized(uint32_t id, const Bytes& content);
 

@@ -261,6 +261,10 @@ const Row kCodeLengthRows[] = {
     fails("LiteralLengthsOfOneCodeOfTwoBits",
           dynamicBlock(Code(lengthsOf(257, {{256, 2}})), kOneDistance, {}), 8,
           "invalid literal/lengths set"),
+    // A complete code that the block could never end by, as zlib refuses it.
+    fails("LiteralLengthsWithoutTheEndOfBlock",
+          dynamicBlock(Code(lengthsOf(257, {{'a', 1}, {'b', 1}})), kOneDistance, {}), 8,
+          "invalid literal/lengths set"),
     fails("DistancesOversubscribed",
           dynamicBlock(kLiteralsA, Code(lengthsOf(3, {{0, 1}, {1, 1}, {2, 1}})), kAaaa), 8,
           "invalid distances set"),
@@ -282,8 +286,10 @@ const Row kCodeLengthRows[] = {
                        kLiteralsAEnd,  // end of block written as 1, which onlyEnd lacks
                        kNoDistance, {256}),
           8, "invalid literal/length code"),
+    // Without codes there is no end-of-block either (puff's error -9, zlib's "missing
+    // end-of-block"): refused with the header, before any data.
     fails("NoLiteralLengthCodes", dynamicBlock(Code(lengthsOf(257, {})), kOneDistance, {}), 8,
-          "invalid literal/length code"),
+          "invalid literal/lengths set"),
 };
 
 INSTANTIATE_TEST_SUITE_P(CodeLengths, InflatorRows, testing::ValuesIn(kCodeLengthRows), CaseName());

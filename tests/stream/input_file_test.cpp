@@ -93,6 +93,7 @@ TEST(InputFile, FailuresSayWhy) {
     RsFileInStream file(path.c_str());
     std::vector<unsigned char> bytes;
     EXPECT_THROWS_MESSAGE(file.readToEnd(bytes, 9), "input is larger than 9 bytes");
+    EXPECT_EQ(bytes.size(), 10u) << "what is read stops one byte past the bound";
 }
 
 #ifndef _WIN32
@@ -117,13 +118,10 @@ INSTANTIATE_TEST_SUITE_P(Devices, InputDevice,
                                          DeviceCase{"Null", "/dev/null"}),
                          CaseName());
 
-TEST(InputFile, StandardInputIsWhatTheCallerMadeItADeviceIncluded) {
-    std::FILE* adopted = std::fopen("/dev/null", "rb");
+TEST(InputFile, StandardInputThatIsADeviceIsRefusedAtOnce) {
+    std::FILE* adopted = std::fopen("/dev/zero", "rb");
     ASSERT_NE(adopted, nullptr);
-    {
-        RsInputFile in(adopted);
-        EXPECT_EQ(in.size(), 0u);
-    }
+    EXPECT_THROWS_MESSAGE(RsInputFile in(adopted), "not a regular file or pipe");
     std::fclose(adopted);
 }
 #endif

@@ -2,14 +2,22 @@
 #include "stream/replacing_file_out_stream.h"
 
 #include <gtest/gtest.h>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <process.h>
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "stream/replacing_file_batch.h"
+#include "stream/run_inputs.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -83,7 +91,44 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Temporaries, testing::Values(false, true),
                              return kind.param ? "Named" : "Unnamed";
                          });
 
+TEST_F(ReplacingFile, AnInputOfTheRunIsNotReplacedWhileTheRunLasts) {
+    writeFile(target(), textBytes("input"));
+    const std::string refusal = target() + " is an input of this run; not replaced";
+    {
+        RsRunInputs run;
+        run.add(target().c_str());
+        EXPECT_THROWS_MESSAGE(RsReplacingFileOutStream out(target().c_str()), refusal);
+        {
+            // A run inside it (one input of the program's) adds to it, and goes alone.
+            RsRunInputs inner;
+            inner.add(dir.file("missing.mdl").c_str());
+        }
+        EXPECT_THROWS_MESSAGE(
+            RsReplacingFileOutStream out(target().c_str(), OutputPath::kNamedByUser), refusal);
+        EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"model.dff"});
+    }
+    // Once the run is over, the file is a file like any other.
+    RsReplacingFileOutStream out(target().c_str());
+    out.write("new", 3);
+    out.commit();
+    EXPECT_EQ(readFile(target()), textBytes("new"));
+}
+
 #ifndef _WIN32
+// A link at a name the program makes is replaced, not followed: the input it leads to is safe.
+TEST_F(ReplacingFile, ALinkToAnInputIsReplacedByTheFileItsNameWants) {
+    const std::string input = dir.file("input.mdl");
+    writeFile(input, textBytes("input"));
+    ASSERT_EQ(symlink(input.c_str(), target().c_str()), 0);
+    RsRunInputs run;
+    run.add(input.c_str());
+    RsReplacingFileOutStream out(target().c_str());
+    out.write("new", 3);
+    out.commit();
+    EXPECT_EQ(readFile(input), textBytes("input"));
+    EXPECT_EQ(readFile(target()), textBytes("new"));
+}
+
 // Links that anyone may make and permission bits are POSIX matters.
 TEST_F(ReplacingFile, ALinkAtTheTargetIsReplacedNotFollowed) {
     const std::string victim = dir.file("victim");
@@ -142,5 +187,64 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(OutputPathCase{"MadeByTheProgram", OutputPath::kMadeByProgram},
                     OutputPathCase{"NamedByTheUser", OutputPath::kNamedByUser}),
     CaseName());
+
+#ifdef _WIN32
+// Windows has no signals to clean up after: a temporary file is hidden, and marked for
+// deletion until it is renamed into place, so that it goes with its process however that
+// ends (Ctrl-C, a crash, a closed console).
+bool hidden(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+}
+
+TEST_F(ReplacingFile, ATemporaryIsHiddenAndTheFileItBecomesIsNot) {
+    writeFile(target(), textBytes("old"));
+    RsReplacingFileOutStream out(target().c_str());
+    out.write("new", 3);
+    const std::vector<std::string> entries = folderEntries(dir.path());
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_TRUE(hidden(dir.file(entries[0]))) << entries[0];
+    out.commit();
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"model.dff"});
+    EXPECT_FALSE(hidden(target()));
+    EXPECT_EQ(readFile(target()), textBytes("new"));
+}
+
+// Run by the test below in a process of its own, which ends with its files unnamed.
+TEST(WindowsTemporaries, DISABLED_WrittenByAProcessThatEnds) {
+    const char* folder = std::getenv("VORLEN_ENDING_FOLDER");
+    if (folder == nullptr || *folder == '\0') {
+        GTEST_SKIP() << "run by ATemporaryGoesWithTheProcessThatEnds";
+    }
+    // A batch waiting for the disk, and a file half written.
+    RsReplacingFileBatch batch;
+    const auto run = batch.newSequence();
+    for (const char* name : {"a.dff", "b.dff"}) {
+        auto file =
+            std::make_unique<RsReplacingFileOutStream>((std::string(folder) + "/" + name).c_str());
+        file->write("whole", 5);
+        batch.add(run, std::move(file), [] {});
+    }
+    RsReplacingFileOutStream half((std::string(folder) + "/model.dff").c_str());
+    half.write("half", 4);
+    std::fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), 3);
+}
+
+TEST_F(ReplacingFile, ATemporaryGoesWithTheProcessThatEnds) {
+    writeFile(target(), textBytes("an earlier run"));
+    char self[MAX_PATH];
+    ASSERT_NE(GetModuleFileNameA(nullptr, self, MAX_PATH), 0u);
+    _putenv_s("VORLEN_ENDING_FOLDER", dir.path().c_str());
+    const intptr_t status =
+        _spawnl(_P_WAIT, self, "stream_tests",
+                "--gtest_filter=WindowsTemporaries.DISABLED_WrittenByAProcessThatEnds",
+                "--gtest_also_run_disabled_tests", nullptr);
+    _putenv_s("VORLEN_ENDING_FOLDER", "");
+    ASSERT_EQ(status, 3) << "the process did not end where the test ends it";
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"model.dff"});
+    EXPECT_EQ(readFile(target()), textBytes("an earlier run"));
+}
+#endif
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/finding_text.h"
 #include "stream/file_system.h"
+#include "stream/run_inputs.h"
 #include "tools/common/common_messages.h"
 #include "tools/common/wildcards.h"
 
@@ -161,6 +162,14 @@ std::vector<InputFile> collectInputFiles(const std::vector<std::string>& operand
         }
     }
     return inputs;
+}
+
+void holdRunInputs(RsRunInputs& run, const std::vector<InputFile>& inputs) {
+    for (const InputFile& input : inputs) {
+        if (input.problem.empty() && input.path != "-") {
+            run.add(input.path.c_str());
+        }
+    }
 }
 
 std::string outputFolderOf(const std::string& folder, const InputFile& input) {

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+class RsRunInputs;
+
 struct InputFile {
     std::string path;       // "-" for standard input
     std::string subfolder;  // of the output folder, "" for the folder itself
@@ -40,6 +42,10 @@ std::vector<InputFile> collectInputFiles(const std::vector<std::string>& operand
 
 // Whether a name ends in `extension` (".mdl"), in any case.
 bool hasExtension(const std::string& name, const char* extension);
+
+// Holds every input that is a file (not standard input, not a failure already) in `run`, so
+// that no output of the run takes the place of one of them (stream/run_inputs.h).
+void holdRunInputs(RsRunInputs& run, const std::vector<InputFile>& inputs);
 
 // The output folder of an input: `folder`, or its subfolder of the input's.
 std::string outputFolderOf(const std::string& folder, const InputFile& input);

@@ -9,6 +9,7 @@
 #include "gltf/gltf_file.h"
 #include "stream/file_system.h"
 #include "stream/input_file.h"
+#include "stream/run_inputs.h"
 #include "tools/common/command_line.h"
 #include "tools/common/common_messages.h"
 #include "tools/common/input_files.h"
@@ -89,6 +90,9 @@ class Command {
             [this](const std::string& path, const std::string& text) {
                 std::fprintf(err, "dff2gltf: %s: %s\n", shown(path).c_str(), shown(text).c_str());
             });
+        // No output replaces a file the run is still to read, or has read.
+        RsRunInputs runInputs;
+        holdRunInputs(runInputs, inputs);
         for (const InputFile& input : inputs) {
             if (!convert(input)) {
                 status = kDff2gltfFailure;

@@ -128,15 +128,14 @@ class Run {
             tree = &textureNames;
         }
         const DffDescription description = inspectDff(*input, tree, options.check);
-        if (report) {
-            report->endFile(description);
-        }
+        const std::string unread = report ? report->endFile(description) : std::string();
         if (options.textures) {
             textureNames.effectTextures(description);
         }
-        bool good = description.read;
+        bool good = description.read && unread.empty();
         if (!good) {
-            line(path, options.check ? dffmsg::kError : "", description.error);
+            line(path, options.check ? dffmsg::kError : "",
+                 description.read ? unread : description.error);
         }
         if (options.check) {
             for (const RwFinding& finding : description.findings) {
@@ -234,8 +233,8 @@ int runDffinfo(const std::vector<std::string>& arguments, std::FILE* outStream, 
                      msg::kOutOfMemory.text);
         return kCommandFailure;
     } catch (const RsString& message) {
-        // The same where the file, read again for the report, no longer reads as it did: it
-        // changed while it was read, or the disk failed.
+        // Nothing of a file's own is meant to come here: each file's failures end in its own
+        // report. What does ends the run with its message rather than with no word.
         std::fprintf(err, "dffinfo: %s: %s\n", escapeControlCharacters(current).c_str(),
                      escapeControlCharacters(message.text()).c_str());
         return kCommandFailure;

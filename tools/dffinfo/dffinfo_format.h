@@ -12,7 +12,7 @@
 // A float for people: at most 6 significant digits.
 std::string number(float value);
 
-// The library version a header stamp stands for (libraryVersion), as "3.6.0.3 build 0xffff",
+// The library version a header stamp stands for (RwVersion), as "3.6.0.3 build 0xffff",
 // or the stamp in hex when it is in the old unpacked form.
 std::string describeStamp(uint32_t stamp);
 

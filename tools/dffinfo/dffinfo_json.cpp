@@ -4,6 +4,7 @@
 // whole.
 #include <vector>
 
+#include "core/rs_string.h"
 #include "rw/extra_vert_colour_section.h"
 #include "rw/material_effects_section.h"
 #include "rw/section_header.h"
@@ -267,7 +268,7 @@ class JsonReport final : public DffReport {
         json.put(jsonText(path), "file");
         json.put(head.size, "size");
         if (head.hasHeader) {
-            json.put(libraryVersion(head.header.version), "version");
+            json.put(RwVersion::ofStamp(head.header.version).library(), "version");
             json.put(describeStamp(head.header.version), "versionText");
         }
         json.open('[', "sections");
@@ -304,17 +305,27 @@ class JsonReport final : public DffReport {
         json.close('}');
     }
 
-    void endFile(const DffDescription& description) override {
+    std::string endFile(const DffDescription& description) override {
         json.close(']');
+        std::string unread;
         if (!description.read) {
             json.put(jsonText(description.error), "error");
         } else {
-            clump(description);
+            // What cannot be read again ends the clump where it stopped, with its error.
+            const size_t depth = json.depth();
+            try {
+                clump(description);
+            } catch (const RsString& message) {
+                unread = message.text();
+                json.closeTo(depth);
+                json.put(jsonText(unread), "error");
+            }
         }
         if (withFindings) {
             findings(description.findings);
         }
         json.close('}');
+        return unread;
     }
 
     void failedFile(const std::string& path, const std::string& message,

@@ -6,22 +6,28 @@
 void JsonStream::open(char bracket, const char* key) {
     element(key);
     out << bracket;
-    empty.push_back(true);
+    levels.push_back({bracket, true});
 }
 
 void JsonStream::close(char bracket) {
-    const bool wasEmpty = empty.back();
-    empty.pop_back();
+    const bool wasEmpty = levels.back().empty;
+    levels.pop_back();
     if (!wasEmpty) {
         newLine();
     }
     out << bracket;
 }
 
+void JsonStream::closeTo(size_t depth) {
+    while (levels.size() > depth) {
+        close(levels.back().bracket == '[' ? ']' : '}');
+    }
+}
+
 void JsonStream::put(const Json& value, const char* key) {
     element(key);
     const std::string dumped = value.dump(2, ' ', true);
-    const std::string indent(2 * empty.size(), ' ');
+    const std::string indent(2 * levels.size(), ' ');
     size_t start = 0;
     for (;;) {
         const size_t stop = dumped.find_first_of("\n\x7F", start);
@@ -49,11 +55,11 @@ void JsonStream::putMembers(const Json& object) {
 }
 
 void JsonStream::element(const char* key) {
-    if (!empty.empty()) {
-        if (!empty.back()) {
+    if (!levels.empty()) {
+        if (!levels.back().empty) {
             out << ',';
         }
-        empty.back() = false;
+        levels.back().empty = false;
         newLine();
     }
     if (key != nullptr) {
@@ -62,7 +68,7 @@ void JsonStream::element(const char* key) {
 }
 
 void JsonStream::newLine() {
-    out << '\n' << std::string(2 * empty.size(), ' ');
+    out << '\n' << std::string(2 * levels.size(), ' ');
 }
 
 JsonStream::Json jsonText(const std::string& bytes) {

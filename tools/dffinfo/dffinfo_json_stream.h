@@ -21,6 +21,10 @@ class JsonStream {
     // enclosing object; close() ends the innermost one.
     void open(char bracket, const char* key = nullptr);
     void close(char bracket);
+    // How many arrays and objects are open; closeTo() closes the innermost ones until only
+    // `depth` are, as a report cut short ends what it had begun.
+    size_t depth() const { return levels.size(); }
+    void closeTo(size_t depth);
     // A finished value, as the next element or as member `key`.
     void put(const Json& value, const char* key = nullptr);
     // Every member of an object, one by one, into the innermost open object.
@@ -31,7 +35,11 @@ class JsonStream {
     void newLine();
 
     std::ostream& out;
-    std::vector<bool> empty;  // per open level: nothing written in it yet
+    struct Level {
+        char bracket;  // that opened it
+        bool empty;    // nothing written in it yet
+    };
+    std::vector<Level> levels;  // open, the innermost last
 };
 
 // Each byte as the character of the same number (U+0000 to U+00FF), which the library

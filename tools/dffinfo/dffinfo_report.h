@@ -20,8 +20,10 @@ class DffReport : public RwSectionVisitor {
 
     // Before the tree of a file that is a RenderWare stream.
     virtual void beginFile(const std::string& path, const DffFileHead& head) = 0;
-    // After its tree, with what the inspection found.
-    virtual void endFile(const DffDescription& description) = 0;
+    // After its tree, with what the inspection found. Returns why the parts that the report
+    // reads again (the frames, and the arrays of --full) could not be read, empty when they
+    // could: the report of the file ends there, and the next file's follows as ever.
+    virtual std::string endFile(const DffDescription& description) = 0;
     // A file that could not be loaded, or that is no RenderWare stream; `cause` is the
     // system's reason when there is one ("No such file or directory"), else empty.
     virtual void failedFile(const std::string& path, const std::string& message,

@@ -87,12 +87,17 @@ class TextReport final : public DffReport {
     }
     void endChildren() override {}
 
-    void endFile(const DffDescription& description) override {
+    std::string endFile(const DffDescription& description) override {
         if (!description.read) {
-            return;
+            return std::string();
         }
         const RwClumpSection& clump = description.clump;
-        frames(description);
+        try {
+            frames(description);
+        } catch (const RsString& message) {
+            // The report of the file ends at the frame that could not be read again.
+            return message.text();
+        }
         line(0, "geometries: " + std::to_string(description.geometries.size()));
         for (size_t i = 0; i < description.geometries.size(); ++i) {
             geometry(static_cast<uint32_t>(i), description.geometries[i]);
@@ -105,6 +110,7 @@ class TextReport final : public DffReport {
         if (const auto* data = clump.binaryData.get()) {
             line(0, "opaque clump data: " + counted(data->getCount(), "byte", "bytes"));
         }
+        return std::string();
     }
 
     void failedFile(const std::string&, const std::string&, const std::string&) override {}

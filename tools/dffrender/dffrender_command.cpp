@@ -1,7 +1,7 @@
 #include "tools/dffrender/dffrender_command.h"
 
-#include <cstdlib>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -9,9 +9,10 @@
 #include "core/eight_bit_text.h"
 #include "pictures/clump_file.h"
 #include "pictures/contact_sheet.h"
-#include "pictures/png_writer.h"
+#include "pictures/png_file.h"
 #include "render/clump_renderer.h"
 #include "stream/file_system.h"
+#include "stream/run_inputs.h"
 #include "tools/common/command_line.h"
 #include "tools/common/common_messages.h"
 #include "tools/common/input_files.h"
@@ -237,7 +238,11 @@ class Command {
     int drawEach(ClumpRenderer& renderer) {
         int status = kDffrenderSuccess;
         OutputNames written;
-        for (const InputFile& input : inputs()) {
+        const std::vector<InputFile> files = inputs();
+        // No picture replaces a file it is drawn from.
+        RsRunInputs runInputs;
+        holdRunInputs(runInputs, files);
+        for (const InputFile& input : files) {
             if (!input.problem.empty()) {
                 std::fprintf(err, "dffrender: %s: %s\n", shown(input.path).c_str(),
                              shown(input.problem).c_str());
@@ -279,6 +284,8 @@ class Command {
 
     int drawOne(ClumpRenderer& renderer) {
         const std::string& path = options.files.front();
+        RsRunInputs runInputs;
+        runInputs.add(path.c_str());
         RgbaImage picture;
         try {
             picture = ClumpFile(path.c_str()).draw(0, renderer, options.render);
@@ -299,7 +306,10 @@ class Command {
         // first row. A file that cannot be opened gets one tile, for its message.
         std::vector<std::string> files;
         int status = kDffrenderSuccess;
-        for (const InputFile& input : inputs()) {
+        const std::vector<InputFile> given = inputs();
+        RsRunInputs runInputs;
+        holdRunInputs(runInputs, given);
+        for (const InputFile& input : given) {
             if (input.problem.empty()) {
                 files.push_back(input.path);
             } else {

@@ -18,6 +18,7 @@
 #include "stream/file_system.h"
 #include "stream/input_file.h"
 #include "stream/replacing_file_batch.h"
+#include "stream/run_inputs.h"
 #include "tools/common/command_line.h"
 #include "tools/common/common_messages.h"
 #include "tools/common/input_files.h"
@@ -29,7 +30,7 @@ namespace {
 // A FOLDER gives its model files.
 const InputKind kModelFiles = {".mdl", "converts"};
 
-enum Option { kOutput, kQuiet, kRecursive, kIgnoreChecksum, kPreview, kGltf };
+enum Option { kOutput, kQuiet, kRecursive, kRwVersion, kIgnoreChecksum, kPreview, kGltf };
 
 const ProgramDescription kProgram = {
     "mdl2dff",
@@ -39,6 +40,7 @@ const ProgramDescription kProgram = {
         {kOutput, 'o', "output", msg::mdl2dff::kNeedsFolder},
         {kQuiet, 'q', "quiet", nullptr},
         {kRecursive, 'r', "recursive", nullptr},
+        {kRwVersion, 0, "rw-version", msg::mdl2dff::kNeedsVersion},
         {kIgnoreChecksum, 0, "ignore-checksum", nullptr},
         {kPreview, 0, "preview", nullptr},
         {kGltf, 0, "gltf", nullptr},
@@ -51,6 +53,7 @@ struct Options {
     bool recursive = false;
     bool preview = false;
     bool gltf = false;
+    RwVersion version;
     Checksum checksum = Checksum::kVerify;
     std::vector<std::string> files;
 };
@@ -68,6 +71,15 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
             case kRecursive:
                 options.recursive = true;
                 break;
+            case kRwVersion: {
+                const std::optional<RwVersion> version = RwVersion::parse(option.value);
+                if (!version) {
+                    problem = optionNeeds(option);
+                    return false;
+                }
+                options.version = *version;
+                break;
+            }
             case kIgnoreChecksum:
                 options.checksum = Checksum::kIgnore;
                 break;
@@ -123,6 +135,18 @@ class Printer {
                                 name.c_str(), fileName.c_str())
                 : formatMessage(msg::kModelsShareFileName, static_cast<unsigned>(shared.models),
                                 fileName.c_str(), name.c_str());
+        problem(file, text.text());
+    }
+
+    // The first finding, with how many more there are.
+    void findings(const std::string& file, const ModelFindings& found) {
+        const std::string name = shown(found.modelName.text());
+        const std::string first = shown(found.findings.front().text.c_str());
+        const auto more = static_cast<unsigned>(found.findings.size() - 1);
+        const RsString text =
+            more == 0 ? formatMessage(msg::mdl2dff::kModelFinding, name.c_str(), first.c_str())
+                      : formatMessage(msg::mdl2dff::kModelFindings, name.c_str(), first.c_str(),
+                                      more);
         problem(file, text.text());
     }
 
@@ -240,6 +264,7 @@ class Run {
         // hold what they need of it.
         ExtractionOptions extraction;
         extraction.checksum = options.checksum;
+        extraction.version = options.version;
         extraction.batch = &batch;
         extraction.written = [this, place, shownFile](const WrittenFile& file) {
             if (!file.again) {
@@ -294,6 +319,9 @@ class Run {
         };
         extraction.strayTriangles = [this, shownFile](const StrayTriangles& stray) {
             printer.strayTriangles(shownFile, stray);
+        };
+        extraction.findings = [this, shownFile](const ModelFindings& found) {
+            printer.findings(shownFile, found);
         };
         extraction.failedLater = [this, shownFile](std::exception_ptr failure) {
             try {
@@ -416,6 +444,9 @@ int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::F
         options.files, kModelFiles, options.recursive, [&](const std::string& path, const std::string& text) {
             printer.problem(printer.shown(path.c_str()), text);
         });
+    // No model replaces a file the run is still to read, or has read.
+    RsRunInputs runInputs;
+    holdRunInputs(runInputs, inputs);
     Run run(options, printer, preview);
     for (const InputFile& input : inputs) {
         run.convert(input);

@@ -7,10 +7,12 @@
 namespace msg::mdl2dff {
 
 inline constexpr char kUsage[] =
-    "usage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] [--gltf] FILE.mdl|FOLDER...\n";
+    "usage: mdl2dff [-o DIR] [-q] [-r] [--rw-version V] [--ignore-checksum] [--preview]\n"
+    "               [--gltf] FILE.mdl|FOLDER...\n";
 
 inline constexpr char kHelp[] =
-    "usage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] [--gltf] FILE.mdl|FOLDER...\n"
+    "usage: mdl2dff [-o DIR] [-q] [-r] [--rw-version V] [--ignore-checksum] [--preview]\n"
+    "               [--gltf] FILE.mdl|FOLDER...\n"
     "Converts every model of each Quelvor model file into DIR/NAME.dff. A FOLDER\n"
     "gives its *.mdl files, in name order. A FILE of - is standard input.\n"
     "\n"
@@ -19,6 +21,8 @@ inline constexpr char kHelp[] =
     "                     at the end\n"
     "  -r, --recursive    also convert the *.mdl files below each FOLDER, each into\n"
     "                     the same subfolder of DIR\n"
+    "  --rw-version V     write for RenderWare V: 3.3.0.2, 3.4.0.3, 3.5.0.0, 3.6.0.3\n"
+    "                     (the default) or another 3.x.y.z from 3.1.0.1 to 3.7.0.2\n"
     "  --ignore-checksum  convert compressed files whose checksum says they are damaged\n"
     "  --preview          also write a picture of each model, DIR/NAME.png\n"
     "  --gltf             also write each model as glTF 2.0, DIR/NAME.glb\n"
@@ -29,6 +33,9 @@ inline constexpr char kHelp[] =
 
 // What the values of the options must be, in "-o needs a folder".
 inline constexpr char kNeedsFolder[] = "a folder";
+inline constexpr char kNeedsVersion[] =
+    "a RenderWare version: 3.3.0.2, 3.4.0.3, 3.5.0.0, 3.6.0.3 or another 3.x.y.z from 3.1.0.1 "
+    "to 3.7.0.2";
 
 inline constexpr MessageFormat kNoPreview{
     "--preview is not available: this mdl2dff was built without pictures", 0};
@@ -57,6 +64,12 @@ inline constexpr char kFile[] = "file";
 inline constexpr char kFiles[] = "files";
 inline constexpr char kModel[] = "model";
 inline constexpr char kModels[] = "models";
+
+// What dffinfo --check would find in a model's file that a game gets wrong: the first
+// finding, and how many more there are.
+inline constexpr MessageFormat kModelFinding{"warning: model \"%s\": %s", 64};
+inline constexpr MessageFormat kModelFindings{
+    "warning: model \"%s\": %s (and %u more that dffinfo --check finds)", 128};
 
 // The words of msg::kStrayTriangles, in one and many.
 inline constexpr char kTriangleNames[] = "triangle names";

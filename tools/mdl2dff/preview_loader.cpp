@@ -10,12 +10,15 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
 #include <vector>
 
 #include "core/messages.h"
 #include "core/rs_failure.h"
 #include "pictures/preview_module.h"
+#include "stream/replacing_file_out_stream.h"
 #include "tools/mdl2dff/mdl2dff_messages.h"
 #ifdef _WIN32
 #include "stream/file_system.h"
@@ -157,11 +160,24 @@ RsString PreviewLoader::write(const RsString& modelPath) {
     if (module == nullptr) {
         throwMessage(msg::kUnexpectedError);
     }
+    const unsigned char* png = nullptr;
+    uint64_t size = 0;
     const char* text = nullptr;
     const char* cause = nullptr;
-    switch (module->calls->write(module->preview, modelPath.text(), &text, &cause)) {
-        case preview_module::kWritten:
-            return RsString(text);
+    switch (module->calls->draw(module->preview, modelPath.text(), &png, &size, &text, &cause)) {
+        case preview_module::kDrawn: {
+            // The file is the program's own, written and cleaned up as its others are.
+            const RsString path(text);
+            RsReplacingFileOutStream file(path.text());
+            while (size > 0) {
+                const auto chunk = static_cast<uint32_t>(std::min<uint64_t>(size, 1u << 30));
+                file.write(png, chunk);
+                png += chunk;
+                size -= chunk;
+            }
+            file.commit();
+            return path;
+        }
         case preview_module::kMessage:
             throw RsString(text);
         case preview_module::kFailure:

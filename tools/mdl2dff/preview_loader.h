@@ -30,8 +30,9 @@ class PreviewLoader {
     // is missing or cannot be used.
     bool load(std::string& problem);
 
-    // As ModelPreview::write: the picture of the written file DIR/NAME.dff as DIR/NAME.png,
-    // whose path it returns; fails with the module's failure as it was thrown there.
+    // The picture of the written file DIR/NAME.dff (ModelPreview::draw) written to
+    // DIR/NAME.png like every output file, whose path it returns; fails with the module's
+    // failure as it was thrown there, or with the messages of file writing.
     RsString write(const RsString& modelPath);
 
   private:

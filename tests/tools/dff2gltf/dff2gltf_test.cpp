@@ -147,6 +147,12 @@ class Dff2gltfCheck : public testing::TestWithParam<CheckCase> {
     TempDir dir;
 };
 
+// The errors that only engines meet: a frame's flags word, which says what its matrix is
+// for an engine that trusts it. glTF keeps the matrix itself and no such word.
+bool onlyForEngines(const CheckCase& row) {
+    return std::string(row.name).rfind("FlagsWord", 0) == 0;
+}
+
 TEST_P(Dff2gltfCheck, RefusesTheErrorsOfTheCheckOnly) {
     const std::string file = dir.file("model.dff");
     writeFile(file, bytesOf(GetParam()));
@@ -156,8 +162,9 @@ TEST_P(Dff2gltfCheck, RefusesTheErrorsOfTheCheckOnly) {
     const std::string mark = "dffinfo: model.dff: error: ";
     const size_t at = check.err.find(mark);
     const CommandOutcome result = run({"-q", "-o", dir.path(), file});
-    if (at == std::string::npos) {
-        EXPECT_EQ(check.status, 0) << check.err;
+    const bool forEngines = at != std::string::npos && onlyForEngines(GetParam());
+    if (at == std::string::npos || forEngines) {
+        EXPECT_EQ(check.status, forEngines ? 1 : 0) << check.err;
         EXPECT_EQ(result.status, kDff2gltfSuccess) << result.err;
         EXPECT_TRUE(fileExists(dir.file("model.glb")));
     } else {

@@ -10,6 +10,7 @@
 
 #include "fixtures/rw_sections.h"
 #include "rw/clump_section.h"
+#include "rw/section_ids.h"
 #include "tests/tools/dffinfo/dffinfo_support.h"
 
 namespace {
@@ -348,6 +349,31 @@ TEST(DffInfoProgram, FullJsonGivesTheArrays) {
     EXPECT_EQ(arrays["extraVertexColours"].size(), 3u);
     const json plain = json::parse(runTool({"--json", dir.file("full.dff")}).out)[0];
     EXPECT_FALSE(plain["geometries"][0].contains("arrays"));
+}
+
+TEST(DffInfoProgram, FullJsonReadsWhatJsonReads) {
+    // A frame list whose size says 4 bytes more than its records and extensions hold: the
+    // readers find the geometry list behind them, the second read of the arrays as the first.
+    RwClumpSection clump = fixture::fullClump();
+    Bytes stretched = written(clump);
+    constexpr size_t kFrameList = 36;  // behind the clump's header and its Struct
+    uint32_t word = 0;
+    std::memcpy(&word, stretched.data() + kFrameList, 4);
+    ASSERT_EQ(word, kRwFrameListId);
+    std::memcpy(&word, stretched.data() + kFrameList + 4, 4);
+    word += 4;
+    std::memcpy(stretched.data() + kFrameList + 4, &word, 4);
+    TempDir dir;
+    writeFile(dir.file("stretched.dff"), stretched);
+    writeFile(dir.file("good.dff"), written(clump));
+    const CommandOutcome outcome =
+        runTool({"--json", "--full", dir.file("stretched.dff"), dir.file("good.dff")});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    const json files = json::parse(outcome.out);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_FALSE(files[0].contains("error"));
+    EXPECT_EQ(files[0]["geometries"][0]["arrays"], files[1]["geometries"][0]["arrays"]);
 }
 
 // The arrays go out an element at a time: the program holds the file and one geometry, not

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
@@ -378,6 +379,63 @@ TEST(DffInfoJson, BrokenFileCarriesItsTreeAndError) {
     EXPECT_FALSE(file.contains("frames"));
 }
 
+// The reports read a file's frames (and with --full its arrays) a second time. Where that
+// read fails, as it does when the file changes in between, the report of that file ends
+// there with the error, in its own object, and the next file's report stands.
+struct RereadCase {
+    std::string name;
+    bool json;
+    uint32_t changedSection;  // whose header is overwritten between the two reads
+    std::string error;
+};
+
+class FileChangedBetweenReads : public testing::TestWithParam<RereadCase> {};
+
+TEST_P(FileChangedBetweenReads, EndsItsOwnReportOnly) {
+    const Bytes bytes = fullClumpBytes();
+    std::ostringstream out;
+    const std::unique_ptr<DffReport> report =
+        GetParam().json ? makeJsonReport(out, false, true) : makeTextReport(out);
+    for (const char* name : {"changed.dff", "good.dff"}) {
+        const std::unique_ptr<BufferStream> file = bufferOf(bytes);
+        report->beginFile(name, readFileHead(*file));
+        const DffDescription description = inspectDff(*file, report.get(), false);
+        ASSERT_TRUE(description.read) << description.error;
+        const bool changing = name == std::string("changed.dff");
+        if (changing) {
+            file->seek(firstContentOf(bytes, GetParam().changedSection) - 12);
+            const uint32_t otherId = 0x1234;
+            file->write(&otherId, sizeof otherId);
+        }
+        EXPECT_EQ(report->endFile(description), changing ? GetParam().error : "") << name;
+    }
+    report->finish();
+    const std::string text = out.str();
+    if (!GetParam().json) {
+        EXPECT_EQ(text.find("geometries:"), text.rfind("geometries:")) << "once, of good.dff";
+        EXPECT_NE(text.find("good.dff"), std::string::npos);
+        return;
+    }
+    const json files = json::parse(text);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0]["error"], GetParam().error);
+    EXPECT_FALSE(files[0].contains("atomics"));
+    EXPECT_FALSE(files[1].contains("error"));
+    EXPECT_TRUE(files[1]["geometries"][0].contains("arrays"));
+    EXPECT_EQ(files[1]["atomics"].size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, FileChangedBetweenReads,
+    testing::Values(RereadCase{"JsonArrays", true, kRwGeometryId,
+                               "expected header of type 0xF at position " +
+                                   std::to_string(firstContentOf(fullClumpBytes(), kRwGeometryId) -
+                                                  12) +
+                                   ", but got 0x1234 instead"},
+                    RereadCase{"TextFrames", false, kRwFrameListId,
+                               "expected header of type 14 at position 36, but got 4660 instead"}),
+    CaseName());
+
 TEST(DffInfoStrings, KeepEveryByte) {
     const std::string bytes("a\"b\\c\x01\x7F\xB4\n", 9);
     EXPECT_EQ(quotedText(bytes), R"("a\"b\\c\x01\x7f\xb4\x0a")");
@@ -389,8 +447,6 @@ TEST(DffInfoStrings, KeepEveryByte) {
     EXPECT_EQ(describeStamp(0x1803FFFF), "3.6.0.3 build 0xffff");
     EXPECT_EQ(describeStamp(0x0C02FFFF), "3.3.0.2 build 0xffff");
     EXPECT_EQ(describeStamp(0x310), "0x310");
-    EXPECT_EQ(libraryVersion(0x1803FFFF), 0x36003u);
-    EXPECT_EQ(libraryVersion(0x310), 0x31000u);
 }
 
 }  // namespace

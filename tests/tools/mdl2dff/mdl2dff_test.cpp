@@ -134,12 +134,17 @@ struct UsageCase {
 
 class Mdl2dffUsage : public testing::TestWithParam<UsageCase> {};
 
+const std::string kNeedsVersion =
+    "--rw-version needs a RenderWare version: 3.3.0.2, 3.4.0.3, 3.5.0.0, 3.6.0.3 or another "
+    "3.x.y.z from 3.1.0.1 to 3.7.0.2";
+
 TEST_P(Mdl2dffUsage, IsRefusedWithTheUsage) {
     Outcome result = run(GetParam().arguments);
     EXPECT_EQ(result.status, kMdl2dffUsageError);
     EXPECT_EQ(result.err, "mdl2dff: " + GetParam().problem +
-                              "\nusage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] "
-                              "[--gltf] FILE.mdl|FOLDER...\n");
+                              "\nusage: mdl2dff [-o DIR] [-q] [-r] [--rw-version V] "
+                              "[--ignore-checksum] [--preview]\n"
+                              "               [--gltf] FILE.mdl|FOLDER...\n");
     EXPECT_EQ(result.out, "");
 }
 
@@ -155,7 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
                               {"--quite", "a.mdl"},
                               "unknown option '--quite' (did you mean '--quiet'?)"},
                     // What the user typed is shown, but cannot send the terminal commands.
-                    UsageCase{"Escaped", {"-\x1B[2J", "a.mdl"}, "unknown option '-\\x1B[2J'"}),
+                    UsageCase{"Escaped", {"-\x1B[2J", "a.mdl"}, "unknown option '-\\x1B[2J'"},
+                    UsageCase{"VersionMissing", {"--rw-version"}, kNeedsVersion},
+                    UsageCase{"VersionOfNoRelease", {"--rw-version", "3.8.0.0", "a.mdl"},
+                              kNeedsVersion},
+                    UsageCase{"VersionOfTwoParts", {"--rw-version=3.6", "a.mdl"}, kNeedsVersion}),
     CaseName());
 
 TEST_F(Mdl2dff, GltfWritesAGlbBesideEachDff) {
@@ -168,6 +177,61 @@ TEST_F(Mdl2dff, GltfWritesAGlbBesideEachDff) {
         ASSERT_GE(glb.size(), 4u) << name;
         EXPECT_EQ(Bytes(glb.begin(), glb.begin() + 4), textBytes("glTF")) << name;
     }
+}
+
+// The release asked for reaches every file of the run, in its first header at least; what
+// it lays out is pinned by the tests of written bytes.
+TEST_F(Mdl2dff, RwVersionStampsTheFilesOfTheRun) {
+    const std::string file = modelFile("a.mdl", {"tree", "rock"});
+    Outcome result = run({"-q", "--rw-version", "3.4.0.3", "-o", dir.path(), file});
+    EXPECT_EQ(result.status, kMdl2dffSuccess) << result.err;
+    EXPECT_EQ(result.out + result.err, "");
+    for (const char* name : {"tree.dff", "rock.dff"}) {
+        const Bytes dff = readFile(dir.file(name));
+        ASSERT_GE(dff.size(), 12u) << name;
+        EXPECT_EQ(toHex(Bytes(dff.begin() + 8, dff.begin() + 12)), "ff ff 03 10") << name;
+    }
+}
+
+// One warning per model of what dffinfo --check would find that a game gets wrong: an error,
+// or a warning of the game's own; other warnings are the model's data and said by the check.
+TEST_F(Mdl2dff, AModelWhoseFileTheCheckWouldFaultIsWarnedAboutOnce) {
+    fixture::Model culled = fixture::triangleModel("culled");
+    culled.meshes[0].sphere = {0, 0, 0, 0.1f};
+    fixture::Model twice = fixture::triangleModel("twice", fixture::format::kSkinned);
+    fixture::Node root = fixture::node("twice", {fixture::node("arm")});
+    root.skeleton = std::vector<fixture::Bone>{{5, 0, 0}, {5, 0, 1}};
+    twice.nodes = {root};
+    twice.meshes[0].boneMatrices = std::vector<fixture::Matrix>(4, fixture::identityMatrix());
+    fixture::Model heavy = fixture::triangleModel("heavy");
+    heavy.meshes[0].format = fixture::format::kSkinned;
+    heavy.meshes[0].boneMatrices = std::vector<fixture::Matrix>(4, fixture::identityMatrix());
+    for (fixture::Vertex& vertex : heavy.meshes[0].vertices) {
+        vertex.weights = {0.5f, 0.5f, 0.5f, 0.5f};  // a warning of the model's data alone
+    }
+    const std::string file = dir.file("found.mdl");
+    writeFile(file, fixture::buildModelFile({culled, twice, heavy, fixture::triangleModel("clean")})
+                        .compressed());
+    Outcome result = run({"-q", "-o", dir.path(), file});
+    EXPECT_EQ(result.status, kMdl2dffSuccess);
+    EXPECT_EQ(result.err,
+              "mdl2dff: " + file +
+                  ": warning: model \"culled\": geometry 0: its bounding sphere leaves out 3 "
+                  "vertices (the first: vertex 0): engines cull the geometry while it is in view\n"
+                  "mdl2dff: " +
+                  file +
+                  ": warning: model \"twice\": 1 bone hierarchy entry has the bone id of an "
+                  "earlier entry of the hierarchy (the first: frame 0, entries 0 and 1, bone 5)\n");
+
+    // Several findings are one line, with how many more there are.
+    fixture::Model both = culled;
+    both.meshes[0].materials[0].texture = std::string(32, 'x');  // the whole field
+    writeFile(file, fixture::buildModelFile({both}).compressed());
+    EXPECT_EQ(run({"-q", "-o", dir.path(), file}).err,
+              "mdl2dff: " + file +
+                  ": warning: model \"culled\": geometry 0: its bounding sphere leaves out 3 "
+                  "vertices (the first: vertex 0): engines cull the geometry while it is in view "
+                  "(and 1 more that dffinfo --check finds)\n");
 }
 
 TEST_F(Mdl2dff, AModelWithoutItsGltfFileKeepsItsDffAndTheRunGoesOn) {
@@ -188,6 +252,10 @@ TEST_F(Mdl2dff, AModelWithoutItsGltfFileKeepsItsDffAndTheRunGoesOn) {
                               "/c.dff\n" + out + "/d.dff\n" + out + "/d.glb\n");
     EXPECT_EQ(result.err,
               "mdl2dff: " + abc +
+                  ": warning: model \"b\": geometry 0: 1 triangle names a material past the 1 "
+                  "of the material list (the first: triangle 0, material 1) (and 1 more that "
+                  "dffinfo --check finds)\n"
+                  "mdl2dff: " + abc +
                   ": warning: model \"b\": no glTF file: geometry 0: 1 triangle names a "
                   "material past the 1 of the material list (the first: triangle 0, material "
                   "1)\n"
@@ -208,8 +276,8 @@ TEST_F(Mdl2dff, AModelWithoutItsGltfFileKeepsItsDffAndTheRunGoesOn) {
 TEST_F(Mdl2dff, HelpAndTheEndOfTheOptions) {
     Outcome help = run({"--help"});
     EXPECT_EQ(help.status, kMdl2dffSuccess);
-    EXPECT_EQ(help.out.rfind("usage: mdl2dff [-o DIR] [-q] [-r] [--ignore-checksum] [--preview] "
-                             "[--gltf] FILE.mdl|FOLDER...\n",
+    EXPECT_EQ(help.out.rfind("usage: mdl2dff [-o DIR] [-q] [-r] [--rw-version V] "
+                             "[--ignore-checksum] [--preview]\n",
                              0),
               0u);
     EXPECT_EQ(run({"-h"}).out, help.out);
@@ -290,12 +358,32 @@ INSTANTIATE_TEST_SUITE_P(Inputs, Mdl2dffInput,
                                                     "cat in.mdl | $MDL2DFF -o out /dev/stdin"}),
                          CaseName());
 
-TEST_F(Mdl2dff, AnEmptyStandardInputIsAnEmptyFile) {
-    Outcome empty = shell("$MDL2DFF -q -o out - < /dev/null");
-    EXPECT_EQ(empty.status, kMdl2dffFailure);
-    EXPECT_EQ(empty.err,
-              "mdl2dff: standard input: failed reading 4 Byte from file (file is empty)\n");
+struct RefusedInputCase {
+    const char* name;
+    const char* script;
+    const char* said;
+};
+
+class Mdl2dffStandardInput : public Mdl2dff,
+                             public testing::WithParamInterface<RefusedInputCase> {};
+
+TEST_P(Mdl2dffStandardInput, ThatHoldsNoModelFileFailsWithTheReason) {
+    Outcome result = shell(GetParam().script);
+    EXPECT_EQ(result.status, kMdl2dffFailure);
+    EXPECT_EQ(result.err, std::string("mdl2dff: standard input: ") + GetParam().said + "\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, Mdl2dffStandardInput,
+    testing::Values(RefusedInputCase{"EmptyPipe", "true | $MDL2DFF -q -o out -",
+                                     "failed reading 4 Byte from file (file is empty)"},
+                    // At once, as a device named by its path is: /dev/zero would be read up to
+                    // the bound of 2 GiB first.
+                    RefusedInputCase{"EndlessDevice", "$MDL2DFF -q -o out - < /dev/zero",
+                                     "not a regular file or pipe"},
+                    RefusedInputCase{"EmptyDevice", "$MDL2DFF -q -o out - < /dev/null",
+                                     "not a regular file or pipe"}),
+    CaseName());
 
 TEST_F(Mdl2dff, NamesAndPathsCannotSendTerminalEscapes) {
     std::string file = modelFile("escape.mdl", {"red\x1b[31m"});
