@@ -131,8 +131,8 @@ class SectionWalk {
             error(said(checkmsg::kLayoutAgainstStamp,
                        counted(layoutsAgainstStamps.count, "section is", "sections are").c_str(),
                        rwSectionName(firstAgainstStampId), firstAgainstStampId,
-                       layoutsAgainstStamps.first,
-                       versionText(layoutsAgainstStamps.value).c_str(), firstAgainstStampLayout));
+                       layoutsAgainstStamps.first, versionText(layoutsAgainstStamps.value).c_str(),
+                       firstAgainstStampLayout));
         }
         if (otherStamps.count != 0) {
             warning(said(checkmsg::kMixedStamps,
@@ -257,8 +257,9 @@ class SectionWalk {
         const bool lighting = withLighting != withoutLighting ? withLighting : stamped;
         layout.structSizeMatches = lighting ? withLighting : withoutLighting;
         if (lighting != stamped) {
-            againstStamp(header, begin - sizeof header,
-                         lighting ? checkmsg::kLaidOutWithLighting : checkmsg::kLaidOutWithoutLighting);
+            againstStamp(
+                header, begin - sizeof header,
+                lighting ? checkmsg::kLaidOutWithLighting : checkmsg::kLaidOutWithoutLighting);
         }
     }
 
@@ -341,18 +342,19 @@ class SectionWalk {
         const RwVersion version = RwVersion::ofStamp(header.version);
         if (parentId == kRwClumpId) {
             const bool stamped = RwClumpSection::countsLightsAndCameras(version);
-            if (holdsLayout(stamped, RwClumpSection::kStructSize,
-                            RwClumpSection::kOlderStructSize, header.size) != stamped) {
-                againstStamp(header, position,
-                             stamped ? checkmsg::kLaidOutAsOlderClump : checkmsg::kLaidOutAsLaterClump);
+            if (holdsLayout(stamped, RwClumpSection::kStructSize, RwClumpSection::kOlderStructSize,
+                            header.size) != stamped) {
+                againstStamp(
+                    header, position,
+                    stamped ? checkmsg::kLaidOutAsOlderClump : checkmsg::kLaidOutAsLaterClump);
             }
         } else if (parentId == kRwMaterialId) {
             const bool stamped = RwMaterialSection::storesSurfaceProperties(version);
             if (holdsLayout(stamped, RwMaterialSection::kStructSize,
                             RwMaterialSection::kOlderStructSize, header.size) != stamped) {
-                againstStamp(header, position,
-                             stamped ? checkmsg::kLaidOutWithoutSurface
-                                     : checkmsg::kLaidOutWithSurface);
+                againstStamp(
+                    header, position,
+                    stamped ? checkmsg::kLaidOutWithoutSurface : checkmsg::kLaidOutWithSurface);
             }
         }
     }

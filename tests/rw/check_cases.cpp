@@ -288,7 +288,8 @@ const std::vector<CheckCase>& checkErrorCases() {
                    "claims 0x20003, its matrix is 0x3): engines that trust the word invert the "
                    "matrix wrongly"}},
         // Read all the same, by its size.
-        CheckCase{"SkinLaidOutBeforeItsStamp", kNothing,
+        CheckCase{"SkinLaidOutBeforeItsStamp",
+                  kNothing,
                   [](Bytes& bytes) { replaceContent(bytes, kRwSkinId, olderSkin()); },
                   {"error: 1 section is laid out for another release than stamped (the first: "
                    "the skin section 0x116 at 0x49d, stamped 3.6.0.3, is laid out as before "
@@ -397,12 +398,11 @@ const std::vector<CheckCase>& checkWarningCases() {
                   {},
                   {"warning: geometry 0: 1 texture coordinate of set 2 is not finite (the first: "
                    "vertex 1)"}},
-        CheckCase{"BoundingSphereNotFinite",
-                  [](RwClumpSection& clump) {
-                      geometryOf(clump).boundingSphere.radius = kInfinity;
-                  },
-                  {},
-                  {"warning: geometry 0: its bounding sphere is not finite"}},
+        CheckCase{
+            "BoundingSphereNotFinite",
+            [](RwClumpSection& clump) { geometryOf(clump).boundingSphere.radius = kInfinity; },
+            {},
+            {"warning: geometry 0: its bounding sphere is not finite"}},
         CheckCase{"StampOfALaterRelease",
                   kNothing,
                   // 3.7.0.3, build 0xFFFF
@@ -440,7 +440,7 @@ const std::vector<CheckCase>& checkWarningCases() {
                   {},
                   {"warning: geometry 0: 1 material has a texture or mask name of 32 bytes or "
                    "more, of which readers keep 31 (the first: material 0, \"" +
-                       std::string(32, 't') + "\")"}},
+                   std::string(32, 't') + "\")"}},
         CheckCase{"MaskNameOf32Bytes",
                   [](RwClumpSection& clump) {
                       geometryOf(clump).materialList.at(0).texture->maskName.assign(
@@ -449,7 +449,7 @@ const std::vector<CheckCase>& checkWarningCases() {
                   {},
                   {"warning: geometry 0: 1 material has a texture or mask name of 32 bytes or "
                    "more, of which readers keep 31 (the first: material 0, \"" +
-                       std::string(32, 'm') + "\")"}},
+                   std::string(32, 'm') + "\")"}},
         // The hierarchy on the child, whose parent is the first bone.
         CheckCase{"BoneOutsideItsHierarchy",
                   [](RwClumpSection& clump) {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "fixtures/model_file_builder.h"
+#include "fixtures/reference_model.h"
 #include "fixtures/rw_sections.h"
 #include "rw/clump_section.h"
-#include "fixtures/reference_model.h"
 #include "samples/gallery_models.h"
 #include "samples/sample_model.h"
 #include "tests/convert/model_conversion.h"
@@ -196,9 +196,11 @@ std::vector<ConvertedCase> fixtureModels() {
         add("Gallery" + name, model);
     }
     using namespace fixture::format;
-    const std::pair<const char*, uint32_t> formats[] = {
-        {"Bare", kBare}, {"Uv1", kUv1}, {"Uv2", kUv2}, {"Skinned", kSkinned},
-        {"SkinnedUv2", kSkinnedUv2}};
+    const std::pair<const char*, uint32_t> formats[] = {{"Bare", kBare},
+                                                        {"Uv1", kUv1},
+                                                        {"Uv2", kUv2},
+                                                        {"Skinned", kSkinned},
+                                                        {"SkinnedUv2", kSkinnedUv2}};
     for (const auto& [name, format] : formats) {
         add(std::string("Triangle") + name, fixture::triangleModel("t", format));
     }
@@ -219,14 +221,14 @@ TEST_P(Converted, PassesTheCheck) {
 
 INSTANTIATE_TEST_SUITE_P(
     FixtureModels, Converted,
-    ::testing::Values(
-        ConvertedCase{"SampleFigure", sampleFigure(), {}},
-        ConvertedCase{"EveryVertexFormat", everyFormat(), {}},
-        ConvertedCase{"LeadingRootBone", leadingRootBone(), {}},
-        ConvertedCase{"Untextured", untextured(), {}},
-        ConvertedCase{"WithoutNodes", withoutNodes(), {}},
-        ConvertedCase{"DenseSkinned", fixture::denseModel(3, fixture::format::kSkinned), {}},
-        ConvertedCase{"SeveralTopLevelNodes", severalTopLevelNodes(), {}}),
+    ::testing::Values(ConvertedCase{"SampleFigure", sampleFigure(), {}},
+                      ConvertedCase{"EveryVertexFormat", everyFormat(), {}},
+                      ConvertedCase{"LeadingRootBone", leadingRootBone(), {}},
+                      ConvertedCase{"Untextured", untextured(), {}},
+                      ConvertedCase{"WithoutNodes", withoutNodes(), {}},
+                      ConvertedCase{
+                          "DenseSkinned", fixture::denseModel(3, fixture::format::kSkinned), {}},
+                      ConvertedCase{"SeveralTopLevelNodes", severalTopLevelNodes(), {}}),
     CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Converted, ::testing::ValuesIn(fixtureModels()), CaseName());
