@@ -78,7 +78,8 @@ corpus=100
 cp "$work/corpus/random-0001.dff" "$work/unnamed/.dff"
 "$bin/dff2gltf" -q -o "$work/corpus-glb" "$work/corpus" "$work/unnamed/.dff" \
   2>>"$work/corpus.log"
-"$bin/dff2gltf" -q --separate -o "$work/corpus-gltf" "$work/corpus" 2>>"$work/corpus.log"
+"$bin/dff2gltf" -q --separate -o "$work/corpus-gltf" "$work/corpus" "$work/unnamed/.dff" \
+  2>>"$work/corpus.log"
 "$build/tests/gltf/dff_expectations" "$work/corpus"/*.dff "$work/unnamed/.dff" \
   >"$work/corpus-expected.json"
 "$bin/mdl2dff" -q --gltf -o "$work/sample" "$root/samples/figure.mdl"
@@ -96,6 +97,7 @@ glbs=("$work/glb"/*.glb "$sample.glb" "$work/separate"/*.glb)
 corpus_glbs=("$work/corpus-glb"/*.glb "$work/corpus-glb/.glb")
 node "$here/validate.mjs" "$validator/node_modules/gltf-validator" \
   "${glbs[@]}" "$work/separate"/*.gltf "${corpus_glbs[@]}" "$work/corpus-gltf"/*.gltf \
+  "$work/corpus-gltf/.gltf" \
   >"$work/validator.log" ||
   { cat "$work/validator.log" >&2; echo "the validator found errors or warnings" >&2; exit 1; }
 echo "validator: $(grep -c ': 0 errors, 0 warnings' "$work/validator.log") files without errors or warnings"
