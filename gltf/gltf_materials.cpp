@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/rs_failure.h"
 #include "gltf/gltf_buffer.h"
+#include "gltf/gltf_file.h"
 #include "rw/material_section.h"
 #include "stream/file_system.h"
 #include "stream/input_file.h"
@@ -23,26 +24,6 @@ constexpr unsigned char kPngStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, 
 double linearOf(uint8_t channel) {
     const double c = channel / 255.0;
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-// A relative path as a URI reference: every byte outside the unreserved characters and '/'
-// percent-encoded, so that spaces and non-ASCII names survive every reader.
-std::string uriOf(const std::string& path) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string uri;
-    for (char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-            (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' || c == '~' ||
-            c == '/') {
-            uri += c;
-        } else {
-            uri += '%';
-            uri += kHex[byte >> 4];
-            uri += kHex[byte & 0xF];
-        }
-    }
-    return uri;
 }
 
 }  // namespace
@@ -140,7 +121,7 @@ int GltfMaterials::addImage(const std::string& name, const std::string& path) {
         file.read(data + sizeof start, static_cast<uint32_t>(size - sizeof start));
         image.mimeType = "image/png";
     } else {
-        image.uri = uriOf(fileSystem::relativePath(path, outputFolder));
+        image.uri = uriReference(fileSystem::relativePath(path, outputFolder));
     }
     model.images.push_back(std::move(image));
     tinygltf::Texture made;
