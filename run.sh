@@ -13,8 +13,8 @@ build=$VORLEN_ROOT/build-run
 vorlen_ensure_packages "${VORLEN_BUILD_PACKAGES[@]}"
 # Only the programs: the tests and benchmarks are test.sh's business.
 vorlen_configure "$build" run
-vorlen_build "$build" "vorlen, mdl2dff, dffinfo, dffrender and dff2gltf" vorlen mdl2dff dffinfo \
-  dffrender dff2gltf
+vorlen_build "$build" "vorlen, mdl2dff, dffinfo, dffrender, dff2gltf and dff2txd" vorlen mdl2dff dffinfo \
+  dffrender dff2gltf dff2txd
 
 if [ $# -gt 0 ]; then
   exec "$build/bin/mdl2dff" "$@"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing (stage setup), then runs the whole suite in six stages, each
+# Installs what is missing (stage setup), then runs the whole suite in seven stages, each
 # build configured by its preset of CMakePresets.json:
 #   release     the Release build (warnings are errors) with tests and benchmarks, the tests
 #               run with the GUI tests on a virtual display (build/)
@@ -10,14 +10,16 @@
 #   package     the Debian package of the Release build, unpacked and checked
 #   gltf        the glTF files of the Release build checked by Khronos' validator and
 #               imported into Blender, whose picture of the sample goes to docs/
+#   txd         the texture dictionaries of the Release build read and decoded by npm's
+#               rw-parser, their pixels compared with the pictures they were made of
 #   windows     the Windows build (build-windows/), its tests and programs run under Wine,
 #               compared with the Release build's, and its zip
 # Each stage prints its time, and the run ends with one line per stage. Build and test
 # output is kept in each build folder's build.log and ctest.log, and shown when it fails.
 # Set VORLEN_FUZZ_SECONDS to change the length of each bounded fuzz run (default 45),
-# VORLEN_GLTF=0 to leave out the glTF stage, and VORLEN_WINDOWS=0 to leave out the Windows
-# stage (its first run builds wxWidgets for Windows, which takes some minutes; later runs
-# reuse it).
+# VORLEN_GLTF=0 to leave out the glTF stage, VORLEN_TXD=0 to leave out the texture
+# dictionary stage, and VORLEN_WINDOWS=0 to leave out the Windows stage (its first run
+# builds wxWidgets for Windows, which takes some minutes; later runs reuse it).
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 source scripts/common.sh
@@ -156,7 +158,18 @@ if [ "${VORLEN_GLTF:-1}" != 0 ]; then
   end_stage "$(grep -c ': 0 errors, 0 warnings' build/gltf-check/validator.log) files valid, $(( $(grep -c ' meshes, ' build/gltf-check/blender/inspect.log) + $(grep -c ': as the .dff' build/gltf-check/blender/counts.log) )) imported"
 fi
 
-# ---- Stage 6: the Windows build, cross-built and run under Wine.
+# ---- Stage 6: the texture dictionaries, as a reader we did not write takes them.
+if [ "${VORLEN_TXD:-1}" != 0 ]; then
+  begin_stage txd "texture dictionaries read and decoded by npm's rw-parser"
+  # shellcheck disable=SC2207
+  node_packages=($(vorlen_node_packages))
+  [ ${#node_packages[@]} -eq 0 ] || vorlen_ensure_packages "${node_packages[@]}"
+  vorlen_logged build/txd.log tests/txd/check_txd.sh build build/txd-check
+  grep -vE '^-- ' build/txd.log
+  end_stage "$(sed -nE 's/^rw-parser: ([0-9]+ textures of [0-9]+ dictionaries).*/\1 as made/p' build/txd.log)"
+fi
+
+# ---- Stage 7: the Windows build, cross-built and run under Wine.
 if [ "${VORLEN_WINDOWS:-1}" != 0 ]; then
   begin_stage windows "cross-built with MinGW-w64, tested under Wine, packed as a zip"
   VORLEN_WERROR=ON scripts/windows.sh --test build

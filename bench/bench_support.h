@@ -3,6 +3,7 @@
 // of a program or of one of the benchmark's own calls.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,25 @@ inline std::string makeTempFolder(const char* prefix) {
 inline uint64_t fileSize(const std::string& path) {
     struct stat status;
     return stat(path.c_str(), &status) == 0 ? static_cast<uint64_t>(status.st_size) : 0;
+}
+
+// The floor of a program that reads a file: an open, one read of the whole file (`size`
+// bytes) into a new buffer and a close, timed, in seconds. Aborts when the file cannot be
+// read whole.
+inline double timedWholeRead(const std::string& path, uint64_t size) {
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<char[]> buffer(new char[size]);
+    const int descriptor = open(path.c_str(), O_RDONLY);
+    uint64_t got = 0;
+    for (ssize_t n = 1; descriptor >= 0 && got < size && n > 0; got += n > 0 ? n : 0) {
+        n = read(descriptor, buffer.get() + got, size - got);
+    }
+    if (descriptor < 0 || close(descriptor) != 0 || got != size) {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        std::abort();
+    }
+    benchmark::DoNotOptimize(buffer.get());
+    return seconds(std::chrono::steady_clock::now() - start);
 }
 
 // One run of a program: its wall time from the spawn to the end of the wait.

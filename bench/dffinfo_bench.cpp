@@ -38,21 +38,7 @@ class ConvertedModel {
     }
 
     // The floor: the whole file in a new buffer.
-    double timedRead() const {
-        const auto start = Clock::now();
-        std::unique_ptr<char[]> buffer(new char[size]);
-        const int descriptor = open(dff.dffPath.c_str(), O_RDONLY);
-        uint64_t got = 0;
-        for (ssize_t n = 1; descriptor >= 0 && got < size && n > 0; got += n > 0 ? n : 0) {
-            n = read(descriptor, buffer.get() + got, size - got);
-        }
-        if (descriptor < 0 || close(descriptor) != 0 || got != size) {
-            std::fprintf(stderr, "cannot read %s\n", dff.dffPath.c_str());
-            std::abort();
-        }
-        benchmark::DoNotOptimize(buffer.get());
-        return seconds(Clock::now() - start);
-    }
+    double timedRead() const { return timedWholeRead(dff.dffPath, size); }
 
     ReferenceDff dff{"vorlen-dffinfo"};
     uint64_t size = 0;

@@ -53,10 +53,15 @@ if(WIN32)
          "FreeType: the FreeType License|${freetype_licence}")
   endif()
   string(APPEND notices
+         "  - libsquish, which decodes DXT textures, under the MIT licence;\n"
+         "  - stb_image, stb_image_resize and stb_dxt, which read pictures, scale them and\n"
+         "    encode DXT textures, in the public domain or under the MIT licence;\n"
          "  - the MinGW-w64 runtime and winpthreads, and the runtime libraries of GCC\n"
          "    (libgcc, libstdc++), under the licences listed below.\n"
          "Their licence texts follow, as Debian ships them.\n")
   list(APPEND licences
+       "libsquish|/usr/share/doc/libsquish-dev/copyright"
+       "stb_image, stb_image_resize and stb_dxt|/usr/share/doc/libstb-dev/copyright"
        "MinGW-w64 runtime and winpthreads|/usr/share/doc/mingw-w64-x86-64-dev/copyright"
        "GCC runtime libraries|/usr/share/doc/gcc-mingw-w64-base/copyright")
   string(REPEAT "=" 78 rule)
@@ -109,10 +114,11 @@ or zlib-compressed) into RenderWare binary-stream model files (*.dff), one
 clump per model, for the engines, viewers and editors that read them.
 .
 The package holds the vorlen window, the command-line converter mdl2dff for
-batch work and scripts, dffinfo, which shows what a .dff file holds as text
-or JSON, dffrender, which draws .dff files as PNG pictures and contact
-sheets without a display, and dff2gltf, which writes them as glTF 2.0 files
-for Blender, game engines and browsers.")
+batch work and scripts, dffinfo, which shows what a .dff or .txd file holds
+as text or JSON, dffrender, which draws .dff files as PNG pictures and
+contact sheets without a display, dff2gltf, which writes them as glTF 2.0
+files for Blender, game engines and browsers, and dff2txd, which makes the
+texture dictionaries (.txd) of models from pictures.")
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

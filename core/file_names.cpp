@@ -73,3 +73,14 @@ RsString outputPathFor(const char* directory, const RsString& modelName, const c
     }
     return RsString::format("%s/%s", 64, directory, fileName.text());
 }
+
+RsString besideModelPath(const RsString& modelPath, const char* extension) {
+    std::string path = modelPath.text();
+    const std::string modelEnd = std::string(".") + kModelExtension;
+    if (path.size() >= modelEnd.size() &&
+        path.compare(path.size() - modelEnd.size(), modelEnd.size(), modelEnd) == 0) {
+        path.resize(path.size() - modelEnd.size());
+    }
+    path = path + "." + extension;
+    return RsString(path.c_str());
+}

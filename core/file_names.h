@@ -29,3 +29,7 @@ RsString outputFileNameFor(const RsString& modelName, const char* extension = kM
 // file name alone.
 RsString outputPathFor(const char* directory, const RsString& modelName,
                        const char* extension = kModelExtension);
+
+// The file beside a model file that holds more of it: "DIR/NAME.<extension>" for
+// "DIR/NAME.dff", and any other path with ".<extension>" added.
+RsString besideModelPath(const RsString& modelPath, const char* extension);

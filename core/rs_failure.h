@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "core/messages.h"
@@ -49,4 +50,17 @@ template <typename... Args>
         throwMessage(message, args...);
     }
     throwSystemFailure(std::strerror(error), path, message, args...);
+}
+
+// "MESSAGE (CAUSE)" of the RsFailure being handled, "MESSAGE" of any other RsString: a
+// failure as the libraries hand it on inside a warning. Call it in a block that catches an
+// RsString.
+inline std::string handledFailureText() {
+    try {
+        throw;
+    } catch (const RsFailure& failure) {
+        return std::string(failure.text()) + " (" + failure.cause().text() + ")";
+    } catch (const RsString& failure) {
+        return failure.text();
+    }
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_names.h"
 #include "core/messages.h"
 #include "core/rs_failure.h"
 #include "gltf/clump_gltf.h"
@@ -237,15 +238,7 @@ std::string uriReference(const std::string& path) {
 }
 
 RsString gltfPathFor(const RsString& modelPath, GltfLayout layout) {
-    std::string path = modelPath.text();
-    constexpr char kModelExtension[] = ".dff";
-    const size_t extension = sizeof kModelExtension - 1;
-    if (path.size() >= extension &&
-        path.compare(path.size() - extension, extension, kModelExtension) == 0) {
-        path.resize(path.size() - extension);
-    }
-    path += layout == GltfLayout::kBinary ? ".glb" : ".gltf";
-    return RsString(path.c_str());
+    return besideModelPath(modelPath, layout == GltfLayout::kBinary ? "glb" : "gltf");
 }
 
 void writeGltfFile(tinygltf::Model& model, const char* path, GltfLayout layout) {

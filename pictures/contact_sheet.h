@@ -16,7 +16,7 @@
 #include "core/element_types.h"
 #include "pictures/label_font.h"
 #include "pictures/png_writer.h"
-#include "render/rgba_image.h"
+#include "core/rgba_image.h"
 #include "stream/replacing_file_out_stream.h"
 
 // The label of clump `clump` of the file at `path`, which holds `clumps`: the file's name

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/element_types.h"
+#include "core/rgba_image.h"
 #include "pictures/system_font.h"
-#include "render/rgba_image.h"
 
 struct FT_LibraryRec_;
 struct FT_FaceRec_;

@@ -3,7 +3,7 @@
 // stays until then.
 #pragma once
 
-#include "render/rgba_image.h"
+#include "core/rgba_image.h"
 #include "stream/replacing_file_out_stream.h"
 
 // Writes the picture to `path`, replacing what is there only once the file is complete; a

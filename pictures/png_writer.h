@@ -12,7 +12,7 @@
 #include <exception>
 #include <vector>
 
-#include "render/rgba_image.h"
+#include "core/rgba_image.h"
 
 class RsOutStream;
 

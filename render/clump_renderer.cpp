@@ -20,6 +20,48 @@ constexpr RenderColour kWireColour{0.16f, 0.17f, 0.19f};
 constexpr RenderColour kBoneColour{1.0f, 0.56f, 0.10f};
 constexpr RenderColour kBoneOutlineColour{0.12f, 0.08f, 0.04f};
 
+// The pictures of a scene's textures as textures of the current OpenGL context, while one
+// picture is drawn: each with its mipmaps, filtered between them, and repeated.
+class SceneTextures {
+  public:
+    explicit SceneTextures(const std::vector<const RgbaImage*>& pictures)
+        : names(pictures.size()) {
+        if (names.empty()) {
+            return;
+        }
+        glGenTextures(static_cast<GLsizei>(names.size()), names.data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (size_t t = 0; t < pictures.size(); ++t) {
+            const RgbaImage& picture = *pictures[t];
+            glBindTexture(GL_TEXTURE_2D, names[t]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(picture.width),
+                         static_cast<GLsizei>(picture.height), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         picture.pixels.data());
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    SceneTextures(const SceneTextures&) = delete;
+    SceneTextures& operator=(const SceneTextures&) = delete;
+    ~SceneTextures() {
+        if (!names.empty()) {
+            glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
+        }
+    }
+
+    // Binds texture `index` to unit 0, or none for -1.
+    void bind(int32_t index) const {
+        glBindTexture(GL_TEXTURE_2D, index >= 0 ? names[static_cast<size_t>(index)] : 0);
+    }
+
+  private:
+    std::vector<GLuint> names;
+};
+
 }  // namespace
 
 class ClumpRenderer::Context {
@@ -45,7 +87,7 @@ class ClumpRenderer::Context {
     // Every atomic's mesh, in the mode and colour set; when `culled`, without the triangles
     // that cover no sample (sample_cull.h).
     void drawMeshes(const ClumpScene& scene, const ViewCamera& camera, const MeshBuffers& buffers,
-                    uint32_t size, bool culled);
+                    const SceneTextures* textures, uint32_t size, bool culled);
     void drawBones(const ClumpScene& scene, const ViewCamera& camera, uint32_t size);
 
     // The objects named below live in the context and go with it.
@@ -122,26 +164,40 @@ void ClumpRenderer::Context::prepareFramebuffer(uint32_t size) {
 }
 
 void ClumpRenderer::Context::drawMeshes(const ClumpScene& scene, const ViewCamera& camera,
-                                        const MeshBuffers& buffers, uint32_t size, bool culled) {
+                                        const MeshBuffers& buffers, const SceneTextures* textures,
+                                        uint32_t size, bool culled) {
     for (const SceneAtomic& atomic : scene.atomics) {
         const SceneMesh& mesh = scene.meshes[atomic.mesh];
         program->setEyeFromModel(camera.eyeFrom(atomic.world));
         buffers.bind(atomic.mesh, mesh);
-        const std::vector<uint32_t>* indices = &mesh.indices;
-        if (culled && cull) {
+        // Without the sample positions (a driver that does not give them), nothing is culled.
+        const bool culling = culled && cull;
+        if (culling) {
             const Transform toWindow = camera.windowFrom(atomic.world, size);
             window.clear();
             for (const Vertex& position : mesh.positions) {
                 const Vector3 w = toWindow.apply(Vector3::of(position));
                 window.push_back({w.x, w.y});
             }
-            kept.clear();
-            cull->keep(mesh.indices, window, kept);
-            indices = &kept;
         }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices->size()), GL_UNSIGNED_INT,
-                       indices->data());
+        for (const SceneBatch& batch : mesh.batches) {
+            const bool textured = textures != nullptr && batch.texture >= 0;
+            if (textures != nullptr) {
+                textures->bind(batch.texture);
+            }
+            program->setTextured(textured);
+            const uint32_t* indices = mesh.indices.data() + batch.first;
+            size_t count = batch.count;
+            if (culling) {
+                kept.clear();
+                cull->keep(indices, count, window, kept);
+                indices = kept.data();
+                count = kept.size();
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, indices);
+        }
     }
+    program->setTextured(false);
 }
 
 void ClumpRenderer::Context::drawBones(const ClumpScene& scene, const ViewCamera& camera,
@@ -166,6 +222,7 @@ void ClumpRenderer::Context::drawBones(const ClumpScene& scene, const ViewCamera
     program->setEyeFromModel(Transform{});
     glDisableVertexAttribArray(kNormal);
     glDisableVertexAttribArray(kColour);
+    glDisableVertexAttribArray(kTexCoord);
     glEnableVertexAttribArray(kPosition);
     glDisable(GL_DEPTH_TEST);
 
@@ -229,13 +286,14 @@ void ClumpRenderer::Context::drawScene(const ClumpScene& scene, const RenderOpti
 
     {
         const MeshBuffers buffers(scene.meshes);
+        const SceneTextures textures(scene.textures);
         // The surfaces step back a little, so that their edges are drawn in front of them.
         if (options.wire) {
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(1.0f, 1.0f);
         }
         program->setMode(kLit);
-        drawMeshes(scene, camera, buffers, size, true);
+        drawMeshes(scene, camera, buffers, &textures, size, true);
         glDisable(GL_POLYGON_OFFSET_FILL);
         if (options.wire) {
             glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
@@ -245,7 +303,7 @@ void ClumpRenderer::Context::drawScene(const ClumpScene& scene, const RenderOpti
             program->setColour(kWireColour);
             // Not culled: a triangle too small to cover any sample still has edges, and they
             // show.
-            drawMeshes(scene, camera, buffers, size, false);
+            drawMeshes(scene, camera, buffers, nullptr, size, false);
             glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         }
     }
@@ -300,6 +358,6 @@ RgbaImage ClumpRenderer::render(const RwClumpSection& clump, const RenderOptions
         throwMessage(msg::kPictureSizeOutOfRange, static_cast<unsigned>(options.size),
                      static_cast<unsigned>(kMinSize), static_cast<unsigned>(kMaxSize));
     }
-    const ClumpScene scene(clump, options.bones, options.zUp);
+    const ClumpScene scene(clump, options.bones, options.zUp, options.textures);
     return context->draw(scene, options);
 }

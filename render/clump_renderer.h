@@ -8,7 +8,9 @@
 // one light at the camera, from their vertex normals where the geometry has them and from
 // each triangle's own plane otherwise, lit from whichever side faces the camera; their colour
 // is the material's (material_colour.h) times the prelit colour of the vertex where there is
-// one. Each picture is drawn with 4 samples per pixel where the OpenGL has them.
+// one, and times its texture's picture where the options give pictures: filtered between
+// its mipmaps, repeated as RenderWare's wrapping repeats it, its clear parts left out. Each
+// picture is drawn with 4 samples per pixel where the OpenGL has them.
 //
 // The renderer keeps its context between pictures, so a sheet of many pictures pays for the
 // context and the shaders once. It is used from one thread at a time.
@@ -18,9 +20,10 @@
 #include <memory>
 
 #include "core/element_types.h"
-#include "render/rgba_image.h"
+#include "core/rgba_image.h"
 #include "render/view_camera.h"
 
+class RenderTextures;
 class RwClumpSection;
 
 struct RenderOptions {
@@ -38,6 +41,9 @@ struct RenderOptions {
     // The clump is stored +Z up: it is turned upright (+Y up) before the camera sees it, as
     // dff2gltf --z-up turns it.
     bool zUp = false;
+    // The pictures of the textures, for materials drawn with them (clump_scene.h); null for
+    // none.
+    const RenderTextures* textures = nullptr;
 };
 
 class ClumpRenderer {

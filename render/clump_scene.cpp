@@ -6,6 +6,7 @@
 #include "core/material_split.h"
 #include "core/messages.h"
 #include "render/frame_hierarchy.h"
+#include "render/render_textures.h"
 #include "rw/clump_section.h"
 
 namespace {
@@ -24,11 +25,15 @@ struct VertexUse {
 // one for each.)
 class MeshBuilder {
   public:
-    MeshBuilder(const RwGeometrySection& source, std::vector<VertexUse>& table)
+    // `textures` are the pictures of the scene so far, to which those this geometry draws
+    // with are added.
+    MeshBuilder(const RwGeometrySection& source, std::vector<VertexUse>& table,
+                const RenderTextures* pictures, std::vector<const RgbaImage*>& textures)
         : geometry(source),
           vertexCount(source.positions.getCount()),
           hasNormals(source.normals.getCount() == vertexCount),
           prelit(source.prelitColours.getCount() == vertexCount),
+          hasTexCoords(source.uvMap1.getCount() == vertexCount),
           slots(source.materialList.slotMaterials()),
           uses(table) {
         if (uses.size() < vertexCount) {
@@ -36,9 +41,30 @@ class MeshBuilder {
         }
         const RwMaterialListSection& materials = geometry.materialList;
         for (uint32_t m = 0; m < materials.getCount(); ++m) {
-            colours.push_back(materialColour(&materials.at(m)));
+            const RwMaterialSection& material = materials.at(m);
+            const RgbaImage* picture = nullptr;
+            if (pictures != nullptr && hasTexCoords && material.texture.isPresent()) {
+                const DataContainer<char>& name = material.texture->name;
+                picture = pictures->find(std::string(
+                    name.getData(),
+                    std::find(name.getData(), name.getData() + name.getCount(), '\0')));
+            }
+            if (picture == nullptr) {
+                colours.push_back(materialColour(&material));
+                textureOfMaterial.push_back(-1);
+                continue;
+            }
+            const ColorRGBA& own = material.colour;
+            colours.push_back({own.red / 255.0f, own.green / 255.0f, own.blue / 255.0f});
+            const auto known = std::find(textures.begin(), textures.end(), picture);
+            textureOfMaterial.push_back(static_cast<int32_t>(known - textures.begin()));
+            if (known == textures.end()) {
+                textures.push_back(picture);
+            }
+            textured = true;
         }
         colours.push_back(kNoMaterialColour);
+        textureOfMaterial.push_back(-1);
     }
 
     SceneMesh build() {
@@ -53,6 +79,14 @@ class MeshBuilder {
                 const MeshFace& face = geometry.triangles.at(t);
                 add(face.material, face.first, face.second, face.third);
             }
+        }
+        // The triangles of each texture together, in the order the textures come, so that
+        // each is drawn in one go.
+        for (Batch& batch : batches) {
+            mesh.batches.push_back({static_cast<uint32_t>(mesh.indices.size()),
+                                    static_cast<uint32_t>(batch.indices.size()), batch.texture});
+            mesh.indices.insert(mesh.indices.end(), batch.indices.begin(), batch.indices.end());
+            batch.indices = std::vector<uint32_t>();
         }
         const bool finiteNormals =
             std::all_of(mesh.normals.begin(), mesh.normals.end(),
@@ -83,8 +117,9 @@ class MeshBuilder {
         if (sound(a) && sound(b) && sound(c)) {
             const uint32_t material =
                 slot < slots.size() ? slots[slot] : static_cast<uint32_t>(colours.size() - 1);
-            mesh.indices.insert(mesh.indices.end(),
-                                {copyOf(a, material), copyOf(b, material), copyOf(c, material)});
+            std::vector<uint32_t>& indices = batchOf(textureOfMaterial[material]);
+            indices.insert(indices.end(),
+                           {copyOf(a, material), copyOf(b, material), copyOf(c, material)});
         }
     }
 
@@ -105,16 +140,39 @@ class MeshBuilder {
         };
         mesh.colours.push_back({channel(colour.red, light.red), channel(colour.green, light.green),
                                 channel(colour.blue, light.blue), 0xFF});
+        if (textured) {
+            mesh.texCoords.push_back(geometry.uvMap1.getData()[source]);
+        }
         mesh.sources.push_back(source);
         return use.index;
     }
+
+    // The indices of the triangles drawn with `texture`.
+    std::vector<uint32_t>& batchOf(int32_t texture) {
+        for (Batch& batch : batches) {
+            if (batch.texture == texture) {
+                return batch.indices;
+            }
+        }
+        batches.push_back({texture, {}});
+        return batches.back().indices;
+    }
+
+    struct Batch {
+        int32_t texture;
+        std::vector<uint32_t> indices;
+    };
 
     const RwGeometrySection& geometry;
     const uint32_t vertexCount;
     const bool hasNormals;
     const bool prelit;
+    const bool hasTexCoords;
+    bool textured = false;  // some material is drawn with a picture
     const std::vector<uint32_t> slots;  // the material of each slot
     std::vector<RenderColour> colours;  // of each material, then of none
+    std::vector<int32_t> textureOfMaterial;  // the same, -1 for none
+    std::vector<Batch> batches;
     std::vector<VertexUse>& uses;       // per vertex of the geometry
     SceneMesh mesh;
 };
@@ -145,7 +203,8 @@ bool fitSphere(const EachPoint& eachPoint, BoundingSphere& sphere) {
 
 }  // namespace
 
-ClumpScene::ClumpScene(const RwClumpSection& clump, bool withBones, bool zUp) {
+ClumpScene::ClumpScene(const RwClumpSection& clump, bool withBones, bool zUp,
+                       const RenderTextures* pictures) {
     const FrameHierarchy frames(clump.frameList);
     // The images of x, y and z: a turn of -90 degrees about x.
     const Transform upright =
@@ -168,7 +227,9 @@ ClumpScene::ClumpScene(const RwClumpSection& clump, bool withBones, bool zUp) {
         }
         if (meshOfGeometry[geometryIndex] < 0) {
             meshOfGeometry[geometryIndex] = static_cast<int64_t>(meshes.size());
-            meshes.push_back(MeshBuilder(clump.geometryList.at(geometryIndex), uses).build());
+            meshes.push_back(
+                MeshBuilder(clump.geometryList.at(geometryIndex), uses, pictures, textures)
+                    .build());
         }
         const auto mesh = static_cast<uint32_t>(meshOfGeometry[geometryIndex]);
         elements += meshes[mesh].positions.size() + meshes[mesh].indices.size() / 3;

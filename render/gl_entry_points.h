@@ -51,6 +51,7 @@
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)         \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)         \
     X(PFNGLGENBUFFERSPROC, glGenBuffers)                                   \
+    X(PFNGLGENERATEMIPMAPPROC, glGenerateMipmap)                           \
     X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                         \
     X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)                       \
     X(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)                     \
@@ -67,6 +68,7 @@
     X(PFNGLUNIFORMMATRIX3FVPROC, glUniformMatrix3fv)                       \
     X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)                       \
     X(PFNGLUSEPROGRAMPROC, glUseProgram)                                   \
+    X(PFNGLVERTEXATTRIB2FPROC, glVertexAttrib2f)                           \
     X(PFNGLVERTEXATTRIB3FPROC, glVertexAttrib3f)                           \
     X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)
 

@@ -2,9 +2,10 @@
 // while one picture is drawn. A mesh is drawn once for each of its atomics, and arrays in the
 // program's own memory would be copied each time.
 //
-//   buffer 3m      positions of mesh m  (3 floats each)
-//   buffer 3m + 1  its normals          (3 floats each; empty when the mesh has none)
-//   buffer 3m + 2  its colours          (4 bytes each)
+//   buffer 4m      positions of mesh m   (3 floats each)
+//   buffer 4m + 1  its normals           (3 floats each; empty when the mesh has none)
+//   buffer 4m + 2  its colours           (4 bytes each)
+//   buffer 4m + 3  its texture coordinates (2 floats each; empty when it has no texture)
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,8 @@ class MeshBuffers {
 
     // Points the attributes of PictureProgram at the arrays of `mesh`, which is `scene`.
     // Without normals, the attribute reads a normal of length 0, which the shader takes for
-    // "use the triangle's plane".
+    // "use the triangle's plane"; without texture coordinates, (0, 0), which no batch without
+    // a texture looks at.
     void bind(uint32_t mesh, const SceneMesh& scene) const;
 
   private:

@@ -11,26 +11,34 @@ uniform mat3 eyeNormalFromModel;
 attribute vec3 position;
 attribute vec3 normal;
 attribute vec4 colour;
+attribute vec2 texCoord;
 varying vec3 eyePosition;
 varying vec3 eyeNormal;
 varying vec3 vertexColour;
+varying vec2 pictureCoord;
 void main() {
     vec4 eye = eyeFromModel * vec4(position, 1.0);
     eyePosition = eye.xyz;
     eyeNormal = eyeNormalFromModel * normal;
     vertexColour = colour.rgb;
+    pictureCoord = texCoord;
     gl_Position = clipFromEye * eye;
 }
 )";
 
 // The modes are those of Mode. A normal of length 0 (the geometry has none) gives way to the
-// triangle's own plane, from the change of the eye position across the pixels.
+// triangle's own plane, from the change of the eye position across the pixels. Texture
+// coordinates are RenderWare's: (0, 0) is the first pixel of the picture's top row, which is
+// the first row the picture is given to OpenGL in.
 const char kFragmentShader[] = R"(#version 120
 uniform vec3 baseColour;
 uniform int mode;
+uniform bool textured;
+uniform sampler2D picture;
 varying vec3 eyePosition;
 varying vec3 eyeNormal;
 varying vec3 vertexColour;
+varying vec2 pictureCoord;
 const float ambient = 0.35;
 void main() {
     if (mode == 2) {
@@ -49,7 +57,15 @@ void main() {
     }
     float size = length(n);
     float facing = size > 0.0 ? abs(n.z) / size : 1.0;
-    gl_FragColor = vec4(vertexColour * (ambient + (1.0 - ambient) * facing), 1.0);
+    vec3 surface = vertexColour;
+    if (textured) {
+        vec4 texel = texture2D(picture, pictureCoord);
+        if (texel.a < 0.5) {
+            discard;
+        }
+        surface *= texel.rgb;
+    }
+    gl_FragColor = vec4(surface * (ambient + (1.0 - ambient) * facing), 1.0);
 }
 )";
 
@@ -111,6 +127,7 @@ GLuint linkedProgram() {
     glBindAttribLocation(program, kPosition, "position");
     glBindAttribLocation(program, kNormal, "normal");
     glBindAttribLocation(program, kColour, "colour");
+    glBindAttribLocation(program, kTexCoord, "texCoord");
     glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
@@ -126,7 +143,12 @@ PictureProgram::PictureProgram()
       clipFromEye(glGetUniformLocation(program, "clipFromEye")),
       eyeNormalFromModel(glGetUniformLocation(program, "eyeNormalFromModel")),
       baseColour(glGetUniformLocation(program, "baseColour")),
-      mode(glGetUniformLocation(program, "mode")) {}
+      mode(glGetUniformLocation(program, "mode")),
+      textured(glGetUniformLocation(program, "textured")) {
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "picture"), 0);
+    glUseProgram(0);
+}
 
 void PictureProgram::use() const {
     glUseProgram(program);
@@ -138,6 +160,10 @@ void PictureProgram::setMode(Mode drawn) const {
 
 void PictureProgram::setColour(const RenderColour& colour) const {
     glUniform3f(baseColour, colour.red, colour.green, colour.blue);
+}
+
+void PictureProgram::setTextured(bool on) const {
+    glUniform1i(textured, on ? 1 : 0);
 }
 
 void PictureProgram::setEyeFromModel(const Transform& eye) const {

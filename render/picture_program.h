@@ -5,15 +5,18 @@
 //   position   kPosition  3 floats, model space       -
 //   normal     kNormal    3 floats, model space       (0, 0, 0): the triangle's own plane
 //   colour     kColour    4 unsigned bytes, 0 to 1    -
+//   texCoord   kTexCoord  2 floats                    (0, 0)
 //
 //   uniform             what it holds
 //   eyeFromModel        the placement of what is drawn in eye space (view_camera.h)
 //   eyeNormalFromModel  the same for its normals
 //   clipFromEye         the camera's projection
 //   mode, baseColour    what is drawn (Mode), and in which colour when not kLit
+//   textured, picture   whether surfaces take the picture of texture unit 0 too
 //
 // Surfaces are lit by one light at the camera, from either side: files wind their triangles
-// either way.
+// either way. A textured surface is its colour times its picture's, and its picture's clear
+// parts (alpha below a half) are not drawn, as engines test the alpha of cut-outs.
 #pragma once
 
 #include "render/gl_entry_points.h"
@@ -21,7 +24,7 @@
 #include "render/transform.h"
 
 // Attribute locations, bound before linking.
-enum Attribute : GLuint { kPosition = 0, kNormal = 1, kColour = 2 };
+enum Attribute : GLuint { kPosition = 0, kNormal = 1, kColour = 2, kTexCoord = 3 };
 
 // kLit: surfaces in their vertices' colours, lit; kPlain: lines, all in the base colour;
 // kDots: round points in the base colour.
@@ -38,6 +41,8 @@ class PictureProgram {
     void use() const;
     void setMode(Mode mode) const;
     void setColour(const RenderColour& colour) const;
+    // Whether the surfaces drawn next take the picture bound to texture unit 0.
+    void setTextured(bool textured) const;
     // Where what is drawn next lies in eye space, its normals with it.
     void setEyeFromModel(const Transform& eye) const;
     // Column-major, as OpenGL takes matrices (ViewCamera::clipFromEye).
@@ -50,4 +55,5 @@ class PictureProgram {
     GLint eyeNormalFromModel = -1;
     GLint baseColour = -1;
     GLint mode = -1;
+    GLint textured = -1;
 };

@@ -41,7 +41,13 @@ bool SampleCull::mayCover(double minX, double minY, double maxX, double maxY) co
 void SampleCull::keep(const std::vector<uint32_t>& indices,
                       const std::vector<std::array<double, 2>>& window,
                       std::vector<uint32_t>& kept) const {
-    for (size_t t = 0; t + 3 <= indices.size(); t += 3) {
+    keep(indices.data(), indices.size(), window, kept);
+}
+
+void SampleCull::keep(const uint32_t* indices, size_t count,
+                      const std::vector<std::array<double, 2>>& window,
+                      std::vector<uint32_t>& kept) const {
+    for (size_t t = 0; t + 3 <= count; t += 3) {
         const auto& a = window[indices[t]];
         const auto& b = window[indices[t + 1]];
         const auto& c = window[indices[t + 2]];

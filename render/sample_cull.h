@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,9 @@ class SampleCull {
     // Appends to `kept` the triangles of `indices` (three per triangle, into `window`, the
     // window coordinates of the vertices) that may cover a sample.
     void keep(const std::vector<uint32_t>& indices,
+              const std::vector<std::array<double, 2>>& window, std::vector<uint32_t>& kept) const;
+    // The same of the `count` indices at `indices`.
+    void keep(const uint32_t* indices, size_t count,
               const std::vector<std::array<double, 2>>& window, std::vector<uint32_t>& kept) const;
 
   private:

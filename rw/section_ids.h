@@ -3,8 +3,8 @@
 // files, whether its content is a sequence of sections, and whether it is a plug-in, found
 // in extensions.
 //
-// Cameras and texture dictionaries are never written: clumps may hold cameras, which the
-// readers skip, and texture dictionaries are the files that sit beside models.
+// Cameras are never written: clumps may hold cameras, which the readers skip. Texture
+// dictionaries and their texture natives are the .txd files that sit beside models (txd/).
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,7 @@ inline constexpr uint32_t kRwGeometryId = 15;
 inline constexpr uint32_t kRwClumpId = 16;
 inline constexpr uint32_t kRwLightId = 18;
 inline constexpr uint32_t kRwAtomicId = 20;
+inline constexpr uint32_t kRwTextureNativeId = 21;
 inline constexpr uint32_t kRwTextureDictionaryId = 22;
 inline constexpr uint32_t kRwGeometryListId = 26;
 inline constexpr uint32_t kRwRightToRenderId = 0x1F;
@@ -60,6 +61,7 @@ inline constexpr RwSectionKind kRwSectionKinds[] = {
     {kRwClumpId, "clump", "Clump", true, false},
     {kRwLightId, "light", "Light", true, false},
     {kRwAtomicId, "atomic", "Atomic", true, false},
+    {kRwTextureNativeId, "texture native", "Texture Native", true, false},
     {kRwTextureDictionaryId, "texture dictionary", "Texture Dictionary", true, false},
     {kRwGeometryListId, "geometry list", "Geometry List", true, false},
     {kRwRightToRenderId, "right to render", "Right To Render", false, true},

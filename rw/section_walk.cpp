@@ -66,6 +66,14 @@ class SectionWalk {
                 entry.hasText = true;
                 entry.text = textAt(contentBegin, contentEnd);
             }
+            // A texture native's name, in its Struct behind the platform and the modes.
+            constexpr uint32_t kNativeNameAt = sizeof(RwSectionHeader) + 8;
+            if (header.id == kRwTextureNativeId &&
+                contentEnd - contentBegin >= kNativeNameAt + 32) {
+                entry.hasText = true;
+                entry.text =
+                    textAt(contentBegin + kNativeNameAt, contentBegin + kNativeNameAt + 32);
+            }
             if (header.id == kRwStringId && header.size == 0) {
                 warning(said(checkmsg::kEmptyString, position));
             }

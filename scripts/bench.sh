@@ -44,6 +44,7 @@ run section_read_bench
 run hostile_bench
 run render_bench
 run gltf_bench
+run txd_bench
 
 python3 - "$results" <<'PYTHON'
 import json, os, sys
@@ -103,6 +104,11 @@ row("dff2gltf 1 M vertices / (reading + writing the .glb)",
 row("dff2gltf peak / .glb", counter("gltf_bench", "BM_GltfOfReferenceModel", "peak_per_glb"), 2.2)
 row("our .glb framing / tinygltf's (time)", counter("gltf_bench", "BM_GlbFraming/1", "vs_tinygltf"), 0)
 row("tinygltf's .glb framing peak / .glb", counter("gltf_bench", "BM_GlbFraming/0", "peak_per_glb"), 0)
+row("dictionaries of 200 pictures / encoder", counter("txd_bench", "BM_BuildDictionaries", "vs_floor"), 1.3)
+row("dictionaries peak / (2 x picture and mipmaps + 16 MB)",
+    counter("txd_bench", "BM_BuildDictionaries", "peak_vs_goal"), 1.0)
+row("DXT PSNR behind libsquish's cluster fit (dB)", counter("txd_bench", "BM_DxtQuality", "behind_squish_dB"), 0.5)
+row("dffinfo of a 50 MB .txd / reading it", counter("txd_bench", "BM_DffinfoTxd", "vs_floor"), 1.0)
 
 width = max(len(r[0]) for r in rows)
 print("%-*s  %8s  %8s" % (width, "measure", "ratio", "goal"))

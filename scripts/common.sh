@@ -2,11 +2,12 @@
 # Sourced, not executed.
 
 # Debian packages the programs need to build and run: the glTF writer is tinygltf's header;
-# dffrender draws with Mesa's off-screen OpenGL, writes PNG files with libpng and the labels
-# of its sheets with FreeType and fontconfig.
+# the texture dictionaries read pictures, scale them and encode DXT with the stb headers and
+# decode DXT with libsquish; dffrender draws with Mesa's off-screen OpenGL, writes PNG files
+# with libpng and the labels of its sheets with FreeType and fontconfig.
 VORLEN_BUILD_PACKAGES=(g++ cmake make pkg-config libwxgtk3.2-dev nlohmann-json3-dev
-                       libtinygltf-dev libosmesa6-dev libpng-dev libfreetype-dev
-                       libfontconfig-dev)
+                       libtinygltf-dev libstb-dev libsquish-dev libosmesa6-dev libpng-dev
+                       libfreetype-dev libfontconfig-dev)
 # Extra packages for the test suite: GoogleTest, Google Benchmark and zlib (the reference
 # the decoder is checked against); OpenSSL, whose SHA-256 pins whole converted files; a
 # virtual display for the GUI tests; clang and libFuzzer for the fuzz targets; the tools
@@ -20,23 +21,49 @@ VORLEN_TEST_PACKAGES=(zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libs
 # The glTF stage: Blender, whose glTF importer needs NumPy, and Node for Khronos' validator,
 # which npm installs into the test cache. Node and npm are Debian's nodejs and npm unless the
 # machine has its own (another nodejs package that brings npm with it): see
-# vorlen_gltf_packages.
+# vorlen_node_packages. The texture dictionary stage needs Node alone, for npm's rw-parser.
 VORLEN_GLTF_PACKAGES=(blender python3-numpy)
 
-# The packages of the glTF stage that this machine lacks a command of.
-vorlen_gltf_packages() {
-  local packages=("${VORLEN_GLTF_PACKAGES[@]}")
+# Node and npm, unless this machine has a command of each.
+vorlen_node_packages() {
+  local packages=()
   command -v node >/dev/null 2>&1 || packages+=(nodejs)
   command -v npm >/dev/null 2>&1 || packages+=(npm)
   echo "${packages[@]}"
 }
+
+# The packages of the glTF stage that this machine lacks.
+vorlen_gltf_packages() {
+  echo "${VORLEN_GLTF_PACKAGES[@]}" "$(vorlen_node_packages)"
+}
+
+# vorlen_npm_package NAME VERSION FILE: the folder that npm's package NAME@VERSION is
+# installed in, once per version, in the cache the stages keep their tools in
+# (${XDG_CACHE_HOME:-~/.cache}/vorlen/NAME-VERSION): installed when FILE (below its
+# node_modules/NAME) is not there yet, whole or not at all, npm's log shown when it fails.
+vorlen_npm_package() {
+  local name=$1 version=$2 file=$3
+  local cache=${XDG_CACHE_HOME:-$HOME/.cache}/vorlen
+  local folder=$cache/$name-$version
+  if [ ! -f "$folder/node_modules/$name/$file" ]; then
+    echo "-- installing $name $version into $folder (once)" >&2
+    rm -rf "$folder.part"
+    mkdir -p "$folder.part"
+    npm install --prefix "$folder.part" --no-audit --no-fund --loglevel=error \
+      "$name@$version" >"$cache/$name.log" 2>&1 || { cat "$cache/$name.log" >&2; return 1; }
+    rm -rf "$folder"
+    mv "$folder.part" "$folder"
+  fi
+  echo "$folder"
+}
 # The Windows build: the MinGW-w64 cross compiler with windres, zlib for the pictures and the
-# tests, GoogleTest's sources, dpkg-source to unpack Debian's sources of wxWidgets, libpng and
-# FreeType, Wine to run what was built and a virtual display for its window and its OpenGL,
+# tests, GoogleTest's sources, the headers (and libsquish's licence) that the cross build
+# copies, dpkg-source to unpack Debian's sources of wxWidgets, libpng, FreeType and
+# libsquish, Wine to run what was built and a virtual display for its window and its OpenGL,
 # which Wine draws with the machine's Mesa.
 VORLEN_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
                          libz-mingw-w64-dev googletest nlohmann-json3-dev libtinygltf-dev
-                         dpkg-dev wine64
+                         libstb-dev libsquish-dev dpkg-dev wine64
                          xvfb xauth x11-utils libgl1-mesa-dri python3)
 
 vorlen_jobs() {

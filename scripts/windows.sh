@@ -8,8 +8,8 @@
 #
 #   scripts/windows.sh [--test [LINUX_BUILD]]
 #
-# wxWidgets, libpng and FreeType for Windows are built once from Debian's own source packages
-# and kept, with a GoogleTest built from Debian's googletest sources, in
+# wxWidgets, libpng, FreeType and libsquish for Windows are built once from Debian's own
+# source packages and kept, with a GoogleTest built from Debian's googletest sources, in
 # ${XDG_CACHE_HOME:-~/.cache}/vorlen; later runs reuse them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -192,6 +192,18 @@ ensure_tinygltf() {
   mv "$prefix.part" "$prefix"
 }
 
+# The stb headers too: the texture dictionaries compile the libraries they use of them.
+ensure_stb() {
+  local prefix=$1
+  [ -f "$prefix/include/stb/stb_image.h" ] && return 0
+  rm -rf "$prefix.part"
+  mkdir -p "$prefix.part/include/stb"
+  cp /usr/include/stb/stb_image.h /usr/include/stb/stb_image_resize.h \
+    /usr/include/stb/stb_dxt.h /usr/include/stb/stb_image_write.h "$prefix.part/include/stb/"
+  rm -rf "$prefix"
+  mv "$prefix.part" "$prefix"
+}
+
 wx_version=$(vorlen_package_version libwxgtk3.2-dev)
 wx_prefix=$cache/wx-${wx_version:-3.2}-msw
 gtest_version=$(vorlen_package_version googletest)
@@ -204,6 +216,15 @@ ensure_json "$json_prefix"
 tinygltf_version=$(vorlen_package_version libtinygltf-dev)
 tinygltf_prefix=$cache/tinygltf-${tinygltf_version:-2}
 ensure_tinygltf "$tinygltf_prefix"
+stb_version=$(vorlen_package_version libstb-dev)
+stb_prefix=$cache/stb-${stb_version:-0}
+ensure_stb "$stb_prefix"
+# libsquish, which decodes DXT textures: static and without OpenMP (a program that decodes a
+# texture at a time has no use for the threads).
+squish_version=$(dpkg-query -W -f='${Version}' libsquish-dev 2>/dev/null || true)
+squish_prefix=$cache/libsquish-${squish_version:-1}-mingw
+ensure_cmake_library "$squish_prefix" libsquish LICENSE.txt \
+  -DBUILD_SHARED_LIBS=OFF -DBUILD_SQUISH_WITH_OPENMP=OFF
 
 # What the pictures need: libpng and FreeType (for the labels of the sheets), both over
 # MinGW's zlib (FreeType's own copy would clash with it), FreeType without the libraries it
@@ -223,7 +244,7 @@ ensure_cmake_library "$freetype_prefix" freetype docs/FTL.TXT \
 tests=OFF
 [ "$run_tests" = 1 ] && tests=ON
 vorlen_configure "$build" windows \
-  -DVORLEN_WINDOWS_DEPS="$wx_prefix;$gtest_prefix;$json_prefix;$tinygltf_prefix;$png_prefix;$freetype_prefix" \
+  -DVORLEN_WINDOWS_DEPS="$wx_prefix;$gtest_prefix;$json_prefix;$tinygltf_prefix;$png_prefix;$freetype_prefix;$stb_prefix;$squish_prefix" \
   -DwxWidgets_CONFIG_EXECUTABLE="$wx_prefix/bin/wx-config" \
   -DVORLEN_WERROR=${VORLEN_WERROR:-OFF} -DVORLEN_TESTS=$tests
 vorlen_build "$build" "vorlen for Windows"
@@ -253,7 +274,7 @@ start_display() {
 if [ "$run_tests" = 1 ]; then
   vorlen_configure "$linux" release
   vorlen_build "$linux" "the Linux programs to compare with" mdl2dff dffinfo dff2gltf \
-    dffrender write_fixture_models make_sample compare_pictures vorlen_preview_module
+    dff2txd dffrender write_fixture_models make_sample compare_pictures vorlen_preview_module
   display_pid=""
   said=$(mktemp)
   trap '[ -z "$display_pid" ] || { kill "$display_pid"; wait "$display_pid"; } 2>/dev/null

@@ -2,7 +2,6 @@
 // shows here, in the row of the model it touched. A row's hash is changed on purpose only,
 // for one of the reasons beside it: the failing test prints the new one.
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <cstdio>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include "rw/section_ids.h"
 #include "tests/convert/model_conversion.h"
 #include "tests/rw/section_bytes.h"
+#include "tests/support/sha256.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -22,21 +22,6 @@ using fixture::Bone;
 using fixture::Model;
 using fixture::node;
 namespace format = fixture::format;
-
-std::string sha256(const Bytes& bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
-        return "(no SHA-256)";
-    }
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        char pair[3];
-        std::snprintf(pair, sizeof pair, "%02x", digest[i]);
-        hex += pair;
-    }
-    return hex;
-}
 
 // samples/figure.mdl as users convert it: the file on disk, through the run.
 Bytes sampleFigure() {

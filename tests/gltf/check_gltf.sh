@@ -28,19 +28,8 @@ bin=$build/bin
 here=$root/tests/gltf
 
 # The validator, once per version, into the cache the other stages keep their tools in.
-validator_version=2.0.0-dev.3.10
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/vorlen
-validator=$cache/gltf-validator-$validator_version
-if [ ! -f "$validator/node_modules/gltf-validator/index.js" ]; then
-  echo "-- installing gltf-validator $validator_version into $validator (once)"
-  rm -rf "$validator.part"
-  mkdir -p "$validator.part"
-  npm install --prefix "$validator.part" --no-audit --no-fund --loglevel=error \
-    "gltf-validator@$validator_version" >"$cache/gltf-validator.log" 2>&1 ||
-    { cat "$cache/gltf-validator.log" >&2; exit 1; }
-  rm -rf "$validator"
-  mv "$validator.part" "$validator"
-fi
+source "$root/scripts/common.sh"
+validator=$(vorlen_npm_package gltf-validator 2.0.0-dev.3.10 index.js)
 
 rm -rf "$work"
 mkdir -p "$work/inputs" "$work/glb" "$work/sample" "$work/separate" "$work/textures" \

@@ -3,7 +3,7 @@
 # sideways, and that only the window includes the toolkit:
 #
 #   core ← stream ← mdl, rw ← convert
-#                       rw ← render, gltf ← pictures ← tools, app
+#                       rw ← txd ← render, gltf ← pictures ← tools, app
 #
 # A folder may include itself and what it builds on. Each program under tools/ may include
 # tools/common/ and its own folder, not another program's. No product source includes
@@ -19,12 +19,13 @@ declare -A builds_on=(
   [stream]="core stream"
   [mdl]="core stream mdl"
   [rw]="core stream rw"
+  [txd]="core stream rw txd"
   [convert]="core stream mdl rw convert"
-  [render]="core stream rw render"
-  [gltf]="core stream rw gltf"
-  [pictures]="core stream rw render gltf pictures"
-  [tools]="core stream mdl rw convert render gltf pictures tools"
-  [app]="core stream mdl rw convert render gltf pictures app"
+  [render]="core stream rw txd render"
+  [gltf]="core stream rw txd gltf"
+  [pictures]="core stream rw txd render gltf pictures"
+  [tools]="core stream mdl rw txd convert render gltf pictures tools"
+  [app]="core stream mdl rw txd convert render gltf pictures app"
 )
 
 problems=0
@@ -63,7 +64,7 @@ while IFS= read -r -d '' file; do
       problems=$((problems + 1))
     fi
   done <"$file"
-done < <(find core stream mdl rw convert render gltf pictures tools app \
+done < <(find core stream mdl rw txd convert render gltf pictures tools app \
            \( -name '*.h' -o -name '*.cpp' \) -print0 2>/dev/null | sort -z)
 
 if [ "$problems" -gt 0 ]; then

@@ -23,6 +23,7 @@ fail() {
 # ---- Contents: exactly these files (directories aside).
 dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' | sort >"$tmp/contents"
 expected="usr/bin/dff2gltf
+usr/bin/dff2txd
 usr/bin/dffinfo
 usr/bin/dffrender
 usr/bin/mdl2dff
@@ -39,6 +40,7 @@ done
 expected+="
 usr/share/icons/hicolor/scalable/apps/vorlen.svg
 usr/share/man/man1/dff2gltf.1.gz
+usr/share/man/man1/dff2txd.1.gz
 usr/share/man/man1/dffinfo.1.gz
 usr/share/man/man1/dffrender.1.gz
 usr/share/man/man1/mdl2dff.1.gz
@@ -59,14 +61,14 @@ field() { dpkg-deb --field "$deb" "$1"; }
 # Found by dpkg-shlibdeps: the libraries the programs link, with their least versions.
 depends=$(field Depends)
 for library in libc6 libstdc++6 libwxgtk3.2-1 libwxbase3.2-1 libosmesa6 libpng16-16 libfreetype6 \
-               libfontconfig1; do
+               libfontconfig1 libsquish0; do
   [[ ", $depends" == *", $library (>= "* ]] || fail "Depends lacks $library: $depends"
 done
 
 # ---- The unpacked programs work on their own.
 root=$tmp/root
 dpkg -x "$deb" "$root"
-for program in mdl2dff dffinfo dffrender dff2gltf vorlen; do
+for program in mdl2dff dffinfo dffrender dff2gltf dff2txd vorlen; do
   if readelf -d "$root/usr/bin/$program" | grep -qE 'RPATH|RUNPATH'; then
     fail "$program keeps a search path into the build: $(readelf -d "$root/usr/bin/$program" | grep -E 'RPATH|RUNPATH')"
   fi
@@ -74,7 +76,7 @@ for program in mdl2dff dffinfo dffrender dff2gltf vorlen; do
     fail "$program lacks libraries: $(ldd "$root/usr/bin/$program" | grep 'not found')"
   fi
 done
-for program in mdl2dff dffinfo dffrender dff2gltf; do
+for program in mdl2dff dffinfo dffrender dff2gltf dff2txd; do
   [ "$("$root/usr/bin/$program" --version)" = "$program $version" ] || fail "$program --version"
 done
 (cd "$tmp" && "$root/usr/bin/mdl2dff" -q -o packaged "$source_dir/samples/figure.mdl") ||
@@ -97,6 +99,12 @@ fi
 "$root/usr/bin/dff2gltf" -q -o "$tmp/packaged" "$tmp/packaged/figure.dff" &&
   [ "$(head -c 4 "$tmp/packaged/figure.glb")" = glTF ] ||
   fail "the packaged dff2gltf does not write the converted sample as glTF"
+mkdir -p "$tmp/pictures"
+"$build_dir/samples/make_sample" --textures "$tmp/pictures" &&
+  "$root/usr/bin/dff2txd" -q --textures "$tmp/pictures" -o "$tmp/packaged" \
+    "$tmp/packaged/figure.dff" &&
+  "$root/usr/bin/dffinfo" --check "$tmp/packaged/figure.txd" ||
+  fail "the packaged dff2txd does not write the dictionary of the converted sample"
 
 # ---- The entry, its icon and its program; the manual pages.
 entry=$root/usr/share/applications/vorlen.desktop

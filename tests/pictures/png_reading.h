@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "render/rgba_image.h"
+#include "core/rgba_image.h"
 
 struct PngFile {
     bool read = false;   // the file is a PNG that decodes whole

@@ -42,6 +42,7 @@ add_custom_target(vorlen)
 add_custom_target(dffinfo)
 add_custom_target(dffrender)
 add_custom_target(dff2gltf)
+add_custom_target(dff2txd)
 CMAKE
 
 failures=0
@@ -85,7 +86,7 @@ check "first start: status" "$status" 0
 check "first start: the program runs in the caller's folder" "$out" "$program_output"
 check "first start: one line per step" "$err" "vorlen: installing ${VORLEN_BUILD_PACKAGES[*]}
 vorlen: configuring build-run/
-vorlen: building vorlen, mdl2dff, dffinfo, dffrender and dff2gltf"
+vorlen: building vorlen, mdl2dff, dffinfo, dffrender, dff2gltf and dff2txd"
 check "first start: the packages are installed" "$(cat "$tmp/machine/state/installed")" \
   "$(printf '%s\n' "${VORLEN_BUILD_PACKAGES[@]}")"
 check "nothing is made in the repository" "$(ls "$repo")" "CMakeLists.txt
@@ -112,14 +113,14 @@ start x.mdl
 [ "$status" -ne 0 ] || check "failed build: status" "$status" "not 0"
 check "failed build: the program does not run" "$out" ""
 case $err in
-  "vorlen: building vorlen, mdl2dff, dffinfo, dffrender and dff2gltf"*"fake compiler error"*"vorlen: building vorlen, mdl2dff, dffinfo, dffrender and dff2gltf failed (log: $repo/build-run/build.log)") ;;
+  "vorlen: building vorlen, mdl2dff, dffinfo, dffrender, dff2gltf and dff2txd"*"fake compiler error"*"vorlen: building vorlen, mdl2dff, dffinfo, dffrender, dff2gltf and dff2txd failed (log: $repo/build-run/build.log)") ;;
   *) check "failed build: the build's output is shown" "$err" "(the build's output)" ;;
 esac
 
 rm "$repo/broken"
 start x.mdl
 check "mended build: status" "$status" 0
-check "mended build: one line" "$err" "vorlen: building vorlen, mdl2dff, dffinfo, dffrender and dff2gltf"
+check "mended build: one line" "$err" "vorlen: building vorlen, mdl2dff, dffinfo, dffrender, dff2gltf and dff2txd"
 
 # The window, on a machine without a display.
 status=0

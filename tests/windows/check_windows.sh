@@ -3,13 +3,15 @@
 # display in DISPLAY (scripts/windows.sh gives it a virtual one).
 #   1. the cross-built test executables, through CTest;
 #   2. the window program: shown with its title, client area and icon, closed cleanly;
-#   3. mdl2dff.exe, dffinfo.exe and dff2gltf.exe: the same bytes as the Linux build's from
-#      the sample and the fixture models (every name Windows keeps for a device among them), also through
+#   3. mdl2dff.exe, dffinfo.exe, dff2gltf.exe and dff2txd.exe: the same bytes as the Linux
+#      build's from the sample and the fixture models (every name Windows keeps for a device
+#      among them) and the sample's textures, also through
 #      paths with characters outside the ANSI code page, with Windows' own backslashes, and
 #      through wildcards, which the programs match themselves; names that differ only in
 #      case meet as they do on Windows' disks; Windows' own reasons for what it refuses;
 #   4. the pictures: dffrender.exe and mdl2dff.exe --preview against dffrender and mdl2dff
-#      --preview, through Wine's OpenGL on the display's Mesa; a model that does not read;
+#      --preview, through Wine's OpenGL on the display's Mesa, the sample with the textures
+#      of its dictionary among them; a model that does not read;
 #      a driver without OpenGL 2.1; mdl2dff.exe starting without the picture module;
 #   5. the zip: what it holds, and that its programs need no DLL that Windows lacks.
 set -euo pipefail
@@ -208,6 +210,31 @@ cmp "$work/linux-gltf/figure.glb" "$unusual/out/figure.glb" ||
   fail "dff2gltf.exe writes other bytes than dff2gltf"
 echo "dff2gltf.exe: figure.glb byte for byte as on Linux, through the same path"
 
+# mdl2dff.exe --textures and dff2txd.exe make the dictionaries that mdl2dff and dff2txd make,
+# in both platforms and both formats, of pictures in the same unusual folder.
+mkdir -p "$unusual/pictures"
+"$linux/samples/make_sample" --textures "$unusual/pictures"
+pictures=$("$wine" winepath -w "$unusual/pictures" 2>/dev/null)
+sample=$("$wine" winepath -w "$unusual/sample.mdl" 2>/dev/null)
+for options in "" "--txd-platform d3d8 --texture-format 8888"; do
+  # shellcheck disable=SC2086
+  "$wine" "$windows/bin/mdl2dff.exe" -q --textures "$pictures" $options -o "$out\\txd" \
+    "$sample" 2>"$work/txd.err" ||
+    { cat "$work/txd.err" >&2; fail "mdl2dff.exe --textures failed"; }
+  # shellcheck disable=SC2086
+  "$linux/bin/mdl2dff" -q --textures "$unusual/pictures" $options -o "$work/linux-txd" \
+    "$unusual/sample.mdl"
+  cmp "$work/linux-txd/figure.txd" "$unusual/out/txd/figure.txd" ||
+    fail "mdl2dff.exe --textures $options writes another dictionary than mdl2dff"
+  # shellcheck disable=SC2086
+  "$wine" "$windows/bin/dff2txd.exe" -q --textures "$pictures" $options -o "$out\\dff2txd" \
+    "$out\\txd\\figure.dff" 2>"$work/txd.err" ||
+    { cat "$work/txd.err" >&2; fail "dff2txd.exe failed"; }
+  cmp "$work/linux-txd/figure.txd" "$unusual/out/dff2txd/figure.txd" ||
+    fail "dff2txd.exe $options writes another dictionary than mdl2dff"
+done
+echo "mdl2dff.exe --textures and dff2txd.exe: figure.txd byte for byte as on Linux, DXT and 8888"
+
 # ---- 4. The pictures, against the Linux build's. Wine's opengl32 draws with the display's
 # Mesa (llvmpipe), as OSMesa does on Linux, through the same drawing code, and the labels
 # with the font Wine gives for Windows' message font: the pictures were measured identical,
@@ -243,6 +270,7 @@ render_both() {  # NAME ARGUMENTS...: the same picture by both, paths given as P
 }
 render_both front PATH:"$pictures/models/figure.dff" --view front
 render_both iso PATH:"$pictures/models/figure.dff"
+render_both textured PATH:"$pictures/models/figure.dff" --txd PATH:"$work/linux-txd/figure.txd"
 sheet=(PATH:"$pictures/models/figure.dff")
 for model in "$pictures/models/gallery"/*.dff "$pictures/models/broken.dff"; do
   sheet+=(PATH:"$model")
@@ -252,11 +280,11 @@ render_both sheet --sheet "${sheet[@]}"
 "$wine" "$windows/bin/mdl2dff.exe" -q --preview -o "$(in_windows "$pictures/windows/preview")" \
   "$(in_windows "$work/models/sample.mdl")" 2>"$pictures/windows/preview.err" \
   || { cat "$pictures/windows/preview.err" >&2; fail "mdl2dff.exe --preview failed"; }
-for name in front iso sheet; do
+for name in front iso textured sheet; do
   [ "$(cat "$pictures/linux/$name.status")" = "$(cat "$pictures/windows/$name.status")" ] ||
     fail "dffrender.exe ($name) ended with $(cat "$pictures/windows/$name.status"), dffrender with $(cat "$pictures/linux/$name.status"): $(cat "$pictures/windows/$name.err")"
 done
-for picture in front iso sheet preview/figure; do
+for picture in front iso textured sheet preview/figure; do
   measured=$("$linux/tests/pictures/compare_pictures" "$pictures/linux/$picture.png" \
                "$pictures/windows/$picture.png" "$per_mille") ||
     fail "$picture.png of the Windows build is not that of the Linux build: ${measured:-no picture}"
@@ -327,8 +355,8 @@ zip=$(ls "$windows"/vorlen-*-win64.zip)
 mkdir "$work/zip"
 (cd "$work/zip" && cmake -E tar xf "$zip")
 folder=$(basename "$zip" .zip)
-expected="LICENSE.txt README.md THIRD-PARTY-NOTICES.txt dff2gltf.exe dffinfo.exe dffrender.exe"
-expected+=" mdl2dff.exe vorlen-preview.dll vorlen.exe"
+expected="LICENSE.txt README.md THIRD-PARTY-NOTICES.txt dff2gltf.exe dff2txd.exe dffinfo.exe"
+expected+=" dffrender.exe mdl2dff.exe vorlen-preview.dll vorlen.exe"
 [ "$(cd "$work/zip" && ls -A)" = "$folder" ] || fail "$zip does not hold one folder $folder"
 [ "$(cd "$work/zip/$folder" && LC_ALL=C ls -A | tr '\n' ' ')" = "$expected " ] \
   || fail "$zip holds $(cd "$work/zip/$folder" && ls -A | tr '\n' ' '), not $expected"
@@ -343,4 +371,4 @@ for program in "$work/zip/$folder"/*.exe "$work/zip/$folder"/*.dll; do
     esac
   done
 done
-echo "zip: $(basename "$zip"), the five programs and the picture module with only system DLLs, README, licence, notices"
+echo "zip: $(basename "$zip"), the six programs and the picture module with only system DLLs, README, licence, notices"

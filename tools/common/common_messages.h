@@ -14,6 +14,22 @@ inline constexpr MessageFormat kOptionNeeds{"%s needs %s", 128};
 inline constexpr MessageFormat kOptionTakesNoValue{"%s takes no value", 64};
 inline constexpr MessageFormat kNoInputFile{"no input file", 0};
 
+// The options of the programs that write texture dictionaries (tools/common/texture_options.h):
+// what their values must be, in "--txd-platform needs d3d8 or d3d9", and the usage errors of
+// options that need --textures.
+inline constexpr char kNeedsTextureFolder[] = "a folder";
+inline constexpr char kNeedsTxdPlatform[] = "d3d8 or d3d9";
+inline constexpr char kNeedsTextureFormat[] = "dxt or 8888";
+inline constexpr MessageFormat kNoTextureFolder{"no texture folder (--textures DIR)", 0};
+inline constexpr MessageFormat kTxdPlatformWithoutTextures{
+    "--txd-platform needs --textures DIR", 0};
+inline constexpr MessageFormat kTextureFormatWithoutTextures{
+    "--texture-format needs --textures DIR", 0};
+
+// Windows makes an output folder "fresh " as "fresh": the run would write elsewhere than it
+// was told.
+inline constexpr char kNameEndDropped[] = "Windows drops the space or dot at the end of a name";
+
 // On Windows, where the shell leaves wildcards to the program.
 inline constexpr MessageFormat kNoMatch{"no file matches this pattern", 0};
 

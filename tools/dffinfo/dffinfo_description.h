@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "rw/clump_section.h"
 #include "rw/geometry_section.h"
 #include "rw/material_list_section.h"
+#include "txd/texture_dictionary_section.h"
 
 struct DffSplit {
     uint32_t materialIndex = 0;
@@ -80,8 +82,12 @@ struct DffDescription {
     // The same for the geometries, each with all its arrays.
     std::function<void(const RwGeometryVisitor&)> readGeometries;
 
-    // Whether the clump read; when it did not, `error` holds the message and the parts above
-    // what was read before the failure.
+    // A texture dictionary instead of a clump: its textures with the sizes of their levels,
+    // never their bytes. The clump and the parts above stay empty.
+    std::optional<RwTextureDictionarySection> dictionary;
+
+    // Whether the clump (or the whole dictionary) read; when it did not, `error` holds the
+    // message and the parts above what was read before the failure.
     bool read = false;
     std::string error;
 

@@ -10,6 +10,7 @@
 #include "rw/section_header.h"
 #include "rw/section_ids.h"
 #include "rw/section_walk.h"
+#include "txd/dictionary_check.h"
 
 namespace {
 
@@ -63,6 +64,45 @@ DffGeometry summaryOf(RwGeometrySection& geometry, const RwGeometryLayout& layou
     return summary;
 }
 
+// Whether the file's first header is of section `id`.
+bool startsWith(RsInStream& file, uint32_t id) {
+    uint32_t first = 0;
+    if (file.size() < sizeof(RwSectionHeader)) {
+        return false;
+    }
+    file.read(&first, sizeof first);
+    file.seek(0);
+    return first == id;
+}
+
+// A dictionary is read by the sizes of its levels alone, checked or not: no report shows a
+// pixel, and the check needs only the sizes. What does not read in it is the check's first
+// errors, or without the check the file's error.
+void inspectDictionary(RwSectionInStream& in, DffDescription& description, bool check) {
+    in.countsOnly = true;
+    RwTextureDictionarySection& dictionary = description.dictionary.emplace();
+    try {
+        dictionary.read(in);
+    } catch (const RsString& message) {
+        description.error = message.text();
+        return;
+    } catch (const std::bad_alloc&) {
+        description.error = msg::kOutOfMemory.text;
+        return;
+    }
+    if (check) {
+        description.read = true;
+        checkDictionary(dictionary, description.findings);
+        return;
+    }
+    description.read = dictionary.problems.empty();
+    if (!description.read) {
+        std::vector<RwFinding> problems;
+        checkDictionary(dictionary, problems);
+        description.error = problems.front().text;
+    }
+}
+
 }  // namespace
 
 DffFileHead readFileHead(RsInStream& file) {
@@ -97,6 +137,10 @@ DffDescription inspectDff(RsInStream& file, RwSectionVisitor* tree, bool check,
 
     file.seek(0);
     RwSectionInStream in(file, fullMaterialEffects);
+    if (startsWith(file, kRwTextureDictionaryId)) {
+        inspectDictionary(in, description, check);
+        return description;
+    }
     in.idsInHex = true;
     // What is not checked is only counted: the reports show no element of a large array.
     in.countsOnly = !check;

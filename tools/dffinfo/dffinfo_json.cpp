@@ -10,6 +10,7 @@
 #include "rw/section_header.h"
 #include "rw/section_ids.h"
 #include "rw/skin_section.h"
+#include "tools/dffinfo/dffinfo_dictionary.h"
 #include "tools/dffinfo/dffinfo_format.h"
 #include "tools/dffinfo/dffinfo_json_stream.h"
 #include "tools/dffinfo/dffinfo_report.h"
@@ -310,6 +311,8 @@ class JsonReport final : public DffReport {
         std::string unread;
         if (!description.read) {
             json.put(jsonText(description.error), "error");
+        } else if (description.dictionary) {
+            dictionary(*description.dictionary);
         } else {
             // What cannot be read again ends the clump where it stopped, with its error.
             const size_t depth = json.depth();
@@ -382,6 +385,15 @@ class JsonReport final : public DffReport {
         json.put(description.cameraCount, "cameras");
         const auto* data = clump.binaryData.get();
         json.put(data != nullptr ? Json(data->getCount()) : Json(nullptr), "opaqueData");
+    }
+
+    void dictionary(const RwTextureDictionarySection& dictionary) {
+        json.put(dictionary.deviceId, "device");
+        json.open('[', "textures");
+        for (const RwTextureNativeSection& texture : dictionary.textures) {
+            json.put(textureJson(texture));
+        }
+        json.close(']');
     }
 
     void findings(const std::vector<RwFinding>& findings) {

@@ -14,15 +14,19 @@
 namespace dffmsg {
 
 inline constexpr char kUsage[] =
-    "usage: dffinfo [--json [--full]] [--check] [--textures] [-r] FILE.dff|FOLDER...\n";
+    "usage: dffinfo [--json [--full]] [--check] [--textures] [-r]\n"
+    "               FILE.dff|FILE.txd|FOLDER...\n";
 
 inline constexpr char kHelp[] =
-    "usage: dffinfo [--json [--full]] [--check] [--textures] [-r] FILE.dff|FOLDER...\n"
+    "usage: dffinfo [--json [--full]] [--check] [--textures] [-r]\n"
+    "               FILE.dff|FILE.txd|FOLDER...\n"
     "\n"
     "Reads each RenderWare model file and prints what it holds: the tree of its\n"
     "sections with their ids, names, content sizes, offsets (in hex) and library\n"
     "versions, then the clump's frames, geometries with their materials, bin mesh\n"
     "and skin, atomics and lights. A FOLDER gives its *.dff files, in name order.\n"
+    "Of a texture dictionary (.txd) it prints the tree, then each texture: its\n"
+    "name, platform, format, size, levels and fields.\n"
     "\n"
     "  --json      print a JSON array with one object per file instead\n"
     "  --full      with --json, give each geometry's arrays too: positions,\n"
@@ -35,7 +39,8 @@ inline constexpr char kHelp[] =
     "              them too\n"
     "  --textures  print, instead of the report, each texture and mask name that\n"
     "              the files use, once, sorted, with the files that use it (with\n"
-    "              --json, as an array of {name, files})\n"
+    "              --json, as an array of {name, files}), then each texture that\n"
+    "              the dictionaries among them hold\n"
     "  -r, --recursive\n"
     "              also read the *.dff files below each FOLDER\n"
     "  -h, --help  print this text\n"

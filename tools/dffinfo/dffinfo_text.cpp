@@ -6,6 +6,7 @@
 #include "core/eight_bit_text.h"
 #include "rw/material_effects_section.h"
 #include "rw/section_ids.h"
+#include "tools/dffinfo/dffinfo_dictionary.h"
 #include "tools/dffinfo/dffinfo_format.h"
 #include "tools/dffinfo/dffinfo_report.h"
 
@@ -91,6 +92,10 @@ class TextReport final : public DffReport {
         if (!description.read) {
             return std::string();
         }
+        if (description.dictionary) {
+            dictionary(*description.dictionary);
+            return std::string();
+        }
         const RwClumpSection& clump = description.clump;
         try {
             frames(description);
@@ -119,6 +124,25 @@ class TextReport final : public DffReport {
   private:
     void line(unsigned indent, const std::string& content) {
         out << std::string(2 * indent, ' ') << content << '\n';
+    }
+
+    void dictionary(const RwTextureDictionarySection& dictionary) {
+        std::string device = printed("texture dictionary: device %u", dictionary.deviceId);
+        if (dictionary.deviceId == kTxdDeviceDirect3D8 || dictionary.deviceId == kTxdDeviceDirect3D9) {
+            device += dictionary.deviceId == kTxdDeviceDirect3D8 ? " (Direct3D 8)" : " (Direct3D 9)";
+        }
+        line(0, device);
+        line(0, "textures: " + std::to_string(dictionary.textures.size()));
+        for (size_t i = 0; i < dictionary.textures.size(); ++i) {
+            const RwTextureNativeSection& texture = dictionary.textures[i];
+            line(1, std::to_string(i) + " " + textureSummary(texture));
+            line(2, textureDetails(texture));
+            std::string sizes;
+            for (const TextureLevel& level : texture.levels) {
+                sizes += (sizes.empty() ? "" : " ") + std::to_string(level.size);
+            }
+            line(2, "level sizes: " + (sizes.empty() ? std::string("none") : sizes));
+        }
     }
 
     void frames(const DffDescription& description) {

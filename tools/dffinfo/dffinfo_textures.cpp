@@ -2,6 +2,7 @@
 
 #include "core/eight_bit_text.h"
 #include "rw/material_effects_section.h"
+#include "tools/dffinfo/dffinfo_dictionary.h"
 #include "tools/dffinfo/dffinfo_format.h"
 #include "tools/dffinfo/dffinfo_json_stream.h"
 
@@ -16,6 +17,12 @@ void DffTextureNames::add(const std::string& name) {
 }
 
 void DffTextureNames::effectTextures(const DffDescription& description) {
+    if (description.dictionary) {
+        for (const RwTextureNativeSection& texture : description.dictionary->textures) {
+            held.emplace_back(file, texture);
+        }
+        return;
+    }
     const auto addTexture = [this](const RwTexture& texture) {
         if (texture.isPresent()) {
             add(nameText(texture->name));
@@ -44,6 +51,9 @@ void DffTextureNames::printText(std::ostream& out, const std::vector<const char*
         }
         out << quotedText(name) << ": " << joined(paths) << '\n';
     }
+    for (const auto& [index, texture] : held) {
+        out << escapeControlCharacters(files[index]) << ": " << textureSummary(texture) << '\n';
+    }
 }
 
 void DffTextureNames::printJson(std::ostream& out, const std::vector<const char*>& files) const {
@@ -55,6 +65,11 @@ void DffTextureNames::printJson(std::ostream& out, const std::vector<const char*
             paths.push_back(jsonText(files[index]));
         }
         json.put({{"name", jsonText(name)}, {"files", paths}});
+    }
+    for (const auto& [index, texture] : held) {
+        JsonStream::Json object = {{"file", jsonText(files[index])}};
+        object.update(textureJson(texture));
+        json.put(object);
     }
     json.close(']');
     out << '\n';

@@ -11,6 +11,7 @@
 #include "pictures/contact_sheet.h"
 #include "pictures/png_file.h"
 #include "render/clump_renderer.h"
+#include "render/render_textures.h"
 #include "stream/file_system.h"
 #include "stream/run_inputs.h"
 #include "tools/common/command_line.h"
@@ -46,7 +47,9 @@ enum Option {
     kZUp,
     kBackground,
     kSheet,
-    kColumns
+    kColumns,
+    kTextures,
+    kTxd
 };
 
 const ProgramDescription kProgram = {
@@ -64,6 +67,8 @@ const ProgramDescription kProgram = {
         {kBackground, 0, "background", msg::dffrender::kNeedsBackground},
         {kSheet, 0, "sheet", nullptr},
         {kColumns, 0, "columns", msg::dffrender::kNeedsColumns},
+        {kTextures, 0, "textures", msg::dffrender::kNeedsFolder},
+        {kTxd, 0, "txd", msg::dffrender::kNeedsDictionary},
     },
 };
 
@@ -77,6 +82,8 @@ struct Options {
     bool recursive = false;
     uint32_t columns = 0;  // 0: as many as make the sheet square
     std::string output;
+    std::string textureFolder;  // --textures
+    std::string dictionary;     // --txd
     std::vector<std::string> files;
 };
 
@@ -161,6 +168,12 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
                 good = parseNumber(option.value, 1, SheetLayout::kMaxWidth, options.columns);
                 columnsGiven = true;
                 break;
+            case kTextures:
+                options.textureFolder = option.value;
+                break;
+            case kTxd:
+                options.dictionary = option.value;
+                break;
         }
         if (!good) {
             problem = optionNeeds(option);
@@ -170,6 +183,10 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
     options.files = parsed.operands;
     if (options.output.empty()) {
         problem = msg::dffrender::kNoOutputFile.text;
+        return false;
+    }
+    if (!options.textureFolder.empty() && !options.dictionary.empty()) {
+        problem = msg::dffrender::kTexturesAndTxd.text;
         return false;
     }
     if (!options.sheet) {
@@ -205,11 +222,18 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
 class Command {
   public:
     Command(const Options& chosen, std::FILE* errStream, bool utf8)
-        : options(chosen), err(errStream), utf8Terminal(utf8) {}
+        : options(chosen), render(chosen.render), err(errStream), utf8Terminal(utf8) {}
 
     int run() {
         std::unique_ptr<ClumpRenderer> renderer;
         try {
+            if (!options.textureFolder.empty()) {
+                textures = RenderTextures::ofFolder(options.textureFolder);
+                render.textures = &textures;
+            } else if (!options.dictionary.empty()) {
+                textures = RenderTextures::ofDictionary(options.dictionary);
+                render.textures = &textures;
+            }
             renderer = std::make_unique<ClumpRenderer>();
         } catch (...) {
             std::fprintf(err, "dffrender: %s\n", currentFailure(utf8Terminal, "").c_str());
@@ -253,7 +277,8 @@ class Command {
             const std::string picturePath = folder + "/" + fileSystem::fileStem(input.path) + ".png";
             RgbaImage picture;
             try {
-                picture = ClumpFile(input.path.c_str()).draw(0, renderer, options.render);
+                picture = ClumpFile(input.path.c_str()).draw(0, renderer, render);
+                textureProblems(input.path);
             } catch (...) {
                 status = failed(input.path);
                 continue;
@@ -288,7 +313,8 @@ class Command {
         runInputs.add(path.c_str());
         RgbaImage picture;
         try {
-            picture = ClumpFile(path.c_str()).draw(0, renderer, options.render);
+            picture = ClumpFile(path.c_str()).draw(0, renderer, render);
+            textureProblems(path);
         } catch (...) {
             return failed(path);
         }
@@ -366,7 +392,8 @@ class Command {
                 if (!file) {
                     file = std::make_unique<ClumpFile>(path.c_str());
                 }
-                picture = file->draw(c, renderer, options.render);
+                picture = file->draw(c, renderer, render);
+                textureProblems(path);
             } catch (...) {
                 failed(path);
                 // The picture shows Unicode whatever the terminal.
@@ -382,6 +409,13 @@ class Command {
         return good;
     }
 
+    // What the textures of the pictures drawn for `file` lacked, each texture once in the run.
+    void textureProblems(const std::string& file) {
+        for (const std::string& problem : textures.takeProblems()) {
+            std::fprintf(err, "dffrender: %s: %s\n", shown(file).c_str(), shown(problem).c_str());
+        }
+    }
+
     // Says what is being handled as the failure of `file`; call inside a catch block.
     int failed(const std::string& file) {
         std::fprintf(err, "dffrender: %s: %s\n", shownText(file.c_str(), utf8Terminal).c_str(),
@@ -390,6 +424,8 @@ class Command {
     }
 
     const Options& options;
+    RenderOptions render;     // the options', with the textures
+    RenderTextures textures;  // none unless --textures or --txd
     std::FILE* err;
     bool utf8Terminal;
 };

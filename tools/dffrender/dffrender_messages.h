@@ -31,6 +31,9 @@ inline constexpr char kHelp[] =
     "  --bones              draw the frame hierarchy over the model\n"
     "  --z-up               the model is stored with +Z up: turn it upright\n"
     "  --background COLOUR  RRGGBB in hex, or transparent (default: DDE1E6)\n"
+    "  --textures DIR       draw the materials with the pictures of their textures in\n"
+    "                       DIR (NAME.png, .tga, .bmp, .jpg, .jpeg, any case)\n"
+    "  --txd FILE           draw them with the textures of the dictionary FILE.txd\n"
     "  --sheet              draw a contact sheet of every FILE\n"
     "  --columns N          pictures in a row of the sheet (default: as many as make\n"
     "                       it square); a row is at most 16384 pixels wide\n"
@@ -48,6 +51,8 @@ inline constexpr char kNeedsSize[] = "a number of pixels from 16 to 4096";
 inline constexpr char kNeedsView[] = "one of front, back, left, right, top, iso";
 inline constexpr char kNeedsBackground[] = "RRGGBB or transparent";
 inline constexpr char kNeedsColumns[] = "a number of pictures from 1 up";
+inline constexpr char kNeedsFolder[] = "a folder";
+inline constexpr char kNeedsDictionary[] = "a texture dictionary (.txd)";
 
 inline constexpr MessageFormat kNoOutputFile{"no output file: -o OUT.png", 0};
 // The pictures of several files go into a folder; one picture of them all is a sheet.
@@ -55,6 +60,7 @@ inline constexpr MessageFormat kOutputIsAPicture{
     "-o names a folder for the pictures of several files; --sheet draws them on one", 0};
 inline constexpr MessageFormat kCannotCreateFolder{"cannot create %s: %s", 256};
 inline constexpr MessageFormat kColumnsWithoutSheet{"--columns is for --sheet", 0};
+inline constexpr MessageFormat kTexturesAndTxd{"--textures and --txd do not go together", 0};
 inline constexpr MessageFormat kRowTooWide{
     "a sheet row of %u pictures of %u pixels is wider than %u pixels; at most %u fit", 128};
 inline constexpr MessageFormat kNoFont{"warning: no font found: the sheet has no labels", 0};

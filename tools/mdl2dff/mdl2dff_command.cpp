@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -19,9 +20,11 @@
 #include "stream/input_file.h"
 #include "stream/replacing_file_batch.h"
 #include "stream/run_inputs.h"
+#include "txd/dictionary_file.h"
 #include "tools/common/command_line.h"
 #include "tools/common/common_messages.h"
 #include "tools/common/input_files.h"
+#include "tools/common/texture_options.h"
 #include "tools/mdl2dff/mdl2dff_messages.h"
 #include "tools/mdl2dff/preview_loader.h"
 
@@ -44,8 +47,12 @@ const ProgramDescription kProgram = {
         {kIgnoreChecksum, 0, "ignore-checksum", nullptr},
         {kPreview, 0, "preview", nullptr},
         {kGltf, 0, "gltf", nullptr},
+        kTexturesRow,
+        kTxdPlatformRow,
+        kTextureFormatRow,
     },
 };
+
 
 struct Options {
     std::string outputDirectory = ".";
@@ -55,12 +62,19 @@ struct Options {
     bool gltf = false;
     RwVersion version;
     Checksum checksum = Checksum::kVerify;
+    TextureOptions textures;
     std::vector<std::string> files;
 };
 
 // Returns false, with the reason, for options that make no command.
 bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string& problem) {
     for (const GivenOption& option : parsed.options) {
+        if (isTextureOption(option)) {
+            if (!takeTextureOption(option, options.textures, problem)) {
+                return false;
+            }
+            continue;
+        }
         switch (option.id) {
             case kOutput:
                 options.outputDirectory = option.value;
@@ -96,7 +110,8 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
         }
     }
     options.files = parsed.operands;
-    return true;
+    problem = textureOptionsProblem(options.textures, false);
+    return problem.empty();
 }
 
 // What the command prints: lines for people on standard error and the written paths on
@@ -181,7 +196,8 @@ struct Tally {
     unsigned files = 0;
     unsigned models = 0;  // written, each once
     unsigned failed = 0;
-    unsigned gltfNotWritten = 0;  // with --gltf
+    unsigned gltfNotWritten = 0;          // with --gltf
+    unsigned dictionariesNotWritten = 0;  // with --textures
 };
 
 // "mdl2dff: 51 files, 123 models written, 2 files failed".
@@ -197,6 +213,11 @@ std::string summary(const Tally& tally) {
     if (tally.gltfNotWritten != 0) {
         text += formatMessage(kGltfSummary, tally.gltfNotWritten,
                               noun(tally.gltfNotWritten, kFile, kFiles))
+                    .text();
+    }
+    if (tally.dictionariesNotWritten != 0) {
+        text += formatMessage(kDictionarySummary, tally.dictionariesNotWritten,
+                              noun(tally.dictionariesNotWritten, kDictionary, kDictionaries))
                     .text();
     }
     return text;
@@ -236,8 +257,9 @@ class WrittenFiles {
 // and every line the run prints of its own comes after those of the files before it.
 class Run {
   public:
-    Run(const Options& chosen, Printer& shown, PreviewLoader& pictures)
-        : options(chosen), printer(shown), preview(pictures) {}
+    Run(const Options& chosen, Printer& shown, PreviewLoader& pictures,
+        const DictionaryOptions* textures)
+        : options(chosen), printer(shown), preview(pictures), dictionaries(textures) {}
 
     // Converts one input. A picture that cannot be made fails its model like anything else
     // that goes wrong with it.
@@ -281,36 +303,27 @@ class Run {
                 }
             }
         };
-        if (options.gltf) {
-            // The asset is made while the clump is there; it is put in place, and its path
-            // and warnings told, after the model's file. The model's .dff never depends on
-            // it: an asset that cannot be made or put in place is a warning, in its turn.
+        if (options.gltf || dictionaries != nullptr) {
+            // What is made of the clump is made while it is there; each file is put in place,
+            // and its path and warnings told, after the model's file. The model's .dff never
+            // depends on them: a file that cannot be made or put in place is a warning, in its
+            // turn.
             extraction.writtenClump = [this, shownFile](const RsString& path,
                                                         const RsString& modelName,
                                                         RwClumpSection& clump,
                                                         const BesideFiles& beside) {
-                const auto failed = [this, shownFile, modelName](std::exception_ptr failure) {
-                    gltfFailed(shownFile, modelName, failure);
-                };
-                try {
-                    RsString asset;
-                    std::vector<std::string> warnings;
-                    std::unique_ptr<RsReplacingFileOutStream> file =
-                        writeGltfBeside(clump, path, asset, warnings);
-                    beside.addOptional(
-                        std::move(file),
-                        [this, asset, warnings] {
-                            for (const std::string& warning : warnings) {
-                                printer.problem(printer.shown(asset.text()),
-                                                printer.shown(warning.c_str()));
-                            }
-                            if (!options.quiet) {
-                                printer.path(asset);
-                            }
-                        },
-                        failed);
-                } catch (...) {
-                    beside.then([failed, failure = std::current_exception()] { failed(failure); });
+                if (options.gltf) {
+                    addBeside(beside, Beside::kGltf, shownFile, modelName,
+                              [&](RsString& asset, std::vector<std::string>& warnings) {
+                                  return writeGltfBeside(clump, path, asset, warnings);
+                              });
+                }
+                if (dictionaries != nullptr) {
+                    addBeside(beside, Beside::kDictionary, shownFile, modelName,
+                              [&](RsString& dictionary, std::vector<std::string>& warnings) {
+                                  return writeDictionaryBeside(clump, path, *dictionaries,
+                                                               dictionary, warnings);
+                              });
                 }
             };
         }
@@ -361,11 +374,41 @@ class Run {
         failed(shownFile, currentFailure(printer.utf8(), msg::mdl2dff::kExtractionFailed.text));
     }
 
-    // A model's glTF file that was not written: "FILE: warning: model "NAME": no glTF
-    // file: MESSAGE (CAUSE)".
-    void gltfFailed(const std::string& shownFile, const RsString& modelName,
-                    std::exception_ptr failure) {
-        ++tally.gltfNotWritten;
+    enum class Beside { kGltf, kDictionary };
+
+    // Makes a file of the model's clump (`make` writes it, naming it and saying what it left
+    // out) for the model's batch, or says why it could not.
+    template <typename Make>
+    void addBeside(const BesideFiles& beside, Beside kind, const std::string& shownFile,
+                   const RsString& modelName, Make make) {
+        const auto failed = [this, kind, shownFile, modelName](std::exception_ptr failure) {
+            besideFailed(kind, shownFile, modelName, failure);
+        };
+        try {
+            RsString path;
+            std::vector<std::string> warnings;
+            std::unique_ptr<RsReplacingFileOutStream> file = make(path, warnings);
+            beside.addOptional(
+                std::move(file),
+                [this, path, warnings] {
+                    for (const std::string& warning : warnings) {
+                        printer.problem(printer.shown(path.text()), printer.shown(warning.c_str()));
+                    }
+                    if (!options.quiet) {
+                        printer.path(path);
+                    }
+                },
+                failed);
+        } catch (...) {
+            beside.then([failed, failure = std::current_exception()] { failed(failure); });
+        }
+    }
+
+    // A model's glTF file or dictionary that was not written: "FILE: warning: model "NAME":
+    // no glTF file: MESSAGE (CAUSE)".
+    void besideFailed(Beside kind, const std::string& shownFile, const RsString& modelName,
+                      std::exception_ptr failure) {
+        ++(kind == Beside::kGltf ? tally.gltfNotWritten : tally.dictionariesNotWritten);
         std::string reason;
         try {
             std::rethrow_exception(failure);
@@ -374,7 +417,10 @@ class Run {
         }
         const std::string name = printer.shown(modelName.text());
         printer.problem(shownFile,
-                        formatMessage(msg::mdl2dff::kNoGltfFile, name.c_str(), reason.c_str()).text());
+                        formatMessage(kind == Beside::kGltf ? msg::mdl2dff::kNoGltfFile
+                                                            : msg::mdl2dff::kNoDictionary,
+                                      name.c_str(), reason.c_str())
+                            .text());
     }
 
     // Warns when the file was written by another input of the run before.
@@ -398,6 +444,7 @@ class Run {
     const Options& options;
     Printer& printer;
     PreviewLoader& preview;
+    const DictionaryOptions* dictionaries;  // null without --textures
     WrittenFiles written;
     Tally tally;
     RsReplacingFileBatch batch;
@@ -427,12 +474,26 @@ int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::F
         return kMdl2dffFailure;
     }
 
+    // The pictures' folder is read once, before anything is written.
+    std::optional<DictionaryOptions> dictionaries;
+    if (!options.textures.folder.empty()) {
+        try {
+            dictionaries.emplace(DictionaryOptions{PictureFolder(options.textures.folder),
+                                                   options.textures.settingsFor(options.version),
+                                                   options.version});
+        } catch (...) {
+            std::fprintf(err, "mdl2dff: %s\n",
+                         currentFailure(utf8Terminal, msg::mdl2dff::kExtractionFailed.text).c_str());
+            return kMdl2dffFailure;
+        }
+    }
+
     // Unlike the window, whose chooser only offers folders that exist, a script names its
     // output folder up front: a missing one is made.
     const bool dropped = fileSystem::dropsEndOfName(options.outputDirectory);
     if (dropped || !fileSystem::makeFolders(options.outputDirectory.c_str())) {
         const std::string reason =
-            dropped ? msg::mdl2dff::kNameEndDropped : fileSystem::failureReason(errno);
+            dropped ? msg::common::kNameEndDropped : fileSystem::failureReason(errno);
         const RsString text =
             formatMessage(msg::mdl2dff::kCannotCreateFolder,
                           printer.shown(options.outputDirectory.c_str()).c_str(), reason.c_str());
@@ -447,7 +508,7 @@ int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::F
     // No model replaces a file the run is still to read, or has read.
     RsRunInputs runInputs;
     holdRunInputs(runInputs, inputs);
-    Run run(options, printer, preview);
+    Run run(options, printer, preview, dictionaries ? &*dictionaries : nullptr);
     for (const InputFile& input : inputs) {
         run.convert(input);
     }

@@ -8,11 +8,13 @@ namespace msg::mdl2dff {
 
 inline constexpr char kUsage[] =
     "usage: mdl2dff [-o DIR] [-q] [-r] [--rw-version V] [--ignore-checksum] [--preview]\n"
-    "               [--gltf] FILE.mdl|FOLDER...\n";
+    "               [--gltf] [--textures DIR [--txd-platform d3d8|d3d9]\n"
+    "               [--texture-format dxt|8888]] FILE.mdl|FOLDER...\n";
 
 inline constexpr char kHelp[] =
     "usage: mdl2dff [-o DIR] [-q] [-r] [--rw-version V] [--ignore-checksum] [--preview]\n"
-    "               [--gltf] FILE.mdl|FOLDER...\n"
+    "               [--gltf] [--textures DIR [--txd-platform d3d8|d3d9]\n"
+    "               [--texture-format dxt|8888]] FILE.mdl|FOLDER...\n"
     "Converts every model of each Quelvor model file into DIR/NAME.dff. A FOLDER\n"
     "gives its *.mdl files, in name order. A FILE of - is standard input.\n"
     "\n"
@@ -26,6 +28,12 @@ inline constexpr char kHelp[] =
     "  --ignore-checksum  convert compressed files whose checksum says they are damaged\n"
     "  --preview          also write a picture of each model, DIR/NAME.png\n"
     "  --gltf             also write each model as glTF 2.0, DIR/NAME.glb\n"
+    "  --textures DIR     also write the texture dictionary of each model, DIR/NAME.txd,\n"
+    "                     of the pictures in DIR its materials name (NAME.png, .tga,\n"
+    "                     .bmp, .jpg, .jpeg, any case)\n"
+    "  --txd-platform P   d3d8 or d3d9 (default: d3d8 for a RenderWare version before\n"
+    "                     3.5, d3d9 from 3.5 on)\n"
+    "  --texture-format F dxt (DXT1, or DXT5 with alpha; the default) or 8888\n"
     "  -h, --help         show this help\n"
     "  --version          show the version\n"
     "\n"
@@ -45,8 +53,6 @@ inline constexpr MessageFormat kPreviewModuleMissing{
 inline constexpr MessageFormat kNotPreviewModule{
     "--preview is not available: %s is not the picture module of this mdl2dff", 512};
 inline constexpr MessageFormat kCannotCreateFolder{"cannot create %s: %s", 256};
-// Windows makes "fresh " as "fresh": the run would write elsewhere than it was told.
-inline constexpr char kNameEndDropped[] = "Windows drops the space or dot at the end of a name";
 // A failure without a message of its own gets the window's caption.
 inline constexpr MessageFormat kExtractionFailed{"extraction failed", 0};
 
@@ -60,6 +66,12 @@ inline constexpr MessageFormat kSummary{"%u %s, %u %s written, %u %s failed", 12
 inline constexpr MessageFormat kGltfSummary{"; %u glTF %s not written", 64};
 // A model whose glTF file cannot be made keeps its .dff: the reason, with its cause.
 inline constexpr MessageFormat kNoGltfFile{"warning: model \"%s\": no glTF file: %s", 256};
+// The same for the texture dictionary of --textures.
+inline constexpr MessageFormat kDictionarySummary{"; %u texture %s not written", 64};
+inline constexpr MessageFormat kNoDictionary{"warning: model \"%s\": no texture dictionary: %s",
+                                             256};
+inline constexpr char kDictionary[] = "dictionary";
+inline constexpr char kDictionaries[] = "dictionaries";
 inline constexpr char kFile[] = "file";
 inline constexpr char kFiles[] = "files";
 inline constexpr char kModel[] = "model";

@@ -20,7 +20,8 @@ using nlohmann::json;
 // ---- The program
 
 const char kUsage[] =
-    "usage: dffinfo [--json [--full]] [--check] [--textures] [-r] FILE.dff|FOLDER...\n";
+    "usage: dffinfo [--json [--full]] [--check] [--textures] [-r]\n"
+    "               FILE.dff|FILE.txd|FOLDER...\n";
 
 TEST(DffInfoProgram, HelpAndUsageErrors) {
     const CommandOutcome help = runTool({"--help"});

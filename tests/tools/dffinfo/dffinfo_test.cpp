@@ -214,12 +214,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(InspectDff, AStreamOfAnotherKindFailsWithTheHeaderMessageInHex) {
     TreeRecorder tree;
-    const DffDescription description = inspectBytes(cat({header(0x16, 4), u32s({0})}), &tree);
-    EXPECT_EQ(tree.lines, (std::vector<std::string>{"0 0 22 4 {", "1 12 stray 4", "}"}))
-        << "a texture dictionary, shown as far as it goes";
+    const DffDescription description = inspectBytes(cat({header(0x1A, 4), u32s({0})}), &tree);
+    EXPECT_EQ(tree.lines, (std::vector<std::string>{"0 0 26 4 {", "1 12 stray 4", "}"}))
+        << "a geometry list, shown as far as it goes";
     EXPECT_FALSE(description.read);
     EXPECT_EQ(description.error,
-              "expected header of type 0x10 at position 0, but got 0x16 instead");
+              "expected header of type 0x10 at position 0, but got 0x1A instead");
 }
 
 TEST(InspectDff, OnlyKnownFirstSectionsAreRenderWareStreams) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fixtures/picture_clumps.h"
+#include "fixtures/texture_pictures.h"
 #include "pictures/contact_sheet.h"
 #include "tests/pictures/png_reading.h"
 #include "tests/rw/section_bytes.h"
@@ -123,6 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--sheet", "a.dff", "-o", "x.png", "--size", "4096", "--columns", "5"},
                   "a sheet row of 5 pictures of 4096 pixels is wider than 16384 pixels; at most "
                   "3 fit"},
+        UsageCase{"TexturesAndDictionary",
+                  {"a.dff", "-o", "x.png", "--textures", "t", "--txd", "a.txd"},
+                  "--textures and --txd do not go together"},
         UsageCase{"Unknown", {"a.dff", "-o", "x.png", "--shiny"}, "unknown option '--shiny'"},
         UsageCase{"Near",
                   {"a.dff", "-o", "x.png", "--wires"},
@@ -213,11 +217,42 @@ INSTANTIATE_TEST_SUITE_P(
                     {"DIR/missing.dff", "-o", "DIR/old.png"},
                     "dffrender: DIR/missing.dff: failed to open file DIR/missing.dff for binary "
                     "reading (No such file or directory)\n"},
+        FailureCase{"AMissingDictionary",
+                    {"DIR/red.dff", "-o", "DIR/old.png", "--txd", "DIR/none.txd"},
+                    "dffrender: failed to open file DIR/none.txd for binary reading (No such "
+                    "file or directory)\n"},
         FailureCase{"AMissingOutputFolder",
                     {"--sheet", "DIR/red.dff", "-o", "DIR/no/such/folder.png"},
                     "dffrender: DIR/no/such/folder.png: failed to open file "
                     "DIR/no/such/folder.png for binary writing (No such file or directory)\n"}),
     CaseName());
+
+TEST_F(Dffrender, DrawsMaterialsWithTheirTexturesAndSaysWhatIsMissing) {
+    // A green square textured "grass", red where a folder gives its picture.
+    RwGeometrySection geometry = triangleGeometry(squareFacingZ(0, 0, 0, 1), kGreen, "grass");
+    geometry.uvMap1.allocate(geometry.positions.getCount(), nullptr);
+    RwClumpSection clump = singleGeometryClump(geometry);
+    writeFile(dir.file("grass.dff"), written(clump));
+    makeFolder(dir.file("pictures"));
+    ASSERT_TRUE(fixture::writePicture(dir.file("pictures/GRASS.tga"),
+                                      RgbaImage(4, 4, {255, 255, 255, 255}),
+                                      fixture::PictureFormat::kTga));
+    const CommandOutcome textured = run({dir.file("grass.dff"), "-o", dir.file("t.png"), "--size",
+                                         "64", "--textures", dir.file("pictures")});
+    EXPECT_EQ(textured.status, kDffrenderSuccess) << textured.err;
+    EXPECT_EQ(textured.err, "");
+    EXPECT_TRUE(isGreen(readPng(dir.file("t.png")).image.at(32, 32)))
+        << "the material's colour over a white picture";
+
+    const CommandOutcome missing =
+        run({"--sheet", dir.file("grass.dff"), dir.file("grass.dff"), "-o", dir.file("s.png"),
+             "--textures", dir.path()});
+    EXPECT_EQ(missing.status, kDffrenderSuccess);
+    EXPECT_EQ(missing.err, "dffrender: " + dir.file("grass.dff") +
+                               ": warning: texture \"grass\": no picture grass.png, .tga, .bmp, "
+                               ".jpg or .jpeg in " + dir.path() + "\n")
+        << "once in the run";
+}
 
 TEST_F(Dffrender, AWriteThatFailsHalfWayLeavesTheOldFileAndNoOther) {
     modelFile("red.dff", kRed);

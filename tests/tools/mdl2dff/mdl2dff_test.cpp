@@ -21,6 +21,11 @@ Outcome run(const std::vector<std::string>& arguments, bool utf8Terminal = true)
     return runCaptured(runMdl2dff, arguments, utf8Terminal);
 }
 
+const char kUsage[] =
+    "usage: mdl2dff [-o DIR] [-q] [-r] [--rw-version V] [--ignore-checksum] [--preview]\n"
+    "               [--gltf] [--textures DIR [--txd-platform d3d8|d3d9]\n"
+    "               [--texture-format dxt|8888]] FILE.mdl|FOLDER...\n";
+
 // The last line of a run without -q.
 std::string summary(const std::string& counts) {
     return "mdl2dff: " + counts + "\n";
@@ -141,10 +146,7 @@ const std::string kNeedsVersion =
 TEST_P(Mdl2dffUsage, IsRefusedWithTheUsage) {
     Outcome result = run(GetParam().arguments);
     EXPECT_EQ(result.status, kMdl2dffUsageError);
-    EXPECT_EQ(result.err, "mdl2dff: " + GetParam().problem +
-                              "\nusage: mdl2dff [-o DIR] [-q] [-r] [--rw-version V] "
-                              "[--ignore-checksum] [--preview]\n"
-                              "               [--gltf] FILE.mdl|FOLDER...\n");
+    EXPECT_EQ(result.err, "mdl2dff: " + GetParam().problem + "\n" + kUsage);
     EXPECT_EQ(result.out, "");
 }
 
@@ -164,7 +166,19 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{"VersionMissing", {"--rw-version"}, kNeedsVersion},
                     UsageCase{"VersionOfNoRelease", {"--rw-version", "3.8.0.0", "a.mdl"},
                               kNeedsVersion},
-                    UsageCase{"VersionOfTwoParts", {"--rw-version=3.6", "a.mdl"}, kNeedsVersion}),
+                    UsageCase{"VersionOfTwoParts", {"--rw-version=3.6", "a.mdl"}, kNeedsVersion},
+                    UsageCase{"OtherPlatform",
+                              {"--textures", "t", "--txd-platform", "ps2", "a.mdl"},
+                              "--txd-platform needs d3d8 or d3d9"},
+                    UsageCase{"OtherTextureFormat",
+                              {"--textures", "t", "--texture-format", "dxt3", "a.mdl"},
+                              "--texture-format needs dxt or 8888"},
+                    UsageCase{"PlatformWithoutTextures",
+                              {"--txd-platform", "d3d8", "a.mdl"},
+                              "--txd-platform needs --textures DIR"},
+                    UsageCase{"FormatWithoutTextures",
+                              {"--texture-format", "8888", "a.mdl"},
+                              "--texture-format needs --textures DIR"}),
     CaseName());
 
 TEST_F(Mdl2dff, GltfWritesAGlbBesideEachDff) {
@@ -276,10 +290,7 @@ TEST_F(Mdl2dff, AModelWithoutItsGltfFileKeepsItsDffAndTheRunGoesOn) {
 TEST_F(Mdl2dff, HelpAndTheEndOfTheOptions) {
     Outcome help = run({"--help"});
     EXPECT_EQ(help.status, kMdl2dffSuccess);
-    EXPECT_EQ(help.out.rfind("usage: mdl2dff [-o DIR] [-q] [-r] [--rw-version V] "
-                             "[--ignore-checksum] [--preview]\n",
-                             0),
-              0u);
+    EXPECT_EQ(help.out.rfind(kUsage, 0), 0u);
     EXPECT_EQ(run({"-h"}).out, help.out);
 
     // After "--" even a name that starts with a dash is a file.
