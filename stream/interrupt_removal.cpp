@@ -134,6 +134,11 @@ bool InterruptRemoval::drop(const std::function<bool()>& takeAway) {
     return gone;
 }
 
+void InterruptRemoval::startThreads(const std::function<void()>& start) {
+    HeldSignals held;
+    start();
+}
+
 void InterruptRemoval::forget() {
     if (slot >= 0) {
         slots[slot].state = kFree;
@@ -153,5 +158,9 @@ bool InterruptRemoval::drop(const std::function<bool()>& takeAway) {
 }
 
 void InterruptRemoval::forget() {}
+
+void InterruptRemoval::startThreads(const std::function<void()>& start) {
+    start();
+}
 
 #endif

@@ -44,6 +44,13 @@ class InterruptRemoval {
     // Forgets the name held, which is no longer ours to remove.
     void forget();
 
+    // Runs `start`, which starts threads, with these signals held back, so that the threads
+    // it starts hold them back for good (a thread begins with its creator's mask). A signal
+    // is then taken by a thread that makes names only through make(), never by a helper
+    // thread while make() runs in another: that would end the process before the name being
+    // made is marked made, and leave it behind.
+    static void startThreads(const std::function<void()>& start);
+
   private:
     int slot = -1;  // in the table, or -1 when no name is held
 };

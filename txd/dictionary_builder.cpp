@@ -7,6 +7,7 @@
 
 #include "core/eight_bit_text.h"
 #include "core/rs_failure.h"
+#include "stream/interrupt_removal.h"
 #include "txd/picture_file.h"
 #include "txd/texture_levels.h"
 #include "txd/txd_messages.h"
@@ -199,8 +200,10 @@ RwTextureDictionarySection buildDictionary(const std::vector<std::string>& names
     std::future<PreparedTexture> next;
     const auto start = [&](size_t index) {
         if (index < count) {
-            next = std::async(std::launch::async, prepare, std::cref(names[index]),
-                              std::cref(pictures));
+            InterruptRemoval::startThreads([&] {
+                next = std::async(std::launch::async, prepare, std::cref(names[index]),
+                                  std::cref(pictures));
+            });
         }
     };
     start(0);

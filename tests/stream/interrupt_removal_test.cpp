@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,36 @@ TEST(InterruptRemoval, ANameTakenAwayIsNoLongerRemoved) {
     });
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{".out.dff.abcdef", "out.dff"}));
+}
+
+TEST(InterruptRemoval, AThreadStartedThroughItNeverTakesTheSignalOfANameBeingMade) {
+    TempDir dir;
+    const std::string path = dir.file(".out.dff.abcdef");
+    const int status = inChild([&] {
+        // A helper thread that would take a signal sent to the process while the name
+        // is being made, and end the process before the name is marked made.
+        std::thread helper;
+        InterruptRemoval::startThreads([&] {
+            helper = std::thread([] {
+                for (;;) {
+                    pause();
+                }
+            });
+        });
+        InterruptRemoval removal;
+        removal.make(path.c_str(), [&] {
+            const bool made = makeFile(path);
+            kill(getpid(), SIGTERM);
+            // Time for another thread to take it, were any free to.
+            usleep(100 * 1000);
+            return made;
+        });
+        helper.detach();
+        pause();
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{});
 }
 
 }  // namespace
