@@ -7,7 +7,6 @@
 #include "core/eight_bit_text.h"
 #include "gltf/clump_gltf.h"
 #include "gltf/gltf_file.h"
-#include "rw/section_in_stream.h"
 #include "stream/file_system.h"
 #include "stream/input_file.h"
 #include "stream/run_inputs.h"
@@ -127,8 +126,7 @@ class Command {
         try {
             if (!fileSystem::makeFolders(folder.c_str())) {
                 const int error = errno;
-                throw RsString(formatMessage(msg::dff2gltf::kCannotCreateFolder,
-                                             folder.c_str(),
+                throw RsString(formatMessage(msg::dff2gltf::kCannotCreateFolder, folder.c_str(),
                                              fileSystem::failureReason(error).c_str()));
             }
             GltfOptions gltf;
@@ -140,8 +138,7 @@ class Command {
             ClumpGltf asset(gltf);
             {
                 RsInputFile stream(file.c_str());
-                RwSectionInStream in(stream);
-                readClumpGltf(in, asset);
+                readFileGltf(stream, asset);
             }
             for (const std::string& warning : asset.warnings()) {
                 problem(file, shown(warning));

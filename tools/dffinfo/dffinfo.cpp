@@ -12,6 +12,7 @@
 #include "core/eight_bit_text.h"
 #include "core/messages.h"
 #include "core/rs_failure.h"
+#include "rw/check_messages.h"
 #include "stream/input_file.h"
 #include "tools/common/command_line.h"
 #include "tools/common/file_stream_buffer.h"
@@ -59,7 +60,7 @@ struct Options {
     bool check = false;
     bool textures = false;
     bool recursive = false;
-    std::vector<InputFile> inputs;  // the files and folders' files of the command line
+    std::vector<InputFile> inputs;   // the files and folders' files of the command line
     std::vector<const char*> files;  // their paths
 };
 
@@ -116,13 +117,13 @@ class Run {
             return failed(path, message.text());
         }
         if (!isRenderWareStream(head)) {
-            return failed(path, said(dffmsg::kNotAStream, head.header.id));
+            return failed(path, said(checkmsg::kNotAStream, head.header.id));
         }
         if (report) {
             report->beginFile(path, head);
         }
         textureNames.beginFile(index);
-        DffTreeVisitor* tree = report.get();
+        RwSectionVisitor* tree = report.get();
         if (options.textures) {
             tree = &textureNames;
         }
