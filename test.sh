@@ -155,7 +155,7 @@ if [ "${VORLEN_GLTF:-1}" != 0 ]; then
   vorlen_ensure_packages "${gltf_packages[@]}"
   vorlen_logged build/gltf.log tests/gltf/check_gltf.sh build build/gltf-check
   grep -vE '^-- ' build/gltf.log
-  end_stage "$(grep -c ': 0 errors, 0 warnings' build/gltf-check/validator.log) files valid, $(grep -c ' meshes, ' build/gltf-check/blender/inspect.log) imported"
+  end_stage "$(grep -c ': 0 errors, 0 warnings' build/gltf-check/validator.log) files valid, $(( $(grep -c ' meshes, ' build/gltf-check/blender/inspect.log) + $(grep -c ': as the .dff' build/gltf-check/blender/counts.log) )) imported"
 fi
 
 # ---- Stage 6: the texture dictionaries, as a reader we did not write takes them.

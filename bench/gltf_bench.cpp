@@ -1,31 +1,45 @@
 // Writing the reference model (fixtures/reference_model.h at size 10: 1,003,520 vertices on
-// 20 atomics) as a .glb with dff2gltf, against reading its .dff with dffinfo --check, which
-// reads and checks every section and array of it as the conversion does (dffinfo alone
-// skips the arrays), and against the least that any writer of the .glb does: write as many
-// bytes to a new file and wait for the disk to hold them, as every output file is written.
+// 20 atomics) as a .glb with dff2gltf, against the least any converter of it does: read the
+// .dff, as dffinfo --check reads and checks every section and array of it (dffinfo alone
+// skips the arrays), and write as many bytes as the .glb has to a new file and wait for the
+// disk to hold them, as every output file is written.
 //
 //   BM_GltfOfReferenceModel  each iteration runs dffinfo --check on the .dff (its text
 //                            discarded), then dff2gltf, then the write; counters: the three
-//                            times, the conversion's ratios to the first and the last, the
-//                            .glb's size, and the peak memory of a conversion in a fresh
-//                            process, against the .glb's size.
+//                            times, the conversion's ratio to the reading and the write
+//                            together (vs_floor) and to each, the .glb's size, and the peak
+//                            memory of a conversion in a fresh process, against the .glb's
+//                            size.
+//   BM_GlbFraming/tinygltf   the asset of the reference model written as a .glb by
+//   BM_GlbFraming/ours       tinygltf (which copies the binary buffer behind its JSON), and
+//                            by the 28 bytes of framing of our own around the buffer where it
+//                            lies; each to a file made durable, with the peak memory of
+//                            reading the .dff and writing the .glb so in a fresh process.
 //
-// Goals: the conversion takes at most 1.5 x dffinfo's reading (ratio_vs_dffinfo at most
-// 1.5), and its peak memory is at most 2.5 x the .glb (peak_per_glb at most 2.5). Run a
-// Release build. The files go to $TMPDIR (default /tmp) and are removed at exit.
+// Goals: the conversion takes at most 2 x the reading and the write (vs_floor at most 2), and
+// its peak memory is at most 2.2 x the .glb (peak_per_glb at most 2.2). Run a Release
+// build. The files go to $TMPDIR (default /tmp) and are removed at exit.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <tiny_gltf.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "bench/bench_support.h"
 #include "bench/reference_dff.h"
+#include "gltf/clump_gltf.h"
+#include "gltf/gltf_file.h"
+#include "stream/input_file.h"
+#include "stream/replacing_file_out_stream.h"
 #include "tools/dff2gltf/dff2gltf_command.h"
 #include "tools/dffinfo/dffinfo.h"
 
@@ -37,7 +51,7 @@ using Clock = std::chrono::steady_clock;
 class ConvertedModel {
   public:
     ~ConvertedModel() {
-        for (const std::string& path : {glbPath, floorPath}) {
+        for (const std::string& path : {glbPath, floorPath, framedPath}) {
             std::remove(path.c_str());
         }
     }
@@ -45,6 +59,7 @@ class ConvertedModel {
     ReferenceDff dff{"vorlen-gltf"};
     const std::string glbPath = dff.folder + "/reference.glb";
     const std::string floorPath = dff.folder + "/floor.glb";
+    const std::string framedPath = dff.folder + "/framed.glb";
 };
 
 // A new file of `bytes`, on the disk before this returns, as the programs write theirs.
@@ -75,40 +90,100 @@ int convert(const std::string& dff, const std::string& folder) {
     return runDff2gltf({"-q", "-o", folder, dff}, nowhere(), nowhere(), false);
 }
 
-// In a fresh process (this executable again), as a user runs dff2gltf: the resident size
-// the conversion adds at its worst.
-int runPeakChild(const char* dff, const char* folder) {
-    return printPeakOf([&] { return convert(dff, folder) == kDff2gltfSuccess; });
+// The asset of a .dff as dff2gltf makes it.
+std::unique_ptr<ClumpGltf> assetOf(const std::string& dff) {
+    auto asset = std::make_unique<ClumpGltf>(GltfOptions{});
+    RsInputFile file(dff.c_str());
+    readFileGltf(file, *asset);
+    return asset;
 }
 
-uint64_t conversionPeak(const ConvertedModel& model) {
-    return peakOfChild({model.dff.dffPath, model.dff.folder});
+// tinygltf writes to a std::ostream: this one hands its bytes to our file.
+class ToStream final : public std::streambuf {
+  public:
+    explicit ToStream(RsOutStream& target) : out(target) {}
+
+  protected:
+    std::streamsize xsputn(const char* data, std::streamsize count) override {
+        for (std::streamsize done = 0; done < count;) {
+            const auto step = static_cast<uint32_t>(
+                std::min<std::streamsize>(count - done, std::streamsize{1} << 30));
+            out.write(data + done, step);
+            done += step;
+        }
+        return count;
+    }
+    int_type overflow(int_type c) override {
+        const char byte = traits_type::to_char_type(c);
+        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+    }
+
+  private:
+    RsOutStream& out;
+};
+
+// The .glb as one of the two framings writes it, made durable and put in place.
+bool writeFramed(tinygltf::Model& model, const std::string& path, bool ours) {
+    try {
+        if (ours) {
+            writeGltfFile(model, path.c_str(), GltfLayout::kBinary);
+            return true;
+        }
+        RsReplacingFileOutStream file(path.c_str());
+        ToStream buffer(file);
+        std::ostream stream(&buffer);
+        tinygltf::TinyGLTF writer;
+        if (!writer.WriteGltfSceneToStream(&model, stream, false, true)) {
+            return false;
+        }
+        file.commit();
+        return true;
+    } catch (const RsString&) {
+        return false;
+    }
+}
+
+// In a fresh process (this executable again), as a user runs dff2gltf: the resident size
+// the conversion adds at its worst; "convert", or the framing "tinygltf" or "ours".
+int runPeakChild(const std::string& what, const char* dff, const char* folder) {
+    if (what == "convert") {
+        return printPeakOf([&] { return convert(dff, folder) == kDff2gltfSuccess; });
+    }
+    return printPeakOf([&] {
+        const std::unique_ptr<ClumpGltf> asset = assetOf(dff);
+        return writeFramed(asset->model(), std::string(folder) + "/framed.glb", what == "ours");
+    });
+}
+
+const ConvertedModel& model() {
+    static const ConvertedModel converted;
+    return converted;
 }
 
 void BM_GltfOfReferenceModel(benchmark::State& state) {
-    static const ConvertedModel model;
-    const uint64_t peak = conversionPeak(model);
+    const ConvertedModel& reference = model();
+    const uint64_t peak = peakOfChild({"convert", reference.dff.dffPath, reference.dff.folder});
     if (peak == 0) {
         state.SkipWithError("the peak memory could not be measured");
         return;
     }
-    const std::vector<char> floorBytes(fileSize(model.glbPath), 'g');
+    const std::vector<char> floorBytes(fileSize(reference.glbPath), 'g');
     double infoSeconds = 0;
     double gltfSeconds = 0;
     double floorSeconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        if (runDffinfo({"--check", model.dff.dffPath}, nowhere(), nowhere(), false) != 0) {
+        if (runDffinfo({"--check", reference.dff.dffPath}, nowhere(), nowhere(), false) != 0) {
             state.SkipWithError("dffinfo failed");
             return;
         }
         const auto read = Clock::now();
-        if (convert(model.dff.dffPath, model.dff.folder) != kDff2gltfSuccess) {
+        if (convert(reference.dff.dffPath, reference.dff.folder) != kDff2gltfSuccess) {
             state.SkipWithError("dff2gltf failed");
             return;
         }
         const auto written = Clock::now();
-        if (!writeDurably(model.floorPath, floorBytes)) {
+        if (!writeDurably(reference.floorPath, floorBytes)) {
             state.SkipWithError("the floor's file could not be written");
             return;
         }
@@ -119,13 +194,14 @@ void BM_GltfOfReferenceModel(benchmark::State& state) {
         state.SetIterationTime(seconds(written - read));
     }
     const auto iterations = static_cast<double>(state.iterations());
-    const auto glb = static_cast<double>(fileSize(model.glbPath));
+    const auto glb = static_cast<double>(fileSize(reference.glbPath));
     state.counters["dffinfo_ms"] = 1000 * infoSeconds / iterations;
     state.counters["gltf_ms"] = 1000 * gltfSeconds / iterations;
     state.counters["write_floor_ms"] = 1000 * floorSeconds / iterations;
+    state.counters["vs_floor"] = gltfSeconds / (infoSeconds + floorSeconds);
     state.counters["ratio_vs_dffinfo"] = gltfSeconds / infoSeconds;
     state.counters["ratio_vs_write_floor"] = gltfSeconds / floorSeconds;
-    state.counters["dff_MB"] = static_cast<double>(fileSize(model.dff.dffPath)) / 1e6;
+    state.counters["dff_MB"] = static_cast<double>(fileSize(reference.dff.dffPath)) / 1e6;
     state.counters["glb_MB"] = glb / 1e6;
     state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
     state.counters["peak_per_glb"] = static_cast<double>(peak) / glb;
@@ -133,11 +209,49 @@ void BM_GltfOfReferenceModel(benchmark::State& state) {
 
 BENCHMARK(BM_GltfOfReferenceModel)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The time of tinygltf's framing, for the ratio of ours.
+double tinygltfSeconds = 0;
+
+void BM_GlbFraming(benchmark::State& state) {
+    const bool ours = state.range(0) == 1;
+    state.SetLabel(ours ? "ours" : "tinygltf");
+    const ConvertedModel& reference = model();
+    const uint64_t peak =
+        peakOfChild({ours ? "ours" : "tinygltf", reference.dff.dffPath, reference.dff.folder});
+    const std::unique_ptr<ClumpGltf> asset = assetOf(reference.dff.dffPath);
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (!writeFramed(asset->model(), reference.framedPath, ours)) {
+            state.SkipWithError("the .glb could not be written");
+            return;
+        }
+        total += seconds(Clock::now() - start);
+        state.SetIterationTime(seconds(Clock::now() - start));
+    }
+    const double each = total / static_cast<double>(state.iterations());
+    const auto glb = static_cast<double>(fileSize(reference.framedPath));
+    state.counters["write_ms"] = 1000 * each;
+    state.counters["peak_per_glb"] = static_cast<double>(peak) / glb;
+    if (!ours) {
+        tinygltfSeconds = each;
+    } else if (tinygltfSeconds > 0) {
+        state.counters["vs_tinygltf"] = each / tinygltfSeconds;
+    }
+}
+
+BENCHMARK(BM_GlbFraming)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], kPeakChildFlag) == 0) {
-        return runPeakChild(argv[2], argv[3]);
+    if (argc == 5 && std::strcmp(argv[1], kPeakChildFlag) == 0) {
+        return runPeakChild(argv[2], argv[3], argv[4]);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -189,20 +189,42 @@ inline constexpr MessageFormat kFramebufferIncomplete{
 inline constexpr MessageFormat kDrawingFailed{"OpenGL failed while drawing (error 0x%X)", 64};
 inline constexpr MessageFormat kPngFailed{"failed to write PNG data: %s", 128};
 
-// glTF files (dff2gltf, mdl2dff --gltf): what glTF cannot hold fails the file, what is
-// written otherwise than stored is a warning. Counted words ("3 skin vertices") are %s.
-inline constexpr MessageFormat kGltfFrameNotFinite{
-    "frame %u: its matrix is not finite, which glTF cannot hold", 80};
-inline constexpr MessageFormat kGltfFrameNotTrs{
-    "frame %u: its matrix shears or flattens its axes, which a glTF node cannot hold", 96};
-inline constexpr MessageFormat kGltfNotFinite{
-    "geometry %u: %s not finite, which glTF cannot hold (the first: %s %u)", 128};
-inline constexpr MessageFormat kGltfNoHierarchy{
-    "geometry %u: its skin has %s, but no frame carries a bone hierarchy", 96};
-inline constexpr MessageFormat kGltfJointTwice{
-    "bones %u and %u of the bone hierarchy are both frame %u, which glTF cannot hold", 128};
+// glTF files (dff2gltf, mdl2dff --gltf): what is written otherwise than stored is a warning.
+// Counted words ("3 skin vertices") are %s.
 inline constexpr MessageFormat kGltfWriteFailed{"failed to write the glTF file %s", 64};
+inline constexpr MessageFormat kGltfTooLarge{
+    "%s would be larger than the 4 GiB that a .glb file can hold", 96};
 inline constexpr MessageFormat kTextureFolderUnreadable{"failed to read the texture folder %s", 64};
+inline constexpr MessageFormat kGltfFramesNotFinite{
+    "warning: %s not finite (the first: frame %u); each node stands in its parent's place", 160};
+inline constexpr MessageFormat kGltfFramesSheared{
+    "warning: %s (the first: frame %u); each node holds the nearest "
+    "rotation and scale, and the meshes on it and below it the rest",
+    192};
+inline constexpr MessageFormat kGltfPositionsNotFinite{
+    "warning: geometry %u: %s not finite (the first: vertex %u); written as 0, and the "
+    "triangles that name them left out",
+    192};
+inline constexpr MessageFormat kGltfTexCoordsNotFinite{
+    "warning: geometry %u: %s not finite (the first: vertex %u); written as 0", 160};
+inline constexpr MessageFormat kGltfNormalsReplaced{
+    "warning: geometry %u: %s (the first: vertex %u); each given the normal of its faces", 192};
+inline constexpr MessageFormat kGltfNoHierarchy{
+    "warning: geometry %u: its skin has %s, but no frame carries a bone hierarchy; written "
+    "unskinned",
+    160};
+inline constexpr MessageFormat kGltfMissingBones{
+    "warning: geometry %u: %s that no frame carries (the first: bone %u, id %u); each is a "
+    "joint of its own",
+    192};
+inline constexpr MessageFormat kGltfPaddingJoints{
+    "warning: geometry %u: its skin has %s, but the bone hierarchy only %s; %s", 192};
+inline constexpr MessageFormat kGltfJointTwice{
+    "warning: geometry %u: bones %u and %u are both frame %u, which a glTF skin joins once; "
+    "the later is a joint of its own there",
+    192};
+inline constexpr MessageFormat kGltfBoneMatricesNotFinite{
+    "warning: geometry %u: %s not finite (the first: bone %u); made from the joints' nodes", 160};
 inline constexpr MessageFormat kGltfWeightsScaled{
     "warning: geometry %u: the weights of %s do not sum to 1 (the first: vertex %u); "
     "written scaled to 1",
@@ -213,14 +235,12 @@ inline constexpr MessageFormat kGltfWeightsNone{
     160};
 inline constexpr MessageFormat kGltfWeightsNegative{
     "warning: geometry %u: %s negative or not finite (the first: vertex %u); taken as 0", 160};
-inline constexpr MessageFormat kGltfNormalsDropped{
-    "warning: geometry %u: %s no direction (the first: vertex %u); written without normals", 160};
-inline constexpr MessageFormat kGltfMissingBone{
-    "warning: bone %u of the bone hierarchy has the id %u, which no frame carries; its "
-    "joint is a node of its own",
-    160};
 inline constexpr MessageFormat kGltfTextureNotPng{
     "warning: texture %s: %s is not a PNG picture; left out", 96};
+inline constexpr MessageFormat kGltfTextureMissing{
+    "warning: texture %s: %s is not in %s, in any case; left out", 128};
+inline constexpr MessageFormat kGltfTextureUnreadable{
+    "warning: texture %s: %s cannot be read: %s; left out", 160};
 
 }  // namespace msg
 

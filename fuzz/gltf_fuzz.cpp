@@ -1,6 +1,7 @@
 // Arbitrary bytes read as a clump the way dff2gltf reads one, made into a glTF asset and
-// written as a .glb into memory: what glTF cannot hold must fail with a message, and every
-// index the asset holds must point at something in it.
+// written as a .glb into memory: what does not read or what the check calls an error must
+// fail with a message, everything else give an asset, and every index the asset holds must
+// point at something in it.
 #include <tiny_gltf.h>
 
 #include <cstddef>
@@ -11,7 +12,6 @@
 #include "core/rs_string.h"
 #include "fuzz/fuzz_input.h"
 #include "gltf/clump_gltf.h"
-#include "rw/section_in_stream.h"
 
 namespace {
 
@@ -33,6 +33,9 @@ void checkModel(const tinygltf::Model& model) {
         return index >= 0 && static_cast<size_t>(index) < count;
     };
     for (const tinygltf::Node& node : model.nodes) {
+        // tinygltf writes a node of no property as null, which no reader takes.
+        check(!node.name.empty() || !node.children.empty() || node.mesh >= 0 ||
+              !node.translation.empty() || !node.rotation.empty() || !node.scale.empty());
         check(node.mesh == -1 || within(node.mesh, model.meshes.size()));
         check(node.skin == -1 || within(node.skin, model.skins.size()));
         for (int child : node.children) {
@@ -53,8 +56,12 @@ void checkModel(const tinygltf::Model& model) {
         }
     }
     for (const tinygltf::Skin& skin : model.skins) {
-        for (int joint : skin.joints) {
-            check(within(joint, model.nodes.size()));
+        check(!skin.joints.empty());
+        for (size_t j = 0; j < skin.joints.size(); ++j) {
+            check(within(skin.joints[j], model.nodes.size()));
+            for (size_t k = 0; k < j; ++k) {
+                check(skin.joints[k] != skin.joints[j]);
+            }
         }
     }
 }
@@ -67,16 +74,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     try {
-        RwSectionInStream in(buffer);
         ClumpGltf asset(GltfOptions{});
-        readClumpGltf(in, asset);
+        readFileGltf(buffer, asset);
         checkModel(asset.model());
         Discard discard;
         std::ostream out(&discard);
         tinygltf::TinyGLTF writer;
         check(writer.WriteGltfSceneToStream(&asset.model(), out, false, true));
     } catch (const RsString&) {
-        // Files that do not read, and clumps that glTF cannot hold.
+        // Files that do not read, and those that dffinfo --check finds an error in.
     }
     return 0;
 }

@@ -1,29 +1,23 @@
 // ClumpGltf: one clump as a glTF 2.0 asset (a tinygltf model), made from the clump as
-// RenderWare readers understand it.
+// RenderWare readers understand it. Its rooms, each a file pair of this folder:
 //
-//   frames     one node each, node i for frame i, under its parent's node; named as the
-//              file names are, the bytes read as Windows-1252. An orthonormal frame is a
-//              translation and a rotation; any other is its matrix,
-//              RenderWare's rows right, up, at and position being glTF's columns
-//   geometries one mesh each, on the node of every atomic that draws it: positions,
-//              normals (made unit length), TEXCOORD_0/1, prelit colours as COLOR_0, and one
-//              primitive per material of the triangles of the bin mesh (strips made lists)
-//              or, without one, of the triangle list; triangles that repeat a vertex draw
-//              nothing and are left out
-//   materials  base colour factor from the material colour, its sRGB bytes made linear;
-//              the texture name as the material's name and in its extras; with a texture
-//              folder, DIR/NAME.png (of any case) as its base colour texture
-//   skins      per skinned geometry: the joints are the frames that the bone hierarchy
-//              names, in its order, which the skin's bone indices follow; its inverse bone
-//              matrices; JOINTS_0 and WEIGHTS_0, the weights scaled to sum 1. A node with a
-//              skinned mesh is a root of the scene without a transform, as glTF wants it:
-//              the joints place its vertices
+//   nodes      gltf_nodes.h: a node per frame, under its parent's, with the translation,
+//              rotation and scale nearest to the frame's matrix (node_transform.h), and what
+//              the node cannot hold of it (a shear, a flattened axis) left to the meshes and
+//              joints, so that every vertex lands where RenderWare puts it
+//   meshes     gltf_meshes.h: a mesh per geometry on the node of every atomic that draws it,
+//              one primitive per material, baked with its frame's residual where there is one
+//   materials  gltf_materials.h: base colours, texture names, pictures of a texture folder
+//   skins      gltf_skins.h: joints of the bone hierarchy, inverse bind matrices that keep
+//              RenderWare's bind pose; the node of a skinned mesh is a root of the scene
+//   buffer     gltf_buffer.h: the one binary buffer, its views and accessors
 //   z-up       with `zUp`, one root node turns a model stored +Z up upright (+Y up, the
 //              front towards +Z)
 //
-// What glTF cannot hold (what `dffinfo --check` calls an error, matrices that are not
-// finite or not translation, rotation and scale, numbers that are not finite) fails with its
-// message; what is written otherwise than stored is said in `warnings`.
+// A clump that reads always gives an asset, valid for glTF: only what `dffinfo --check` calls
+// an error fails it, with the check's message, but for a frame's flags word, which only
+// engines read. What is written otherwise than stored is
+// said in `warnings`.
 #pragma once
 
 #include <cstdint>
@@ -38,10 +32,12 @@ namespace tinygltf {
 class Model;
 }
 
+class RsInStream;
 class RwClumpSection;
 class RwFrameExtensionSection;
 class RwGeometrySection;
 class RwSectionInStream;
+struct RwGeometryLayout;
 
 struct GltfOptions {
     // Turn a model stored +Z up upright, under one root node.
@@ -68,8 +64,11 @@ class ClumpGltf {
     // atomics (its frame records in place). Each is taken in and may go afterwards, so that
     // a large file is never held whole.
     void addFrame(uint32_t index, const NodeData& record, const RwFrameExtensionSection& extension);
+    // `layout` is the geometry as the file's bytes store it (rw/section_walk.h), against
+    // which the check compares what the readers kept; null without a file.
     void addGeometry(uint32_t index, const RwGeometrySection& geometry,
-                     const DataContainer<NodeData>& frames);
+                     const DataContainer<NodeData>& frames,
+                     const RwGeometryLayout* layout = nullptr);
     void finish(RwClumpSection& clump);
 
     // A guess of the binary buffer's size, taken before the first geometry, so that the
@@ -78,6 +77,7 @@ class ClumpGltf {
 
     // After finish().
     const tinygltf::Model& model() const;
+    tinygltf::Model& model();
     // "warning: ..." lines, in the order found.
     const std::vector<std::string>& warnings() const;
 
@@ -90,5 +90,13 @@ class ClumpGltf {
 void addClump(RwClumpSection& clump, ClumpGltf& asset);
 
 // Reads the clump at whose header the stream stands into the asset, one geometry and one
-// frame at a time. Fails with the readers' messages and those above.
-void readClumpGltf(RwSectionInStream& in, ClumpGltf& asset);
+// frame at a time, the geometries checked against `layouts` where the walk of the file gave
+// them. Fails with the readers' messages and the check's errors.
+void readClumpGltf(RwSectionInStream& in, ClumpGltf& asset,
+                   const std::vector<RwGeometryLayout>* layouts = nullptr);
+
+// The clump of a whole file, as dff2gltf takes it: what `dffinfo --check` calls an error
+// fails it, in the same words, one rendering of section ids among them (in hex): a file that
+// is no RenderWare stream, the section tree's first error (rw/section_walk.h), the readers'
+// failure, then the clump's first error.
+void readFileGltf(RsInStream& file, ClumpGltf& asset);

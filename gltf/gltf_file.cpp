@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <streambuf>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,67 +21,6 @@
 #include "stream/replacing_file_out_stream.h"
 
 namespace {
-
-// tinygltf writes to a std::ostream; this one hands every byte to our stream, keeping its
-// exception for after tinygltf's call (which must not be left by one).
-class OutStreamBuffer : public std::streambuf {
-  public:
-    explicit OutStreamBuffer(RsOutStream& target) : out(target) {}
-
-    void rethrow() const {
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
-    }
-
-  protected:
-    std::streamsize xsputn(const char* data, std::streamsize count) override {
-        if (failure) {
-            return 0;
-        }
-        try {
-            std::streamsize done = 0;
-            while (done < count) {
-                // The stream takes 32-bit counts.
-                const auto chunk = static_cast<uint32_t>(
-                    std::min<std::streamsize>(count - done, std::streamsize{1} << 30));
-                out.write(data + done, chunk);
-                done += chunk;
-            }
-            return count;
-        } catch (...) {
-            failure = std::current_exception();
-            return 0;
-        }
-    }
-
-    int_type overflow(int_type c) override {
-        if (traits_type::eq_int_type(c, traits_type::eof())) {
-            return traits_type::not_eof(c);
-        }
-        const char byte = traits_type::to_char_type(c);
-        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
-    }
-
-  private:
-    RsOutStream& out;
-    std::exception_ptr failure;
-};
-
-// The file written whole, not yet in place.
-std::unique_ptr<RsReplacingFileOutStream> writtenBinary(const tinygltf::Model& model,
-                                                        const char* path) {
-    auto file = std::make_unique<RsReplacingFileOutStream>(path);
-    OutStreamBuffer buffer(*file);
-    std::ostream stream(&buffer);
-    tinygltf::TinyGLTF writer;
-    const bool written = writer.WriteGltfSceneToStream(&model, stream, false, true);
-    buffer.rethrow();
-    if (!written || !stream) {
-        throwMessage(msg::kGltfWriteFailed, path);
-    }
-    return file;
-}
 
 // The JSON of the GLB that tinygltf writes, which is its first chunk: tinygltf serialises a
 // model only as a whole file, and only into a stream in the binary layout without its buffer
@@ -141,6 +79,85 @@ void writeAll(RsOutStream& out, const unsigned char* data, size_t count) {
         data += chunk;
         count -= chunk;
     }
+}
+
+// A .glb, glTF's binary container, as three parts, each a multiple of 4 bytes long:
+//
+//   offset  size  field
+//   0       12    GlbHeader: "glTF", version 2, the length of the whole file
+//   12      8     GlbChunk: the length of the JSON, "JSON"
+//   20      J     the JSON text, padded with spaces
+//   20 + J  8     GlbChunk: the length of the buffer, "BIN\0" (only when there is one)
+//   28 + J  B     the binary buffer, padded with zeros
+struct GlbHeader {
+    uint32_t magic;
+    uint32_t version;
+    uint32_t length;
+};
+static_assert(sizeof(GlbHeader) == 12);
+struct GlbChunk {
+    uint32_t length;
+    uint32_t type;
+};
+static_assert(sizeof(GlbChunk) == 8);
+constexpr uint32_t kGlbMagic = 0x46546C67;      // "glTF"
+constexpr uint32_t kGlbJsonChunk = 0x4E4F534A;  // "JSON"
+constexpr uint32_t kGlbBinChunk = 0x004E4942;   // "BIN\0"
+
+// tinygltf writes the JSON; the buffer goes into the file from where it lies, since
+// tinygltf's own .glb writing would first copy all of it (twice the memory, and the time of
+// a copy). The JSON is the asset's without its buffer, which is named here instead.
+void writeGlb(tinygltf::Model& model, RsOutStream& out, const char* path) {
+    std::vector<tinygltf::Buffer> buffers;
+    buffers.swap(model.buffers);
+    std::ostringstream text;
+    bool written = false;
+    try {
+        tinygltf::TinyGLTF writer;
+        written = writer.WriteGltfSceneToStream(&model, text, false, false);
+    } catch (...) {
+        buffers.swap(model.buffers);
+        throw;
+    }
+    buffers.swap(model.buffers);
+    std::string json = text.str();
+    if (!written || json.empty() || json.front() != '{') {
+        throwMessage(msg::kGltfWriteFailed, path);
+    }
+    const std::vector<unsigned char>* data =
+        model.buffers.empty() ? nullptr : &model.buffers[0].data;
+    if (data != nullptr) {
+        json.insert(1, "\"buffers\":[{\"byteLength\":" + std::to_string(data->size()) + "}]" +
+                           (json.size() > 2 ? "," : ""));
+    }
+    json.append((4 - json.size() % 4) % 4, ' ');
+    const size_t binary = data != nullptr ? data->size() : 0;
+    const size_t binaryPadding = (4 - binary % 4) % 4;
+    const uint64_t length = sizeof(GlbHeader) + sizeof(GlbChunk) + json.size() +
+                            (data != nullptr ? sizeof(GlbChunk) + binary + binaryPadding : 0);
+    // A .glb states its length in 32 bits.
+    if (length > UINT32_MAX) {
+        throwMessage(msg::kGltfTooLarge, path);
+    }
+    const GlbHeader header{kGlbMagic, 2, static_cast<uint32_t>(length)};
+    out.write(&header, sizeof header);
+    const GlbChunk jsonChunk{static_cast<uint32_t>(json.size()), kGlbJsonChunk};
+    out.write(&jsonChunk, sizeof jsonChunk);
+    writeAll(out, reinterpret_cast<const unsigned char*>(json.data()), json.size());
+    if (data != nullptr) {
+        const GlbChunk binChunk{static_cast<uint32_t>(binary + binaryPadding), kGlbBinChunk};
+        out.write(&binChunk, sizeof binChunk);
+        writeAll(out, data->data(), binary);
+        const unsigned char zeros[3] = {};
+        writeAll(out, zeros, binaryPadding);
+    }
+}
+
+// The file written whole, not yet in place.
+std::unique_ptr<RsReplacingFileOutStream> writtenBinary(tinygltf::Model& model, const char* path) {
+    auto file = std::make_unique<RsReplacingFileOutStream>(path);
+    writeGlb(model, *file, path);
+    return file;
 }
 
 // NAME.gltf and NAME.bin, each written like every output file and named only once both are
@@ -225,7 +242,7 @@ RsString gltfPathFor(const RsString& modelPath, GltfLayout layout) {
     return besideModelPath(modelPath, layout == GltfLayout::kBinary ? "glb" : "gltf");
 }
 
-void writeGltfFile(const tinygltf::Model& model, const char* path, GltfLayout layout) {
+void writeGltfFile(tinygltf::Model& model, const char* path, GltfLayout layout) {
     if (layout == GltfLayout::kBinary) {
         writtenBinary(model, path)->commit();
     } else {

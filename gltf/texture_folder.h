@@ -26,6 +26,10 @@ class TextureFolder {
     // order of the names, so that the choice does not depend on the file system's order.
     std::string find(const std::string& name) const;
 
+    // Whether a folder was given, and its path as given.
+    bool given() const { return !path.empty(); }
+    const std::string& folder() const { return path; }
+
   private:
     std::string path;
     std::map<std::string, std::set<std::string>> byFoldedName;  // lower-case name: the files

@@ -11,9 +11,52 @@
 #include "core/messages.h"
 
 namespace checkmsg {
-// The file as a whole (rw/section_header.h), in every program that reads RenderWare files.
+// The file as a whole, and the section tree as its headers lay it out (rw/section_walk.h).
 inline constexpr MessageFormat kNotAStream{
     "not a RenderWare stream: the first section is of type 0x%X", 80};
+
+inline constexpr MessageFormat kTooFewForAHeader{
+    "%u bytes at 0x%x are too few for a section header", 80};
+inline constexpr MessageFormat kSectionPastItsParent{
+    "the %s section 0x%X at 0x%x does not fit in its parent or the file", 128};
+inline constexpr MessageFormat kEmptyString{
+    "the string section at 0x%x holds no bytes: readers read an empty name as whatever their "
+    "buffer held",
+    128};
+// Readers copy texture and mask names into buffers of 128 bytes, without a bound.
+inline constexpr MessageFormat kLongTextureName{
+    "%s longer than the 128 bytes that readers copy texture and mask names into (the first: "
+    "%u bytes at 0x%x)",
+    160};
+// Readers assert the one version of the bone hierarchy there is.
+inline constexpr MessageFormat kHierarchyVersion{
+    "%s a version other than 0x100 (the first: 0x%x at 0x%x)", 128};
+// Some readers refuse the stamps of other releases.
+inline constexpr MessageFormat kStampOutsideReleases{
+    "%s a version stamp outside the releases that readers know, 3.1 to 3.6.0.3 (the first: "
+    "the %s section 0x%X at 0x%x, %s)",
+    192};
+
+// Readers take the layout of what differs by release from the stamp of the section that
+// holds it, so a section laid out for another one is misread.
+inline constexpr MessageFormat kLayoutAgainstStamp{
+    "%s laid out for another release than stamped (the first: the %s section 0x%X at 0x%x, "
+    "stamped %s, is laid out as %s)",
+    256};
+inline constexpr char kLaidOutWithLighting[] = "before 3.4, with lighting floats";
+inline constexpr char kLaidOutWithoutLighting[] = "from 3.4 on, without lighting floats";
+inline constexpr char kLaidOutAsOlderSkin[] = "before 3.4, with marked matrices";
+inline constexpr char kLaidOutAsLaterSkin[] = "from 3.4 on, with used bones";
+inline constexpr char kLaidOutAsOlderClump[] = "up to 3.3.0.0, with the atomic count alone";
+inline constexpr char kLaidOutAsLaterClump[] = "after 3.3.0.0, with light and camera counts";
+inline constexpr char kLaidOutWithoutSurface[] = "before 3.0.4, without surface properties";
+inline constexpr char kLaidOutWithSurface[] = "from 3.0.4 on, with surface properties";
+// A game's library refuses sections stamped newer than itself: one of several stamps is
+// likely one too new.
+inline constexpr MessageFormat kMixedStamps{
+    "%s another version stamp than the file's first, %s (the first: the %s section 0x%X at "
+    "0x%x, %s)",
+    192};
 
 // A geometry; each of its findings follows this.
 inline constexpr MessageFormat kGeometry{"geometry %u: ", 32};

@@ -43,6 +43,7 @@ run mdl_read_bench
 run section_read_bench
 run hostile_bench
 run render_bench
+run gltf_bench
 run txd_bench
 
 python3 - "$results" <<'PYTHON'
@@ -98,6 +99,11 @@ row("read a skinned geometry / copy", counter("section_read_bench", "BM_ReadGeom
 row("65,536 repeats of a model / once", counter("hostile_bench", "BM_RepeatedModelOffsets", "vs_once"), 0)
 row("picture of 1 M vertices / reading it", counter("render_bench", "BM_RenderReferenceModel", "ratio_vs_read"), 2.0)
 row("PNG file of a picture / raw pixels", counter("render_bench", "BM_WritePicture", "vs_raw"), 0)
+row("dff2gltf 1 M vertices / (reading + writing the .glb)",
+    counter("gltf_bench", "BM_GltfOfReferenceModel", "vs_floor"), 2.0)
+row("dff2gltf peak / .glb", counter("gltf_bench", "BM_GltfOfReferenceModel", "peak_per_glb"), 2.2)
+row("our .glb framing / tinygltf's (time)", counter("gltf_bench", "BM_GlbFraming/1", "vs_tinygltf"), 0)
+row("tinygltf's .glb framing peak / .glb", counter("gltf_bench", "BM_GlbFraming/0", "peak_per_glb"), 0)
 row("dictionaries of 200 pictures / encoder", counter("txd_bench", "BM_BuildDictionaries", "vs_floor"), 1.3)
 row("dictionaries peak / (2 x picture and mipmaps + 16 MB)",
     counter("txd_bench", "BM_BuildDictionaries", "peak_vs_goal"), 1.0)

@@ -6,6 +6,10 @@
 #       primitives; an armature whose bones are the skin's joints with their parents; the
 #       vertex groups of the skinned meshes. Prints one line per file, and exits with 1 when
 #       any differs.
+#   blender ... -- counts EXPECTATIONS.json FILE.glb...
+#       imports each file on its own and compares its mesh objects, vertices, faces and
+#       bones, and the box around its vertices, with what dff_expectations worked out from
+#       the .dff of the same name; exits with 1 when any differs.
 #   blender ... -- render FILE.glb PICTURE.png SILHOUETTE.png DOCS.png
 #       renders the file seen from the front (along -Z of glTF, as dffrender --view front
 #       looks), compares its silhouette with that of PICTURE.png (dffrender's, on a
@@ -14,6 +18,7 @@
 #       shaded picture of the model as Blender shows it to DOCS.png.
 import json
 import math
+import os
 import struct
 import sys
 
@@ -114,6 +119,58 @@ def inspect(paths):
         else:
             failed += 1
             print("%s: Blender holds %s, the file says %s" % (path, have, want))
+    return 1 if failed else 0
+
+
+def counts(expectations, paths):
+    """Each file's import against what its .dff says (dff_expectations), by the file's stem:
+    its mesh objects, vertices, faces and bones, and the box around its vertices where Blender
+    puts them, within 1e-4 of its size of where RenderWare puts them."""
+    def stem(path):
+        # ".dff", the file of a model without a name, has the stem "".
+        return os.path.basename(path)[:-len(".glb")]
+
+    with open(expectations) as f:
+        wanted = {stem(k): v for k, v in json.load(f).items()}
+    failed = 0
+    worst = 0.0
+    for path in paths:
+        want = wanted[stem(path)]
+        bpy.ops.wm.read_factory_settings(use_empty=True)
+        bpy.ops.import_scene.gltf(filepath=path)
+        depsgraph = bpy.context.evaluated_depsgraph_get()
+        have = {"meshes": 0, "vertices": 0, "faces": 0, "bones": 0}
+        low = [math.inf] * 3
+        high = [-math.inf] * 3
+        for o in bpy.data.objects:
+            if o.type == "MESH":
+                have["meshes"] += 1
+                have["vertices"] += len(o.data.vertices)
+                have["faces"] += len(o.data.polygons)
+                mesh = o.evaluated_get(depsgraph).to_mesh()
+                for v in mesh.vertices:
+                    # Blender's +Z up is glTF's +Y: (x, y, z) of Blender is (x, -z, y) of glTF.
+                    x, y, z = o.matrix_world @ v.co
+                    for i, value in enumerate((x, z, -y)):
+                        low[i] = min(low[i], value)
+                        high[i] = max(high[i], value)
+            elif o.type == "ARMATURE":
+                have["bones"] += len(o.data.bones)
+        problems = ["%s %d, the .dff %d" % (k, have[k], want[k]) for k in have if have[k] != want[k]]
+        if want["meshes"]:
+            size = max(max(want["high"][i] - want["low"][i] for i in range(3)), 1e-6)
+            off = max(max(abs(low[i] - want["low"][i]), abs(high[i] - want["high"][i]))
+                      for i in range(3)) / size
+            worst = max(worst, off)
+            if off > 1e-4:
+                problems.append("the vertices' box off by %.2g of its size" % off)
+        if problems:
+            failed += 1
+            print("%s: Blender holds %s" % (path, "; ".join(problems)))
+        else:
+            print("%s: as the .dff: %d meshes, %d vertices, %d faces, %d bones" % (
+                path, have["meshes"], have["vertices"], have["faces"], have["bones"]))
+    print("the vertices' boxes are at most %.2g of their size from RenderWare's" % worst)
     return 1 if failed else 0
 
 
@@ -220,7 +277,10 @@ def main():
         return inspect(argv[1:])
     if argv[0] == "render":
         return render(*argv[1:])
-    print("usage: blender_check.py inspect FILE... | render FILE PICTURE SILHOUETTE DOCS")
+    if argv[0] == "counts":
+        return counts(argv[1], argv[2:])
+    print("usage: blender_check.py inspect FILE... | counts EXPECTATIONS FILE... | "
+          "render FILE PICTURE SILHOUETTE DOCS")
     return 2
 
 

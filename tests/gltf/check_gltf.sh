@@ -9,7 +9,14 @@
 #   - Blender, headless, imports each .glb with the objects, vertices, faces, bones and
 #     vertex groups the file holds (tests/gltf/blender_check.py);
 #   - the silhouette of Blender's front view of the sample overlaps dffrender's in at least
-#     95% of the pixels; the shaded picture Blender makes of it becomes docs/figure-gltf.png.
+#     95% of the pixels; the shaded picture Blender makes of it becomes docs/figure-gltf.png;
+#   - a corpus of clumps made at random (fixtures/random_clumps.h: frames that scale, mirror,
+#     drift, shear and flatten, skins with and without a bone hierarchy, names absent and
+#     empty, a file named .dff) converts to .glb and .gltf that the validator passes, and
+#     Blender imports each .glb with the meshes, vertices, faces and bones of its .dff, and
+#     its vertices in the box RenderWare puts them in, to 1e-4 of its size
+#     (tests/gltf/dff_expectations.cpp);
+#   - mdl2dff --gltf writes the very .dff files that mdl2dff writes.
 #
 #   tests/gltf/check_gltf.sh BUILD WORK
 # BUILD is a Release build with tests (test.sh's build/), WORK a folder for what is made.
@@ -26,7 +33,7 @@ validator=$(vorlen_npm_package gltf-validator 2.0.0-dev.3.10 index.js)
 
 rm -rf "$work"
 mkdir -p "$work/inputs" "$work/glb" "$work/sample" "$work/separate" "$work/textures" \
-  "$work/blender"
+  "$work/blender" "$work/plain" "$work/corpus" "$work/unnamed"
 work=$(readlink -f "$work")
 "$build/tests/support/write_fixture_models" "$work/inputs"
 "$build/samples/make_sample" --gallery "$work/inputs/gallery.mdl"
@@ -47,6 +54,23 @@ for dff in "$work/glb"/*.dff; do
   echo "refused, as dffinfo --check finds an error: $(basename "$dff")"
 done
 "$bin/dff2gltf" -q -o "$work/glb" "$work/inputs"/*.dff 2>>"$work/dff2gltf.log"
+# A model's .dff never depends on its glTF file.
+"$bin/mdl2dff" -q -o "$work/plain" "$work/inputs"/*.mdl 2>/dev/null || true
+for dff in "$work/plain"/*.dff; do
+  cmp -s "$dff" "$work/glb/$(basename "$dff")" ||
+    { echo "mdl2dff --gltf wrote $(basename "$dff") otherwise than mdl2dff" >&2; exit 1; }
+done
+
+# The random corpus, every file of which reads and passes the check: each gets its glTF file.
+corpus=100
+"$build/tests/gltf/write_clump_files" --random "$corpus" "$work/corpus"
+cp "$work/corpus/random-0001.dff" "$work/unnamed/.dff"
+"$bin/dff2gltf" -q -o "$work/corpus-glb" "$work/corpus" "$work/unnamed/.dff" \
+  2>>"$work/corpus.log"
+"$bin/dff2gltf" -q --separate -o "$work/corpus-gltf" "$work/corpus" "$work/unnamed/.dff" \
+  2>>"$work/corpus.log"
+"$build/tests/gltf/dff_expectations" "$work/corpus"/*.dff "$work/unnamed/.dff" \
+  >"$work/corpus-expected.json"
 "$bin/mdl2dff" -q --gltf -o "$work/sample" "$root/samples/figure.mdl"
 sample=$work/sample/figure
 # The sample with its textures found in another case than their names, as .gltf with .bin
@@ -59,8 +83,11 @@ done
 "$bin/dff2gltf" -q --textures "$work/textures" --z-up -o "$work/separate" "$sample.dff"
 
 glbs=("$work/glb"/*.glb "$sample.glb" "$work/separate"/*.glb)
+corpus_glbs=("$work/corpus-glb"/*.glb "$work/corpus-glb/.glb")
 node "$here/validate.mjs" "$validator/node_modules/gltf-validator" \
-  "${glbs[@]}" "$work/separate"/*.gltf >"$work/validator.log" ||
+  "${glbs[@]}" "$work/separate"/*.gltf "${corpus_glbs[@]}" "$work/corpus-gltf"/*.gltf \
+  "$work/corpus-gltf/.gltf" \
+  >"$work/validator.log" ||
   { cat "$work/validator.log" >&2; echo "the validator found errors or warnings" >&2; exit 1; }
 echo "validator: $(grep -c ': 0 errors, 0 warnings' "$work/validator.log") files without errors or warnings"
 
@@ -68,6 +95,12 @@ blender=(blender -b --factory-startup --python "$here/blender_check.py" --)
 "${blender[@]}" inspect "${glbs[@]}" >"$work/blender/inspect.log" 2>&1 ||
   { cat "$work/blender/inspect.log" >&2; echo "Blender's import differs" >&2; exit 1; }
 echo "Blender: $(grep -c ' meshes, ' "$work/blender/inspect.log") files imported as they are"
+"${blender[@]}" counts "$work/corpus-expected.json" "${corpus_glbs[@]}" \
+  >"$work/blender/counts.log" 2>&1 ||
+  { grep -E 'Blender holds|Error' "$work/blender/counts.log" >&2
+    echo "Blender's import of the random corpus differs from the .dff files" >&2; exit 1; }
+echo "Blender: $(grep -c ': as the .dff' "$work/blender/counts.log") random files imported as" \
+  "their .dff files hold them; $(grep 'boxes are at most' "$work/blender/counts.log")"
 
 "$bin/dffrender" "$sample.dff" -o "$work/blender/dffrender-front.png" --view front \
   --background transparent

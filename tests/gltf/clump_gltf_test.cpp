@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -81,7 +83,8 @@ struct FrameCase {
     float matrix[4][3];
     std::vector<double> translation;
     std::vector<double> rotation;  // x, y, z, w
-    std::vector<double> matrixColumns;
+    std::vector<double> scale;
+    double near = 1e-7;  // of the rotation and scale
 };
 
 class FrameTransforms : public testing::TestWithParam<FrameCase> {};
@@ -96,9 +99,14 @@ TEST_P(FrameTransforms, BecomeTheNodesTransform) {
     EXPECT_EQ(node.translation, c.translation);
     ASSERT_EQ(node.rotation.size(), c.rotation.size());
     for (size_t i = 0; i < c.rotation.size(); ++i) {
-        EXPECT_NEAR(node.rotation[i], c.rotation[i], 1e-7) << i;
+        EXPECT_NEAR(node.rotation[i], c.rotation[i], c.near) << i;
     }
-    EXPECT_EQ(node.matrix, c.matrixColumns);
+    ASSERT_EQ(node.scale.size(), c.scale.size());
+    for (size_t i = 0; i < c.scale.size(); ++i) {
+        EXPECT_NEAR(node.scale[i], c.scale[i], c.near) << i;
+    }
+    EXPECT_TRUE(node.matrix.empty()) << "always translation, rotation and scale";
+    EXPECT_TRUE(asset.gltf.warnings().empty()) << asset.gltf.warnings().front();
 }
 
 const double kHalf = std::sqrt(0.5);
@@ -106,8 +114,8 @@ const double kHalf = std::sqrt(0.5);
 INSTANTIATE_TEST_SUITE_P(
     Rows, FrameTransforms,
     testing::Values(
-        // Nothing is said of a frame that does not move.
-        FrameCase{"Identity", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}}, {}, {}, {}},
+        // A node that would say nothing at all says where it is: glTF has no empty node.
+        FrameCase{"Identity", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}}, {0, 0, 0}, {}, {}},
         FrameCase{
             "Translated", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 2.5f, -3}}, {1, 2.5, -3}, {}, {}},
         // Right is +y, up is -x: a quarter turn about z.
@@ -116,17 +124,21 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {0, 0, kHalf, kHalf},
                   {}},
-        // Rows right, up, at, position are the columns, with glTF's last row (0 0 0 1).
-        FrameCase{"ScaledIsAMatrix",
-                  {{2, 0, 0}, {0, 1, 0}, {0, 0, 1}, {5, 6, 7}},
+        FrameCase{"Scaled", {{2, 0, 0}, {0, 1, 0}, {0, 0, 3}, {5, 6, 7}}, {5, 6, 7}, {}, {2, 1, 3}},
+        // A mirror is a rotation with the scale of x negated.
+        FrameCase{"Mirrored", {{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}}, {}, {}, {-1, 1, 1}},
+        FrameCase{"MirroredAndTurned",
+                  {{0, -1, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, 0}},
                   {},
+                  {0, 0, kHalf, kHalf},
+                  {-1, 1, 1}},
+        // The drift of float arithmetic: the nearest rotation, and no word about it.
+        FrameCase{"Drifting",
+                  {{0, 1.00002f, 0.00003f}, {-1, 0, 0}, {0, -0.00001f, 0.99998f}, {0, 0, 0}},
                   {},
-                  {2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1}},
-        FrameCase{"MirroredIsAMatrix",
-                  {{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}},
-                  {},
-                  {},
-                  {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}),
+                  {0, 0, kHalf, kHalf},
+                  {1.00002, 1, 0.99998},
+                  1e-4}),
     CaseName());
 
 struct RefusedCase {
@@ -150,33 +162,18 @@ RwGeometrySection& geometryOf(RwClumpSection& clump) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, RefusedClumps,
-    testing::Values(
-        RefusedCase{"AtomicFramePastTheList",
-                    [](RwClumpSection& c) { c.atomics.at(0).frameIndex() = 2; },
-                    "atomic 0 names frame 2, but the clump has 2 frames"},
-        RefusedCase{"ParentThatComesLater",
-                    [](RwClumpSection& c) { c.frameList.frames.at(0).parent = 1; },
-                    "frame 0 has parent 1: a parent is -1 or an earlier frame"},
-        RefusedCase{"ShearedFrame",
-                    [](RwClumpSection& c) { c.frameList.frames.at(1).matrix[1][0] = 0.5f; },
-                    "frame 1: its matrix shears or flattens its axes, which a glTF node cannot "
-                    "hold"},
-        RefusedCase{"FlatFrame",
-                    [](RwClumpSection& c) { c.frameList.frames.at(1).matrix[2][2] = 0.0f; },
-                    "frame 1: its matrix shears or flattens its axes, which a glTF node cannot "
-                    "hold"},
-        RefusedCase{"FrameNotFinite",
-                    [](RwClumpSection& c) { c.frameList.frames.at(1).matrix[3][1] = kNaN; },
-                    "frame 1: its matrix is not finite, which glTF cannot hold"},
-        // What dffinfo --check calls an error, in its words.
-        RefusedCase{"IndexPastTheVertices",
-                    [](RwClumpSection& c) { geometryOf(c).binMesh.at(0).at(1) = 9; },
-                    "geometry 0: 1 bin mesh index is at or past the 6 vertices (the first: "
-                    "split 0, vertex 9)"},
-        RefusedCase{"PositionNotFinite",
-                    [](RwClumpSection& c) { geometryOf(c).positions.at(2).z = kNaN; },
-                    "geometry 0: 1 position is not finite, which glTF cannot hold (the first: "
-                    "vertex 2)"}),
+    testing::Values(RefusedCase{"AtomicFramePastTheList",
+                                [](RwClumpSection& c) { c.atomics.at(0).frameIndex() = 2; },
+                                "atomic 0 names frame 2, but the clump has 2 frames"},
+                    RefusedCase{"ParentThatComesLater",
+                                [](RwClumpSection& c) { c.frameList.frames.at(0).parent = 1; },
+                                "frame 0 has parent 1: a parent is -1 or an earlier frame"},
+                    // What dffinfo --check calls an error, in its words.
+                    RefusedCase{
+                        "IndexPastTheVertices",
+                        [](RwClumpSection& c) { geometryOf(c).binMesh.at(0).at(1) = 9; },
+                        "geometry 0: 1 bin mesh index is at or past the 6 vertices (the first: "
+                        "split 0, vertex 9)"}),
     CaseName());
 
 TEST(Nodes, FollowTheFramesWithTheirNames) {
@@ -198,6 +195,23 @@ TEST(Nodes, FollowTheFramesWithTheirNames) {
     EXPECT_EQ(nodes[1].children, (std::vector<int>{2}));
     EXPECT_EQ(nodes[2].mesh, 0) << "the atomic's frame holds its mesh";
     EXPECT_EQ(asset.model().scenes.at(0).nodes, (std::vector<int>{0}));
+}
+
+// tinygltf writes a node without any property as null, which no reader takes.
+TEST(Nodes, AFrameThatSaysNothingIsStillANodeObject) {
+    RwClumpSection clump =
+        clumpOf({NodeData{}, NodeData{}, translatedFrame(0, 0, 0, 0)}, {square()}, {{1, 0}});
+    clump.frameList.frames.at(1).parent = 0;
+    const Asset asset(clump);
+    std::ostringstream json;
+    tinygltf::TinyGLTF writer;
+    ASSERT_TRUE(writer.WriteGltfSceneToStream(&asset.model(), json, false, false));
+    const nlohmann::json document = nlohmann::json::parse(json.str());
+    ASSERT_EQ(document["nodes"].size(), 3u);
+    for (const nlohmann::json& node : document["nodes"]) {
+        EXPECT_TRUE(node.is_object()) << node.dump();
+    }
+    EXPECT_EQ(document["nodes"][2], nlohmann::json::parse(R"({"translation":[0.0,0.0,0.0]})"));
 }
 
 TEST(Nodes, ZUpPutsTheRootsUnderOneTurnedNode) {
@@ -307,13 +321,25 @@ TEST(Vertices, NormalsAreMadeUnitLengthAndBoundsAreThePositions) {
               (std::vector<uint8_t>{10, 20, 30, 40}));
     EXPECT_TRUE(asset.gltf.warnings().empty());
 
+    // A normal of no direction, or not finite, is that of its faces; the others stay.
     geometry.normals.at(3) = {0, 0, 0};
+    geometry.normals.at(4) = {kNaN, 0, 1};
+    geometry.normals.at(1) = {0, 3, 4};
     RwClumpSection flat = singleGeometryClump(geometry);
-    const Asset without(flat);
-    EXPECT_EQ(without.model().meshes[0].primitives[0].attributes.count("NORMAL"), 0u);
-    EXPECT_EQ(without.gltf.warnings(),
-              std::vector<std::string>{"warning: geometry 0: 1 normal has no direction (the "
-                                       "first: vertex 3); written without normals"});
+    const Asset fixed(flat);
+    const std::vector<float> made =
+        fixed.values<float>(fixed.model().meshes[0].primitives[0].attributes.at("NORMAL"));
+    EXPECT_EQ(std::vector<float>(made.begin() + 3, made.begin() + 6),
+              (std::vector<float>{0, 0.6f, 0.8f}));
+    for (uint32_t v : {3u, 4u}) {
+        EXPECT_EQ(std::vector<float>(made.begin() + 3 * v, made.begin() + 3 * v + 3),
+                  (std::vector<float>{0, 0, 1}))
+            << "the square faces +z, vertex " << v;
+    }
+    EXPECT_EQ(fixed.gltf.warnings(),
+              std::vector<std::string>{"warning: geometry 0: 2 normals have no direction or are "
+                                       "not finite (the first: vertex 3); each given the normal "
+                                       "of its faces"});
 }
 
 // ---- Materials -----------------------------------------------------------------------------
@@ -359,13 +385,15 @@ TEST(Materials, NameTheirTextureAndFindItsPictureInAnyCase) {
     body.uvMap1.allocate(6, nullptr);
     RwGeometrySection hat = square(kWhite, "hat");
     hat.uvMap1.allocate(6, nullptr);
-    RwClumpSection clump =
-        clumpOf({NodeData{}}, {body, hat, square(kWhite, "body")}, {{0, 0}, {0, 1}, {0, 2}});
+    RwGeometrySection cape = square(kWhite, "Cape");
+    cape.uvMap1.allocate(6, nullptr);
+    RwClumpSection clump = clumpOf({NodeData{}}, {body, hat, square(kWhite, "body"), cape, cape},
+                                   {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}});
     GltfOptions options;
     options.textureFolder = dir.path();
     Asset asset(clump, options);
     const tinygltf::Model& model = asset.model();
-    ASSERT_EQ(model.materials.size(), 3u);
+    ASSERT_EQ(model.materials.size(), 5u);
     EXPECT_EQ(model.materials[0].name, "body");
     EXPECT_EQ(model.materials[0].extras.Get("texture").Get<std::string>(), "body");
     EXPECT_EQ(model.materials[0].pbrMetallicRoughness.baseColorTexture.index, 0);
@@ -379,9 +407,13 @@ TEST(Materials, NameTheirTextureAndFindItsPictureInAnyCase) {
     EXPECT_EQ(Bytes(model.buffers[0].data.begin() + view.byteOffset,
                     model.buffers[0].data.begin() + view.byteOffset + view.byteLength),
               readFile(dir.file("BODY.png")));
+    // A picture the folder does not have is said once per file, with the name looked for.
+    EXPECT_EQ(model.materials[3].pbrMetallicRoughness.baseColorTexture.index, -1);
     EXPECT_EQ(asset.gltf.warnings(),
-              std::vector<std::string>{"warning: texture \"hat\": " + dir.path() +
-                                       "/Hat.png is not a PNG picture; left out"});
+              (std::vector<std::string>{"warning: texture \"hat\": " + dir.path() +
+                                            "/Hat.png is not a PNG picture; left out",
+                                        "warning: texture \"Cape\": Cape.png is not in " +
+                                            dir.path() + ", in any case; left out"}));
 
     options.embedImages = false;
     options.outputFolder = dir.path() + "/out folder";
@@ -456,8 +488,9 @@ TEST(Skins, WithABoneNoFrameCarriesGetAJointOfItsOwn) {
     EXPECT_EQ(model.nodes.at(joint).name, "bone 30");
     EXPECT_EQ(model.nodes[0].children, (std::vector<int>{1, joint}));
     EXPECT_EQ(asset.gltf.warnings(),
-              std::vector<std::string>{"warning: bone 0 of the bone hierarchy has the id 30, "
-                                       "which no frame carries; its joint is a node of its own"});
+              std::vector<std::string>{"warning: geometry 0: 1 bone of the bone hierarchy has an "
+                                       "id that no frame carries (the first: bone 0, id 30); "
+                                       "each is a joint of its own"});
 }
 
 // Nodes that atomics add before the placeholder joint must not lose the joint its place.

@@ -8,8 +8,6 @@
 #include "core/file_paths.h"
 #include "gltf/clump_gltf.h"
 #include "gltf/gltf_file.h"
-#include "rw/section_header.h"
-#include "rw/section_in_stream.h"
 #include "stream/file_system.h"
 #include "stream/input_file.h"
 #include "stream/run_inputs.h"
@@ -129,9 +127,7 @@ class Command {
             ClumpGltf asset(gltf);
             {
                 RsInputFile stream(file.c_str());
-                requireRenderWareStream(stream);
-                RwSectionInStream in(stream);
-                readClumpGltf(in, asset);
+                readFileGltf(stream, asset);
             }
             for (const std::string& warning : asset.warnings()) {
                 output.about(shownFile, output.shown(warning));

@@ -9,9 +9,10 @@
 // way of every output file; gltf/clump_gltf.h says what the asset holds. A FOLDER gives its
 // *.dff files, with -r those of its subfolders too, each into the same subfolder of DIR
 // (tools/common/input_files.h); an input whose file replaces the one of an earlier input is
-// warned about. Each written path goes to standard output unless -q is given. What the asset holds otherwise than the file
-// does is said as "dff2gltf: FILE: warning: ..."; a file that does not read, or that glTF
-// cannot hold, as "dff2gltf: FILE: MESSAGE (CAUSE)", and no file is written for it.
+// warned about. Each written path goes to standard output unless -q is given. What the
+// asset holds otherwise than the file does is said as "dff2gltf: FILE: warning: ..."; a file
+// that does not read, or that dffinfo --check finds an error in, as "dff2gltf: FILE:
+// MESSAGE (CAUSE)", and no file is written for it.
 #pragma once
 
 #include <cstdio>

@@ -124,7 +124,7 @@ class Run {
             report->beginFile(path, head);
         }
         textureNames.beginFile(index);
-        DffTreeVisitor* tree = report.get();
+        RwSectionVisitor* tree = report.get();
         if (options.textures) {
             tree = &textureNames;
         }

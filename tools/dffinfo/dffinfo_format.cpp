@@ -18,10 +18,6 @@ std::string describeStamp(uint32_t stamp) {
     return versionText(stamp) + printed(" build 0x%x", stamp & 0xFFFF);
 }
 
-std::string versionText(uint32_t stamp) {
-    return RwVersion::ofStamp(stamp).text();
-}
-
 std::vector<std::string> formatFlagNames(uint16_t flags) {
     std::vector<std::string> set;
     uint16_t named = 0;

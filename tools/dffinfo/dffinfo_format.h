@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/finding_text.h"
+#include "rw/section_walk.h"
 
 // A float for people: at most 6 significant digits.
 std::string number(float value);
@@ -14,9 +15,6 @@ std::string number(float value);
 // The library version a header stamp stands for (RwVersion), as "3.6.0.3 build 0xffff",
 // or the stamp in hex when it is in the old unpacked form.
 std::string describeStamp(uint32_t stamp);
-
-// The library version alone, as "3.6.0.3", of either form.
-std::string versionText(uint32_t stamp);
 
 // The names of the geometry format flags that are set, in bit order; bits without a name are
 // given in hex.

@@ -1,10 +1,6 @@
 // How dffinfo looks at one file: its first header, the tree of section headers as the bytes
-// lay it out, and the clump as the section readers read it (dffinfo_description.h).
-//
-// The tree is walked from the headers alone, so it shows every section, known or not, and
-// goes as far as the bytes go even when the readers fail: that is what one looks at when a
-// file does not read. The sections that hold sections (rw/section_ids.h) are entered, except
-// inside an extension, where only plug-ins are.
+// lay it out (rw/section_walk.h), and the clump as the section readers read it
+// (dffinfo_description.h).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +8,7 @@
 
 #include "core/rs_stream.h"
 #include "rw/section_header.h"
+#include "rw/section_walk.h"
 #include "tools/dffinfo/dffinfo_description.h"
 
 // The first header of a file, looked at before anything else.
@@ -28,51 +25,11 @@ DffFileHead readFileHead(RsInStream& file);
 // Files too short for one header are left to the readers, which say so.
 bool isRenderWareStream(const DffFileHead& head);
 
-// One header of the tree.
-struct DffSectionEntry {
-    uint32_t offset = 0;  // of the header
-    uint32_t id = 0;
-    uint32_t size = 0;  // content size, as the header says
-    uint32_t stamp = 0;
-    uint32_t depth = 0;  // 0 for the top level
-    // The content runs past its parent or the end of the file; what follows it in the parent
-    // cannot be found.
-    bool cut = false;
-    // Not a header: `size` bytes at `offset` that are too few for one.
-    bool stray = false;
-    // String sections and frame names: the text up to its first zero, at most kPreviewLength
-    // bytes of it.
-    bool hasText = false;
-    std::string text;
-
-    static constexpr uint32_t kPreviewLength = 64;
-};
-
-// Receives the tree as it is walked.
-class DffTreeVisitor {
-  public:
-    // One header, in file order. When `hasChildren`, the entries up to the matching
-    // endChildren() lie in its content.
-    virtual void section(const DffSectionEntry& entry, bool hasChildren) = 0;
-    virtual void endChildren() = 0;
-    // The name or the mask name of a texture section, after section(): its text up to the
-    // first zero byte, at most kLongestTextureName bytes of it.
-    virtual void textureName(const std::string& name) { static_cast<void>(name); }
-
-    static constexpr uint32_t kLongestTextureName = 4096;
-
-  protected:
-    DffTreeVisitor() = default;
-    DffTreeVisitor(const DffTreeVisitor&) = default;
-    DffTreeVisitor& operator=(const DffTreeVisitor&) = default;
-    ~DffTreeVisitor() = default;
-};
-
 // Walks the tree, handing each header to `tree` when one is given, then reads the clump and,
 // with `check`, checks what it reads; without, the large arrays are only counted, not read,
 // and the findings are only those of the walk. The file is read where it lies, as far as
 // each part needs, and again by the description's readFrames and readGeometries. Failures
 // of the readers end in the description's `error` ("out of memory" when the heap runs out);
 // what the visitor throws passes through.
-DffDescription inspectDff(RsInStream& file, DffTreeVisitor* tree, bool check = true,
+DffDescription inspectDff(RsInStream& file, RwSectionVisitor* tree, bool check = true,
                           bool fullMaterialEffects = true);

@@ -276,7 +276,7 @@ class JsonReport final : public DffReport {
         json.open('[', "sections");
     }
 
-    void section(const DffSectionEntry& entry, bool hasChildren) override {
+    void section(const RwSectionEntry& entry, bool hasChildren) override {
         Json object = {{"offset", entry.offset}};
         if (entry.stray) {
             object["stray"] = entry.size;

@@ -14,7 +14,7 @@
 #include "tools/dffinfo/dffinfo_description.h"
 #include "tools/dffinfo/dffinfo_inspect.h"
 
-class DffReport : public DffTreeVisitor {
+class DffReport : public RwSectionVisitor {
   public:
     virtual ~DffReport() = default;
 

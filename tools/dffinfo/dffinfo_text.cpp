@@ -63,7 +63,7 @@ class TextReport final : public DffReport {
         line(0, "sections (content sizes at the offsets of their headers, library versions):");
     }
 
-    void section(const DffSectionEntry& entry, bool) override {
+    void section(const RwSectionEntry& entry, bool) override {
         if (entry.stray) {
             line(entry.depth + 1, counted(entry.size, "byte", "bytes") +
                                       printed(" at 0x%x that are no section", entry.offset));

@@ -18,11 +18,11 @@
 #include "tools/dffinfo/dffinfo_description.h"
 #include "tools/dffinfo/dffinfo_inspect.h"
 
-class DffTextureNames final : public DffTreeVisitor {
+class DffTextureNames final : public RwSectionVisitor {
   public:
     // The names that follow are those of file `index` of the files printed.
     void beginFile(size_t index) { file = index; }
-    void section(const DffSectionEntry&, bool) override {}
+    void section(const RwSectionEntry&, bool) override {}
     void endChildren() override {}
     void textureName(const std::string& name) override { add(name); }
     // The textures of the material effects that the readers read, or those of a

@@ -1,11 +1,13 @@
 // dff2gltf: arguments, the files it writes, what it says and what a failure leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "fixtures/picture_clumps.h"
+#include "tests/rw/check_cases.h"
 #include "tests/rw/section_bytes.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/common/command_runs.h"
@@ -139,6 +141,75 @@ TEST_F(Dff2gltf, AFileThatFailsGetsNoFileAndTheOthersGoOn) {
     EXPECT_TRUE(fileExists(dir.file("good.glb")));
 }
 
+// dff2gltf refuses exactly what dffinfo --check calls an error, in its words: each row of the
+// check's table is a file with one thing wrong (tests/rw/check_cases.h).
+class Dff2gltfCheck : public testing::TestWithParam<CheckCase> {
+  protected:
+    TempDir dir;
+};
+
+// The errors that only engines meet: a frame's flags word, which says what its matrix is
+// for an engine that trusts it. glTF keeps the matrix itself and no such word.
+bool onlyForEngines(const CheckCase& row) {
+    return std::string(row.name).rfind("FlagsWord", 0) == 0;
+}
+
+TEST_P(Dff2gltfCheck, RefusesTheErrorsOfTheCheckOnly) {
+    const std::string file = dir.file("model.dff");
+    writeFile(file, bytesOf(GetParam()));
+    // The first error dffinfo --check says, "dffinfo: FILE: error: TEXT": what does not read,
+    // on standard error, comes before the findings, on standard output.
+    setenv("DFFINFO", DFFINFO_PATH, 1);
+    const CommandOutcome said = runScript(dir.path(), "$DFFINFO --check -q model.dff");
+    const std::string mark = "dffinfo: model.dff: error: ";
+    const bool unread = said.err.find(mark) != std::string::npos;
+    const CommandOutcome check{said.status, "", unread ? said.err : said.out};
+    const size_t at = check.err.find(mark);
+    const CommandOutcome result = run({"-q", "-o", dir.path(), file});
+    const bool forEngines = at != std::string::npos && onlyForEngines(GetParam());
+    if (at == std::string::npos || forEngines) {
+        EXPECT_EQ(check.status, forEngines ? 1 : 0) << check.err;
+        EXPECT_EQ(result.status, kDff2gltfSuccess) << result.err;
+        EXPECT_TRUE(fileExists(dir.file("model.glb")));
+    } else {
+        const size_t start = at + mark.size();
+        const std::string error = check.err.substr(start, check.err.find('\n', start) - start);
+        EXPECT_EQ(result.status, kDff2gltfFailure);
+        EXPECT_EQ(result.err, "dff2gltf: " + file + ": " + error + "\n");
+        EXPECT_FALSE(fileExists(dir.file("model.glb")));
+    }
+    // The rows of errors, and only they, are refused.
+    const std::vector<std::string>& findings = GetParam().findings;
+    EXPECT_EQ(at != std::string::npos,
+              std::any_of(findings.begin(), findings.end(), [](const std::string& finding) {
+                  return finding.rfind("error: ", 0) == 0;
+              }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, Dff2gltfCheck, testing::ValuesIn(checkErrorCases()), CaseName());
+INSTANTIATE_TEST_SUITE_P(Warnings, Dff2gltfCheck, testing::ValuesIn(checkWarningCases()),
+                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Right, Dff2gltfCheck, testing::ValuesIn(checkRightCases()), CaseName());
+
+// A file that is no RenderWare stream, and section ids, are said as dffinfo says them.
+TEST_F(Dff2gltf, SaysWhatDffinfoSaysOfAFileThatDoesNotRead) {
+    const std::string text = dir.file("notes.dff");
+    writeFile(text, textBytes("not a model, but long enough"));
+    const Bytes whole = readFile(squareFile("whole.dff"));
+    Bytes other = whole;
+    other[36] = 0x0F;  // the clump's Struct is followed by its frame list, here of type 0xF
+    const std::string wrong = dir.file("wrong.dff");
+    writeFile(wrong, other);
+    const CommandOutcome result = run({"-q", "-o", dir.path(), text, wrong});
+    EXPECT_EQ(result.err, "dff2gltf: " + text +
+                              ": not a RenderWare stream: the first section is of type "
+                              "0x20746F6E\n"
+                              "dff2gltf: " +
+                              wrong +
+                              ": expected header of type 0xE at position 36, but got 0xF "
+                              "instead\n");
+}
+
 TEST_F(Dff2gltf, SaysWhatItWroteOtherwise) {
     RwGeometrySection geometry =
         fixture::triangleGeometry(fixture::squareFacingZ(0, 0, 0, 1), ColorRGBA{});
@@ -147,8 +218,9 @@ TEST_F(Dff2gltf, SaysWhatItWroteOtherwise) {
     const CommandOutcome result = run({"-q", "-o", dir.path(), file});
     EXPECT_EQ(result.status, kDff2gltfSuccess);
     EXPECT_EQ(result.err, "dff2gltf: " + file +
-                              ": warning: geometry 0: 6 normals have no direction (the first: "
-                              "vertex 0); written without normals\n");
+                              ": warning: geometry 0: 6 normals have no direction or are not "
+                              "finite (the first: vertex 0); each given the normal of its "
+                              "faces\n");
 }
 
 TEST_F(Dff2gltf, TheProgramExitsWithTheRunsStatus) {

@@ -14,7 +14,7 @@ std::unique_ptr<BufferStream> bufferOf(const Bytes& bytes) {
     return buffer;
 }
 
-DffDescription inspectBytes(const Bytes& bytes, DffTreeVisitor* tree) {
+DffDescription inspectBytes(const Bytes& bytes, RwSectionVisitor* tree) {
     return inspectDff(*bufferOf(bytes), tree);
 }
 

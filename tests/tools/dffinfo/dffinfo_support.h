@@ -16,7 +16,7 @@
 std::unique_ptr<BufferStream> bufferOf(const Bytes& bytes);
 // The description of a file whose bytes are gone when it returns: its findings and
 // summaries, but not its frames, which readFrames would read from those bytes.
-DffDescription inspectBytes(const Bytes& bytes, DffTreeVisitor* tree = nullptr);
+DffDescription inspectBytes(const Bytes& bytes, RwSectionVisitor* tree = nullptr);
 
 // The report of one file of these bytes, named `name`, as the program prints it: with the
 // arrays read and checked, or (without `check`) only counted.

@@ -25,9 +25,9 @@ using nlohmann::json;
 // ---- Inspection
 
 // The tree as one line per header: depth, offset, id, content size.
-class TreeRecorder final : public DffTreeVisitor {
+class TreeRecorder final : public RwSectionVisitor {
   public:
-    void section(const DffSectionEntry& entry, bool hasChildren) override {
+    void section(const RwSectionEntry& entry, bool hasChildren) override {
         lines.push_back(std::to_string(entry.depth) + " " + std::to_string(entry.offset) + " " +
                         (entry.stray ? "stray" : std::to_string(entry.id)) + " " +
                         std::to_string(entry.size) + (entry.cut ? " cut" : "") +
