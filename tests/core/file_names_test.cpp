@@ -62,17 +62,15 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST(FileNames, TakeTheirExtensionAndFolder) {
-    const std::string separator(1, kPathSeparator);
     EXPECT_STREQ(outputFileNameFor(RsString("CON"), "png").text(), "CON_.png");
-    EXPECT_EQ(std::string(outputPathFor("a/b", RsString("c/d\\e")).text()),
-              "a/b" + separator + "c_d_e.dff")
+    EXPECT_STREQ(outputPathFor("a/b", RsString("c/d\\e")).text(), "a/b/c_d_e.dff")
         << "only the name is changed";
     EXPECT_STREQ(outputPathFor("a/", RsString("x")).text(), "a/x.dff") << "one separator";
     EXPECT_STREQ(outputPathFor("", RsString("x")).text(), "x.dff");
     EXPECT_STREQ(outputPathFor(nullptr, RsString("x")).text(), "x.dff");
     const std::string longName(300, 'n');
     EXPECT_EQ(std::string(outputPathFor("/o", RsString(longName.c_str())).text()),
-              "/o" + separator + longName + ".dff");
+              "/o/" + longName + ".dff");
 }
 
 // The files made beside a model file, and the parts of paths they are made from.

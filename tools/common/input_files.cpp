@@ -143,7 +143,10 @@ std::vector<InputFile> collectInputFiles(const std::vector<std::string>& operand
                                          const InputKind& kind, bool recursive,
                                          const InputWarning& warn) {
     std::vector<InputFile> inputs;
-    for (const std::string& operand : operands) {
+    for (const std::string& given : operands) {
+        // On Windows "game/models" and "game\\models" are one folder, and the paths made of
+        // it read as Windows writes them.
+        const std::string operand = nativeSeparators(given);
         if (!isWildcardPattern(operand)) {
             collectOperand(operand, kind, recursive, warn, inputs);
             continue;
@@ -177,5 +180,6 @@ RunInputFiles::RunInputFiles(const std::vector<std::string>& operands, const Inp
 }
 
 std::string outputFolderOf(const std::string& folder, const InputFile& input) {
-    return input.subfolder.empty() ? folder : joinedPath(folder, input.subfolder);
+    return input.subfolder.empty() ? nativeSeparators(folder)
+                                   : joinedPath(nativeSeparators(folder), input.subfolder);
 }

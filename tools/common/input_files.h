@@ -64,5 +64,6 @@ class RunInputFiles {
     RsRunInputs held;
 };
 
-// The output folder of an input: `folder`, or its subfolder of the input's.
+// The output folder of an input: `folder`, or its subfolder of the input's, with the
+// platform's separators.
 std::string outputFolderOf(const std::string& folder, const InputFile& input);
