@@ -117,6 +117,7 @@ class Command {
             output.about(shownFile, folderProblem);
             return false;
         }
+        std::vector<std::string> files;  // written: the .glb, or the .gltf and its .bin
         try {
             GltfOptions gltf;
             gltf.zUp = options.zUp;
@@ -132,7 +133,7 @@ class Command {
             for (const std::string& warning : asset.warnings()) {
                 output.about(shownFile, output.shown(warning));
             }
-            writeGltfFile(asset.model(), path.c_str(), options.layout);
+            files = writeGltfFile(asset.model(), path.c_str(), options.layout);
         } catch (...) {
             output.failed(shownFile, msg::common::kUnreadable.text);
             return false;
@@ -143,7 +144,9 @@ class Command {
                                                   output.shownPath(path).c_str())
                                         .text());
         }
-        output.written(path);
+        for (const std::string& placed : files) {
+            output.written(placed);
+        }
         return true;
     }
 

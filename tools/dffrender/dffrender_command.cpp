@@ -355,10 +355,11 @@ class Command {
         try {
             ContactSheet sheet(options.output.c_str(), layout, options.render.background,
                                OutputPath::kNamedByUser);
+            const std::vector<std::string> names = sheetNames(files);
             output.startProgress(files.size());
             for (size_t f = 0; f < files.size(); ++f) {
                 output.progress(f, output.shownInput(files[f]));
-                if (!drawFile(renderer, sheet, files[f], clumps[f])) {
+                if (!drawFile(renderer, sheet, files[f], names[f], clumps[f])) {
                     status = kDffrenderFailure;
                 }
             }
@@ -374,13 +375,13 @@ class Command {
         return status;
     }
 
-    // The tiles of one file; false when any failed.
+    // The tiles of one file, named `name` on the sheet; false when any failed.
     bool drawFile(ClumpRenderer& renderer, ContactSheet& sheet, const std::string& path,
-                  uint32_t clumps) {
+                  const std::string& name, uint32_t clumps) {
         std::unique_ptr<ClumpFile> file;
         bool good = true;
         for (uint32_t c = 0; c < clumps; ++c) {
-            const std::string label = sheetLabel(path, c, clumps);
+            const std::string label = sheetLabel(name, c, clumps);
             RgbaImage picture;
             std::string failure;
             try {

@@ -81,6 +81,9 @@ TEST_F(Dff2gltf, WritesAGlbPerFileAndPrintsItsPath) {
     EXPECT_EQ(separate.out + separate.err, "");
     EXPECT_EQ(folderEntries(dir.file("out")),
               (std::vector<std::string>{"a.bin", "a.glb", "a.gltf", "b.glb"}));
+    const CommandOutcome told = run({"--separate", "-o" + dir.file("out"), b});
+    EXPECT_EQ(told.out, dir.file("out") + "/b.gltf\n" + dir.file("out") + "/b.bin\n")
+        << "both files are named";
 }
 
 TEST_F(Dff2gltf, FoldersGiveTheirFilesAndRecursiveMirrorsTheirTree) {
