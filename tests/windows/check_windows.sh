@@ -218,7 +218,8 @@ echo "dff2gltf.exe: figure.glb byte for byte as on Linux, through the same path"
 # Every program matches the wildcards of its files itself, as Windows' shell leaves them.
 "$wine" "$windows/bin/dffinfo.exe" --json "$out\\*.DFF" >"$work/wild.json" 2>"$work/wild.err" ||
   { cat "$work/wild.err" >&2; fail "dffinfo.exe does not match *.DFF"; }
-python3 - "$work/wild.json" "$(ls "$unusual/out"/*.dff | wc -l)" <<'PYTHON' ||
+# (".dff", of the model without a name, among them: Windows' * matches a leading dot.)
+python3 - "$work/wild.json" "$(find "$unusual/out" -maxdepth 1 -name '*.dff' | wc -l)" <<'PYTHON' ||
 import json, sys
 sys.exit(0 if len(json.load(open(sys.argv[1]))) == int(sys.argv[2]) else 1)
 PYTHON
@@ -277,13 +278,17 @@ echo "arguments: one with a double quote is refused with how to write it"
 for program in mdl2dff dffinfo dffrender dff2gltf dff2txd; do
   grep -qa longPathAware "$windows/bin/$program.exe" || fail "$program.exe has no longPathAware manifest"
 done
+# (winepath cuts what it gives at 260 characters: the Windows path is put together here.)
 long=$work/long
+mkdir -p "$long"
+win_long=$(in_windows_path "$long")
 for _ in 1 2 3 4 5 6; do
-  long=$long/$(printf 'folder-of-the-game-models-%.0s' 1 2)
+  part=$(printf 'folder-of-the-game-models-%.0s' 1 2)
+  long=$long/$part
+  win_long=$win_long\\$part
 done
 mkdir -p "$long"
 cp "$work/models/figure.mdl" "$long/"
-win_long=$(in_windows_path "$long")
 [ "${#win_long}" -gt 300 ] || fail "the long path has only ${#win_long} characters"
 "$wine" "$windows/bin/mdl2dff.exe" -q --gltf -o "$win_long\\out" "$win_long\\figure.mdl" \
   2>"$work/long.err" || { cat "$work/long.err" >&2; fail "mdl2dff.exe failed on a long path"; }
@@ -343,11 +348,11 @@ render_both() {  # NAME ARGUMENTS...: the same picture by both, paths given as P
       *) linux_arguments+=("$argument"); windows_arguments+=("$argument") ;;
     esac
   done
-  "$linux/bin/dffrender" "${linux_arguments[@]}" -o "$pictures/linux/$name.png" \
+  "$linux/bin/dffrender" -q "${linux_arguments[@]}" -o "$pictures/linux/$name.png" \
     2>"$pictures/linux/$name.err" || status=$?
   echo "$status" >"$pictures/linux/$name.status"
   status=0
-  "$wine" "$windows/bin/dffrender.exe" "${windows_arguments[@]}" \
+  "$wine" "$windows/bin/dffrender.exe" -q "${windows_arguments[@]}" \
     -o "$(in_windows "$pictures/windows/$name.png")" 2>"$pictures/windows/$name.err" || status=$?
   echo "$status" >"$pictures/windows/$name.status"
 }
@@ -387,13 +392,13 @@ echo "pictures: broken.dff has its tile on the sheet and the same message as on 
 # The files of a sheet through a wildcard, which dffrender.exe matches itself as mdl2dff.exe
 # does; a pattern that matches nothing fails.
 win_gallery=$(in_windows "$pictures/models/gallery")
-"$linux/bin/dffrender" --sheet -o "$pictures/linux/wild.png" "$pictures/models/gallery"/*.dff
-"$wine" "$windows/bin/dffrender.exe" --sheet -o "$(in_windows "$pictures/windows/wild.png")" \
+"$linux/bin/dffrender" -q --sheet -o "$pictures/linux/wild.png" "$pictures/models/gallery"/*.dff
+"$wine" "$windows/bin/dffrender.exe" -q --sheet -o "$(in_windows "$pictures/windows/wild.png")" \
   "$win_gallery\\*.DFF" || fail "dffrender.exe --sheet *.DFF failed"
 cmp -s "$pictures/linux/wild.png" "$pictures/windows/wild.png" ||
   fail "dffrender.exe --sheet *.DFF draws another sheet than dffrender --sheet *.dff"
 status=0
-"$wine" "$windows/bin/dffrender.exe" --sheet "$win_gallery\\*.nothing" \
+"$wine" "$windows/bin/dffrender.exe" -q --sheet "$win_gallery\\*.nothing" \
   -o "$(in_windows "$pictures/none.png")" 2>"$pictures/none.err" || status=$?
 [ "$status" -eq 1 ] &&
   grep -q '\\\*\.nothing: no file matches this pattern' "$pictures/none.err" ||

@@ -237,6 +237,17 @@ class Command {
                 textures = RenderTextures::ofDictionary(options.dictionary);
                 render.textures = &textures;
             }
+        } catch (...) {
+            // A dictionary that does not read is a file like the others; the folder's
+            // message names the folder.
+            if (options.dictionary.empty()) {
+                output.say(currentFailure(output.utf8(), ""));
+            } else {
+                output.failed(output.shownPath(options.dictionary), "");
+            }
+            return kDffrenderFailure;
+        }
+        try {
             renderer = std::make_unique<ClumpRenderer>();
         } catch (...) {
             output.say(currentFailure(output.utf8(), ""));
