@@ -9,12 +9,14 @@ namespace msg::dffrender {
 inline constexpr char kUsage[] =
     "usage: dffrender FILE.dff -o OUT.png [-q] [OPTIONS]\n"
     "       dffrender [-r] FOLDER|FILE.dff... -o DIR [-q] [OPTIONS]\n"
-    "       dffrender --sheet -o SHEET.png [--columns N] [-r] [-q] [OPTIONS] FILE.dff|FOLDER...\n";
+    "       dffrender --sheet -o SHEET.png [--columns N] [-r] [-q] [OPTIONS]\n"
+    "                 FILE.dff|FOLDER...\n";
 
 inline constexpr char kHelp[] =
     "usage: dffrender FILE.dff -o OUT.png [-q] [OPTIONS]\n"
     "       dffrender [-r] FOLDER|FILE.dff... -o DIR [-q] [OPTIONS]\n"
-    "       dffrender --sheet -o SHEET.png [--columns N] [-r] [-q] [OPTIONS] FILE.dff|FOLDER...\n"
+    "       dffrender --sheet -o SHEET.png [--columns N] [-r] [-q] [OPTIONS]\n"
+    "                 FILE.dff|FOLDER...\n"
     "Draws the clump of a RenderWare model file as a PNG picture, the files of a folder\n"
     "or several files as pictures DIR/NAME.png, or a contact sheet of many files: one\n"
     "picture per clump, in the order given, its file's name under it. A FOLDER gives its\n"

@@ -51,8 +51,8 @@ inline constexpr char kHelp[] =
     "  -h, --help         show this help\n"
     "  --version          show the version\n"
     "\n"
-    "Exit status: 0 when every file converted (or was listed), 1 when any failed, 2 for\n"
-    "bad arguments.\n";
+    "Exit status: 0 when every file converted (or was listed), 1 when any failed,\n"
+    "2 for bad arguments.\n";
 
 // What the values of the options must be, in "-o needs a folder".
 inline constexpr char kNeedsFolder[] = "a folder";

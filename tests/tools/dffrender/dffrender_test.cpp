@@ -80,7 +80,8 @@ TEST_P(DffrenderUsage, IsRefusedWithTheUsage) {
                               "\nusage: dffrender FILE.dff -o OUT.png [-q] [OPTIONS]\n"
                               "       dffrender [-r] FOLDER|FILE.dff... -o DIR [-q] [OPTIONS]\n"
                               "       dffrender --sheet -o SHEET.png [--columns N] [-r] [-q] "
-                              "[OPTIONS] FILE.dff|FOLDER...\n");
+                              "[OPTIONS]\n"
+                              "                 FILE.dff|FOLDER...\n");
     EXPECT_EQ(result.out, "");
 }
 
@@ -222,8 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "reading (No such file or directory)\n"},
         FailureCase{"AMissingDictionary",
                     {"DIR/red.dff", "-o", "DIR/old.png", "--txd", "DIR/none.txd"},
-                    "dffrender: failed to open file DIR/none.txd for binary reading (No such "
-                    "file or directory)\n"},
+                    "dffrender: DIR/none.txd: failed to open file DIR/none.txd for binary "
+                    "reading (No such file or directory)\n"},
         FailureCase{"AMissingOutputFolder",
                     {"--sheet", "DIR/red.dff", "-o", "DIR/no/such/folder.png"},
                     "dffrender: DIR/no/such/folder.png: failed to open file "
