@@ -20,9 +20,9 @@
 //                         the machine itself copes with ten times the bytes, and the
 //                         quotient of the two.
 //
-// Goals: a conversion takes at most 4 x its floor, checked or not; its peak memory is at most 3.5 x the
-// uncompressed size + 32 MB (peak_vs_goal at most 1); a model ten times larger takes at
-// most 11 x as long.
+// Goals: a conversion takes at most 4 x its floor, checked or not; its peak memory is at most 3.5 x
+// the uncompressed size + 32 MB (peak_vs_goal at most 1); a model ten times larger takes at most 11
+// x as long.
 //
 // The sizes are 1 and 10 (a tenth of the reference model and the model itself); with
 // --vorlen_small_tenths=10 they are 10 and 100, which takes about 5 GB of memory and a few
@@ -42,8 +42,8 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_support.h"
@@ -287,8 +287,8 @@ void BM_ConvertScaling(benchmark::State& state) {
 // Both benchmarks at the two sizes, `small` and ten times that, in tenths.
 void registerBenchmarks(uint32_t small) {
     const int64_t large = 10 * int64_t{small};
-    for (const auto& [name, function] : {std::pair{"BM_Convert", BM_Convert},
-                                         std::pair{"BM_ConvertChecked", BM_ConvertChecked}}) {
+    for (const auto& [name, function] :
+         {std::pair{"BM_Convert", BM_Convert}, std::pair{"BM_ConvertChecked", BM_ConvertChecked}}) {
         benchmark::RegisterBenchmark(name, function)
             ->ArgName("tenths")
             ->Arg(small)

@@ -24,9 +24,9 @@
 // Files go to $TMPDIR (default /tmp) and are removed at exit.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <squish.h>
+#include <stb/stb_dxt.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -43,8 +43,6 @@
 #include "txd/texture_dictionary_section.h"
 #include "txd/texture_encoding.h"
 #include "txd/texture_levels.h"
-
-#include <stb/stb_dxt.h>
 
 namespace {
 
@@ -116,8 +114,8 @@ class PictureFolder {
         out = folder + "/out";
         mkdir(pictures.c_str(), 0755);
         for (int distinct = 0; distinct < kDistinctPictures; ++distinct) {
-            RgbaImage picture = fixture::photographLike(kSide, kSide, 100 + distinct,
-                                                        withAlpha(distinct));
+            RgbaImage picture =
+                fixture::photographLike(kSide, kSide, 100 + distinct, withAlpha(distinct));
             distinctTops.push_back(picture);
             std::vector<RgbaImage> chain = {picture};
             while (chain.back().width > 1 || chain.back().height > 1) {
@@ -137,9 +135,9 @@ class PictureFolder {
             std::vector<std::pair<uint32_t, uint32_t>> atomics;
             for (int t = 0; t < kTexturesPerModel; ++t) {
                 const int texture = model * kTexturesPerModel + t;
-                geometries.push_back(fixture::triangleGeometry(
-                    fixture::squareFacingZ(0, 0, 0, 1), {255, 255, 255, 255},
-                    "t" + std::to_string(texture)));
+                geometries.push_back(fixture::triangleGeometry(fixture::squareFacingZ(0, 0, 0, 1),
+                                                               {255, 255, 255, 255},
+                                                               "t" + std::to_string(texture)));
                 atomics.emplace_back(0, t);
             }
             RwClumpSection clump =
@@ -196,8 +194,8 @@ const PictureFolder& pictureFolder() {
 
 void BM_BuildDictionaries(benchmark::State& state) {
     const PictureFolder& folder = pictureFolder();
-    std::vector<std::string> arguments = {DFF2TXD_PATH, "-q", "--textures", folder.pictures,
-                                          "-o", folder.out};
+    std::vector<std::string> arguments = {DFF2TXD_PATH,    "-q", "--textures",
+                                          folder.pictures, "-o", folder.out};
     arguments.insert(arguments.end(), folder.models.begin(), folder.models.end());
     const uint64_t peak = peakOf(arguments);
     double programSeconds = 0;
@@ -237,8 +235,8 @@ void BM_DxtQuality(benchmark::State& state) {
             std::vector<uint8_t> reference;
             start = Clock::now();
             encodeBlocks(top, alpha, reference, [alpha](uint8_t* at, const uint8_t* block) {
-                squish::Compress(block, at,
-                                 (alpha ? squish::kDxt5 : squish::kDxt1) | squish::kColourClusterFit);
+                squish::Compress(
+                    block, at, (alpha ? squish::kDxt5 : squish::kDxt1) | squish::kColourClusterFit);
             });
             squishSeconds += seconds(Clock::now() - start);
             ours += fixture::psnr(top, decodedBlocks(encoded, kSide, kSide, alpha), alpha);

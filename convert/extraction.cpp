@@ -51,25 +51,6 @@ void requireReasonableClump(const QvrModel& model, uint32_t dataSize) {
     }
 }
 
-// Opens the model list, saying what the input turned out to be when that fails: an empty
-// file, or one that is neither compressed nor a model list that can be walked.
-void openModelList(std::optional<QvrModelList>& models, RsInStream& input, Checksum checksum) {
-    const bool compressed = QvrInStream::startsCompressed(input);
-    try {
-        models.emplace(input, checksum);
-    } catch (const RsFailure&) {
-        throw;
-    } catch (const RsString& message) {
-        if (input.size() == 0) {
-            throw RsFailure(message, formatMessage(msg::kEmptyFile));
-        }
-        if (!compressed) {
-            throw RsFailure(message, formatMessage(msg::kNotAModelFile));
-        }
-        throw;
-    }
-}
-
 // What the caller is told of a model's clump: what a game gets wrong with its file.
 std::vector<RwFinding> toldFindings(RwClumpSection& clump) {
     std::vector<RwFinding> told;
@@ -111,6 +92,8 @@ struct Ledger {
     struct Converted {
         std::string key;  // of its path, as the file system compares paths
         RsString name;
+        RsString path;
+        uint32_t index;  // the model's first place in the list
     };
     struct File {
         std::vector<uint32_t> models;  // the different models written to it, in order
@@ -190,6 +173,7 @@ class Run {
           dataSize(list.dataSize()),
           folder(directory),
           version(options.version),
+          placeModel(options.placeModel),
           reports(std::make_shared<Reports>(Reports{options.written, options.sharedName,
                                                     options.strayTriangles, options.findings,
                                                     options.writtenClump})),
@@ -197,15 +181,16 @@ class Run {
           sequence(files.newSequence()),
           placed(std::make_shared<Ledger>()) {}
 
-    // `last`: no model of the list comes after this one.
-    void take(uint32_t offset, bool last) {
+    // The model at `offset`, at `index` in the list; `last`: no model of the list comes
+    // after this one.
+    void take(uint32_t offset, uint32_t index, bool last) {
         if (ledger.converted.count(offset) != 0) {
             ledger.repeated(offset);
             batch.add(sequence, [placed = placed, offset] { placed->repeated(offset); });
             return;
         }
         const Ledger::Converted model =
-            convert(offset, false, last, [placed = placed, offset](const auto& converted) {
+            convert(offset, index, false, last, [placed = placed, offset](const auto& converted) {
                 placed->convertedModel(offset, converted);
             });
         ledger.convertedModel(offset, model);
@@ -262,13 +247,17 @@ class Run {
     // `releasing`, the model file's data is let go once the model is read, when nothing
     // more will be read from it.
     template <typename PlacedAs>
-    Ledger::Converted convert(uint32_t offset, bool again, bool releasing, PlacedAs placedAs) {
+    Ledger::Converted convert(uint32_t offset, uint32_t index, bool again, bool releasing,
+                              PlacedAs placedAs) {
         std::shared_ptr<QvrModel> model = models.modelAt(offset);
         RsString name(model->getName());
         requireReasonableClump(*model, dataSize);
         StrayTriangles stray = again ? StrayTriangles{} : strayTrianglesOf(*model);
-        const RsString path = outputPathFor(folder, name);
-        Ledger::Converted converted{fileSystem::nameKey(path.text()), name};
+        // A model written again goes where it went the first time.
+        const RsString path = again        ? ledger.converted.at(offset).path
+                              : placeModel ? placeModel(outputPathFor(folder, name), name, index)
+                                           : outputPathFor(folder, name);
+        Ledger::Converted converted{fileSystem::nameKey(path.text()), name, path, index};
         // The last model of the list, after which no file is due to hold another: the
         // inflated data would only wait with the model's arrays for the clump to be built.
         if (releasing && ledger.othersHoldTheirModels(converted.key)) {
@@ -285,12 +274,13 @@ class Run {
             found.findings = toldFindings(*clump);
         }
         auto output = std::make_unique<RsReplacingFileOutStream>(path.text());
+        const bool replacesAFile = output->replacesAFile();
         clump->write(*output);
         batch.add(sequence, std::move(output),
-                  [reports = reports, path, name, again, stray,
+                  [reports = reports, path, name, again, index, replacesAFile, stray,
                    found = std::move(found)]() mutable {
                       if (reports->written) {
-                          reports->written({path, name, again});
+                          reports->written({path, name, again, index, replacesAFile});
                       }
                       if (stray.triangles != 0 && reports->strayTriangles) {
                           stray.modelName = name;
@@ -329,8 +319,7 @@ class Run {
                  std::function<void()> then) const override {
             batch.add(sequence, std::move(file), std::move(then));
         }
-        void addOptional(std::unique_ptr<RsReplacingFileOutStream> file,
-                         std::function<void()> done,
+        void addOptional(std::unique_ptr<RsReplacingFileOutStream> file, std::function<void()> done,
                          std::function<void(std::exception_ptr)> failed) const override {
             batch.add(sequence, std::move(file), std::move(done), std::move(failed));
         }
@@ -348,7 +337,7 @@ class Run {
             Ledger::File& file = ledger.files.at(key);
             if (file.due != file.onDisk) {
                 const uint32_t due = file.due;
-                convert(due, true, false,
+                convert(due, ledger.converted.at(due).index, true, false,
                         [placed = placed, key, due](const auto&) { placed->rewritten(key, due); });
                 file.onDisk = due;
             }
@@ -382,6 +371,7 @@ class Run {
     const uint32_t dataSize;
     const char* folder;
     const RwVersion version;
+    const std::function<RsString(const RsString&, const RsString&, uint32_t)> placeModel;
     const std::shared_ptr<const Reports> reports;
     RsReplacingFileBatch& batch;
     std::shared_ptr<RsReplacingFileBatch::Sequence> sequence;
@@ -467,7 +457,7 @@ void extractModels(RsInStream& input, const char* outputDirectory,
     RsReplacingFileBatch& batch = options.batch != nullptr ? *options.batch : ownBatch;
     std::optional<QvrModelList> models;
     try {
-        openModelList(models, input, options.checksum);
+        models.emplace(input, options.checksum);
     } catch (...) {
         // What waits of earlier runs comes before this run's failure.
         batch.commit();
@@ -477,7 +467,7 @@ void extractModels(RsInStream& input, const char* outputDirectory,
     try {
         const std::vector<uint32_t>& offsets = models->modelOffsets();
         for (size_t i = 0; i < offsets.size(); ++i) {
-            run.take(offsets[i], i + 1 == offsets.size());
+            run.take(offsets[i], static_cast<uint32_t>(i), i + 1 == offsets.size());
         }
     } catch (...) {
         run.stop(std::current_exception());

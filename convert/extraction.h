@@ -13,7 +13,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-
 #include <vector>
 
 #include "core/file_names.h"
@@ -35,6 +34,9 @@ struct WrittenFile {
     // Whether the model was written before in this run: the list names it again after a
     // model of the same file name, and the file is made to hold it once more.
     bool again;
+    uint32_t index;  // the model's first place in the list, from 0
+    // Whether a file stood at the path before this one (RsReplacingFileOutStream).
+    bool replacesAFile;
 };
 
 // Different models of one run that were written to the same file, which holds the last.
@@ -91,6 +93,12 @@ struct ExtractionOptions {
     Checksum checksum = Checksum::kVerify;
     // The RenderWare release the files are written for; the window's is 3.6.0.3.
     RwVersion version;
+    // Where a model goes that the run has not written before, as soon as it is read: given
+    // the path its name makes, the model's name and its place in the list, the path to write
+    // (mdl2dff --rename-duplicates gives a model whose file is taken another name). Without
+    // it, the path its name makes.
+    std::function<RsString(const RsString& path, const RsString& modelName, uint32_t index)>
+        placeModel;
     // After each output file has been written and put in place.
     std::function<void(const WrittenFile& file)> written;
     // At the end of the run, after a failure too, once per file that several different

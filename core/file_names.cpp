@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/eight_bit_text.h"
+#include "core/file_paths.h"
 
 namespace {
 
@@ -71,7 +72,12 @@ RsString outputPathFor(const char* directory, const RsString& modelName, const c
     if (directory == nullptr || *directory == '\0') {
         return fileName;
     }
-    return RsString::format("%s/%s", 64, directory, fileName.text());
+    // "%s/%s" as the window has always made it; '/' serves Windows too, and what the
+    // programs print of it has the platform's own separators.
+    const std::string folder = directory;
+    return RsString(
+        (isPathSeparator(folder.back()) ? folder + fileName.text() : folder + "/" + fileName.text())
+            .c_str());
 }
 
 RsString besideModelPath(const RsString& modelPath, const char* extension) {

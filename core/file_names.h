@@ -25,8 +25,8 @@ inline constexpr char kModelExtension[] = "dff";
 // "<name>.<extension>" for a model name, by the rules above.
 RsString outputFileNameFor(const RsString& modelName, const char* extension = kModelExtension);
 
-// "<directory>/<file name>"; an empty (or null) directory is the current folder, giving the
-// file name alone.
+// "<directory>/<file name>" (no second separator after one that ends the directory); an
+// empty (or null) directory is the current folder, giving the file name alone.
 RsString outputPathFor(const char* directory, const RsString& modelName,
                        const char* extension = kModelExtension);
 

@@ -154,10 +154,6 @@ inline constexpr MessageFormat kMeshHasTooManyBones{
 // Shown for any failure that is not one of ours.
 inline constexpr MessageFormat kUnexpectedError{"unexpected error", 0};
 
-// Causes that the command line adds after a message (core/rs_failure.h).
-inline constexpr MessageFormat kEmptyFile{"file is empty", 0};
-inline constexpr MessageFormat kNotAModelFile{"not a model file", 0};
-
 // The command-line converter's own lines.
 inline constexpr MessageFormat kOutOfMemory{"out of memory", 0};
 inline constexpr MessageFormat kModelsShareName{
@@ -222,8 +218,7 @@ inline constexpr MessageFormat kGltfMissingBones{
     "joint of its own",
     192};
 inline constexpr MessageFormat kGltfPaddingJoints{
-    "warning: geometry %u: its skin has %s, but the bone hierarchy only %s; %s",
-    192};
+    "warning: geometry %u: its skin has %s, but the bone hierarchy only %s; %s", 192};
 inline constexpr MessageFormat kGltfJointTwice{
     "warning: geometry %u: bones %u and %u are both frame %u, which a glTF skin joins once; "
     "the later is a joint of its own there",

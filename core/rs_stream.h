@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/messages.h"
+#include "core/rs_failure.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "records are read and written as their memory image, which is little-endian");
@@ -38,12 +39,13 @@ class RsInStream {
         }
     }
 
-    // Seeks to a position taken from a file: the end itself is allowed, beyond it is not.
+    // Seeks to a position taken from a file: the end itself is allowed, beyond it is not. A
+    // failure here and in skipChecked() carries past-the-end facts (core/rs_failure.h).
     // Seeking to the current position does not touch the stream.
     void seekChecked(uint32_t offset) {
         uint32_t total = size();
         if (total < offset) {
-            throwMessage(msg::kOffsetOutOfStream, offset, total);
+            throwPastTheEnd(total, offset, msg::kOffsetOutOfStream, offset, total);
         }
         if (offset != tell()) {
             seek(offset);
@@ -56,7 +58,7 @@ class RsInStream {
         uint32_t total = size();
         // A position already past the end (a stream sought there unchecked) has no room.
         if (position > total || total - position < count) {
-            throwMessage(msg::kCannotSkip, count, position);
+            throwPastTheEnd(total, uint64_t{position} + count, msg::kCannotSkip, count, position);
         }
         if (count != 0) {
             skip(count);

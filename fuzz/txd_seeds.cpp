@@ -24,11 +24,10 @@ void writeSeed(const std::string& directory, const char* name,
 RwTextureDictionarySection madeTextures() {
     RwTextureDictionarySection dictionary;
     dictionary.textures.push_back(makeTexture("opaque", fixture::photographLike(16, 8, 1), {}));
+    dictionary.textures.push_back(makeTexture("alpha", fixture::photographLike(8, 8, 2, true), {}));
     dictionary.textures.push_back(
-        makeTexture("alpha", fixture::photographLike(8, 8, 2, true), {}));
-    dictionary.textures.push_back(makeTexture(
-        "exact", fixture::photographLike(4, 4, 3, true),
-        {TexturePlatform::kDirect3D8, TextureEncoding::k8888}));
+        makeTexture("exact", fixture::photographLike(4, 4, 3, true),
+                    {TexturePlatform::kDirect3D8, TextureEncoding::k8888}));
     return dictionary;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/finding_text.h"
+#include "core/version.h"
 #include "gltf/gltf_buffer.h"
 #include "gltf/gltf_materials.h"
 #include "gltf/gltf_meshes.h"
@@ -49,7 +50,7 @@ class ClumpGltf::Builder {
         // glTF keeps each node's matrix, whatever an engine would take it for.
         frameCheck.flagsWords = false;
         model.asset.version = "2.0";
-        model.asset.generator = "vorlen " VORLEN_VERSION;
+        model.asset.generator = std::string("vorlen ") + kVorlenVersion;
     }
 
     void addFrame(uint32_t index, const NodeData& record,
@@ -242,14 +243,7 @@ void readClumpGltf(RwSectionInStream& in, ClumpGltf& asset,
 }
 
 void readFileGltf(RsInStream& file, ClumpGltf& asset) {
-    RwSectionHeader first;
-    if (file.size() >= sizeof first) {
-        file.seek(0);
-        file.read(&first, sizeof first);
-        if (rwSectionKind(first.id) == nullptr) {
-            throw RsString(said(checkmsg::kNotAStream, first.id).c_str());
-        }
-    }
+    requireRenderWareStream(file);
     const RwSectionWalk walk = walkSections(file);
     file.seek(0);
     RwSectionInStream in(file);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/file_names.h"
+#include "core/file_paths.h"
 #include "core/messages.h"
 #include "core/rs_failure.h"
 #include "gltf/clump_gltf.h"
@@ -163,7 +164,7 @@ std::unique_ptr<RsReplacingFileOutStream> writtenBinary(tinygltf::Model& model, 
 // on the disk, the buffer first: the JSON that names it is in place only with it. A failure
 // leaves the files that were there, both of them, or at worst a new buffer that nothing
 // names yet beside the old JSON.
-void writeSeparate(const tinygltf::Model& model, const char* path) {
+std::vector<std::string> writeSeparate(const tinygltf::Model& model, const char* path) {
     GlbJson captured;
     {
         std::ostream stream(&captured);
@@ -180,7 +181,8 @@ void writeSeparate(const tinygltf::Model& model, const char* path) {
     // Both places are taken before anything is written: either may be refused (an input of
     // the run, a folder at the name).
     const std::string target = path;
-    const size_t nameStart = fileSystem::fileNameStart(target);
+    const size_t nameStart = fileNameStart(target);
+    std::vector<std::string> written = {target};
     std::unique_ptr<RsReplacingFileOutStream> buffer;
     if (!model.buffers.empty()) {
         // The buffer is named as tinygltf names it beside a .gltf: the JSON file's name
@@ -191,8 +193,8 @@ void writeSeparate(const tinygltf::Model& model, const char* path) {
             name.resize(dot);
         }
         name += ".bin";
-        buffer = std::make_unique<RsReplacingFileOutStream>(
-            (target.substr(0, nameStart) + name).c_str());
+        written.push_back(target.substr(0, nameStart) + name);
+        buffer = std::make_unique<RsReplacingFileOutStream>(written.back().c_str());
         document["buffers"][0]["uri"] = uriReference(name);
     }
     auto json = std::make_unique<RsReplacingFileOutStream>(path);
@@ -215,6 +217,7 @@ void writeSeparate(const tinygltf::Model& model, const char* path) {
     if (std::exception_ptr failure = files->takeFailure()) {
         std::rethrow_exception(failure);
     }
+    return written;
 }
 
 }  // namespace
@@ -241,12 +244,13 @@ RsString gltfPathFor(const RsString& modelPath, GltfLayout layout) {
     return besideModelPath(modelPath, layout == GltfLayout::kBinary ? "glb" : "gltf");
 }
 
-void writeGltfFile(tinygltf::Model& model, const char* path, GltfLayout layout) {
+std::vector<std::string> writeGltfFile(tinygltf::Model& model, const char* path,
+                                       GltfLayout layout) {
     if (layout == GltfLayout::kBinary) {
         writtenBinary(model, path)->commit();
-    } else {
-        writeSeparate(model, path);
+        return {path};
     }
+    return writeSeparate(model, path);
 }
 
 std::unique_ptr<RsReplacingFileOutStream> writeGltfBeside(RwClumpSection& clump,
@@ -254,7 +258,7 @@ std::unique_ptr<RsReplacingFileOutStream> writeGltfBeside(RwClumpSection& clump,
                                                           std::vector<std::string>& warnings) {
     path = gltfPathFor(modelPath, GltfLayout::kBinary);
     GltfOptions options;
-    options.name = fileSystem::fileStem(modelPath.text());
+    options.name = fileStem(modelPath.text());
     ClumpGltf asset(options);
     addClump(clump, asset);
     warnings = asset.warnings();

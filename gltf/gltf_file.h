@@ -33,7 +33,8 @@ RsString gltfPathFor(const RsString& modelPath, GltfLayout layout);
 // ".gltf", as tinygltf names it), each file whole or not at all and the two named only once
 // both are on the disk. Fails with the messages of file writing, or "failed to write the glTF
 // file %s". The asset lends its buffer to the .glb while it is written, and has it back after.
-void writeGltfFile(tinygltf::Model& model, const char* path, GltfLayout layout);
+// Returns the paths of the files written: `path`, then the .bin of a .gltf that has one.
+std::vector<std::string> writeGltfFile(tinygltf::Model& model, const char* path, GltfLayout layout);
 
 // The asset of a clump that has just been written to DIR/NAME.dff, for DIR/NAME.glb beside
 // it (mdl2dff --gltf): written whole, and returned for the caller to put in place (its

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/rs_failure.h"
+
 namespace {
 
 using Splits = RsMaterialSplitList<unsigned short>;
@@ -23,7 +25,8 @@ void listsToFaces(const Splits& splits, DataContainer<MeshFace>& faces, uint32_t
         const Split& split = splits.getData()[s];
         uint32_t indexCount = split.getCount();
         if (indexCount % 3 != 0) {
-            throwEmptyMessage();
+            // The message is the empty text; the command line says what it means.
+            throw RsFailure(RsString(), InputDamage{InputDamage::kModelDataDamaged, 0, 0});
         }
         forEachSplitTriangle(split.getData(), indexCount, false,
                              [&](unsigned short a, unsigned short b, unsigned short c, bool) {
@@ -72,11 +75,11 @@ SplitTriangles countSplitTriangles(const RsMaterialSplitList<unsigned short>& sp
     SplitTriangles counts;
     for (uint32_t s = 0; s < splits.getCount(); ++s) {
         const Split& split = splits.getData()[s];
-        forEachSplitTriangle(split.getData(), split.getCount(), false,
-                             [&](unsigned short a, unsigned short b, unsigned short c, bool) {
-                                 ++(namesOwnVertices(a, b, c, vertexCount) ? counts.kept
-                                                                            : counts.stray);
-                             });
+        forEachSplitTriangle(
+            split.getData(), split.getCount(), false,
+            [&](unsigned short a, unsigned short b, unsigned short c, bool) {
+                ++(namesOwnVertices(a, b, c, vertexCount) ? counts.kept : counts.stray);
+            });
     }
     return counts;
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/allocation.h"
+#include "core/model_signature.h"
 #include "mdl/byte_record.h"
 #include "stream/inflator.h"
 
@@ -23,10 +24,19 @@ bool isZlibHeader(unsigned cmf, unsigned flg) {
 
 }  // namespace
 
-const uint32_t kQvrCompressedSignature = le::u32(reinterpret_cast<const uint8_t*>("ZRVQ"));
+const uint32_t kQvrCompressedSignature = kCompressedModelSignature;
 
 QvrInStream::QvrInStream(RsInStream& file, Checksum checksum) : FilteredInStream(file) {
-    signature = readWord(file);
+    try {
+        signature = readWord(file);
+    } catch (...) {
+        // A plain file of 1 to 3 bytes has no room for anything of a model file; an empty
+        // one stays the empty file that its facts tell.
+        if (file.size() != 0) {
+            rethrowAs(InputDamage::kNotAModelFile);
+        }
+        throw;
+    }
     if (signature != kQvrCompressedSignature) {
         return;
     }
@@ -54,7 +64,8 @@ void QvrInStream::inflateFile(RsInStream& file, Checksum checksum) {
     unsigned char header[2];
     file.read(header, sizeof header);
     if (!isZlibHeader(header[0], header[1])) {
-        throwMessage(msg::kNotDeflated);
+        throw RsFailure(formatMessage(msg::kNotDeflated),
+                        InputDamage{InputDamage::kCompressedDamaged, 0, 0});
     }
 
     // Everything behind the header, in one read; a size set below the position read so
@@ -72,11 +83,24 @@ void QvrInStream::inflateFile(RsInStream& file, Checksum checksum) {
     }
 
     Inflator inflator(std::move(input), remaining);
-    inflator.inflate(*buffer, checksum);
+    try {
+        inflator.inflate(*buffer, checksum);
+    } catch (const InflatorInputEnded& ended) {
+        throw RsFailure(RsString(ended), InputDamage{InputDamage::kCompressedEndsEarly,
+                                                     buffer->size(), buffer->tell()});
+    } catch (...) {
+        // A checksum that disagrees says so itself; anything else the decoder refuses is
+        // data no compressor makes.
+        rethrowAs(InputDamage::kCompressedDamaged);
+    }
 
     setInner(*buffer);
-    seekChecked(0);
-    signature = readWord(*this);
+    try {
+        seekChecked(0);
+        signature = readWord(*this);
+    } catch (...) {
+        rethrowAs(InputDamage::kModelDataDamaged);
+    }
 }
 
 void QvrInStream::releaseData() {

@@ -57,5 +57,6 @@ void QvrModelInStream::requireBytes(uint64_t bytes, uint32_t piece) {
     read(scratch.get(), count);
     // The inner stream delivered bytes beyond the size it reports: refuse them all the same.
     uint64_t end = std::min<uint64_t>(position + bytes, UINT32_MAX);
-    throwMessage(msg::kOffsetOutOfStream, static_cast<unsigned>(end), static_cast<unsigned>(total));
+    throwPastTheEnd(total, position + bytes, msg::kOffsetOutOfStream, static_cast<unsigned>(end),
+                    static_cast<unsigned>(total));
 }

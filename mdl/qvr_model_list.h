@@ -24,7 +24,10 @@ class QvrModelList {
     static constexpr uint32_t kListHead = 32;
 
     // Opens the model file stream over `file` (inflating a compressed file) and walks the
-    // list. A plain file must stay open as long as the list exists.
+    // list. A plain file must stay open as long as the list exists. What the file turned out
+    // to be when it does not read is in the failure's facts (core/rs_failure.h): an empty
+    // file, one cut short, no model file, compressed data that ends early or is damaged, or
+    // model data that contradicts itself; so it is for the models read later.
     explicit QvrModelList(RsInStream& file, Checksum checksum = Checksum::kVerify);
     QvrModelList(const QvrModelList&) = delete;
     QvrModelList& operator=(const QvrModelList&) = delete;
@@ -45,6 +48,9 @@ class QvrModelList {
     void releaseData() { stream.releaseData(); }
 
   private:
+    // Follows the list from its head, filling `offsets`.
+    void walk();
+
     std::vector<uint32_t> offsets;
     QvrModelInStream stream;
     uint32_t size;

@@ -25,6 +25,9 @@ ClumpFile::ClumpFile(const char* path) : input(path) {
 }
 
 void ClumpFile::read(uint32_t index, RwClumpSection& clump) {
+    if (index == 0) {
+        requireRenderWareStream(input);
+    }
     input.seek(offsets.at(index));
     RwSectionInStream in(input);
     uint32_t cameras = 0;

@@ -3,8 +3,10 @@
 // A file of ours holds one clump; files from elsewhere may hold several, one after another at
 // the top level. The clumps are the sections there from the first on, as long as they are
 // clumps: what follows the last is not looked at. A file whose first section is not a clump
-// still has one "clump", the first section, which then fails to read with the reader's
-// message, so that a caller has something to say about every file.
+// still has one "clump", the first section, which then fails to read: with "not a
+// RenderWare stream: ..." as every program says it when the section is none of RenderWare's
+// (rw/section_header.h), else with the reader's message, so that a caller has something to
+// say about every file.
 #pragma once
 
 #include <cstdint>

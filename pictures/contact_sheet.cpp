@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "core/eight_bit_text.h"
+#include "core/file_paths.h"
 #include "core/messages.h"
 #include "stream/file_system.h"
 
@@ -47,13 +49,54 @@ void fill(RgbaImage& image, uint32_t left, uint32_t top, uint32_t size, ColorRGB
 
 }  // namespace
 
-std::string sheetLabel(const std::string& path, uint32_t clump, uint32_t clumps) {
-    std::string label =
-        escapeControlCharacters(displayableUtf8(path.c_str() + fileSystem::fileNameStart(path)));
-    if (clumps > 1) {
-        label += " #" + std::to_string(clump + 1);
+std::vector<std::string> sheetNames(const std::vector<std::string>& paths) {
+    // Each path as its folders and its name.
+    std::vector<std::vector<std::string>> folders(paths.size());
+    std::vector<size_t> shownFrom(paths.size());  // the first folder a name shows
+    std::map<std::string, std::vector<size_t>> byName;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const std::string& path = paths[i];
+        size_t start = 0;
+        for (size_t end = 0; end < fileNameStart(path); ++end) {
+            if (isPathSeparator(path[end])) {
+                folders[i].push_back(path.substr(start, end - start));
+                start = end + 1;
+            }
+        }
+        shownFrom[i] = folders[i].size();
+        byName[path.substr(fileNameStart(path))].push_back(i);
     }
-    return label;
+    for (const auto& [name, files] : byName) {
+        // The folders that all files of this name lie in are the same for each.
+        size_t shared = folders[files.front()].size();
+        for (size_t file : files) {
+            size_t same = 0;
+            while (same < shared && same < folders[file].size() &&
+                   folders[file][same] == folders[files.front()][same]) {
+                ++same;
+            }
+            shared = same;
+        }
+        if (files.size() > 1) {
+            for (size_t file : files) {
+                shownFrom[file] = shared;
+            }
+        }
+    }
+    std::vector<std::string> names;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        std::string name;
+        for (size_t f = shownFrom[i]; f < folders[i].size(); ++f) {
+            name += folders[i][f] + kPathSeparator;
+        }
+        name += paths[i].substr(fileNameStart(paths[i]));
+        names.push_back(escapeControlCharacters(displayableUtf8(name.c_str())));
+    }
+    return names;
+}
+
+std::string sheetLabel(const std::string& name, uint32_t clump, uint32_t clumps) {
+    return clumps > 1 ? name + " #" + std::to_string(clump + 1) : name;
 }
 
 SheetLayout::SheetLayout(uint32_t tileCount, uint32_t columnCount, uint32_t size)

@@ -12,17 +12,24 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/element_types.h"
+#include "core/rgba_image.h"
 #include "pictures/label_font.h"
 #include "pictures/png_writer.h"
-#include "core/rgba_image.h"
 #include "stream/replacing_file_out_stream.h"
 
-// The label of clump `clump` of the file at `path`, which holds `clumps`: the file's name
-// without its folder, as a picture shows it (UTF-8 as it stands, anything else read as
-// Windows-1252, control characters escaped), numbered when the file holds several clumps.
-std::string sheetLabel(const std::string& path, uint32_t clump, uint32_t clumps);
+// The names under the tiles of the files of one sheet, one for each of `paths`: each file's
+// name without its folder, as a picture shows it (UTF-8 as it stands, anything else read as
+// Windows-1252, control characters escaped); where files of several folders have one name,
+// with the folders below the one they share, which tell them apart ("cars/taxi.dff" and
+// "vans/taxi.dff" for game/cars/taxi.dff and game/vans/taxi.dff).
+std::vector<std::string> sheetNames(const std::vector<std::string>& paths);
+
+// The label of clump `clump` of a file named `name` (sheetNames) that holds `clumps`:
+// numbered when the file holds several clumps.
+std::string sheetLabel(const std::string& name, uint32_t clump, uint32_t clumps);
 
 class SheetLayout {
   public:

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/file_names.h"
 #include "pictures/clump_file.h"
 #include "pictures/png_writer.h"
 #include "render/clump_renderer.h"
@@ -26,12 +27,5 @@ RsString ModelPreview::draw(const RsString& modelPath, std::vector<unsigned char
 }
 
 RsString previewPathFor(const RsString& modelPath) {
-    std::string path = modelPath.text();
-    constexpr char kModelExtension[] = ".dff";
-    const size_t extension = sizeof kModelExtension - 1;
-    if (path.size() >= extension &&
-        path.compare(path.size() - extension, extension, kModelExtension) == 0) {
-        path.resize(path.size() - extension);
-    }
-    return RsString((path + ".png").c_str());
+    return besideModelPath(modelPath, "png");
 }

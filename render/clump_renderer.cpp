@@ -24,8 +24,7 @@ constexpr RenderColour kBoneOutlineColour{0.12f, 0.08f, 0.04f};
 // picture is drawn: each with its mipmaps, filtered between them, and repeated.
 class SceneTextures {
   public:
-    explicit SceneTextures(const std::vector<const RgbaImage*>& pictures)
-        : names(pictures.size()) {
+    explicit SceneTextures(const std::vector<const RgbaImage*>& pictures) : names(pictures.size()) {
         if (names.empty()) {
             return;
         }

@@ -45,9 +45,9 @@ class MeshBuilder {
             const RgbaImage* picture = nullptr;
             if (pictures != nullptr && hasTexCoords && material.texture.isPresent()) {
                 const DataContainer<char>& name = material.texture->name;
-                picture = pictures->find(std::string(
-                    name.getData(),
-                    std::find(name.getData(), name.getData() + name.getCount(), '\0')));
+                picture = pictures->find(
+                    std::string(name.getData(),
+                                std::find(name.getData(), name.getData() + name.getCount(), '\0')));
             }
             if (picture == nullptr) {
                 colours.push_back(materialColour(&material));
@@ -168,12 +168,12 @@ class MeshBuilder {
     const bool hasNormals;
     const bool prelit;
     const bool hasTexCoords;
-    bool textured = false;  // some material is drawn with a picture
-    const std::vector<uint32_t> slots;  // the material of each slot
-    std::vector<RenderColour> colours;  // of each material, then of none
+    bool textured = false;                   // some material is drawn with a picture
+    const std::vector<uint32_t> slots;       // the material of each slot
+    std::vector<RenderColour> colours;       // of each material, then of none
     std::vector<int32_t> textureOfMaterial;  // the same, -1 for none
     std::vector<Batch> batches;
-    std::vector<VertexUse>& uses;       // per vertex of the geometry
+    std::vector<VertexUse>& uses;  // per vertex of the geometry
     SceneMesh mesh;
 };
 

@@ -35,8 +35,8 @@ struct BoundingSphere {
 // over them. Vertices that no triangle draws are left out, so the drawing shades no more than
 // it shows, and a mesh is drawn in one go for each texture it is drawn with.
 struct SceneBatch {
-    uint32_t first = 0;  // the first of its indices in SceneMesh::indices
-    uint32_t count = 0;  // its indices
+    uint32_t first = 0;    // the first of its indices in SceneMesh::indices
+    uint32_t count = 0;    // its indices
     int32_t texture = -1;  // into ClumpScene::textures, -1 for none
 };
 

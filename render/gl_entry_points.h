@@ -17,9 +17,9 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <windows.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <windows.h>
 #else
 #ifndef GL_GLEXT_PROTOTYPES
 #define GL_GLEXT_PROTOTYPES 1
@@ -30,46 +30,46 @@
 
 // The calls past OpenGL 1.1 that every picture makes: a driver without one of them cannot
 // draw at all. X(type, name) for each.
-#define VORLEN_GL_REQUIRED(X)                                              \
-    X(PFNGLATTACHSHADERPROC, glAttachShader)                               \
-    X(PFNGLBINDATTRIBLOCATIONPROC, glBindAttribLocation)                   \
-    X(PFNGLBINDBUFFERPROC, glBindBuffer)                                   \
-    X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                         \
-    X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)                       \
-    X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                         \
-    X(PFNGLBUFFERDATAPROC, glBufferData)                                   \
-    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)           \
-    X(PFNGLCOMPILESHADERPROC, glCompileShader)                             \
-    X(PFNGLCREATEPROGRAMPROC, glCreateProgram)                             \
-    X(PFNGLCREATESHADERPROC, glCreateShader)                               \
-    X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                             \
-    X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)                   \
-    X(PFNGLDELETEPROGRAMPROC, glDeleteProgram)                             \
-    X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)                 \
-    X(PFNGLDELETESHADERPROC, glDeleteShader)                               \
-    X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, glDisableVertexAttribArray)       \
-    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)         \
-    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)         \
-    X(PFNGLGENBUFFERSPROC, glGenBuffers)                                   \
-    X(PFNGLGENERATEMIPMAPPROC, glGenerateMipmap)                           \
-    X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                         \
-    X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)                       \
-    X(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)                     \
-    X(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                               \
-    X(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog)                       \
-    X(PFNGLGETSHADERIVPROC, glGetShaderiv)                                 \
-    X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)                   \
-    X(PFNGLLINKPROGRAMPROC, glLinkProgram)                                 \
-    X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)                 \
+#define VORLEN_GL_REQUIRED(X)                                                    \
+    X(PFNGLATTACHSHADERPROC, glAttachShader)                                     \
+    X(PFNGLBINDATTRIBLOCATIONPROC, glBindAttribLocation)                         \
+    X(PFNGLBINDBUFFERPROC, glBindBuffer)                                         \
+    X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                               \
+    X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)                             \
+    X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                               \
+    X(PFNGLBUFFERDATAPROC, glBufferData)                                         \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)                 \
+    X(PFNGLCOMPILESHADERPROC, glCompileShader)                                   \
+    X(PFNGLCREATEPROGRAMPROC, glCreateProgram)                                   \
+    X(PFNGLCREATESHADERPROC, glCreateShader)                                     \
+    X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                                   \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)                         \
+    X(PFNGLDELETEPROGRAMPROC, glDeleteProgram)                                   \
+    X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)                       \
+    X(PFNGLDELETESHADERPROC, glDeleteShader)                                     \
+    X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, glDisableVertexAttribArray)             \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)               \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)               \
+    X(PFNGLGENBUFFERSPROC, glGenBuffers)                                         \
+    X(PFNGLGENERATEMIPMAPPROC, glGenerateMipmap)                                 \
+    X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                               \
+    X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)                             \
+    X(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)                           \
+    X(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                                     \
+    X(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog)                             \
+    X(PFNGLGETSHADERIVPROC, glGetShaderiv)                                       \
+    X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)                         \
+    X(PFNGLLINKPROGRAMPROC, glLinkProgram)                                       \
+    X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)                       \
     X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, glRenderbufferStorageMultisample) \
-    X(PFNGLSHADERSOURCEPROC, glShaderSource)                               \
-    X(PFNGLUNIFORM1IPROC, glUniform1i)                                     \
-    X(PFNGLUNIFORM3FPROC, glUniform3f)                                     \
-    X(PFNGLUNIFORMMATRIX3FVPROC, glUniformMatrix3fv)                       \
-    X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)                       \
-    X(PFNGLUSEPROGRAMPROC, glUseProgram)                                   \
-    X(PFNGLVERTEXATTRIB2FPROC, glVertexAttrib2f)                           \
-    X(PFNGLVERTEXATTRIB3FPROC, glVertexAttrib3f)                           \
+    X(PFNGLSHADERSOURCEPROC, glShaderSource)                                     \
+    X(PFNGLUNIFORM1IPROC, glUniform1i)                                           \
+    X(PFNGLUNIFORM3FPROC, glUniform3f)                                           \
+    X(PFNGLUNIFORMMATRIX3FVPROC, glUniformMatrix3fv)                             \
+    X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)                             \
+    X(PFNGLUSEPROGRAMPROC, glUseProgram)                                         \
+    X(PFNGLVERTEXATTRIB2FPROC, glVertexAttrib2f)                                 \
+    X(PFNGLVERTEXATTRIB3FPROC, glVertexAttrib3f)                                 \
     X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)
 
 // Calls that pictures do without: the sample positions of a multisampled framebuffer

@@ -72,18 +72,17 @@ const RgbaImage* RenderTextures::find(const std::string& name) const {
     }
     if (!state->folder) {
         state->pictures[key] = nullptr;
-        state->problem(name, formatMessage(txdmsg::kNotInDictionary,
-                                           state->dictionaryPath.c_str())
-                                 .text());
+        state->problem(
+            name, formatMessage(txdmsg::kNotInDictionary, state->dictionaryPath.c_str()).text());
         return nullptr;
     }
     std::unique_ptr<RgbaImage>& picture = state->pictures[key];
     const std::string fileName = windows1252ToUtf8(name.c_str());
     const std::string path = state->folder->find(fileName);
     if (path.empty()) {
-        state->problem(name, formatMessage(txdmsg::kNoPicture, fileName.c_str(),
-                                           state->folder->path().c_str())
-                                 .text());
+        state->problem(
+            name, formatMessage(txdmsg::kNoPicture, fileName.c_str(), state->folder->path().c_str())
+                      .text());
         return nullptr;
     }
     try {

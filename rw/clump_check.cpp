@@ -182,9 +182,10 @@ void checkTextureNames(const RwGeometrySection& geometry, GeometryFindings& repo
         }
     }
     if (materials.count != 0) {
-        report.engineWarning(said(checkmsg::kLongTextureNames,
-                                  counted(materials.count, "material has", "materials have").c_str(),
-                                  materials.first, quotedText(first).c_str()));
+        report.engineWarning(
+            said(checkmsg::kLongTextureNames,
+                 counted(materials.count, "material has", "materials have").c_str(),
+                 materials.first, quotedText(first).c_str()));
     }
 }
 

@@ -46,7 +46,7 @@ struct RwGeometryLayout {
     uint32_t binMeshIndexTotal = 0;  // as stored in the bin mesh's head
 
     bool hasSkin = false;
-    uint32_t skinSize = 0;   // content size
+    uint32_t skinSize = 0;  // content size
     uint8_t skinBoneCount = 0;
     uint8_t skinUsedBoneCount = 0;  // the stored count: readers complete an empty list
     uint8_t skinMaxWeights = 0;

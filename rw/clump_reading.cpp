@@ -79,8 +79,7 @@ void readClump(RwSectionInStream& in, RwClumpSection& clump, uint32_t& cameraCou
     in.readExtensions({&clump.binaryData});
 }
 
-void readClumpFrames(RwSectionInStream& in, RwFrameListSection& list,
-                     const RwFrameVisitor& visit) {
+void readClumpFrames(RwSectionInStream& in, RwFrameListSection& list, const RwFrameVisitor& visit) {
     RwClumpSection clump;
     readClumpHead(in, clump);
     readFrames(in, list, visit);

@@ -21,8 +21,8 @@
 using RwGeometryVisitor = std::function<void(uint32_t index, RwGeometrySection& geometry)>;
 // Called with each frame as soon as its extension has been read: its index, its record and
 // its extension (name and bone data).
-using RwFrameVisitor = std::function<void(uint32_t index, const NodeData& record,
-                                          RwFrameExtensionSection& extension)>;
+using RwFrameVisitor =
+    std::function<void(uint32_t index, const NodeData& record, RwFrameExtensionSection& extension)>;
 
 // Reads a clump section, at whose header the stream stands, with everything in it. Cameras
 // are skipped; their count is returned in `cameraCount`. Throws the readers' messages; what
@@ -34,14 +34,12 @@ using RwFrameVisitor = std::function<void(uint32_t index, const NodeData& record
 // `visitFrame` with its record and dropped, and the list holds no extensions. What is held
 // at any time is then the records, the atomics and lights, and one geometry or extension.
 void readClump(RwSectionInStream& in, RwClumpSection& clump, uint32_t& cameraCount,
-               const RwGeometryVisitor& visitGeometry = {},
-               const RwFrameVisitor& visitFrame = {});
+               const RwGeometryVisitor& visitGeometry = {}, const RwFrameVisitor& visitFrame = {});
 
 // Reads, from the clump's header on, only as far as the end of its frame list, handing each
 // frame to `visit` as readClump() does; the records are left in list.frames. For reading the
 // frames of a clump again, one at a time.
-void readClumpFrames(RwSectionInStream& in, RwFrameListSection& list,
-                     const RwFrameVisitor& visit);
+void readClumpFrames(RwSectionInStream& in, RwFrameListSection& list, const RwFrameVisitor& visit);
 
 // Reads, from the clump's header on, only as far as the end of its geometry list, skipping
 // the frame list and handing each geometry to `visit` as readClump() does. For reading the

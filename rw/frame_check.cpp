@@ -45,8 +45,8 @@ void RwFrameCheck::frame(uint32_t index, const NodeData& record,
     } else {
         // The flags an engine takes the matrix for, against what the matrix is.
         const uint32_t claimed = record.flagsLow | uint32_t{record.flagsHigh} << 16;
-        const uint32_t deserved = rwMatrixFlags(record.matrix) |
-                                  (rwIsIdentity(record.matrix) ? kRwMatrixIdentity : 0);
+        const uint32_t deserved =
+            rwMatrixFlags(record.matrix) | (rwIsIdentity(record.matrix) ? kRwMatrixIdentity : 0);
         constexpr uint32_t kKnown = kRwMatrixNormal | kRwMatrixOrthogonal | kRwMatrixIdentity;
         if ((claimed & kKnown & ~deserved) != 0) {
             if (badFlags.count == 0) {
@@ -276,12 +276,11 @@ void RwFrameCheck::finish(uint32_t count, std::vector<RwFinding>& findings) cons
                                         std::to_string(nonFinite.count).c_str(), nonFinite.first)});
     }
     if (flagsWords && badFlags.count != 0) {
-        findings.push_back(
-            {true, said(checkmsg::kFrameFlags,
-                        counted(badFlags.count, "frame's flags word claims",
-                                "frames' flags words claim")
-                            .c_str(),
-                        badFlags.first, badFlags.value, firstDeserved)});
+        findings.push_back({true, said(checkmsg::kFrameFlags,
+                                       counted(badFlags.count, "frame's flags word claims",
+                                               "frames' flags words claim")
+                                           .c_str(),
+                                       badFlags.first, badFlags.value, firstDeserved)});
     }
     if (rootCount > 1) {
         // The roots after the first, whose trees engines leave behind.
@@ -340,13 +339,13 @@ void RwFrameCheck::finish(uint32_t count, std::vector<RwFinding>& findings) cons
     uint32_t outsideFrame = 0;
     const RwTally outside = bonesOutsideTheirHierarchy(outsideId, outsideFrame);
     if (outside.count != 0) {
-        findings.push_back({false,
-                            said(checkmsg::kBonesOutsideHierarchy,
-                                 counted(outside.count, "bone hierarchy entry names a bone",
-                                         "bone hierarchy entries name bones")
-                                     .c_str(),
-                                 outside.first, outside.value, signedText(outsideId).c_str(),
-                                 outsideFrame),
-                            true});
+        findings.push_back(
+            {false,
+             said(checkmsg::kBonesOutsideHierarchy,
+                  counted(outside.count, "bone hierarchy entry names a bone",
+                          "bone hierarchy entries name bones")
+                      .c_str(),
+                  outside.first, outside.value, signedText(outsideId).c_str(), outsideFrame),
+             true});
     }
 }

@@ -59,7 +59,7 @@ class RwFrameCheck {
     std::vector<int32_t> parents;  // of every frame so far
     RwTally badParents;            // value: the parent index
     RwTally nonFinite;
-    RwTally badFlags;  // value: the flags claimed
+    RwTally badFlags;            // value: the flags claimed
     uint32_t firstDeserved = 0;  // the flags of the first such frame's matrix
     uint64_t rootCount = 0;
     std::vector<std::string> roots;                    // the first kRootsShown + 2

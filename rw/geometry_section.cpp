@@ -97,11 +97,10 @@ bool RwGeometrySection::holdsLighting(const StructHead& head, uint32_t size, RwV
     const uint64_t n = head.vertexCount;
     const uint64_t perTarget =
         sizeof(MorphTargetHead) + sizeof(Vertex) * n * ((head.formatFlags & kNormals) ? 2 : 1);
-    const uint64_t without = sizeof head +
-                             ((head.formatFlags & kPrelit) ? sizeof(ColorRGBA) * n : 0) +
-                             sizeof(FloatVector<2>) * n * storedTextureSets(head) +
-                             sizeof(MeshFace) * uint64_t{head.triangleCount} +
-                             perTarget * head.morphTargetCount;
+    const uint64_t without =
+        sizeof head + ((head.formatFlags & kPrelit) ? sizeof(ColorRGBA) * n : 0) +
+        sizeof(FloatVector<2>) * n * storedTextureSets(head) +
+        sizeof(MeshFace) * uint64_t{head.triangleCount} + perTarget * head.morphTargetCount;
     return holdsLayout(storesLighting(version), without + kLightingSize, without, size);
 }
 

@@ -57,6 +57,13 @@ constexpr bool holdsLayout(bool stampSays, uint64_t sizeIfSo, uint64_t sizeIfNot
 // write message naming the bytes that did not fit (at most 2^32 - 1 shown).
 inline constexpr int64_t kRwMaxSize = INT32_MAX;
 
+// Fails with "not a RenderWare stream: the first section is of type 0x%X" when the first
+// header of `file` names no section of RenderWare (rw/section_ids.h), as a file of another
+// kind does; a compressed model file of the game gets the facts that say so
+// (InputDamage::kModelContainer). A file too short for a header passes: its reader says what
+// it lacks. Leaves the file at its start.
+void requireRenderWareStream(RsInStream& file);
+
 // Fails with the write message for a content of `bytes` bytes.
 [[noreturn]] void throwSectionTooLarge(int64_t bytes);
 

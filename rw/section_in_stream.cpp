@@ -31,10 +31,19 @@ void RwSectionInStream::readSectionHeader(uint32_t expectedId) {
     }
 }
 
+template <typename... Args>
+void RwSectionInStream::throwPast(uint64_t bytes, const MessageFormat& message,
+                                  Args... args) const {
+    if (readEnd == fileEnd) {
+        throwPastTheEnd(fileEnd, tell() + bytes, message, args...);
+    }
+    throwMessage(message, args...);
+}
+
 uint32_t RwSectionInStream::contentEnd() const {
     if (sectionHeader.size > remaining()) {
-        throwMessage(msg::kCannotSkip, static_cast<unsigned>(sectionHeader.size),
-                     static_cast<unsigned>(tell()));
+        throwPast(sectionHeader.size, msg::kCannotSkip, static_cast<unsigned>(sectionHeader.size),
+                  static_cast<unsigned>(tell()));
     }
     return tell() + sectionHeader.size;
 }
@@ -111,12 +120,12 @@ void RwSectionInStream::checkAvailable(uint32_t count, uint32_t elementSize) con
     if (bytes > kMaxArrayBytes) {
         throwMessage(msg::kArrayAllocationFailed, static_cast<unsigned>(count));
     }
-    throwMessage(msg::kReadFailed, static_cast<unsigned>(bytes));
+    throwPast(bytes, msg::kReadFailed, static_cast<unsigned>(bytes));
 }
 
 void RwSectionInStream::read(void* buffer, uint32_t count) {
     if (count > remaining()) {
-        throwMessage(msg::kReadFailed, static_cast<unsigned>(count));
+        throwPast(count, msg::kReadFailed, static_cast<unsigned>(count));
     }
     FilteredInStream::read(buffer, count);
 }

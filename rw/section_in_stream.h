@@ -32,7 +32,8 @@ class RwSectionInStream : public FilteredInStream {
         : FilteredInStream(source),
           sectionEnd(source.size()),
           fullMaterialEffects(fullEffects),
-          readEnd(source.size()) {}
+          readEnd(source.size()),
+          fileEnd(source.size()) {}
 
     // Reads the next 12 bytes into sectionHeader. With an expected id other than 0, a different
     // id fails with "expected header of type %u at position %u, but got %u instead", naming the
@@ -93,6 +94,12 @@ class RwSectionInStream : public FilteredInStream {
     // The end of the content of the section whose header was just read; fails when it passes
     // size().
     uint32_t contentEnd() const;
+    // Fails with `message` for `bytes` from the position that pass size(): with past-the-end
+    // facts when size() is the end of the file, not of a plug-in, which holds less than its
+    // reader needs.
+    template <typename... Args>
+    [[noreturn]] void throwPast(uint64_t bytes, const MessageFormat& message, Args... args) const;
 
     uint32_t readEnd;
+    uint32_t fileEnd;  // of the whole inner stream
 };

@@ -151,19 +151,22 @@ vorlen_ensure_packages() {
 
 # vorlen_configure DIR PRESET [cmake options...]: configures the build folder DIR from the
 # source folder VORLEN_ROOT (default: the current folder) with the configure preset PRESET of
-# its CMakePresets.json and the options, when DIR is new or the preset or the options
-# changed, then from a fresh cache: what an earlier configuration found under other options
-# (the shared zlib where the static one is asked for now, say) would stay in the cache and
-# win. Otherwise it does nothing: builds re-run CMake by themselves when a CMakeLists.txt
+# its CMakePresets.json and the options, when DIR is new or the preset, the options or the
+# compilers that CC and CXX name changed, then from a fresh cache: what an earlier
+# configuration found under other options (the shared zlib where the static one is asked
+# for now, say) would stay in the cache and win, and CMake takes CC and CXX only into a new
+# cache. Otherwise it does nothing: builds re-run CMake by themselves when a CMakeLists.txt
 # changes.
 vorlen_configure() {
   local dir=$1 preset=$2
   shift 2
-  local root=${VORLEN_ROOT:-.} options fresh=()
+  local root=${VORLEN_ROOT:-.} options compilers fresh=()
   # What the preset sets, as CMake reads it, and the options on top.
   options=$(cmake -S "$root" -N --preset "$preset" && printf '%s\n' "$@") || return
+  compilers="CC=${CC:-} CXX=${CXX:-}"
   if [ -f "$dir/CMakeCache.txt" ]; then
-    [ "$(cat "$dir/.configured" 2>/dev/null)" = "$options" ] && return 0
+    [ "$(cat "$dir/.configured" 2>/dev/null)" = "$options" ] &&
+      [ "$(cat "$dir/.compilers" 2>/dev/null)" = "$compilers" ] && return 0
     fresh=(--fresh)
   fi
   vorlen_say "configuring $(basename "$dir")/"
@@ -171,6 +174,7 @@ vorlen_configure() {
   rm -f "$dir/.configured"
   vorlen_logged "$dir/configure.log" cmake "${fresh[@]}" -S "$root" -B "$dir" --preset "$preset" "$@" || return
   echo "$options" >"$dir/.configured"
+  echo "$compilers" >"$dir/.compilers"
 }
 
 # vorlen_build DIR LABEL [targets...]: builds the targets (all by default) in DIR. LABEL is

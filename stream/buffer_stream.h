@@ -54,8 +54,9 @@ class BufferStream : public DataContainer<char>, public RsInStream, public RsOut
     // when `bytes` more would pass the capacity; nothing moves then.
     void checkRoom(uint32_t bytes) const {
         if (static_cast<uint64_t>(bytes) + cursor > count) {
-            throwMessage(msg::kOutsideBuffer, static_cast<unsigned>(bytes),
-                         static_cast<unsigned>(count), static_cast<unsigned>(tell()));
+            throwPastTheEnd(count, static_cast<uint64_t>(bytes) + cursor, msg::kOutsideBuffer,
+                            static_cast<unsigned>(bytes), static_cast<unsigned>(count),
+                            static_cast<unsigned>(tell()));
         }
     }
 

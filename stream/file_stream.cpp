@@ -45,7 +45,7 @@ RsFileStream::RsFileStream(const char* path, Mode mode, Kind kind) : file(nullpt
 
 void RsFileStream::throwOpenFailure(int error, const char* path, Mode mode, Kind kind) {
     throwFileFailure(error, nullptr, msg::kOpenFailed, path ? path : "",
-                       kFileKindWords.at(kind).text(), kAccessModeWords.at(mode).text());
+                     kFileKindWords.at(kind).text(), kAccessModeWords.at(mode).text());
 }
 
 RsFileStream::~RsFileStream() {
@@ -87,9 +87,17 @@ void RsFileInStream::skip(uint32_t count) {
 
 void RsFileInStream::read(void* buffer, uint32_t count) {
     errno = 0;
-    if (std::fread(buffer, count, 1, file) != 1) {
-        throwTransferFailure(file, errno, msg::kReadFailed, count);
+    const size_t got = std::fread(buffer, 1, count, file);
+    if (got == count && count != 0) {
+        return;
     }
+    if (count != 0 && !std::ferror(file)) {
+        // The end of the file came first: the read began `got` bytes before where it is now.
+        const long at = std::ftell(file);
+        const uint64_t start = at >= 0 ? static_cast<uint64_t>(at) - got : 0;
+        throwPastTheEnd(size(), start + count, msg::kReadFailed, static_cast<unsigned>(count));
+    }
+    throwTransferFailure(file, errno, msg::kReadFailed, count);
 }
 
 bool RsFileInStream::status(fileSystem::FileStatus& status) const {

@@ -6,24 +6,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/file_paths.h"
+
 namespace fileSystem {
-
-size_t fileNameStart(const std::string& path) {
-    size_t start = path.size();
-    while (start > 0 && !isSeparator(path[start - 1])) {
-        --start;
-    }
-    return start;
-}
-
-std::string fileStem(const std::string& path) {
-    std::string name = path.substr(fileNameStart(path));
-    const size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot > 0) {
-        name.resize(dot);
-    }
-    return name;
-}
 
 bool makeFolders(const char* path) {
     const std::string text = path;

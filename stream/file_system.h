@@ -36,17 +36,6 @@ std::string narrowed(const wchar_t* wide, int length);
 std::string systemErrorText(unsigned long code);
 #endif
 
-// True for the characters that separate the folders of a path.
-bool isSeparator(char c);
-
-// Where the file's own name starts in `path`: just behind its last separator, or 0 when it
-// has none.
-size_t fileNameStart(const std::string& path);
-
-// The file's own name without its extension: from fileNameStart() up to its last '.',
-// unless that dot starts the name (".dff" stays ".dff").
-std::string fileStem(const std::string& path);
-
 enum class FileKind {
     kRegular,  // a file that can be read in place and has a size
     kFolder,

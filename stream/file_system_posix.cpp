@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/file_paths.h"
 #include "stream/file_system.h"
 
 namespace fileSystem {
@@ -46,10 +47,6 @@ std::FILE* streamOver(int descriptor, const char* mode) {
 }
 
 }  // namespace
-
-bool isSeparator(char c) {
-    return c == '/';
-}
 
 std::FILE* openForReading(const char* path, const char* mode) {
     int descriptor = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);

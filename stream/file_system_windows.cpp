@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_paths.h"
 #include "stream/file_system.h"
 
 namespace fileSystem {
@@ -98,6 +99,65 @@ std::wstring widened(const char* path) {
     return wide;
 }
 
+namespace {
+
+// Where Windows' functions stop taking a path as it stands: MAX_PATH (260) less the 12 that
+// CreateDirectoryW keeps for the 8.3 name of a file inside.
+constexpr size_t kLongestPlainPath = MAX_PATH - 12;
+
+// The prefix under which Windows takes a path as it stands, up to 32,767 characters.
+const wchar_t kVerbatim[] = L"\\\\?\\";
+
+// The path as the wide functions take it. One too long for Windows' old limit is made
+// absolute (GetFullPathNameW resolves ".", ".." and '/', which the verbatim form does not)
+// and given the "\\?\" prefix, "\\?\UNC\" for a share, so that every Windows reaches it;
+// a program that says in its manifest that it is long-path aware reaches it without, where
+// Windows 10 and its settings allow. A shorter path goes as it is, relative or a device's name.
+std::wstring systemPath(const char* path) {
+    std::wstring wide = widened(path);
+    // A device's namespace ("\\.\") is no path of files.
+    if (wide.size() < kLongestPlainPath || wide.rfind(kVerbatim, 0) == 0 ||
+        wide.rfind(L"\\\\.\\", 0) == 0) {
+        return wide;
+    }
+    const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) {
+        return wide;
+    }
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), needed, &full[0], nullptr);
+    if (length == 0 || length >= needed) {
+        return wide;
+    }
+    full.resize(length);
+    if (full.rfind(L"\\\\", 0) == 0) {
+        return std::wstring(kVerbatim) + L"UNC\\" + full.substr(2);
+    }
+    return kVerbatim + full;
+}
+
+bool isVerbatim(const std::wstring& path) {
+    return path.rfind(kVerbatim, 0) == 0;
+}
+
+// What a path names, told by its attributes: for the verbatim form, which the C runtime's
+// _wstat64 does not take. Only files and folders lie at such a path.
+bool statusByAttributes(const std::wstring& path, FileStatus& status) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
+        return failWithLastError();
+    }
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        status = FileStatus{FileKind::kFolder, 0};
+    } else {
+        status =
+            FileStatus{FileKind::kRegular, uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow};
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string narrowed(const wchar_t* wide, int length) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
     if (size <= 0) {
@@ -108,17 +168,11 @@ std::string narrowed(const wchar_t* wide, int length) {
     return text;
 }
 
-
-bool isSeparator(char c) {
-    return c == '/' || c == '\\';
-}
-
 std::FILE* openForReading(const char* path, const char* mode) {
     startOperation();
-    const std::wstring wide = widened(path);
-    struct _stat64 info;
-    if (!wide.empty() && _wstat64(wide.c_str(), &info) == 0 &&
-        (info.st_mode & _S_IFMT) == _S_IFDIR) {
+    const std::wstring wide = systemPath(path);
+    FileStatus found;
+    if (!wide.empty() && status(path, found) && found.kind == FileKind::kFolder) {
         errno = EISDIR;
         return nullptr;
     }
@@ -127,12 +181,12 @@ std::FILE* openForReading(const char* path, const char* mode) {
 
 std::FILE* openForWriting(const char* path, const char* mode) {
     startOperation();
-    return _wfopen(widened(path).c_str(), widened(mode).c_str());
+    return _wfopen(systemPath(path).c_str(), widened(mode).c_str());
 }
 
 std::FILE* createTemporary(const char* path) {
     startOperation();
-    const std::wstring wide = widened(path);
+    const std::wstring wide = systemPath(path);
     // CREATE_NEW fails on anything at the path, a link included. The mark for deletion and
     // the rename through the handle need DELETE access.
     HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
@@ -207,8 +261,8 @@ bool identity(const char* path, bool followLinks, FileIdentity& identity) {
     startOperation();
     // No access asked: what the file is, not what it holds.
     HANDLE handle = CreateFileW(
-        widened(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        OPEN_EXISTING,
+        systemPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING,
         FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT), nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return failWithLastError();
@@ -238,8 +292,12 @@ bool status(std::FILE* file, FileStatus& status) {
 }
 
 bool status(const char* path, FileStatus& status) {
+    const std::wstring wide = systemPath(path);
+    if (isVerbatim(wide)) {
+        return statusByAttributes(wide, status);
+    }
     struct _stat64 info;
-    if (_wstat64(widened(path).c_str(), &info) != 0) {
+    if (_wstat64(wide.c_str(), &info) != 0) {
         return false;
     }
     describe(info, status);
@@ -261,7 +319,7 @@ std::string resolveLinks(const std::string& path) {
 }
 
 bool linkStatus(const char* path, FileStatus& status) {
-    const DWORD attributes = GetFileAttributesW(widened(path).c_str());
+    const DWORD attributes = GetFileAttributesW(systemPath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         return failWithLastError();
     }
@@ -275,12 +333,12 @@ bool linkStatus(const char* path, FileStatus& status) {
 
 bool listFolder(const char* path, std::vector<std::string>& names) {
     std::string pattern = path;
-    if (!pattern.empty() && !isSeparator(pattern.back())) {
+    if (!pattern.empty() && !isPathSeparator(pattern.back())) {
         pattern += '\\';
     }
     pattern += '*';
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileExW(widened(pattern.c_str()).c_str(), FindExInfoBasic, &found,
+    HANDLE search = FindFirstFileExW(systemPath(pattern.c_str()).c_str(), FindExInfoBasic, &found,
                                      FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) {
         return GetLastError() == ERROR_FILE_NOT_FOUND || failWithLastError();
@@ -302,7 +360,7 @@ bool dropsEndOfName(const std::string& path) {
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = start;
-        while (end < path.size() && !isSeparator(path[end])) {
+        while (end < path.size() && !isPathSeparator(path[end])) {
             ++end;
         }
         const std::string part = path.substr(start, end - start);
@@ -361,7 +419,7 @@ std::string nameKey(const std::string& name) {
 
 bool makeFolder(const char* path) {
     startOperation();
-    return _wmkdir(widened(path).c_str()) == 0;
+    return _wmkdir(systemPath(path).c_str()) == 0;
 }
 
 bool startWritingToDisk(std::FILE* file) {
@@ -388,12 +446,12 @@ bool fileSystemOf(std::FILE*, uint64_t&) {
 
 bool remove(const char* path) {
     startOperation();
-    return _wunlink(widened(path).c_str()) == 0;
+    return _wunlink(systemPath(path).c_str()) == 0;
 }
 
 bool removeFolder(const char* path) {
     startOperation();
-    return _wrmdir(widened(path).c_str()) == 0;
+    return _wrmdir(systemPath(path).c_str()) == 0;
 }
 
 }  // namespace fileSystem

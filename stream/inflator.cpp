@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/messages.h"
+#include "core/rs_failure.h"
 #include "stream/inflator_internal.h"
 
 // The tables the block loop reads, defined with it: in the loop's own file the compiler
@@ -266,8 +267,7 @@ void Inflator::decodeTrees() {
     // A block whose code has no end-of-block symbol could never end: damaged, as zlib says.
     constexpr unsigned kEndOfBlock = 256;
     int left = buildTree(lengthTree, lengths, literalLengthCount);
-    if (left < 0 || (left > 0 && !isPermittedIncomplete(lengthTree)) ||
-        lengths[kEndOfBlock] == 0) {
+    if (left < 0 || (left > 0 && !isPermittedIncomplete(lengthTree)) || lengths[kEndOfBlock] == 0) {
         throwMessage(msg::kInvalidLiteralLengthsSet);
     }
     left = buildTree(distanceTree, lengths + literalLengthCount, distanceCount);
@@ -305,17 +305,23 @@ void Inflator::inflateBlockData(Output& output, const HuffmanTree& literalLength
     // keep them in registers.
     BitReader in = input;
     Output out = output;
-    while (!out.full()) {
-        int symbol = decodeSymbol(in, literalLengthTree, msg::kInvalidLiteralLengthCode);
-        if (symbol < 256) {
-            out.literal(static_cast<unsigned char>(symbol));
-            continue;
+    try {
+        while (!out.full()) {
+            int symbol = decodeSymbol(in, literalLengthTree, msg::kInvalidLiteralLengthCode);
+            if (symbol < 256) {
+                out.literal(static_cast<unsigned char>(symbol));
+                continue;
+            }
+            if (symbol == 256) {
+                inBlock = false;
+                break;
+            }
+            out.copy(decodeBackReference(in, symbol, distanceCodeTree));
         }
-        if (symbol == 256) {
-            inBlock = false;
-            break;
-        }
-        out.copy(decodeBackReference(in, symbol, distanceCodeTree));
+    } catch (...) {
+        // What was decoded before the failure counts (inflate() says how far it got).
+        output = out;
+        throw;
     }
     input = in;
     output = out;
@@ -348,7 +354,14 @@ void Inflator::inflateBlocks(Output& out) {
 void Inflator::inflate(InflatorStream& out, Checksum checksum) {
     const uint32_t start = out.tell();
     BufferOutput buffer{reinterpret_cast<unsigned char*>(out.getData()), out.size(), start};
-    inflateBlocks(buffer);
+    try {
+        inflateBlocks(buffer);
+    } catch (...) {
+        // The stream stands behind what was decoded, also when the rest fails: how far a
+        // cut file went is what its failure tells.
+        out.seek(buffer.position);
+        throw;
+    }
     out.seek(buffer.position);
     if (checksum == Checksum::kVerify) {
         verifyTrailer(out, start);
@@ -379,8 +392,9 @@ void Inflator::verifyTrailer(const InflatorStream& out, uint32_t start) {
                               static_cast<uint32_t>(trailer[1]) << 16 |
                               static_cast<uint32_t>(trailer[2]) << 8 | trailer[3];
     if (adler != expected) {
-        throwMessage(msg::kChecksumMismatch, static_cast<unsigned>(adler),
-                     static_cast<unsigned>(expected));
+        throw RsFailure(formatMessage(msg::kChecksumMismatch, static_cast<unsigned>(adler),
+                                      static_cast<unsigned>(expected)),
+                        InputDamage{InputDamage::kChecksum, 0, 0});
     }
 }
 
@@ -400,8 +414,9 @@ bool Inflator::decodeBehindTheBuffer(const InflatorStream& out, uint32_t& adler)
         // Damage that the declared size hides: what was decoded before it cannot be what
         // the trailer, at the end of the input in a model file, counts.
         window.count();
-        throwMessage(msg::kChecksumMismatch, static_cast<unsigned>(window.adler),
-                     static_cast<unsigned>(lastFourBytes()));
+        throw RsFailure(formatMessage(msg::kChecksumMismatch, static_cast<unsigned>(window.adler),
+                                      static_cast<unsigned>(lastFourBytes())),
+                        InputDamage{InputDamage::kChecksum, 0, 0});
     }
     window.count();
     adler = window.adler;

@@ -170,7 +170,8 @@ class Inflator {
     // expected %08X". A decode error behind a full buffer fails with the same message, the
     // checksum of the bytes decoded up to the last whole block and, as the expected one,
     // the last four bytes of the input.
-    // Throws an RsString on malformed input, with `out` partly written.
+    // Throws an RsString on malformed input, with `out` partly written and standing behind
+    // the bytes decoded.
     void inflate(InflatorStream& out, Checksum checksum = Checksum::kVerify);
 
   private:

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "core/file_paths.h"
 #include "core/rs_failure.h"
 #include "stream/file_stream.h"
 #include "stream/file_system.h"
@@ -39,23 +40,28 @@ std::string randomSuffix() {
 
 // The folder of `path`, for a file created in it.
 std::string folderOf(const std::string& path) {
-    const size_t nameStart = fileSystem::fileNameStart(path);
+    const size_t nameStart = fileNameStart(path);
     return nameStart == 0 ? "." : path.substr(0, nameStart);
 }
 
 constexpr int kAttempts = 100;
 
 bool namedTemporariesOnly = false;
+bool nothingWritten = false;
 
 }  // namespace
 
 std::string temporaryNameFor(const std::string& path) {
-    const size_t nameStart = fileSystem::fileNameStart(path);
+    const size_t nameStart = fileNameStart(path);
     return path.substr(0, nameStart) + "." + path.substr(nameStart) + "." + randomSuffix();
 }
 
 void RsReplacingFileOutStream::useNamedTemporaries(bool named) {
     namedTemporariesOnly = named;
+}
+
+void RsReplacingFileOutStream::writeNothing(bool nothing) {
+    nothingWritten = nothing;
 }
 
 RsReplacingFileOutStream::RsReplacingFileOutStream(const char* path, OutputPath kind)
@@ -84,7 +90,11 @@ RsReplacingFileOutStream::RsReplacingFileOutStream(const char* path, OutputPath 
     if (RsRunInputs::holds(target.text())) {
         throwMessage(msg::kOutputIsInput, shownPath.text());
     }
-    requireReplaceable();
+    existed = requireReplaceable();
+    if (nothingWritten) {
+        dry = true;
+        return;
+    }
     createTemporary();
     // Section trees are written as many small records; a larger buffer keeps that to a
     // few system calls per megabyte.
@@ -136,6 +146,10 @@ RsReplacingFileOutStream::~RsReplacingFileOutStream() {
 }
 
 void RsReplacingFileOutStream::write(const void* data, uint32_t count) {
+    if (dry) {
+        unflushed += count;
+        return;
+    }
     errno = 0;
     if (file == nullptr || std::fwrite(data, count, 1, file) != 1) {
         failWriting(errno, count);
@@ -150,6 +164,9 @@ void RsReplacingFileOutStream::commit() {
 }
 
 void RsReplacingFileOutStream::handOver() {
+    if (dry) {
+        return;
+    }
     if (file == nullptr) {
         failWriting(0, unflushed);
     }
@@ -160,6 +177,9 @@ void RsReplacingFileOutStream::handOver() {
 }
 
 void RsReplacingFileOutStream::complete() {
+    if (dry) {
+        return;
+    }
     if (file == nullptr) {
         failWriting(0, unflushed);
     }
@@ -184,6 +204,10 @@ bool RsReplacingFileOutStream::completedWithItsFileSystem(std::map<uint64_t, boo
 }
 
 void RsReplacingFileOutStream::putInPlace() {
+    if (dry) {
+        unflushed = 0;
+        return;
+    }
     if (direct) {
         std::FILE* closing = adopted ? nullptr : file;
         file = nullptr;

@@ -73,6 +73,15 @@ class RsReplacingFileOutStream : public RsOutStream {
     // system cannot make them without (see above). For the files created afterwards.
     static void useNamedTemporaries(bool named);
 
+    // For a run that says what it would write (mdl2dff --dry-run): the files of the program's
+    // own names created afterwards are written nowhere. Each checks its target as ever (an
+    // input of the run, something other than a file there), takes its bytes and counts them,
+    // and is put in place without a thing on the disk changing.
+    static void writeNothing(bool nothing);
+
+    // Whether a file stood at the target when this one was created: the file it replaces.
+    bool replacesAFile() const { return existed; }
+
   private:
     // The steps of commit() that a batch takes apart, to wait for the disk once for many
     // files: handOver() when the file is written, complete() and putInPlace() later.
@@ -108,4 +117,6 @@ class RsReplacingFileOutStream : public RsOutStream {
     bool unnamed = false;    // the temporary file has no name
     uint32_t unflushed = 0;  // bytes accepted by write() and not yet confirmed on disk
     bool committed = false;
+    bool existed = false;  // a file or a link stood at the target
+    bool dry = false;      // written nowhere (writeNothing)
 };

@@ -79,8 +79,8 @@ void addTextureNames(const RwGeometrySection& geometry, std::vector<std::string>
         add(material.texture);
         // The engine finds the textures of the effects in the same dictionary.
         if (material.materialEffects.isPresent()) {
-            for (const RwMaterialEffect* effect :
-                 {&material.materialEffects->firstEffect, &material.materialEffects->secondEffect}) {
+            for (const RwMaterialEffect* effect : {&material.materialEffects->firstEffect,
+                                                   &material.materialEffects->secondEffect}) {
                 add(effect->texture);
                 add(effect->secondTexture);
             }
@@ -149,16 +149,15 @@ PreparedTexture prepare(const std::string& name, const PictureFolder& pictures) 
     PreparedTexture prepared;
     if (name.size() > kTextureNameMost) {
         prepared.warnings.push_back(textureWarning(
-            name,
-            formatMessage(txdmsg::kNameTooLong, static_cast<unsigned>(name.size())).text()));
+            name, formatMessage(txdmsg::kNameTooLong, static_cast<unsigned>(name.size())).text()));
         return prepared;
     }
     const std::string path = pictures.find(fileNameOf(name));
     if (path.empty()) {
         prepared.warnings.push_back(textureWarning(
-            name, formatMessage(txdmsg::kNoPicture, fileNameOf(name).c_str(),
-                                pictures.path().c_str())
-                      .text()));
+            name,
+            formatMessage(txdmsg::kNoPicture, fileNameOf(name).c_str(), pictures.path().c_str())
+                .text()));
         return prepared;
     }
     RgbaImage picture;
@@ -173,10 +172,9 @@ PreparedTexture prepare(const std::string& name, const PictureFolder& pictures) 
     const uint32_t height = nearestPowerOfTwo(picture.height);
     if (width != picture.width || height != picture.height) {
         prepared.warnings.push_back(textureWarning(
-            name, formatMessage(txdmsg::kScaled, path.c_str(),
-                                static_cast<unsigned>(picture.width),
-                                static_cast<unsigned>(picture.height),
-                                static_cast<unsigned>(width), static_cast<unsigned>(height))
+            name, formatMessage(txdmsg::kScaled, path.c_str(), static_cast<unsigned>(picture.width),
+                                static_cast<unsigned>(picture.height), static_cast<unsigned>(width),
+                                static_cast<unsigned>(height))
                       .text()));
         picture = resampled(picture, width, height);
     }
@@ -219,8 +217,7 @@ RwTextureDictionarySection buildDictionary(const std::vector<std::string>& names
     if (names.size() > count) {
         warnings.push_back(formatMessage(txdmsg::kTooManyTextures,
                                          static_cast<unsigned>(names.size()),
-                                         static_cast<unsigned>(count),
-                                         static_cast<unsigned>(count))
+                                         static_cast<unsigned>(count), static_cast<unsigned>(count))
                                .text());
     }
     return dictionary;

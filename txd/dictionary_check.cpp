@@ -32,7 +32,8 @@ class TextureCheck {
         names();
         if (record.platform != kTxdPlatformDirect3D8 && record.platform != kTxdPlatformDirect3D9) {
             const char* platform = platformIdName(record.platform);
-            warning(said(txdmsg::kOtherPlatform, platform != nullptr ? platform : "another platform",
+            warning(said(txdmsg::kOtherPlatform,
+                         platform != nullptr ? platform : "another platform",
                          static_cast<unsigned>(record.platform)));
             return;  // its layout past the names is that platform's own
         }
@@ -87,9 +88,8 @@ class TextureCheck {
             error(said(txdmsg::kTooManyLevels, count, full, static_cast<unsigned>(record.width),
                        static_cast<unsigned>(record.height)));
         } else if (count > 1 && count < full) {
-            warning(said(txdmsg::kIncompleteChain,
-                         levelSide(record.width, count - 1), levelSide(record.height, count - 1),
-                         count, full));
+            warning(said(txdmsg::kIncompleteChain, levelSide(record.width, count - 1),
+                         levelSide(record.height, count - 1), count, full));
         }
         const bool flagged = (record.rasterFormat & raster::kMipmaps) != 0;
         if (flagged != (count > 1)) {
@@ -143,9 +143,9 @@ void checkDictionary(const RwTextureDictionarySection& dictionary,
     }
     const bool allRead = dictionary.problems.empty();
     if (allRead && dictionary.storedCount != dictionary.textures.size()) {
-        findings.push_back({true, said(txdmsg::kCountDiffers,
-                                       static_cast<unsigned>(dictionary.storedCount),
-                                       static_cast<unsigned>(dictionary.textures.size()))});
+        findings.push_back(
+            {true, said(txdmsg::kCountDiffers, static_cast<unsigned>(dictionary.storedCount),
+                        static_cast<unsigned>(dictionary.textures.size()))});
     }
     // Device 0, of older files, is any platform's.
     const uint16_t device = dictionary.deviceId;
@@ -157,10 +157,9 @@ void checkDictionary(const RwTextureDictionarySection& dictionary,
                                   : platform == kTxdPlatformDirect3D9 ? kTxdDeviceDirect3D9
                                                                       : device;
         if (expected != device) {
-            findings.push_back({false, said(txdmsg::kDeviceOfOtherPlatform,
-                                            static_cast<unsigned>(device),
-                                            platformIdName(platform),
-                                            static_cast<unsigned>(expected))});
+            findings.push_back(
+                {false, said(txdmsg::kDeviceOfOtherPlatform, static_cast<unsigned>(device),
+                             platformIdName(platform), static_cast<unsigned>(expected))});
         }
     }
 

@@ -32,6 +32,8 @@ struct DictionaryOptions {
 // The dictionary of a clump that has just been written to DIR/NAME.dff, for DIR/NAME.txd
 // beside it (mdl2dff --textures): written whole, and returned for the caller to put in
 // place, with `path` set to DIR/NAME.txd and what buildDictionary() says in `warnings`.
-std::unique_ptr<RsReplacingFileOutStream> writeDictionaryBeside(
-    RwClumpSection& clump, const RsString& modelPath, const DictionaryOptions& options,
-    RsString& path, std::vector<std::string>& warnings);
+std::unique_ptr<RsReplacingFileOutStream> writeDictionaryBeside(RwClumpSection& clump,
+                                                                const RsString& modelPath,
+                                                                const DictionaryOptions& options,
+                                                                RsString& path,
+                                                                std::vector<std::string>& warnings);

@@ -15,8 +15,7 @@
 
 // Direct3D 8 for a release below 3.5, Direct3D 9 from 3.5 on.
 constexpr TexturePlatform defaultPlatform(RwVersion version) {
-    return version.library() < 0x35000 ? TexturePlatform::kDirect3D8
-                                       : TexturePlatform::kDirect3D9;
+    return version.library() < 0x35000 ? TexturePlatform::kDirect3D8 : TexturePlatform::kDirect3D9;
 }
 
 // {id, contentSize, the version's stamp}. A content of more than 2^31 - 1 bytes cannot be

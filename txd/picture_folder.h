@@ -25,9 +25,8 @@ class PictureFolder {
     // Reads the folder's names: "failed to read the texture folder %s", caused by the
     // system's reason. `extensions` are tried in order: by default those of the pictures
     // that textures are made of, for a reader that takes only some of them, those.
-    explicit PictureFolder(const std::string& folder,
-                           std::vector<std::string> extensions = {".png", ".tga", ".bmp", ".jpg",
-                                                                  ".jpeg"});
+    explicit PictureFolder(const std::string& folder, std::vector<std::string> extensions = {
+                                                          ".png", ".tga", ".bmp", ".jpg", ".jpeg"});
 
     // FOLDER/FILE for the texture `name` (UTF-8), FILE as the folder lists it, or empty when
     // no regular file has one of the names. When the folder holds a name in several cases,

@@ -81,7 +81,8 @@ bool isPalettized(TexelFormat format) {
 
 uint64_t levelSize(TexelFormat format, uint32_t width, uint32_t height, uint8_t depth) {
     const uint64_t pixels = uint64_t{width} * height;
-    const uint64_t blocks = uint64_t{std::max(1u, (width + 3) / 4)} * std::max(1u, (height + 3) / 4);
+    const uint64_t blocks =
+        uint64_t{std::max(1u, (width + 3) / 4)} * std::max(1u, (height + 3) / 4);
     switch (format) {
         case TexelFormat::k8888:
             return pixels * 4;

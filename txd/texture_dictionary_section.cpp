@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/rs_string.h"
+#include "rw/section_header.h"
 #include "stream/input_file.h"
 
 uint64_t RwTextureDictionarySection::totalSize() const {
@@ -88,6 +89,7 @@ void RwTextureDictionarySection::read(RwSectionInStream& in) {
 void readTextureDictionaryFile(const char* path, RwTextureDictionarySection& dictionary,
                                bool countsOnly) {
     RsInputFile file(path);
+    requireRenderWareStream(file);
     RwSectionInStream in(file);
     in.countsOnly = countsOnly;
     dictionary.read(in);

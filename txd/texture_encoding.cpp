@@ -1,9 +1,9 @@
 #include "txd/texture_encoding.h"
 
-#include <cstring>  // stb_dxt.h uses memcpy and memset without including it
 #include <stb/stb_dxt.h>
 
 #include <algorithm>
+#include <cstring>  // stb_dxt.h uses memcpy and memset without including it
 
 bool hasTransparency(const RgbaImage& picture) {
     for (size_t i = 3; i < picture.pixels.size(); i += 4) {

@@ -18,7 +18,8 @@ uint32_t leftBefore(const RwSectionInStream& in, uint32_t end) {
 // from the file is checked before anything is sized by it.
 void requireBefore(const RwSectionInStream& in, uint32_t end, uint64_t count) {
     if (count > leftBefore(in, end)) {
-        throwMessage(msg::kReadFailed, static_cast<unsigned>(std::min<uint64_t>(count, UINT32_MAX)));
+        throwMessage(msg::kReadFailed,
+                     static_cast<unsigned>(std::min<uint64_t>(count, UINT32_MAX)));
     }
 }
 

@@ -71,8 +71,7 @@ int squishFlags(TexelFormat format) {
 // The blocks one at a time: libsquish's whole-image call spreads the rows over a team of
 // threads where it is built with OpenMP, as Debian builds it, which costs more than a
 // texture's few blocks take to decode.
-void decodeDxt(const uint8_t* blocks, uint32_t width, uint32_t height, int flags,
-               uint8_t* pixels) {
+void decodeDxt(const uint8_t* blocks, uint32_t width, uint32_t height, int flags, uint8_t* pixels) {
     const size_t blockBytes = (flags & squish::kDxt1) != 0 ? 8 : 16;
     uint8_t block[16 * 4];
     for (uint32_t top = 0; top < height; top += 4) {

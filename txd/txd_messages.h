@@ -32,8 +32,8 @@ inline constexpr MessageFormat kTooManyTextures{
     "warning: %u textures, more than the %u a dictionary holds; the first %u written", 112};
 
 // Decoding the pixels of a texture.
-inline constexpr MessageFormat kCannotDecode{"its pixels are of a format that cannot be decoded (%s)",
-                                             80};
+inline constexpr MessageFormat kCannotDecode{
+    "its pixels are of a format that cannot be decoded (%s)", 80};
 inline constexpr MessageFormat kLevelTooShort{
     "level %u holds %u bytes, fewer than the %u of its %u x %u pixels", 112};
 inline constexpr MessageFormat kNoLevel{"it holds no level %u", 32};
@@ -57,8 +57,7 @@ inline constexpr MessageFormat kUnknownDevice{
     "the dictionary's device id %u is none of Direct3D 8 (1) and Direct3D 9 (2)", 96};
 // Engines look textures up by name, ignoring case, and take the first.
 inline constexpr MessageFormat kDuplicateName{
-    "its name is that of texture %u in another case or the same; engines find only the first",
-    112};
+    "its name is that of texture %u in another case or the same; engines find only the first", 112};
 inline constexpr MessageFormat kEmptyName{"its name is empty: no material finds it", 0};
 // RenderWare keeps 31 characters and a terminator; readers copy the field whole.
 inline constexpr MessageFormat kNameUnterminated{

@@ -402,34 +402,54 @@ TEST(Extraction, InputsThatCannotBeOpenedSaySoInTheirCause) {
                           "failed to open file " + folder + " for binary reading (Is a directory)");
 }
 
+// Inputs that are no model file, or none any more: the window's message, and what the
+// failure found the input to be, which the command line words after it.
 struct NoModelCase {
     const char* name;
     Bytes bytes;
-    std::string failure;
+    std::string message;
+    InputDamage damage;
 };
 
 class NoModelFile : public testing::TestWithParam<NoModelCase> {};
 
-TEST_P(NoModelFile, SaysSoInItsCause) {
+TEST_P(NoModelFile, SaysWhatItIs) {
     const NoModelCase& row = GetParam();
     TempDir dir;
     std::string path = dir.file("in.mdl");
     writeFile(path, row.bytes);
-    EXPECT_THROWS_FAILURE(extractModels(path.c_str(), dir.path().c_str()), row.failure);
+    const auto extract = [&] { extractModels(path.c_str(), dir.path().c_str()); };
+    EXPECT_THROWS_MESSAGE(extract(), row.message);
+    const InputDamage damage = thrownDamage(extract);
+    EXPECT_EQ(damage.kind, row.damage.kind);
+    EXPECT_EQ(damage.size, row.damage.size);
+    EXPECT_EQ(damage.needed, row.damage.needed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, NoModelFile,
     testing::Values(
-        NoModelCase{"Empty", {}, "failed reading 4 Byte from file (file is empty)"},
-        NoModelCase{"TooShort", textBytes("QM"),
-                    "failed reading 4 Byte from file (not a model file)"},
-        NoModelCase{"Text", textBytes(std::string(40, 'x')),
-                    "offset out of stream: no offset 2021161080 in stream of size 40 (not a "
-                    "model file)"},
-        // Compressed, by its signature: the message says enough.
-        NoModelCase{"BadZlibHeader", cat({textBytes("ZRVQ"), u32s({8}), fromHex("78 9d 0000")}),
-                    "not deflated data"}),
+        // Past the end of no bytes: an empty file.
+        NoModelCase{
+            "Empty", {}, "failed reading 4 Byte from file", {InputDamage::kPastTheEnd, 0, 4}},
+        NoModelCase{"TooShort",
+                    textBytes("QM"),
+                    "failed reading 4 Byte from file",
+                    {InputDamage::kNotAModelFile, 2, 4}},
+        // The list head "xxxx" leads nowhere in the file.
+        NoModelCase{"Text",
+                    textBytes(std::string(40, 'x')),
+                    "offset out of stream: no offset 2021161080 in stream of size 40",
+                    {InputDamage::kNotAModelFile, 40, 2021161080}},
+        // Compressed, by its signature: its zlib header is damaged.
+        NoModelCase{"BadZlibHeader",
+                    cat({textBytes("ZRVQ"), u32s({8}), fromHex("78 9d 0000")}),
+                    "not deflated data",
+                    {InputDamage::kCompressedDamaged, 0, 0}},
+        NoModelCase{"CompressedWithoutHeader",
+                    cat({textBytes("ZRVQ"), u32s({8}), fromHex("78")}),
+                    "failed reading 2 Byte from file",
+                    {InputDamage::kPastTheEnd, 9, 10}}),
     CaseName());
 
 }  // namespace

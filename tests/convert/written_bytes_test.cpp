@@ -163,7 +163,8 @@ void listSections(const Bytes& bytes, uint32_t begin, uint32_t end, uint32_t par
         std::memcpy(&section.stamp, bytes.data() + at + 8, 4);
         sections.push_back(section);
         const RwSectionKind* kind = rwSectionKind(section.id);
-        if (kind != nullptr && kind->holdsSections && (parentId != kRwExtensionId || kind->plugIn)) {
+        if (kind != nullptr && kind->holdsSections &&
+            (parentId != kRwExtensionId || kind->plugIn)) {
             listSections(bytes, at + 12, at + 12 + section.size, section.id, sections);
         }
         at += 12 + section.size;
@@ -204,9 +205,9 @@ struct ReleaseCase {
     uint32_t library;  // the release, 0x3XYZZ
     uint32_t stamp;
     const char* sha256;
-    Bytes clumpStruct;     // the clump's Struct section
-    Bytes geometryHead;    // the geometry's Struct header, its counts and what follows them
-    Bytes skin;            // the skin section
+    Bytes clumpStruct;   // the clump's Struct section
+    Bytes geometryHead;  // the geometry's Struct header, its counts and what follows them
+    Bytes skin;          // the skin section
 };
 
 void PrintTo(const ReleaseCase& row, std::ostream* out) {
@@ -233,7 +234,8 @@ TEST_P(WrittenForARelease, StampsEverySectionAndLaysOutWhatDiffersAsTheReleaseDo
     EXPECT_BYTES(sectionOf(written, kRwSkinId), row.skin);
     const std::string actual = sha256(written);
     EXPECT_EQ(actual, row.sha256) << "When the bytes change on purpose, the row takes the new "
-                                     "hash:\n     \"" << actual << "\",";
+                                     "hash:\n     \""
+                                  << actual << "\",";
 }
 
 // The geometry: positions, normals, one texture set, prelit colours, lit, a tinted material;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/file_paths.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -64,11 +65,40 @@ TEST(FileNames, TakeTheirExtensionAndFolder) {
     EXPECT_STREQ(outputFileNameFor(RsString("CON"), "png").text(), "CON_.png");
     EXPECT_STREQ(outputPathFor("a/b", RsString("c/d\\e")).text(), "a/b/c_d_e.dff")
         << "only the name is changed";
+    EXPECT_STREQ(outputPathFor("a/", RsString("x")).text(), "a/x.dff") << "one separator";
     EXPECT_STREQ(outputPathFor("", RsString("x")).text(), "x.dff");
     EXPECT_STREQ(outputPathFor(nullptr, RsString("x")).text(), "x.dff");
     const std::string longName(300, 'n');
     EXPECT_EQ(std::string(outputPathFor("/o", RsString(longName.c_str())).text()),
               "/o/" + longName + ".dff");
+}
+
+// The files made beside a model file, and the parts of paths they are made from.
+TEST(FilePaths, NameTheFilesBesideAModel) {
+    EXPECT_STREQ(besideModelPath(RsString("out/tree.dff"), "png").text(), "out/tree.png");
+    EXPECT_STREQ(besideModelPath(RsString("a.dff.dff"), "glb").text(), "a.dff.glb")
+        << "only the model extension goes";
+    EXPECT_STREQ(besideModelPath(RsString("noext"), "png").text(), "noext.png");
+    EXPECT_STREQ(besideModelPath(RsString(".dff"), "gltf").text(), ".gltf")
+        << "the model without a name";
+    EXPECT_STREQ(besideModelPath(RsString("x.DFF"), "png").text(), "x.DFF.png")
+        << "the programs write .dff; another case is another file's";
+
+    EXPECT_EQ(fileStem("models/sub/Hero.dff"), "Hero");
+    EXPECT_EQ(fileStem("a.b.dff"), "a.b");
+    EXPECT_EQ(fileStem("models/.dff"), ".dff") << "a leading dot starts the name";
+    EXPECT_EQ(fileStem("plain"), "plain");
+    EXPECT_EQ(joinedPath("", "x"), "x");
+    EXPECT_EQ(joinedPath("dir/", "x"), "dir/x");
+#ifdef _WIN32
+    EXPECT_EQ(fileStem("models\\sub/Hero.dff"), "Hero") << "either separator";
+    EXPECT_EQ(joinedPath("game\\models", "x"), "game\\models\\x");
+    EXPECT_EQ(nativeSeparators("game\\models/W/B.mdl"), "game\\models\\W\\B.mdl");
+#else
+    EXPECT_EQ(fileStem("models\\Hero.dff"), "models\\Hero") << "a backslash is a character";
+    EXPECT_EQ(joinedPath("game/models", "x"), "game/models/x");
+    EXPECT_EQ(nativeSeparators("a\\b/c"), "a\\b/c");
+#endif
 }
 
 }  // namespace

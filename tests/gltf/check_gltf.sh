@@ -46,7 +46,7 @@ for input in "$work/inputs"/*.mdl; do
 done
 for dff in "$work/glb"/*.dff; do
   [ -f "${dff%.dff}.glb" ] && continue
-  if "$bin/dffinfo" --check "$dff" 2>/dev/null; then
+  if "$bin/dffinfo" --check -q "$dff" >/dev/null 2>&1; then
     cat "$work/mdl2dff.log" >&2
     echo "no glTF file for $dff, which dffinfo --check finds no error in" >&2
     exit 1
@@ -76,7 +76,7 @@ sample=$work/sample/figure
 # The sample with its textures found in another case than their names, as .gltf with .bin
 # naming them, and as .glb holding them.
 for texture in figure_cloth figure_skin hat; do
-  "$bin/dffrender" "$sample.dff" -o "$work/textures/${texture^^}.png" --size 64
+  "$bin/dffrender" -q "$sample.dff" -o "$work/textures/${texture^^}.png" --size 64
 done
 "$bin/dff2gltf" -q --separate --textures "$work/textures" -o "$work/separate" \
   "$sample.dff" "$work/inputs/strips.dff"
@@ -102,7 +102,7 @@ echo "Blender: $(grep -c ' meshes, ' "$work/blender/inspect.log") files imported
 echo "Blender: $(grep -c ': as the .dff' "$work/blender/counts.log") random files imported as" \
   "their .dff files hold them; $(grep 'boxes are at most' "$work/blender/counts.log")"
 
-"$bin/dffrender" "$sample.dff" -o "$work/blender/dffrender-front.png" --view front \
+"$bin/dffrender" -q "$sample.dff" -o "$work/blender/dffrender-front.png" --view front \
   --background transparent
 "${blender[@]}" render "$sample.glb" "$work/blender/dffrender-front.png" \
   "$work/blender/silhouettes.png" "$work/blender/figure-gltf.png" >"$work/blender/render.log" 2>&1 ||

@@ -93,7 +93,7 @@ if ldd "$root/usr/lib/x86_64-linux-gnu/vorlen/vorlen-preview.so" | grep -q 'not 
 fi
 "$root/usr/bin/dffinfo" "$tmp/packaged/figure.dff" >/dev/null ||
   fail "the packaged dffinfo does not read the converted sample"
-"$root/usr/bin/dffrender" "$tmp/packaged/figure.dff" -o "$tmp/figure.png" --size 64 &&
+"$root/usr/bin/dffrender" -q "$tmp/packaged/figure.dff" -o "$tmp/figure.png" --size 64 &&
   [ "$(file -b "$tmp/figure.png" | cut -d, -f1-2)" = "PNG image data, 64 x 64" ] ||
   fail "the packaged dffrender does not draw the converted sample"
 "$root/usr/bin/dff2gltf" -q -o "$tmp/packaged" "$tmp/packaged/figure.dff" &&
@@ -103,7 +103,7 @@ mkdir -p "$tmp/pictures"
 "$build_dir/samples/make_sample" --textures "$tmp/pictures" &&
   "$root/usr/bin/dff2txd" -q --textures "$tmp/pictures" -o "$tmp/packaged" \
     "$tmp/packaged/figure.dff" &&
-  "$root/usr/bin/dffinfo" --check "$tmp/packaged/figure.txd" ||
+  "$root/usr/bin/dffinfo" --check -q "$tmp/packaged/figure.txd" >/dev/null ||
   fail "the packaged dff2txd does not write the dictionary of the converted sample"
 
 # ---- The entry, its icon and its program; the manual pages.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/file_paths.h"
 #include "pictures/contact_sheet.h"
 #include "tests/support/test_support.h"
 
@@ -160,7 +161,25 @@ class SheetLabel : public testing::TestWithParam<SheetLabelCase> {};
 
 TEST_P(SheetLabel, IsTheFileNameAsAPictureShowsIt) {
     const SheetLabelCase& row = GetParam();
-    EXPECT_EQ(sheetLabel(row.path, row.clump, row.clumps), row.label);
+    EXPECT_EQ(sheetLabel(sheetNames({row.path}).front(), row.clump, row.clumps), row.label);
+}
+
+// Files of one name in several folders are told apart by the folders below the one they
+// share; the other names stay as they are.
+TEST(SheetNames, NameTheFoldersBelowTheSharedOneWhereNamesMeet) {
+    const std::string s(1, kPathSeparator);
+    EXPECT_EQ(
+        sheetNames({"game/cars/taxi.dff", "game/vans/taxi.dff", "game/cars/bus.dff"}),
+        (std::vector<std::string>{"cars" + s + "taxi.dff", "vans" + s + "taxi.dff", "bus.dff"}));
+    EXPECT_EQ(sheetNames({"a/one/deep/.dff", "a/two/deep/.dff", "a/.dff"}),
+              (std::vector<std::string>{"one" + s + "deep" + s + ".dff",
+                                        "two" + s + "deep" + s + ".dff", ".dff"}))
+        << "every folder below the shared one, and none for a file in it";
+    EXPECT_EQ(sheetNames({"x.dff", "x.dff"}), (std::vector<std::string>{"x.dff", "x.dff"}))
+        << "one file twice reads alike, as it is alike";
+    EXPECT_EQ(sheetNames({"B\xE4r/x.dff", "b/x.dff"}),
+              (std::vector<std::string>{"B\xC3\xA4r" + s + "x.dff", "b" + s + "x.dff"}))
+        << "folders shown as the name is";
 }
 
 INSTANTIATE_TEST_SUITE_P(

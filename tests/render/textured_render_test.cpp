@@ -32,8 +32,8 @@ RgbaImage quarters() {
     RgbaImage picture(8, 8, kTopLeft);
     for (uint32_t y = 0; y < 8; ++y) {
         for (uint32_t x = 0; x < 8; ++x) {
-            const ColorRGBA c = y < 4 ? (x < 4 ? kTopLeft : kTopRight)
-                                      : (x < 4 ? kBottomLeft : kBottomRight);
+            const ColorRGBA c =
+                y < 4 ? (x < 4 ? kTopLeft : kTopRight) : (x < 4 ? kBottomLeft : kBottomRight);
             std::memcpy(picture.row(y) + 4 * x, &c, 4);
         }
     }
@@ -88,8 +88,8 @@ class TexturedPictures : public testing::TestWithParam<SourceCase> {
     // The textures of one picture, "Wall", from where the row says.
     RenderTextures wallTextures(const RgbaImage& picture) {
         if (!GetParam().dictionary) {
-            EXPECT_TRUE(fixture::writePicture(dir.file("Wall.png"), picture,
-                                              fixture::PictureFormat::kPng));
+            EXPECT_TRUE(
+                fixture::writePicture(dir.file("Wall.png"), picture, fixture::PictureFormat::kPng));
             return RenderTextures::ofFolder(dir.path());
         }
         RwTextureDictionarySection dictionary;
@@ -148,7 +148,8 @@ TEST(TexturedPictures, WithoutTheTextureKeepTheColourOfItsNameAndSaySoOnce) {
     EXPECT_EQ(image.pixels, untextured.pixels);
     EXPECT_EQ(textures.takeProblems(),
               std::vector<std::string>{"warning: texture \"door\": no picture door.png, .tga, "
-                                       ".bmp, .jpg or .jpeg in " + dir.path()});
+                                       ".bmp, .jpg or .jpeg in " +
+                                       dir.path()});
     drawn(texturedSquare("DOOR"), textures);
     EXPECT_TRUE(textures.takeProblems().empty()) << "told once for every case of its name";
 }
@@ -161,9 +162,9 @@ TEST(TexturedPictures, OfADictionaryThatLacksTheTextureSaySo) {
     file.close();
     const RenderTextures textures = RenderTextures::ofDictionary(dir.file("empty.txd"));
     drawn(texturedSquare("door"), textures);
-    EXPECT_EQ(textures.takeProblems(),
-              std::vector<std::string>{"warning: texture \"door\": not in " +
-                                       dir.file("empty.txd")});
+    EXPECT_EQ(
+        textures.takeProblems(),
+        std::vector<std::string>{"warning: texture \"door\": not in " + dir.file("empty.txd")});
 }
 
 }  // namespace

@@ -67,10 +67,10 @@ TEST_P(ReadClumpOfARelease, ReadsItsLayoutsBackToTheSameBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Releases, ReadClumpOfARelease,
-                         testing::Values(0x31000,    // in the old unpacked stamp
-                                         0x32000,    // the clump's atomic count alone
-                                         0x33002,    // lighting floats, the older skin
-                                         0x34000,    // the later ones
+                         testing::Values(0x31000,  // in the old unpacked stamp
+                                         0x32000,  // the clump's atomic count alone
+                                         0x33002,  // lighting floats, the older skin
+                                         0x34000,  // the later ones
                                          0x36003));
 
 TEST(ReadClump, AVisitorGetsEachGeometryAndNoneIsKept) {

@@ -1,11 +1,11 @@
+#include "rw/rw_version.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
-
-#include "rw/rw_version.h"
 
 namespace {
 
@@ -44,9 +44,10 @@ INSTANTIATE_TEST_SUITE_P(Accepted, Versions, testing::Values(
 
 TEST(Version, RefusesWhatIsNoReleaseItCanStamp) {
     for (const char* text :
-         {"", "3", "3.6", "3.6.0", "3.6.0.3.1", "3.6.0.3 ", " 3.6.0.3", "3.6.0.x", "3..0.3",
-          "3.6.0.", "+3.6.0.3", "3.6.0.-3", "3.1.0.0", "3.0.4.0", "3.7.0.3", "3.8.0.0", "4.0.0.0",
-          "2.6.0.3", "3.6.16.0", "3.6.0.64", "3.6.0.0003", "3.6.0.4294967299"}) {
+         {"",         "3",        "3.6",        "3.6.0",           "3.6.0.3.1", "3.6.0.3 ",
+          " 3.6.0.3", "3.6.0.x",  "3..0.3",     "3.6.0.",          "+3.6.0.3",  "3.6.0.-3",
+          "3.1.0.0",  "3.0.4.0",  "3.7.0.3",    "3.8.0.0",         "4.0.0.0",   "2.6.0.3",
+          "3.6.16.0", "3.6.0.64", "3.6.0.0003", "3.6.0.4294967299"}) {
         EXPECT_FALSE(RwVersion::parse(text)) << '"' << text << '"';
     }
     EXPECT_TRUE(RwVersion::parse("3.6.0.003")) << "leading zeros are the same number";

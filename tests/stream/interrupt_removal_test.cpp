@@ -11,8 +11,8 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/test_support.h"

@@ -10,12 +10,16 @@
 #include <unistd.h>
 #endif
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "stream/file_system.h"
+#include "stream/input_file.h"
 #include "stream/replacing_file_batch.h"
 #include "stream/run_inputs.h"
 #include "tests/support/test_support.h"
@@ -68,6 +72,40 @@ TEST_P(Temporaries, CommitPutsTheWholeFileInPlace) {
         EXPECT_EQ(readFile(target()), textBytes("new bytes"));
         EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"model.dff"});
     }
+}
+
+// A path far past the 260 characters of Windows' old limit (where the file operations take
+// Windows' \\?\ form): every step of a file's life, once more over a file there.
+TEST_P(Temporaries, ALongPathTakesEveryStep) {
+    std::string folder = dir.path();
+    for (int depth = 0; depth < 6; ++depth) {
+        folder += "/folder-of-the-game-models-folder-of-the-game-models";
+    }
+    ASSERT_GT(folder.size(), 320u);
+    ASSERT_TRUE(fileSystem::makeFolders(folder.c_str())) << fileSystem::failureReason(errno);
+    const std::string path = folder + "/model.dff";
+    for (const char* bytes : {"first", "second!"}) {
+        RsReplacingFileOutStream out(path.c_str());
+        out.write(bytes, static_cast<uint32_t>(std::strlen(bytes)));
+        out.commit();
+    }
+    fileSystem::FileStatus status;
+    ASSERT_TRUE(fileSystem::status(path.c_str(), status));
+    EXPECT_TRUE(status.regular());
+    EXPECT_EQ(status.size, 7u);
+    ASSERT_TRUE(fileSystem::linkStatus(folder.c_str(), status));
+    EXPECT_EQ(status.kind, fileSystem::FileKind::kFolder);
+    std::vector<std::string> names;
+    ASSERT_TRUE(fileSystem::listFolder(folder.c_str(), names));
+    EXPECT_EQ(names, std::vector<std::string>{"model.dff"});
+    fileSystem::FileIdentity identity;
+    EXPECT_TRUE(fileSystem::identity(path.c_str(), true, identity));
+    {
+        RsInputFile read(path.c_str());
+        EXPECT_EQ(readAll(read), textBytes("second!"));
+    }
+    EXPECT_TRUE(fileSystem::remove(path.c_str()));
+    EXPECT_FALSE(fileSystem::status(path.c_str(), status));
 }
 
 TEST_P(Temporaries, WithoutACommitNothingChanges) {

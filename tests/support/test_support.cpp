@@ -264,6 +264,21 @@ std::string thrownFailure(const std::function<void()>& action) {
     return thrownText(action, true);
 }
 
+InputDamage thrownDamage(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const RsFailure& failure) {
+        return failure.damage();
+    } catch (const RsString&) {
+        return {};
+    } catch (...) {
+        ADD_FAILURE() << "threw something other than an RsString";
+        return {};
+    }
+    ADD_FAILURE() << "threw nothing";
+    return {};
+}
+
 void PrintTo(const RsString& text, std::ostream* out) {
     *out << '"' << text.text() << '"';
 }

@@ -104,6 +104,10 @@ std::string thrownFailure(const std::function<void()>& action);
 #define EXPECT_THROWS_FAILURE(statement, expected) \
     EXPECT_EQ(thrownFailure([&] { statement; }), std::string(expected))
 
+// What the RsFailure that `action` throws found its input to be (core/rs_failure.h): kNone
+// for another RsString; fails the test when it throws nothing or something else.
+InputDamage thrownDamage(const std::function<void()>& action);
+
 void PrintTo(const RsString& text, std::ostream* out);
 
 // The reasons the file operations give for a file that is not there, and for a path whose

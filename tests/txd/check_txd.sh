@@ -37,7 +37,7 @@ done
 # The one warning each run gives: the picture that is scaled.
 [ "$(grep -c 'scaled to 128 x 64' "$work/dff2txd.log")" = 4 ] ||
   { cat "$work/dff2txd.log" >&2; echo "dff2txd said other things than expected" >&2; exit 1; }
-"$bin/dffinfo" --check "${dictionaries[@]}" ||
+"$bin/dffinfo" --check -q "${dictionaries[@]}" ||
   { echo "dffinfo --check finds faults in the dictionaries" >&2; exit 1; }
 node "$root/tests/txd/check_rw_parser.mjs" "$parser/node_modules/rw-parser" "$work/expected" \
   "${dictionaries[@]}" >"$work/rw-parser.log" ||

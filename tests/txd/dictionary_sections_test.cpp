@@ -36,18 +36,21 @@ Bytes counting(uint8_t first, uint8_t count) {
 Bytes dxt1TextureBytes(const std::string& name, uint8_t first = 0) {
     return sized(0x15, cat({
                            sized(1, cat({
-                                        u32s({9}),             // platform: Direct3D 9
-                                        u32s({0x1106}),        // linear mipmaps, wrap U and V
-                                        nameField(name),       // name
-                                        nameField(""),         // mask name
-                                        u32s({0x8200}),        // 565 with mipmaps
-                                        textBytes("DXT1"),     // D3DFORMAT
-                                        u16s({4, 4}),          // width, height
+                                        u32s({9}),               // platform: Direct3D 9
+                                        u32s({0x1106}),          // linear mipmaps, wrap U and V
+                                        nameField(name),         // name
+                                        nameField(""),           // mask name
+                                        u32s({0x8200}),          // 565 with mipmaps
+                                        textBytes("DXT1"),       // D3DFORMAT
+                                        u16s({4, 4}),            // width, height
                                         fromHex("10 03 04 08"),  // depth 16, 3 levels,
                                                                  // texture, compressed
-                                        u32s({8}), counting(first, 8),
-                                        u32s({8}), counting(first + 8, 8),
-                                        u32s({8}), counting(first + 16, 8),
+                                        u32s({8}),
+                                        counting(first, 8),
+                                        u32s({8}),
+                                        counting(first + 8, 8),
+                                        u32s({8}),
+                                        counting(first + 16, 8),
                                     })),
                            sized(3, {}),  // no plug-ins
                        }));
@@ -74,8 +77,7 @@ TEST(TextureDictionaryBytes, AreTheDirect3DLayout) {
     dictionary.textures.push_back(dxt1Texture("body"));
     const Bytes expected = sized(0x16, cat({
                                            sized(1, u16s({1, 2})),  // 1 texture, Direct3D 9
-                                           dxt1TextureBytes("body"),
-                                           sized(3, {}),  // no plug-ins
+                                           dxt1TextureBytes("body"), sized(3, {}),  // no plug-ins
                                        }));
     const Bytes written = writtenDictionary(dictionary);
     EXPECT_BYTES(written, expected);
@@ -196,9 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"a", "c"},
                   "failed reading 1000 Byte from file"},
         LyingCase{"LevelOfFourGigabytes",
-                  [](Bytes& b, size_t, size_t record) {
-                      putU32(b, record + kLevels, 0xFFFFFFFF);
-                  },
+                  [](Bytes& b, size_t, size_t record) { putU32(b, record + kLevels, 0xFFFFFFFF); },
                   {"a", "c"},
                   "failed reading 4294967295 Byte from file"},
         LyingCase{"MoreLevelsThanTheStructHolds",

@@ -39,9 +39,9 @@ TEST_P(PinnedDictionaries, HaveTheBytesPinned) {
     write("bark.bmp", fixture::photographLike(48, 40, 23), PictureFormat::kBmp);  // to 64 x 32
     write("sky.jpg", fixture::photographLike(16, 16, 24), PictureFormat::kJpeg);
     std::vector<std::string> warnings;
-    const RwTextureDictionarySection dictionary = buildDictionary(
-        {"stone", "leaves", "bark", "sky"}, PictureFolder(folder.path()), GetParam().settings,
-        warnings);
+    const RwTextureDictionarySection dictionary =
+        buildDictionary({"stone", "leaves", "bark", "sky"}, PictureFolder(folder.path()),
+                        GetParam().settings, warnings);
     EXPECT_EQ(warnings.size(), 1u) << "bark is scaled";
     MemoryOutStream out;
     dictionary.write(out);
@@ -52,15 +52,18 @@ TEST_P(PinnedDictionaries, HaveTheBytesPinned) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, PinnedDictionaries,
-    testing::Values(
-        PinnedCase{"Direct3D9Dxt", {TexturePlatform::kDirect3D9, TextureEncoding::kDxt}, 
-                   "48e30975ad624d2313cb06c658f1d00614a256868d2a95404cd5aadf877f4b8d"},
-        PinnedCase{"Direct3D8Dxt", {TexturePlatform::kDirect3D8, TextureEncoding::kDxt}, 
-                   "7d206d1237a21b32fb674714a0cfea823d0e4d2421e52ba7bf9578ef97dd6bc1"},
-        PinnedCase{"Direct3D9In8888", {TexturePlatform::kDirect3D9, TextureEncoding::k8888}, 
-                   "cb09e7349c45d175f5f7582dd627143ee7f257e5644d6121ec6b2aacb92aeede"},
-        PinnedCase{"Direct3D8In8888", {TexturePlatform::kDirect3D8, TextureEncoding::k8888}, 
-                   "b40702969b6685f0864019a7fb796d75b72abee354505be8b275a9c757c041b9"}),
+    testing::Values(PinnedCase{"Direct3D9Dxt",
+                               {TexturePlatform::kDirect3D9, TextureEncoding::kDxt},
+                               "48e30975ad624d2313cb06c658f1d00614a256868d2a95404cd5aadf877f4b8d"},
+                    PinnedCase{"Direct3D8Dxt",
+                               {TexturePlatform::kDirect3D8, TextureEncoding::kDxt},
+                               "7d206d1237a21b32fb674714a0cfea823d0e4d2421e52ba7bf9578ef97dd6bc1"},
+                    PinnedCase{"Direct3D9In8888",
+                               {TexturePlatform::kDirect3D9, TextureEncoding::k8888},
+                               "cb09e7349c45d175f5f7582dd627143ee7f257e5644d6121ec6b2aacb92aeede"},
+                    PinnedCase{"Direct3D8In8888",
+                               {TexturePlatform::kDirect3D8, TextureEncoding::k8888},
+                               "b40702969b6685f0864019a7fb796d75b72abee354505be8b275a9c757c041b9"}),
     CaseName());
 
 }  // namespace

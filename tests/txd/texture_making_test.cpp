@@ -54,20 +54,21 @@ TEST_P(PictureFiles, DecodeToThePixelsWritten) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, PictureFiles,
-                         ::testing::Values(PictureFileCase{"Png", PictureFormat::kPng, ".png", true},
-                                           PictureFileCase{"Tga", PictureFormat::kTga, ".tga", true},
-                                           PictureFileCase{"Bmp", PictureFormat::kBmp, ".bmp", true},
-                                           PictureFileCase{"Jpeg", PictureFormat::kJpeg, ".jpg",
-                                                           false}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Formats, PictureFiles,
+    ::testing::Values(PictureFileCase{"Png", PictureFormat::kPng, ".png", true},
+                      PictureFileCase{"Tga", PictureFormat::kTga, ".tga", true},
+                      PictureFileCase{"Bmp", PictureFormat::kBmp, ".bmp", true},
+                      PictureFileCase{"Jpeg", PictureFormat::kJpeg, ".jpg", false}),
+    CaseName());
 
 // The bytes of a PNG file of `width` x `height` pixels whose header says `claimedWidth` x
 // `claimedHeight` (its checksum left as it was: the decoder does not look at it).
 Bytes pngClaiming(uint32_t width, uint32_t height, uint32_t claimedWidth, uint32_t claimedHeight) {
     TempDir folder;
     const std::string path = folder.file("p.png");
-    EXPECT_TRUE(fixture::writePicture(path, solid(width, height, {1, 2, 3, 255}), PictureFormat::kPng));
+    EXPECT_TRUE(
+        fixture::writePicture(path, solid(width, height, {1, 2, 3, 255}), PictureFormat::kPng));
     Bytes bytes = readFile(path);
     for (int i = 0; i < 4; ++i) {
         bytes[16 + i] = static_cast<uint8_t>(claimedWidth >> (24 - 8 * i));  // big-endian
@@ -119,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TextureLevels, AreScaledToTheNearestPowerOfTwo) {
     const std::vector<std::pair<uint32_t, uint32_t>> rows = {
-        {1, 1}, {2, 2}, {3, 4}, {5, 4}, {6, 8}, {300, 256}, {383, 256}, {384, 512},
-        {700, 512}, {8191, 8192}};
+        {1, 1},     {2, 2},     {3, 4},     {5, 4},     {6, 8},
+        {300, 256}, {383, 256}, {384, 512}, {700, 512}, {8191, 8192}};
     for (const auto& [side, expected] : rows) {
         EXPECT_EQ(nearestPowerOfTwo(side), expected) << side;
     }
@@ -243,8 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST(Textures, SmallerThanABlockFillTheirBlocks) {
-    const RwTextureNativeSection texture =
-        makeTexture("dot", solid(2, 1, {200, 100, 50, 255}), {});
+    const RwTextureNativeSection texture = makeTexture("dot", solid(2, 1, {200, 100, 50, 255}), {});
     ASSERT_EQ(texture.levels.size(), 2u);
     EXPECT_EQ(texture.levels[0].size, 8u);  // one DXT1 block for 2 x 1 pixels
     EXPECT_EQ(texture.levels[1].size, 8u);
@@ -300,7 +300,8 @@ TEST_F(DictionaryFolder, HoldsTheTexturesFoundAndSaysWhatIsLeftOut) {
                       "/odd.bmp is 24 x 20; scaled to 32 x 16, as engines need sides that are "
                       "powers of two",
                   "warning: texture \"missing\": no picture missing.png, .tga, .bmp, .jpg or "
-                  ".jpeg in " + at,
+                  ".jpeg in " +
+                      at,
                   "warning: texture \"" + longName +
                       "\": its name is 32 bytes, more than the 31 a texture name holds; left out",
                   "warning: texture \"broken\": the picture " + at +

@@ -21,6 +21,10 @@ here=$(dirname "$(readlink -f "$0")")
 root=$(readlink -f "$here/../..")
 source "$root/scripts/common.sh"
 
+# The Windows path of a path here.
+in_windows_path() {
+  "$wine" winepath -w "$1" 2>/dev/null
+}
 # Debian's wine64 package keeps its programs out of PATH.
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo "$(dirname "$wine")/wineserver")
@@ -127,7 +131,7 @@ python3 -c '
 import sys
 folder = sys.argv[1] + "\\"
 text = sys.stdin.read().replace("\r\n", "\n")
-sys.stdout.write(text.replace(folder + "out/", "OUT/").replace(folder, "IN/"))
+sys.stdout.write(text.replace(folder + "out\\", "OUT/").replace(folder, "IN/"))
 ' "$win_unusual" <"$work/windows.err" >"$work/windows.msg"
 diff -u "$work/linux.msg" "$work/windows.msg" || fail "mdl2dff.exe says other things than mdl2dff"
 diff -r "$work/linux" "$unusual/out" || fail "mdl2dff.exe writes other files than mdl2dff"
@@ -158,8 +162,8 @@ sed 's|\r$||; s|[^ ]*\\||g' "$work/cases.err" >"$work/cases.msg"
 cat >"$work/cases.expected" <<'EXPECTED'
 mdl2dff: cases-a.mdl: warning: 2 models give the file name body.dff; it holds the last, "body"
 mdl2dff: cases-a.mdl: warning: 2 models give the file name étè.dff; it holds the last, "étè"
-mdl2dff: cases-b.mdl: warning: model "ARM" replaces "arm" of cases-a.mdl in out/ARM.dff
-mdl2dff: 2 files, 7 models written, 0 files failed
+mdl2dff: cases-b.mdl: warning: model "ARM" replaces "arm" of cases-a.mdl in ARM.dff
+mdl2dff: 2 files, 7 models written to 4 files (3 replaced by a later model of the same name), 0 files failed
 EXPECTED
 diff -u "$work/cases.expected" "$work/cases.msg" || fail "mdl2dff.exe warns otherwise of names that meet"
 [ "$(ls "$work/cases/out" | wc -l)" -eq 4 ] || fail "names that meet gave $(ls "$work/cases/out")"
@@ -209,6 +213,90 @@ echo "dffinfo.exe: the same report as dffinfo, through the same path"
 cmp "$work/linux-gltf/figure.glb" "$unusual/out/figure.glb" ||
   fail "dff2gltf.exe writes other bytes than dff2gltf"
 echo "dff2gltf.exe: figure.glb byte for byte as on Linux, through the same path"
+
+# ---- Windows as its users meet it.
+# Every program matches the wildcards of its files itself, as Windows' shell leaves them.
+"$wine" "$windows/bin/dffinfo.exe" --json "$out\\*.DFF" >"$work/wild.json" 2>"$work/wild.err" ||
+  { cat "$work/wild.err" >&2; fail "dffinfo.exe does not match *.DFF"; }
+# (".dff", of the model without a name, among them: Windows' * matches a leading dot.)
+python3 - "$work/wild.json" "$(find "$unusual/out" -maxdepth 1 -name '*.dff' | wc -l)" <<'PYTHON' ||
+import json, sys
+sys.exit(0 if len(json.load(open(sys.argv[1]))) == int(sys.argv[2]) else 1)
+PYTHON
+  fail "dffinfo.exe *.DFF reads other files than the folder's .dff files"
+"$wine" "$windows/bin/dff2gltf.exe" -q -o "$win_unusual\\wildgltf" "$out\\FIG?RE.DFF" \
+  2>"$work/wild.err" || { cat "$work/wild.err" >&2; fail "dff2gltf.exe does not match FIG?RE.DFF"; }
+[ "$(ls "$unusual/wildgltf")" = figure.glb ] ||
+  fail "dff2gltf.exe FIG?RE.DFF gave $(ls "$unusual/wildgltf"), not figure.glb"
+echo "dffinfo.exe *.DFF and dff2gltf.exe FIG?RE.DFF matched as Windows matches"
+
+# Printed paths have Windows' separators, also where a folder was typed with '/'.
+win_models=$("$wine" winepath -w "$work/models" 2>/dev/null)
+"$wine" "$windows/bin/mdl2dff.exe" -o "${win_models//\\//}/sep" "$win_models\\figure.mdl" \
+  >"$work/sep.out" 2>/dev/null || fail "mdl2dff.exe failed on a folder typed with slashes"
+[ "$(sed 's|\r$||' "$work/sep.out")" = "$win_models\\sep\\figure.dff" ] ||
+  fail "mdl2dff.exe prints $(cat "$work/sep.out"), not $win_models\\sep\\figure.dff"
+echo "paths: printed with Windows' own separators, also of a folder typed with slashes"
+
+# An 8-bit name reaches a console as it stands on disk: the programs write to a console in
+# UTF-16, where the bytes of UTF-8 would show as characters of its code page ("â‚¬uro"
+# for "€uro", chcp 65001 or not). Wine's console shows it on the terminal it runs on, in the locale's UTF-8.
+python3 - "$work/console.txt" "$wine" "$windows/bin/mdl2dff.exe" -o "$(in_windows_path "$work/console")" \
+  "$win_models\\names.mdl" <<'PYTHON' || fail "mdl2dff.exe did not run on a terminal"
+import os, pty, sys
+pid, terminal = pty.fork()
+if pid == 0:
+    os.execv(sys.argv[2], sys.argv[2:])
+shown = b""
+while True:
+    try:
+        data = os.read(terminal, 4096)
+    except OSError:
+        break
+    if not data:
+        break
+    shown += data
+_, status = os.waitpid(pid, 0)
+open(sys.argv[1], "wb").write(shown)
+sys.exit(0 if os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0 else 1)
+PYTHON
+grep -q "$(printf '\xe2\x82\xacuro \xc5\xb8.dff')" "$work/console.txt" ||
+  fail "the console shows $(grep -a uro "$work/console.txt"), not €uro Ÿ.dff"
+[ -e "$work/console/€uro Ÿ.dff" ] || fail "no €uro Ÿ.dff on disk"
+echo "console: €uro Ÿ.dff shown as it stands on disk, in UTF-16 to Wine's console"
+
+# A quoted folder that ends in a backslash gives an argument with a quote in it, which no
+# Windows name holds: said so, with how to write it.
+status=0
+"$wine" "$windows/bin/mdl2dff.exe" -o 'wild H" game\models' 2>"$work/quote.err" || status=$?
+[ "$status" -eq 2 ] && grep -q "holds a double quote, which no Windows name can" "$work/quote.err" ||
+  fail "an argument with a quote: status $status, $(cat "$work/quote.err")"
+echo "arguments: one with a double quote is refused with how to write it"
+
+# Paths past the 260 characters of Windows' old limit: the programs say in their manifest
+# that they take them, and use the \\?\ form for them.
+for program in mdl2dff dffinfo dffrender dff2gltf dff2txd; do
+  grep -qa longPathAware "$windows/bin/$program.exe" || fail "$program.exe has no longPathAware manifest"
+done
+# (winepath cuts what it gives at 260 characters: the Windows path is put together here.)
+long=$work/long
+mkdir -p "$long"
+win_long=$(in_windows_path "$long")
+for _ in 1 2 3 4 5 6; do
+  part=$(printf 'folder-of-the-game-models-%.0s' 1 2)
+  long=$long/$part
+  win_long=$win_long\\$part
+done
+mkdir -p "$long"
+cp "$work/models/figure.mdl" "$long/"
+[ "${#win_long}" -gt 300 ] || fail "the long path has only ${#win_long} characters"
+"$wine" "$windows/bin/mdl2dff.exe" -q --gltf -o "$win_long\\out" "$win_long\\figure.mdl" \
+  2>"$work/long.err" || { cat "$work/long.err" >&2; fail "mdl2dff.exe failed on a long path"; }
+"$wine" "$windows/bin/dffinfo.exe" --check -q "$win_long\\out\\figure.dff" >/dev/null \
+  2>>"$work/long.err" || { cat "$work/long.err" >&2; fail "dffinfo.exe failed on a long path"; }
+cmp -s "$long/out/figure.dff" "$work/linux/figure.dff" ||
+  fail "mdl2dff.exe wrote another figure.dff through a long path"
+echo "paths: mdl2dff.exe and dffinfo.exe through a path of ${#win_long} characters; every program long-path aware"
 
 # mdl2dff.exe --textures and dff2txd.exe make the dictionaries that mdl2dff and dff2txd make,
 # in both platforms and both formats, of pictures in the same unusual folder.
@@ -260,11 +348,11 @@ render_both() {  # NAME ARGUMENTS...: the same picture by both, paths given as P
       *) linux_arguments+=("$argument"); windows_arguments+=("$argument") ;;
     esac
   done
-  "$linux/bin/dffrender" "${linux_arguments[@]}" -o "$pictures/linux/$name.png" \
+  "$linux/bin/dffrender" -q "${linux_arguments[@]}" -o "$pictures/linux/$name.png" \
     2>"$pictures/linux/$name.err" || status=$?
   echo "$status" >"$pictures/linux/$name.status"
   status=0
-  "$wine" "$windows/bin/dffrender.exe" "${windows_arguments[@]}" \
+  "$wine" "$windows/bin/dffrender.exe" -q "${windows_arguments[@]}" \
     -o "$(in_windows "$pictures/windows/$name.png")" 2>"$pictures/windows/$name.err" || status=$?
   echo "$status" >"$pictures/windows/$name.status"
 }
@@ -304,13 +392,13 @@ echo "pictures: broken.dff has its tile on the sheet and the same message as on 
 # The files of a sheet through a wildcard, which dffrender.exe matches itself as mdl2dff.exe
 # does; a pattern that matches nothing fails.
 win_gallery=$(in_windows "$pictures/models/gallery")
-"$linux/bin/dffrender" --sheet -o "$pictures/linux/wild.png" "$pictures/models/gallery"/*.dff
-"$wine" "$windows/bin/dffrender.exe" --sheet -o "$(in_windows "$pictures/windows/wild.png")" \
+"$linux/bin/dffrender" -q --sheet -o "$pictures/linux/wild.png" "$pictures/models/gallery"/*.dff
+"$wine" "$windows/bin/dffrender.exe" -q --sheet -o "$(in_windows "$pictures/windows/wild.png")" \
   "$win_gallery\\*.DFF" || fail "dffrender.exe --sheet *.DFF failed"
 cmp -s "$pictures/linux/wild.png" "$pictures/windows/wild.png" ||
   fail "dffrender.exe --sheet *.DFF draws another sheet than dffrender --sheet *.dff"
 status=0
-"$wine" "$windows/bin/dffrender.exe" --sheet "$win_gallery\\*.nothing" \
+"$wine" "$windows/bin/dffrender.exe" -q --sheet "$win_gallery\\*.nothing" \
   -o "$(in_windows "$pictures/none.png")" 2>"$pictures/none.err" || status=$?
 [ "$status" -eq 1 ] &&
   grep -q '\\\*\.nothing: no file matches this pattern' "$pictures/none.err" ||

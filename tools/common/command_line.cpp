@@ -11,7 +11,11 @@
 #include "core/eight_bit_text.h"
 #include "core/messages.h"
 #include "core/rs_failure.h"
+#include "core/version.h"
+#include "tools/common/command_output.h"
 #include "tools/common/common_messages.h"
+#include "tools/common/console_text.h"
+#include "tools/common/failure_causes.h"
 
 #ifdef _WIN32
 
@@ -34,12 +38,6 @@ std::string utf8Of(const wchar_t* wide) {
     return text;
 }
 
-UINT consoleCodePageAtStart = 0;
-
-void restoreConsoleCodePage() {
-    SetConsoleOutputCP(consoleCodePageAtStart);
-}
-
 }  // namespace
 
 std::vector<std::string> commandLineArguments(int argc, char** argv) {
@@ -58,12 +56,8 @@ std::vector<std::string> commandLineArguments(int argc, char** argv) {
 
 bool prepareTerminal() {
     std::setlocale(LC_ALL, "");
-    // 0 when there is no console: the output goes to a file or a pipe, as UTF-8 all the same.
-    consoleCodePageAtStart = GetConsoleOutputCP();
-    if (consoleCodePageAtStart != 0 && consoleCodePageAtStart != CP_UTF8 &&
-        SetConsoleOutputCP(CP_UTF8)) {
-        std::atexit(restoreConsoleCodePage);
-    }
+    // A console is written to in UTF-16 (console_text.h), files and pipes get UTF-8: every
+    // character shows, whatever the console's code page.
     return true;
 }
 
@@ -119,7 +113,7 @@ int runCommand(const char* program, int argc, char** argv, CommandRun run) {
 }
 
 int usageError(const ProgramDescription& program, const std::string& problem, std::FILE* err) {
-    std::fprintf(err, "%s: %s\n%s", program.name, problem.c_str(), program.usage);
+    writeText(err, std::string(program.name) + ": " + problem + "\n" + program.usage);
     return kCommandUsageError;
 }
 
@@ -127,8 +121,27 @@ namespace {
 
 // --help and --version: prints `text` on `out`; 0 when it arrived, else 1 (said on `err`).
 int printInformation(const char* program, const char* text, std::FILE* out, std::FILE* err) {
-    std::fputs(text, out);
-    return outputReached(program, out, err) ? kCommandSuccess : kCommandFailure;
+    errno = 0;
+    const int earlierError = writeText(out, text) ? 0 : (errno != 0 ? errno : EIO);
+    return outputReached(program, out, err, earlierError) ? kCommandSuccess : kCommandFailure;
+}
+
+// On Windows an argument cannot hold a double quote that the user meant: no name can. One
+// is there when a backslash stood just before a closing quote, which Windows' rules read as
+// a quote of the argument's own ("out\" gives out" and runs on into the next argument).
+std::string quoteProblem(const std::vector<std::string>& arguments) {
+#ifdef _WIN32
+    for (const std::string& argument : arguments) {
+        if (argument.find('"') != std::string::npos) {
+            return formatMessage(msg::common::kQuoteInArgument,
+                                 shownText(argument.c_str(), true).c_str())
+                .text();
+        }
+    }
+#else
+    static_cast<void>(arguments);
+#endif
+    return "";
 }
 
 }  // namespace
@@ -138,8 +151,9 @@ bool readCommandLine(const ProgramDescription& program, const std::vector<std::s
     std::vector<OptionRow> table = program.options;
     table.push_back({kHelpOption, 'h', "help", nullptr});
     table.push_back({kVersionOption, 0, "version", nullptr});
-    std::string problem;
-    if (!parseOptions(arguments, table, parsed, problem)) {
+    table.push_back({kQuietOption, 'q', "quiet", nullptr});
+    std::string problem = quoteProblem(arguments);
+    if (!problem.empty() || !parseOptions(arguments, table, parsed, problem)) {
         status = usageError(program, problem, err);
         return false;
     }
@@ -166,6 +180,26 @@ bool readCommandLine(const ProgramDescription& program, const std::vector<std::s
     return true;
 }
 
+bool startCommand(const ProgramDescription& program, const std::vector<std::string>& arguments,
+                  CommandOutput& output, const OptionTaker& take, int& status) {
+    ParsedCommandLine parsed;
+    if (!readCommandLine(program, arguments, output.standardOutput(), output.standardError(),
+                         parsed, status)) {
+        return false;
+    }
+    for (const GivenOption& option : parsed.options) {
+        if (option.id == kQuietOption) {
+            output.beQuiet();
+        }
+    }
+    std::string problem;
+    if (!take(parsed, problem)) {
+        status = usageError(program, problem, output.standardError());
+        return false;
+    }
+    return true;
+}
+
 std::string shownText(const char* text, bool utf8Terminal) {
     return escapeControlCharacters(utf8Terminal ? displayableUtf8(text) : std::string(text));
 }
@@ -176,8 +210,9 @@ std::string currentFailure(bool utf8Terminal, const char* emptyMessage) {
     } catch (const RsFailure& failure) {
         std::string text =
             shownText(failure.isEmpty() ? emptyMessage : failure.text(), utf8Terminal);
-        if (!failure.cause().isEmpty()) {
-            text += " (" + shownText(failure.cause().text(), utf8Terminal) + ")";
+        const std::string cause = failureCause(failure);
+        if (!cause.empty()) {
+            text += " (" + shownText(cause.c_str(), utf8Terminal) + ")";
         }
         return text;
     } catch (const RsString& message) {
@@ -202,5 +237,5 @@ bool outputReached(const char* program, std::FILE* out, std::FILE* err, int earl
 }
 
 std::string versionLine(const char* program) {
-    return std::string(program) + " " VORLEN_VERSION "\n";
+    return std::string(program) + " " + kVorlenVersion + "\n";
 }

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "tools/common/command_output.h"
 #include "tools/common/options.h"
 
 // The exit statuses of every program.
@@ -21,8 +23,8 @@ inline constexpr int kCommandUsageError = 2;  // the arguments make no command
 std::vector<std::string> commandLineArguments(int argc, char** argv);
 
 // Sets up the terminal for the program's output and tells whether it shows UTF-8. On
-// Windows the console is switched to UTF-8 for the program's lifetime (and back at exit),
-// since the program's paths and names are UTF-8; elsewhere the locale's character set says.
+// Windows it always does: a console is written to in UTF-16 (console_text.h), and files and
+// pipes get UTF-8; elsewhere the locale's character set says.
 bool prepareTerminal();
 
 // The work of a program: its arguments (without the program name), its output streams, and
@@ -44,13 +46,14 @@ struct ProgramDescription {
     const char* name;
     const char* usage;  // the synopsis shown after a usage error
     const char* help;   // the whole --help text
-    // The program's own options; -h/--help and --version are every program's.
+    // The program's own options; -h/--help, --version and -q/--quiet are every program's.
     std::vector<OptionRow> options;
 };
 
 // The ids of the options that every program has; a program's own are 0 and up.
 inline constexpr int kHelpOption = -1;
 inline constexpr int kVersionOption = -2;
+inline constexpr int kQuietOption = -3;
 
 // Reads the command line of `program`. Returns true with `parsed` filled when there is work
 // to do: at least one operand (file), the options read. Returns false with the exit status in
@@ -59,6 +62,25 @@ inline constexpr int kVersionOption = -2;
 // a usage error.
 bool readCommandLine(const ProgramDescription& program, const std::vector<std::string>& arguments,
                      std::FILE* out, std::FILE* err, ParsedCommandLine& parsed, int& status);
+
+// The start of every program: reads its command line (readCommandLine) and hands what was
+// read to `take`, which takes the program's options and returns false, with the problem, for
+// options that make no command, a usage error. Returns true when there is work to do; false
+// with the exit status in `status` when the program is done.
+// -q or --quiet, every program's, makes `output` quiet.
+using OptionTaker = std::function<bool(const ParsedCommandLine& parsed, std::string& problem)>;
+bool startCommand(const ProgramDescription& program, const std::vector<std::string>& arguments,
+                  CommandOutput& output, const OptionTaker& take, int& status);
+
+// A program's run, whole: its command line read into its options by `take` (startCommand),
+// then its `work` with them, which says everything through `output` and returns the exit
+// status.
+template <typename Options>
+int runProgram(const ProgramDescription& program, const std::vector<std::string>& arguments,
+               std::FILE* out, std::FILE* err, bool utf8Terminal,
+               bool (*take)(const ParsedCommandLine& parsed, Options& options,
+                            std::string& problem),
+               int (*work)(const Options& options, CommandOutput& output));
 
 // Says "PROGRAM: PROBLEM" and the usage text on `err`; returns kCommandUsageError.
 int usageError(const ProgramDescription& program, const std::string& problem, std::FILE* err);
@@ -89,3 +111,23 @@ bool outputReached(const char* program, std::FILE* out, std::FILE* err, int earl
 
 // "PROGRAM VERSION\n", for --version.
 std::string versionLine(const char* program);
+
+template <typename Options>
+int runProgram(const ProgramDescription& program, const std::vector<std::string>& arguments,
+               std::FILE* out, std::FILE* err, bool utf8Terminal,
+               bool (*take)(const ParsedCommandLine& parsed, Options& options,
+                            std::string& problem),
+               int (*work)(const Options& options, CommandOutput& output)) {
+    CommandOutput output(program.name, out, err, utf8Terminal);
+    Options options;
+    int status = kCommandSuccess;
+    if (!startCommand(
+            program, arguments, output,
+            [&](const ParsedCommandLine& parsed, std::string& problem) {
+                return take(parsed, options, problem);
+            },
+            status)) {
+        return status;
+    }
+    return work(options, output);
+}

@@ -13,6 +13,13 @@ inline constexpr MessageFormat kUnknownOptionNear{"unknown option '%s' (did you 
 inline constexpr MessageFormat kOptionNeeds{"%s needs %s", 128};
 inline constexpr MessageFormat kOptionTakesNoValue{"%s takes no value", 64};
 inline constexpr MessageFormat kNoInputFile{"no input file", 0};
+// On Windows, an argument with a double quote in it: "-o "out\" models" gives one argument,
+// out" models, since a backslash before a quote keeps the quote.
+inline constexpr MessageFormat kQuoteInArgument{
+    "the argument '%s' holds a double quote, which no Windows name can: a backslash just before "
+    "a closing quote keeps the quote and runs on into what follows; end a quoted folder "
+    "without its backslash (\"out\") or with two (\"out\\\\\")",
+    320};
 
 // The options of the programs that write texture dictionaries (tools/common/texture_options.h):
 // what their values must be, in "--txd-platform needs d3d8 or d3d9", and the usage errors of
@@ -21,8 +28,8 @@ inline constexpr char kNeedsTextureFolder[] = "a folder";
 inline constexpr char kNeedsTxdPlatform[] = "d3d8 or d3d9";
 inline constexpr char kNeedsTextureFormat[] = "dxt or 8888";
 inline constexpr MessageFormat kNoTextureFolder{"no texture folder (--textures DIR)", 0};
-inline constexpr MessageFormat kTxdPlatformWithoutTextures{
-    "--txd-platform needs --textures DIR", 0};
+inline constexpr MessageFormat kTxdPlatformWithoutTextures{"--txd-platform needs --textures DIR",
+                                                           0};
 inline constexpr MessageFormat kTextureFormatWithoutTextures{
     "--texture-format needs --textures DIR", 0};
 
@@ -44,14 +51,43 @@ inline constexpr MessageFormat kCannotReadFolder{"failed to read the folder", 0}
 // Entries of a listed folder that the system cannot look at: their paths are too long for
 // it, or the folder gives its names but no more. "2 entries", the reason of the first.
 inline constexpr MessageFormat kEntriesNotLookedAt{
-    "warning: %s of this folder cannot be looked at, and what they hold is not read (%s)",
-    160};
+    "warning: %s of this folder cannot be looked at, and what they hold is not read (%s)", 160};
 // Two inputs of a run whose outputs have one name: the later input's replaces the earlier's.
 inline constexpr MessageFormat kReplacesOutput{"warning: replaces what %s wrote to %s", 256};
+
+// Output folders (tools/common/output_folders.h): the folder and the system's reason.
+inline constexpr MessageFormat kCannotCreateFolder{"cannot create %s: %s", 256};
+
+// For a failure without a message of its own, in "PROGRAM: FILE: the model does not read".
+inline constexpr MessageFormat kUnreadable{"the model does not read", 0};
 
 // The standard output, in "PROGRAM: standard output: failed to print text to file (REASON)".
 inline constexpr char kStandardOutput[] = "standard output";
 // A file argument of "-", in "PROGRAM: standard input: MESSAGE".
 inline constexpr char kStandardInput[] = "standard input";
+
+// What an input that did not read turned out to be, after the message: "failed reading 5616
+// Byte from file (file cut short: it has 8400 bytes, and its data needs 14016)". One row for
+// each kind of InputDamage (core/rs_failure.h), worded by tools/common/failure_causes.h.
+namespace cause {
+// A read past the end of a file of no bytes at all.
+inline constexpr MessageFormat kEmptyFile{"file is empty", 0};
+// A read past the end of the file: its size, and the end that the read would have reached.
+inline constexpr MessageFormat kCutShort{"file cut short: it has %s bytes, and its data needs %s",
+                                         96};
+inline constexpr MessageFormat kNotAModelFile{"not a model file", 0};
+// The bytes decoded before the compressed data ended, and the size it declares.
+inline constexpr MessageFormat kCompressedEndsEarly{
+    "file cut short: its compressed data ends after %s of the %s bytes it unpacks to", 128};
+inline constexpr MessageFormat kCompressedDamaged{"damaged compressed data", 0};
+inline constexpr MessageFormat kChecksum{"--ignore-checksum converts it anyway", 0};
+inline constexpr MessageFormat kModelDataDamaged{"damaged model data", 0};
+// Model data that points past its own end: the size the file declares, and what it needs.
+inline constexpr MessageFormat kModelDataPastItsEnd{
+    "damaged model data: it unpacks to %s bytes, and its data needs %s", 128};
+// A model container where a RenderWare file was expected.
+inline constexpr MessageFormat kModelContainer{
+    "a compressed Quelvor model file, which mdl2dff converts", 0};
+}  // namespace cause
 
 }  // namespace msg::common

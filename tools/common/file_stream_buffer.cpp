@@ -1,8 +1,12 @@
 #include "tools/common/file_stream_buffer.h"
 
 #include <cerrno>
+#include <utility>
 
-FileStreamBuffer::FileStreamBuffer(std::FILE* stream) : file(stream) {
+#include "tools/common/console_text.h"
+
+FileStreamBuffer::FileStreamBuffer(std::FILE* stream, std::function<void()> before)
+    : file(stream), beforeWriting(std::move(before)) {
     setp(block, block + sizeof block);
 }
 
@@ -29,8 +33,11 @@ int FileStreamBuffer::sync() {
 
 bool FileStreamBuffer::drain() {
     const size_t count = static_cast<size_t>(pptr() - pbase());
+    if (!failure && count != 0 && beforeWriting) {
+        beforeWriting();
+    }
     errno = 0;
-    if (!failure && count != 0 && std::fwrite(pbase(), 1, count, file) != count) {
+    if (!failure && count != 0 && !writeText(file, pbase(), count)) {
         fail(errno);
     }
     setp(block, block + sizeof block);

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <streambuf>
 
 class FileStreamBuffer final : public std::streambuf {
   public:
-    explicit FileStreamBuffer(std::FILE* file);
+    // `beforeWriting`, when given, runs each time before a block goes to the C library.
+    explicit FileStreamBuffer(std::FILE* file, std::function<void()> beforeWriting = {});
     FileStreamBuffer(const FileStreamBuffer&) = delete;
     FileStreamBuffer& operator=(const FileStreamBuffer&) = delete;
 
@@ -28,6 +30,7 @@ class FileStreamBuffer final : public std::streambuf {
     void fail(int error);
 
     std::FILE* file;
+    std::function<void()> beforeWriting;
     bool failure = false;
     int why = 0;
     char block[1 << 16];

@@ -5,22 +5,17 @@
 #include <cstring>
 #include <utility>
 
+#include "core/file_paths.h"
 #include "core/finding_text.h"
 #include "stream/file_system.h"
 #include "stream/run_inputs.h"
+#include "tools/common/command_output.h"
 #include "tools/common/common_messages.h"
 #include "tools/common/wildcards.h"
 
 namespace {
 
 using fileSystem::FileKind;
-
-std::string joined(const std::string& folder, const std::string& name) {
-    if (folder.empty() || fileSystem::isSeparator(folder.back())) {
-        return folder + name;
-    }
-    return folder + "/" + name;
-}
 
 std::string withCause(const char* message, int error) {
     return std::string(message) + " (" + fileSystem::failureReason(error) + ")";
@@ -54,7 +49,7 @@ void collectFolder(const std::string& root, const InputKind& kind, bool recursiv
         uint64_t unseen = 0;
         int unseenReason = 0;
         for (const std::string& name : names) {
-            const std::string path = joined(folder.path, name);
+            const std::string path = joinedPath(folder.path, name);
             fileSystem::FileStatus entry;
             fileSystem::FileStatus target;
             errno = 0;
@@ -77,7 +72,7 @@ void collectFolder(const std::string& root, const InputKind& kind, bool recursiv
             if (found && entry.kind == FileKind::kFolder) {
                 rootHasSubfolders = rootHasSubfolders || folder.subfolder.empty();
                 if (recursive) {
-                    subfolders.push_back({path, joined(folder.subfolder, name)});
+                    subfolders.push_back({path, joinedPath(folder.subfolder, name)});
                 }
             } else if (found && entry.kind == FileKind::kLink && reached &&
                        target.kind == FileKind::kFolder) {
@@ -148,7 +143,10 @@ std::vector<InputFile> collectInputFiles(const std::vector<std::string>& operand
                                          const InputKind& kind, bool recursive,
                                          const InputWarning& warn) {
     std::vector<InputFile> inputs;
-    for (const std::string& operand : operands) {
+    for (const std::string& given : operands) {
+        // On Windows "game/models" and "game\\models" are one folder, and the paths made of
+        // it read as Windows writes them.
+        const std::string operand = nativeSeparators(given);
         if (!isWildcardPattern(operand)) {
             collectOperand(operand, kind, recursive, warn, inputs);
             continue;
@@ -172,6 +170,16 @@ void holdRunInputs(RsRunInputs& run, const std::vector<InputFile>& inputs) {
     }
 }
 
+RunInputFiles::RunInputFiles(const std::vector<std::string>& operands, const InputKind& kind,
+                             bool recursive, CommandOutput& output)
+    : inputs(collectInputFiles(operands, kind, recursive,
+                               [&output](const std::string& path, const std::string& text) {
+                                   output.about(output.shownPath(path), output.shown(text));
+                               })) {
+    holdRunInputs(held, inputs);
+}
+
 std::string outputFolderOf(const std::string& folder, const InputFile& input) {
-    return input.subfolder.empty() ? folder : folder + "/" + input.subfolder;
+    return input.subfolder.empty() ? nativeSeparators(folder)
+                                   : joinedPath(nativeSeparators(folder), input.subfolder);
 }

@@ -5,18 +5,20 @@
 //
 // A folder's files come in name order, the extension in any case (*.dff, *.DFF); under -r
 // those of its subfolders follow, subfolder after subfolder in name order, and go to the same
-// subfolder of the output folder. Links to folders are not followed there (a tree with links can loop), and
-// entries that are neither files nor folders (FIFOs, devices, sockets) are skipped with a
-// warning, as are entries that cannot be looked at (a path too long for the system): a
-// warning names their folder, with the system's reason, and those of the extension fail
-// with it. A file named on the command line is taken as it is, whatever it is.
+// subfolder of the output folder. Links to folders are not followed there (a tree with links can
+// loop), and entries that are neither files nor folders (FIFOs, devices, sockets) are skipped with
+// a warning, as are entries that cannot be looked at (a path too long for the system): a warning
+// names their folder, with the system's reason, and those of the extension fail with it. A file
+// named on the command line is taken as it is, whatever it is.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
-class RsRunInputs;
+#include "stream/run_inputs.h"
+
+class CommandOutput;
 
 struct InputFile {
     std::string path;       // "-" for standard input
@@ -47,5 +49,21 @@ bool hasExtension(const std::string& name, const char* extension);
 // that no output of the run takes the place of one of them (stream/run_inputs.h).
 void holdRunInputs(RsRunInputs& run, const std::vector<InputFile>& inputs);
 
-// The output folder of an input: `folder`, or its subfolder of the input's.
+// The inputs of a program's run: collected (collectInputFiles) with what is skipped said
+// through `output` as "PROGRAM: PATH: warning: ...", and held (holdRunInputs) while the
+// object lives, so that no output of the run takes the place of one of them.
+class RunInputFiles {
+  public:
+    RunInputFiles(const std::vector<std::string>& operands, const InputKind& kind, bool recursive,
+                  CommandOutput& output);
+
+    const std::vector<InputFile>& files() const { return inputs; }
+
+  private:
+    std::vector<InputFile> inputs;
+    RsRunInputs held;
+};
+
+// The output folder of an input: `folder`, or its subfolder of the input's, with the
+// platform's separators.
 std::string outputFolderOf(const std::string& folder, const InputFile& input);

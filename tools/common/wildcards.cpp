@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/eight_bit_text.h"
+#include "core/file_paths.h"
 #include "stream/file_system.h"
 
 bool isWildcardPattern(const std::string& operand) {
@@ -47,7 +48,7 @@ bool wildcardMatch(const std::u32string& pattern, const std::u32string& name) {
 }  // namespace
 
 std::vector<std::string> wildcardMatches(const std::string& pattern) {
-    const size_t nameStart = fileSystem::fileNameStart(pattern);
+    const size_t nameStart = fileNameStart(pattern);
     const std::string folder = pattern.substr(0, nameStart);
     std::vector<std::string> names;
     if (!fileSystem::listFolder(folder.empty() ? "." : folder.c_str(), names)) {

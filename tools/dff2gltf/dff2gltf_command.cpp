@@ -5,14 +5,17 @@
 #include <optional>
 
 #include "core/eight_bit_text.h"
+#include "core/file_paths.h"
 #include "gltf/clump_gltf.h"
 #include "gltf/gltf_file.h"
 #include "stream/file_system.h"
 #include "stream/input_file.h"
 #include "stream/run_inputs.h"
 #include "tools/common/command_line.h"
+#include "tools/common/command_output.h"
 #include "tools/common/common_messages.h"
 #include "tools/common/input_files.h"
+#include "tools/common/output_folders.h"
 #include "tools/common/output_names.h"
 #include "tools/dff2gltf/dff2gltf_messages.h"
 
@@ -21,7 +24,7 @@ namespace {
 // A FOLDER gives its model files.
 const InputKind kModelFiles = {".dff", "converts"};
 
-enum Option { kOutput, kQuiet, kRecursive, kSeparate, kTextures, kZUp };
+enum Option { kOutput, kRecursive, kSeparate, kTextures, kZUp };
 
 const ProgramDescription kProgram = {
     "dff2gltf",
@@ -29,7 +32,6 @@ const ProgramDescription kProgram = {
     msg::dff2gltf::kHelp,
     {
         {kOutput, 'o', "output", msg::dff2gltf::kNeedsFolder},
-        {kQuiet, 'q', "quiet", nullptr},
         {kRecursive, 'r', "recursive", nullptr},
         {kSeparate, 0, "separate", nullptr},
         {kTextures, 0, "textures", msg::dff2gltf::kNeedsFolder},
@@ -39,7 +41,6 @@ const ProgramDescription kProgram = {
 
 struct Options {
     std::string outputDirectory = ".";
-    bool quiet = false;
     bool recursive = false;
     GltfLayout layout = GltfLayout::kBinary;
     std::string textureFolder;
@@ -47,14 +48,11 @@ struct Options {
     std::vector<std::string> files;
 };
 
-void takeOptions(const ParsedCommandLine& parsed, Options& options) {
+bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string& /*problem*/) {
     for (const GivenOption& option : parsed.options) {
         switch (option.id) {
             case kOutput:
                 options.outputDirectory = option.value;
-                break;
-            case kQuiet:
-                options.quiet = true;
                 break;
             case kRecursive:
                 options.recursive = true;
@@ -71,64 +69,56 @@ void takeOptions(const ParsedCommandLine& parsed, Options& options) {
         }
     }
     options.files = parsed.operands;
+    return true;
 }
 
 class Command {
   public:
-    Command(const Options& chosen, std::FILE* outStream, std::FILE* errStream, bool utf8)
-        : options(chosen), out(outStream), err(errStream), utf8Terminal(utf8) {}
+    Command(const Options& chosen, CommandOutput& shown) : options(chosen), output(shown) {}
 
     int run() {
         int status = kDff2gltfSuccess;
-        if (!fileSystem::makeFolders(options.outputDirectory.c_str())) {
-            std::fprintf(err, "dff2gltf: cannot create %s: %s\n",
-                         shown(options.outputDirectory).c_str(), std::strerror(errno));
+        const std::string problem = prepareOutputFolder(options.outputDirectory, output);
+        if (!problem.empty()) {
+            output.say(problem);
             return kDff2gltfFailure;
         }
-        const std::vector<InputFile> inputs = collectInputFiles(
-            options.files, kModelFiles, options.recursive,
-            [this](const std::string& path, const std::string& text) {
-                std::fprintf(err, "dff2gltf: %s: %s\n", shown(path).c_str(), shown(text).c_str());
-            });
         // No output replaces a file the run is still to read, or has read.
-        RsRunInputs runInputs;
-        holdRunInputs(runInputs, inputs);
-        for (const InputFile& input : inputs) {
-            if (!convert(input)) {
+        const RunInputFiles inputs(options.files, kModelFiles, options.recursive, output);
+        output.startProgress(inputs.files().size());
+        for (size_t i = 0; i < inputs.files().size(); ++i) {
+            output.progress(i, output.shownInput(inputs.files()[i].path));
+            if (!convert(inputs.files()[i])) {
                 status = kDff2gltfFailure;
             }
         }
-        if (!outputReached("dff2gltf", out, err, outError)) {
+        output.endProgress();
+        if (!output.outputReached()) {
             status = kDff2gltfFailure;
         }
         return status;
     }
 
   private:
-    std::string shown(const std::string& text) const {
-        return shownText(text.c_str(), utf8Terminal);
-    }
-
-    void problem(const std::string& file, const std::string& text) {
-        std::fprintf(err, "dff2gltf: %s: %s\n", shown(file).c_str(), text.c_str());
-    }
-
-    // Converts one file; false when it failed (the failure printed).
+    // Converts one file; false when it failed (the failure said).
     bool convert(const InputFile& input) {
         const std::string& file = input.path;
+        const std::string shownFile = output.shownInput(file);
         if (!input.problem.empty()) {
-            problem(file, shown(input.problem));
+            output.about(shownFile, output.shown(input.problem));
             return false;
         }
-        const std::string stem = fileSystem::fileStem(file);
+        const std::string stem = fileStem(file);
         const std::string folder = outputFolderOf(options.outputDirectory, input);
-        const RsString path = gltfPathFor(RsString((folder + "/" + stem).c_str()), options.layout);
+        const std::string path =
+            joinedPath(folder, stem + (options.layout == GltfLayout::kBinary ? ".glb" : ".gltf"));
+        const std::string folderProblem = prepareOutputFolder(folder, output);
+        if (!folderProblem.empty()) {
+            output.about(shownFile, folderProblem);
+            return false;
+        }
+        std::vector<std::string> files;  // written: the .glb, or the .gltf and its .bin
         try {
-            if (!fileSystem::makeFolders(folder.c_str())) {
-                const int error = errno;
-                throw RsString(formatMessage(msg::dff2gltf::kCannotCreateFolder, folder.c_str(),
-                                             fileSystem::failureReason(error).c_str()));
-            }
             GltfOptions gltf;
             gltf.zUp = options.zUp;
             gltf.name = stem;
@@ -141,46 +131,37 @@ class Command {
                 readFileGltf(stream, asset);
             }
             for (const std::string& warning : asset.warnings()) {
-                problem(file, shown(warning));
+                output.about(shownFile, output.shown(warning));
             }
-            writeGltfFile(asset.model(), path.text(), options.layout);
+            files = writeGltfFile(asset.model(), path.c_str(), options.layout);
         } catch (...) {
-            problem(file, currentFailure(utf8Terminal, msg::dff2gltf::kUnreadable.text));
+            output.failed(shownFile, msg::common::kUnreadable.text);
             return false;
         }
-        if (const std::optional<std::string> earlier = written.claim(path.text(), file)) {
-            problem(file, formatMessage(msg::common::kReplacesOutput, shown(*earlier).c_str(),
-                                        shown(path.text()).c_str())
-                              .text());
+        if (const std::optional<std::string> earlier = written.claim(path, file)) {
+            output.about(shownFile, formatMessage(msg::common::kReplacesOutput,
+                                                  output.shownPath(*earlier).c_str(),
+                                                  output.shownPath(path).c_str())
+                                        .text());
         }
-        if (!options.quiet) {
-            std::fprintf(out, "%s\n", escapeControlCharacters(path.text()).c_str());
-            errno = 0;
-            if (std::fflush(out) != 0 && outError == 0) {
-                outError = errno;
-            }
+        for (const std::string& placed : files) {
+            output.written(placed);
         }
         return true;
     }
 
     const Options& options;
-    std::FILE* out;
-    std::FILE* err;
-    bool utf8Terminal;
+    CommandOutput& output;
     OutputNames written;
-    int outError = 0;  // the first reason standard output refused a line
 };
+
+int convertAll(const Options& options, CommandOutput& output) {
+    return Command(options, output).run();
+}
 
 }  // namespace
 
 int runDff2gltf(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
                 bool utf8Terminal) {
-    ParsedCommandLine parsed;
-    int status = kDff2gltfSuccess;
-    if (!readCommandLine(kProgram, arguments, out, err, parsed, status)) {
-        return status;
-    }
-    Options options;
-    takeOptions(parsed, options);
-    return Command(options, out, err, utf8Terminal).run();
+    return runProgram(kProgram, arguments, out, err, utf8Terminal, takeOptions, convertAll);
 }

@@ -31,8 +31,4 @@ inline constexpr char kHelp[] =
 // What the values of the options must be, in "-o needs a folder".
 inline constexpr char kNeedsFolder[] = "a folder";
 
-inline constexpr MessageFormat kCannotCreateFolder{"cannot create %s: %s", 128};
-// For a failure without a message of its own.
-inline constexpr MessageFormat kUnreadable{"the model does not read", 0};
-
 }  // namespace msg::dff2gltf

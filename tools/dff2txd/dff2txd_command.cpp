@@ -1,21 +1,22 @@
 #include "tools/dff2txd/dff2txd_command.h"
 
-#include <cerrno>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <utility>
 
-#include "core/eight_bit_text.h"
+#include "core/file_paths.h"
 #include "rw/clump_reading.h"
+#include "rw/section_header.h"
 #include "rw/section_in_stream.h"
-#include "stream/file_system.h"
 #include "stream/input_file.h"
 #include "stream/replacing_file_batch.h"
+#include "stream/run_inputs.h"
 #include "tools/common/command_line.h"
+#include "tools/common/command_output.h"
 #include "tools/common/common_messages.h"
 #include "tools/common/input_files.h"
+#include "tools/common/output_folders.h"
 #include "tools/common/output_names.h"
 #include "tools/common/texture_options.h"
 #include "tools/dff2txd/dff2txd_messages.h"
@@ -25,7 +26,7 @@ namespace {
 
 const InputKind kModelFiles = {".dff", "takes"};
 
-enum Option { kOutput, kQuiet, kRecursive };
+enum Option { kOutput, kRecursive };
 
 const ProgramDescription kProgram = {
     "dff2txd",
@@ -33,7 +34,6 @@ const ProgramDescription kProgram = {
     msg::dff2txd::kHelp,
     {
         {kOutput, 'o', "output", msg::dff2txd::kNeedsFolder},
-        {kQuiet, 'q', "quiet", nullptr},
         {kRecursive, 'r', "recursive", nullptr},
         kTexturesRow,
         kTxdPlatformRow,
@@ -43,7 +43,6 @@ const ProgramDescription kProgram = {
 
 struct Options {
     std::string outputDirectory = ".";
-    bool quiet = false;
     bool recursive = false;
     TextureOptions textures;
     std::vector<std::string> files;
@@ -57,8 +56,6 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
             }
         } else if (option.id == kOutput) {
             options.outputDirectory = option.value;
-        } else if (option.id == kQuiet) {
-            options.quiet = true;
         } else if (option.id == kRecursive) {
             options.recursive = true;
         }
@@ -85,66 +82,56 @@ RwVersion versionOf(RsInStream& input) {
 
 class Command {
   public:
-    Command(const Options& chosen, PictureFolder folder, std::FILE* outStream, std::FILE* errStream,
-            bool utf8)
-        : options(chosen),
-          pictures(std::move(folder)),
-          out(outStream),
-          err(errStream),
-          utf8Terminal(utf8) {}
+    Command(const Options& chosen, PictureFolder folder, CommandOutput& shown)
+        : options(chosen), pictures(std::move(folder)), output(shown) {}
 
     int run() {
-        const std::vector<InputFile> inputs = collectInputFiles(
-            options.files, kModelFiles, options.recursive,
-            [this](const std::string& path, const std::string& text) { problem(path, text); });
-        for (const InputFile& input : inputs) {
-            convert(input);
+        // No dictionary replaces a file the run is still to read, or has read.
+        const RunInputFiles inputs(options.files, kModelFiles, options.recursive, output);
+        output.startProgress(inputs.files().size());
+        for (size_t i = 0; i < inputs.files().size(); ++i) {
+            output.progress(i, output.shownInput(inputs.files()[i].path));
+            convert(inputs.files()[i]);
         }
         batch.commit();
-        if (!outputReached("dff2txd", out, err, outError)) {
+        output.endProgress();
+        if (!output.outputReached()) {
             failed = true;
         }
         return failed ? kDff2txdFailure : kDff2txdSuccess;
     }
 
   private:
-    std::string shown(const std::string& text) const {
-        return shownText(text.c_str(), utf8Terminal);
-    }
-
-    void problem(const std::string& file, const std::string& text) {
-        std::fprintf(err, "dff2txd: %s: %s\n", shown(file).c_str(), shown(text).c_str());
-    }
-
     // The failure being handled, as "dff2txd: FILE: MESSAGE (CAUSE)".
-    void failedNow(const std::string& file) {
-        std::fprintf(err, "dff2txd: %s: %s\n", shown(file).c_str(),
-                     currentFailure(utf8Terminal, msg::dff2txd::kUnreadable.text).c_str());
+    void failedNow(const std::string& shownFile) {
+        output.failed(shownFile, msg::common::kUnreadable.text);
         failed = true;
     }
 
     void convert(const InputFile& input) {
         const std::string& file = input.path;
+        const std::string shownFile = output.shownInput(file);
         if (!input.problem.empty()) {
-            problem(file, input.problem);
+            output.about(shownFile, output.shown(input.problem));
             failed = true;
             return;
         }
         const std::string folder = outputFolderOf(options.outputDirectory, input);
-        const RsString path((folder + "/" + fileSystem::fileStem(file) + ".txd").c_str());
+        const std::string path = joinedPath(folder, fileStem(file) + ".txd");
+        const std::string folderProblem = prepareOutputFolder(folder, output);
+        if (!folderProblem.empty()) {
+            output.about(shownFile, folderProblem);
+            failed = true;
+            return;
+        }
         std::vector<std::string> warnings;
         std::unique_ptr<RsReplacingFileOutStream> written;
         try {
-            if (!fileSystem::makeFolders(folder.c_str())) {
-                const int error = errno;
-                throw RsString(formatMessage(msg::dff2txd::kCannotCreateFolder,
-                                             shown(folder).c_str(),
-                                             fileSystem::failureReason(error).c_str()));
-            }
             std::vector<std::string> textures;
             RwVersion version;
             {
                 RsInputFile model(file.c_str());
+                requireRenderWareStream(model);
                 version = versionOf(model);
                 RwSectionInStream in(model);
                 // Only the materials are wanted: the large arrays are skipped unread.
@@ -155,81 +142,63 @@ class Command {
             }
             const RwTextureDictionarySection dictionary = buildDictionary(
                 textures, pictures, options.textures.settingsFor(version), warnings);
-            written = writeDictionaryFile(dictionary, path.text(), version);
+            written = writeDictionaryFile(dictionary, path.c_str(), version);
         } catch (...) {
-            failedNow(file);
+            failedNow(shownFile);
             return;
         }
         // What is said of the file comes once it is in place, after the files before it.
         const std::shared_ptr<RsReplacingFileBatch::Sequence> sequence = batch.newSequence();
-        sequence->failed([this, file](std::exception_ptr failure) {
+        sequence->failed([this, shownFile](std::exception_ptr failure) {
             try {
                 std::rethrow_exception(failure);
             } catch (...) {
-                failedNow(file);
+                failedNow(shownFile);
             }
         });
-        batch.add(sequence, std::move(written), [this, file, path, warnings] {
+        batch.add(sequence, std::move(written), [this, file, shownFile, path, warnings] {
             for (const std::string& warning : warnings) {
-                problem(file, warning);
+                output.about(shownFile, output.shown(warning));
             }
-            if (const std::optional<std::string> earlier = names.claim(path.text(), file)) {
-                problem(file, formatMessage(msg::common::kReplacesOutput, earlier->c_str(),
-                                            path.text())
-                                  .text());
+            if (const std::optional<std::string> earlier = names.claim(path, file)) {
+                output.about(shownFile, formatMessage(msg::common::kReplacesOutput,
+                                                      output.shownPath(*earlier).c_str(),
+                                                      output.shownPath(path).c_str())
+                                            .text());
             }
-            if (!options.quiet) {
-                std::fprintf(out, "%s\n", escapeControlCharacters(path.text()).c_str());
-                errno = 0;
-                if (std::fflush(out) != 0 && outError == 0) {
-                    outError = errno;
-                }
-            }
+            output.written(path);
         });
     }
 
     const Options& options;
     const PictureFolder pictures;
-    std::FILE* out;
-    std::FILE* err;
-    bool utf8Terminal;
+    CommandOutput& output;
     bool failed = false;
-    int outError = 0;  // the first reason standard output refused a line
     OutputNames names;
     RsReplacingFileBatch batch;
 };
+
+// The run, once the options are known: the pictures' folder is read before anything is
+// written.
+int convertAll(const Options& options, CommandOutput& output) {
+    std::optional<PictureFolder> pictures;
+    try {
+        pictures.emplace(options.textures.folder);
+    } catch (...) {
+        output.say(currentFailure(output.utf8(), msg::common::kUnreadable.text));
+        return kDff2txdFailure;
+    }
+    const std::string problem = prepareOutputFolder(options.outputDirectory, output);
+    if (!problem.empty()) {
+        output.say(problem);
+        return kDff2txdFailure;
+    }
+    return Command(options, std::move(*pictures), output).run();
+}
 
 }  // namespace
 
 int runDff2txd(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
                bool utf8Terminal) {
-    ParsedCommandLine parsed;
-    int status = kDff2txdSuccess;
-    if (!readCommandLine(kProgram, arguments, out, err, parsed, status)) {
-        return status;
-    }
-    Options options;
-    std::string problem;
-    if (!takeOptions(parsed, options, problem)) {
-        return usageError(kProgram, problem, err);
-    }
-    std::optional<PictureFolder> pictures;
-    try {
-        pictures.emplace(options.textures.folder);
-    } catch (...) {
-        std::fprintf(err, "dff2txd: %s\n",
-                     currentFailure(utf8Terminal, msg::dff2txd::kUnreadable.text).c_str());
-        return kDff2txdFailure;
-    }
-    const bool dropped = fileSystem::dropsEndOfName(options.outputDirectory);
-    if (dropped || !fileSystem::makeFolders(options.outputDirectory.c_str())) {
-        const std::string reason =
-            dropped ? msg::common::kNameEndDropped : fileSystem::failureReason(errno);
-        const RsString text = formatMessage(
-            msg::dff2txd::kCannotCreateFolder,
-            shownText(options.outputDirectory.c_str(), utf8Terminal).c_str(), reason.c_str());
-        std::fprintf(err, "dff2txd: %s\n", text.text());
-        return kDff2txdFailure;
-    }
-    return Command(options, std::move(*pictures), out, err, utf8Terminal).run();
+    return runProgram(kProgram, arguments, out, err, utf8Terminal, takeOptions, convertAll);
 }

@@ -12,9 +12,11 @@
 #include "core/eight_bit_text.h"
 #include "core/messages.h"
 #include "core/rs_failure.h"
-#include "rw/check_messages.h"
+#include "rw/section_header.h"
 #include "stream/input_file.h"
 #include "tools/common/command_line.h"
+#include "tools/common/command_output.h"
+#include "tools/common/failure_causes.h"
 #include "tools/common/file_stream_buffer.h"
 #include "tools/common/input_files.h"
 #include "tools/dffinfo/dffinfo_format.h"
@@ -60,8 +62,7 @@ struct Options {
     bool check = false;
     bool textures = false;
     bool recursive = false;
-    std::vector<InputFile> inputs;   // the files and folders' files of the command line
-    std::vector<const char*> files;  // their paths
+    std::vector<std::string> operands;  // the files and folders of the command line
 };
 
 // Takes the options read; false, with the reason, for options that make no command.
@@ -73,6 +74,7 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
         options.textures = options.textures || option.id == kTextures;
         options.recursive = options.recursive || option.id == kRecursive;
     }
+    options.operands = parsed.operands;
     // The arrays are for scripts; a text report of them would only scroll by.
     if (options.full && !options.json) {
         problem = dffmsg::kFullWithoutJson.text;
@@ -87,8 +89,9 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
 
 class Run {
   public:
-    Run(const Options& chosen, std::ostream& stream, std::FILE* messages)
-        : options(chosen), out(stream), err(messages) {
+    Run(const Options& chosen, const std::vector<const char*>& paths, std::ostream& stream,
+        CommandOutput& shown)
+        : options(chosen), files(paths), out(stream), output(shown) {
         if (options.textures) {
             return;
         }
@@ -111,13 +114,11 @@ class Run {
         try {
             input = openFile(path);
             head = readFileHead(*input);
+            requireRenderWareStream(*input);
         } catch (const RsFailure& failure) {
-            return failed(path, failure.text(), failure.cause().text());
+            return failed(path, failure.text(), failureCause(failure));
         } catch (const RsString& message) {
             return failed(path, message.text());
-        }
-        if (!isRenderWareStream(head)) {
-            return failed(path, said(checkmsg::kNotAStream, head.header.id));
         }
         if (report) {
             report->beginFile(path, head);
@@ -139,11 +140,32 @@ class Run {
         }
         if (options.check) {
             for (const RwFinding& finding : description.findings) {
-                line(path, finding.error ? dffmsg::kError : dffmsg::kWarning, finding.text);
+                finding.error ? ++errors : ++warnings;
+                const std::string text = output.shownPath(path) + ": " +
+                                         (finding.error ? dffmsg::kError : dffmsg::kWarning) +
+                                         output.shown(finding.text);
+                // The report of the check is its lines; with --json the JSON is, and they
+                // are said beside it.
+                if (options.json) {
+                    output.about(output.shownPath(path),
+                                 (finding.error ? dffmsg::kError : dffmsg::kWarning) +
+                                     output.shown(finding.text));
+                } else {
+                    output.print(std::string(output.program()) + ": " + text + "\n");
+                }
                 good = good && !finding.error;
             }
         }
         return good;
+    }
+
+    // "dffinfo: 717 files checked: 0 errors, 3 warnings", for --check; a file that does not
+    // read counts as an error.
+    std::string checked(size_t fileCount) const {
+        return formatMessage(dffmsg::kChecked, counted(fileCount, "file", "files").c_str(),
+                             counted(errors, "error", "errors").c_str(),
+                             counted(warnings, "warning", "warnings").c_str())
+            .text();
     }
 
     void finish() {
@@ -151,9 +173,9 @@ class Run {
             report->finish();
         }
         if (options.textures && options.json) {
-            textureNames.printJson(out, options.files);
+            textureNames.printJson(out, files);
         } else if (options.textures) {
-            textureNames.printText(out, options.files);
+            textureNames.printText(out, files);
         }
     }
 
@@ -169,51 +191,46 @@ class Run {
         return false;
     }
 
+    // A failure to read: on standard error, as an error of the check.
     void line(const char* path, const char* severity, const std::string& text) {
-        std::fprintf(err, "dffinfo: %s: %s%s\n", escapeControlCharacters(path).c_str(), severity,
-                     escapeControlCharacters(text).c_str());
+        if (options.check) {
+            ++errors;
+        }
+        output.about(output.shownPath(path), severity + output.shown(text));
     }
 
     const Options& options;
+    const std::vector<const char*>& files;
     std::ostream& out;
-    std::FILE* err;
+    CommandOutput& output;
     std::unique_ptr<DffReport> report;
     DffTextureNames textureNames;
+    uint64_t errors = 0;  // of the check
+    uint64_t warnings = 0;
 };
 
-}  // namespace
-
-int runDffinfo(const std::vector<std::string>& arguments, std::FILE* outStream, std::FILE* err,
-               bool /*utf8Terminal: names are shown byte for byte*/) {
-    ParsedCommandLine parsed;
+// The run, once the options are known.
+int readAll(const Options& options, CommandOutput& output) {
     int status = kCommandSuccess;
-    if (!readCommandLine(kProgram, arguments, outStream, err, parsed, status)) {
-        return status;
-    }
-    Options options;
-    std::string problem;
-    if (!takeOptions(parsed, options, problem)) {
-        return usageError(kProgram, problem, err);
-    }
-
-    options.inputs = collectInputFiles(
-        parsed.operands, kModelFiles, options.recursive,
-        [err](const std::string& path, const std::string& text) {
-            std::fprintf(err, "dffinfo: %s: %s\n", escapeControlCharacters(path.c_str()).c_str(),
-                         escapeControlCharacters(text.c_str()).c_str());
-        });
-    for (const InputFile& input : options.inputs) {
-        options.files.push_back(input.path.c_str());
+    std::FILE* const outStream = output.standardOutput();
+    const RunInputFiles given(options.operands, kModelFiles, options.recursive, output);
+    const std::vector<InputFile>& inputs = given.files();
+    std::vector<const char*> files;
+    for (const InputFile& input : inputs) {
+        files.push_back(input.path.c_str());
     }
 
-    FileStreamBuffer buffer(outStream);
+    // The report passes the progress line where both show on the terminal.
+    FileStreamBuffer buffer(outStream, [&output] { output.beforeStandardOutput(); });
     std::ostream out(&buffer);
     const char* current = "";
     try {
-        Run run(options, out, err);
-        for (size_t i = 0; i < options.files.size(); ++i) {
-            current = options.files[i];
-            if (!run.file(i, current, options.inputs[i].problem)) {
+        Run run(options, files, out, output);
+        output.startProgress(files.size());
+        for (size_t i = 0; i < files.size(); ++i) {
+            current = files[i];
+            output.progress(i, output.shownPath(current));
+            if (!run.file(i, current, inputs[i].problem)) {
                 status = kCommandFailure;
             }
             // Each report goes out before the next file's messages; nothing more can reach a
@@ -223,29 +240,38 @@ int runDffinfo(const std::vector<std::string>& arguments, std::FILE* outStream, 
                 break;
             }
         }
+        output.endProgress();
         if (!buffer.failed()) {
             run.finish();
             out.flush();
         }
+        if (options.check && !output.quiet()) {
+            output.say(run.checked(files.size()));
+        }
     } catch (const std::bad_alloc&) {
         // What was printed of this file is cut off where the heap ran out: stop here.
-        std::fprintf(err, "dffinfo: %s: %s\n", escapeControlCharacters(current).c_str(),
-                     msg::kOutOfMemory.text);
+        output.about(output.shownPath(current), msg::kOutOfMemory.text);
         return kCommandFailure;
     } catch (const RsString& message) {
         // Nothing of a file's own is meant to come here: each file's failures end in its own
         // report. What does ends the run with its message rather than with no word.
-        std::fprintf(err, "dffinfo: %s: %s\n", escapeControlCharacters(current).c_str(),
-                     escapeControlCharacters(message.text()).c_str());
+        output.about(output.shownPath(current), output.shown(message.text()));
         return kCommandFailure;
     }
     // A full disk or a closed pipe may show only when the buffered rest goes out: a report
     // that was lost must not end in success.
-    if (buffer.failed() || !outputReached(kProgram.name, outStream, err)) {
+    if (buffer.failed() || !output.outputReached()) {
         if (buffer.failed()) {
-            sayOutputFailed(kProgram.name, err, buffer.reason());
+            sayOutputFailed(kProgram.name, output.standardError(), buffer.reason());
         }
         return kCommandFailure;
     }
     return status;
+}
+
+}  // namespace
+
+int runDffinfo(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
+               bool /*utf8Terminal: names are shown byte for byte*/) {
+    return runProgram(kProgram, arguments, out, err, false, takeOptions, readAll);
 }

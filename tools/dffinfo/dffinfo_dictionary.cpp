@@ -10,8 +10,8 @@ std::string platformText(uint32_t platform) {
 std::string textureSummary(const RwTextureNativeSection& texture) {
     const TextureNativeRecord& record = texture.record;
     return quotedText(texture.name()) + ": " + platformText(record.platform) + ", " +
-           texelFormatName(texture.texelFormat()) + printed(", %u x %u, ", record.width,
-                                                            record.height) +
+           texelFormatName(texture.texelFormat()) +
+           printed(", %u x %u, ", record.width, record.height) +
            counted(record.levelCount, "level", "levels") +
            (texture.hasAlpha() ? ", alpha" : ", no alpha") + ", mask " +
            quotedText(texture.maskName());

@@ -4,12 +4,14 @@
 #include <utility>
 
 #include "core/messages.h"
+#include "core/rs_failure.h"
 #include "rw/clump_check.h"
 #include "rw/clump_reading.h"
 #include "rw/frame_check.h"
 #include "rw/section_header.h"
 #include "rw/section_ids.h"
 #include "rw/section_walk.h"
+#include "tools/common/failure_causes.h"
 #include "txd/dictionary_check.h"
 
 namespace {
@@ -165,6 +167,13 @@ DffDescription inspectDff(RsInStream& file, RwSectionVisitor* tree, bool check,
                 }
             });
         description.read = true;
+    } catch (const RsFailure& failure) {
+        // What the file turned out to be follows, as every program says it.
+        description.error = failure.text();
+        const std::string cause = failureCause(failure);
+        if (!cause.empty()) {
+            description.error += " (" + cause + ")";
+        }
     } catch (const RsString& message) {
         description.error = message.text();
     } catch (const std::bad_alloc&) {

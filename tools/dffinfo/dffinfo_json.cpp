@@ -10,6 +10,7 @@
 #include "rw/section_header.h"
 #include "rw/section_ids.h"
 #include "rw/skin_section.h"
+#include "tools/common/json_text.h"
 #include "tools/dffinfo/dffinfo_dictionary.h"
 #include "tools/dffinfo/dffinfo_format.h"
 #include "tools/dffinfo/dffinfo_json_stream.h"
@@ -266,7 +267,7 @@ class JsonReport final : public DffReport {
 
     void beginFile(const std::string& path, const DffFileHead& head) override {
         json.open('{');
-        json.put(jsonText(path), "file");
+        json.put(pathCharacters(path), "file");
         json.put(head.size, "size");
         if (head.hasHeader) {
             json.put(RwVersion::ofStamp(head.header.version).library(), "version");
@@ -333,7 +334,7 @@ class JsonReport final : public DffReport {
 
     void failedFile(const std::string& path, const std::string& message,
                     const std::string& cause) override {
-        JsonStream::Json failure{{"file", jsonText(path)}, {"error", jsonText(message)}};
+        JsonStream::Json failure{{"file", pathCharacters(path)}, {"error", jsonText(message)}};
         if (!cause.empty()) {
             failure["cause"] = jsonText(cause);
         }

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "tools/common/json_text.h"
+
 void JsonStream::open(char bracket, const char* key) {
     element(key);
     out << bracket;
@@ -72,17 +74,7 @@ void JsonStream::newLine() {
 }
 
 JsonStream::Json jsonText(const std::string& bytes) {
-    std::string utf8;
-    for (char c : bytes) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            utf8 += c;
-        } else {
-            utf8 += static_cast<char>(0xC0 | (byte >> 6));
-            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return utf8;
+    return byteCharacters(bytes);
 }
 
 JsonStream::Json jsonNumber(float value) {

@@ -14,11 +14,11 @@
 namespace dffmsg {
 
 inline constexpr char kUsage[] =
-    "usage: dffinfo [--json [--full]] [--check] [--textures] [-r]\n"
+    "usage: dffinfo [--json [--full]] [--check] [--textures] [-r] [-q]\n"
     "               FILE.dff|FILE.txd|FOLDER...\n";
 
 inline constexpr char kHelp[] =
-    "usage: dffinfo [--json [--full]] [--check] [--textures] [-r]\n"
+    "usage: dffinfo [--json [--full]] [--check] [--textures] [-r] [-q]\n"
     "               FILE.dff|FILE.txd|FOLDER...\n"
     "\n"
     "Reads each RenderWare model file and prints what it holds: the tree of its\n"
@@ -35,22 +35,27 @@ inline constexpr char kHelp[] =
     "              skin's bone indices, weights and inverse bone matrices\n"
     "  --check     print, instead of the report, one line for each thing in the\n"
     "              file that is wrong in the model (\"error\") or legal but known\n"
-    "              to trip readers (\"warning\"); with --json, each object lists\n"
-    "              them too\n"
+    "              to trip readers (\"warning\"), and at the end how many files\n"
+    "              were checked with how many of each; with --json, each object\n"
+    "              lists them instead\n"
     "  --textures  print, instead of the report, each texture and mask name that\n"
     "              the files use, once, sorted, with the files that use it (with\n"
     "              --json, as an array of {name, files}), then each texture that\n"
     "              the dictionaries among them hold\n"
     "  -r, --recursive\n"
     "              also read the *.dff files below each FOLDER\n"
+    "  -q, --quiet print neither the progress of a long run nor the line that\n"
+    "              ends --check\n"
     "  -h, --help  print this text\n"
     "  --version   print the version\n"
     "\n"
     "A file that does not read is reported on standard error as\n"
-    "\"dffinfo: FILE: MESSAGE\", and the other files are still read. Its section\n"
-    "tree is printed all the same, as far as the bytes go. With --check, these lines\n"
-    "and the findings read \"dffinfo: FILE: error: MESSAGE\" or \"... warning: ...\",\n"
-    "on standard error.\n"
+    "\"dffinfo: FILE: MESSAGE (CAUSE)\", and the other files are still read. Its\n"
+    "section tree is printed all the same, as far as the bytes go. With --check,\n"
+    "these lines read \"dffinfo: FILE: error: MESSAGE\", and the findings, on\n"
+    "standard output, \"dffinfo: FILE: error: ...\" or \"... warning: ...\"; the\n"
+    "line at the end, \"dffinfo: 717 files checked: 0 errors, 3 warnings\", is on\n"
+    "standard error.\n"
     "\n"
     "Names are shown byte for byte. In the text report, bytes outside printable\n"
     "ASCII appear as \\xNN; in JSON each byte is the character of the same number\n"
@@ -62,6 +67,9 @@ inline constexpr char kHelp[] =
 // Options that do not go together.
 inline constexpr MessageFormat kFullWithoutJson{"--full goes with --json", 0};
 inline constexpr MessageFormat kFullWithTextures{"--full does not go with --textures", 0};
+
+// The line that ends --check: "717 files", "0 errors", "3 warnings".
+inline constexpr MessageFormat kChecked{"%s checked: %s, %s", 96};
 
 // Before the text of a line of --check.
 inline constexpr char kError[] = "error: ";

@@ -128,8 +128,10 @@ class TextReport final : public DffReport {
 
     void dictionary(const RwTextureDictionarySection& dictionary) {
         std::string device = printed("texture dictionary: device %u", dictionary.deviceId);
-        if (dictionary.deviceId == kTxdDeviceDirect3D8 || dictionary.deviceId == kTxdDeviceDirect3D9) {
-            device += dictionary.deviceId == kTxdDeviceDirect3D8 ? " (Direct3D 8)" : " (Direct3D 9)";
+        if (dictionary.deviceId == kTxdDeviceDirect3D8 ||
+            dictionary.deviceId == kTxdDeviceDirect3D9) {
+            device +=
+                dictionary.deviceId == kTxdDeviceDirect3D8 ? " (Direct3D 8)" : " (Direct3D 9)";
         }
         line(0, device);
         line(0, "textures: " + std::to_string(dictionary.textures.size()));

@@ -2,6 +2,7 @@
 
 #include "core/eight_bit_text.h"
 #include "rw/material_effects_section.h"
+#include "tools/common/json_text.h"
 #include "tools/dffinfo/dffinfo_dictionary.h"
 #include "tools/dffinfo/dffinfo_format.h"
 #include "tools/dffinfo/dffinfo_json_stream.h"
@@ -62,12 +63,12 @@ void DffTextureNames::printJson(std::ostream& out, const std::vector<const char*
     for (const auto& [name, usedBy] : users) {
         JsonStream::Json paths = JsonStream::Json::array();
         for (size_t index : usedBy) {
-            paths.push_back(jsonText(files[index]));
+            paths.push_back(pathCharacters(files[index]));
         }
         json.put({{"name", jsonText(name)}, {"files", paths}});
     }
     for (const auto& [index, texture] : held) {
-        JsonStream::Json object = {{"file", jsonText(files[index])}};
+        JsonStream::Json object = {{"file", pathCharacters(files[index])}};
         object.update(textureJson(texture));
         json.put(object);
     }

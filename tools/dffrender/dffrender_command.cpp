@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/eight_bit_text.h"
+#include "core/file_paths.h"
 #include "pictures/clump_file.h"
 #include "pictures/contact_sheet.h"
 #include "pictures/png_file.h"
@@ -15,8 +16,10 @@
 #include "stream/file_system.h"
 #include "stream/run_inputs.h"
 #include "tools/common/command_line.h"
+#include "tools/common/command_output.h"
 #include "tools/common/common_messages.h"
 #include "tools/common/input_files.h"
+#include "tools/common/output_folders.h"
 #include "tools/common/output_names.h"
 #include "tools/common/wildcards.h"
 #include "tools/dffrender/dffrender_messages.h"
@@ -221,8 +224,8 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
 
 class Command {
   public:
-    Command(const Options& chosen, std::FILE* errStream, bool utf8)
-        : options(chosen), render(chosen.render), err(errStream), utf8Terminal(utf8) {}
+    Command(const Options& chosen, CommandOutput& shown)
+        : options(chosen), render(chosen.render), output(shown) {}
 
     int run() {
         std::unique_ptr<ClumpRenderer> renderer;
@@ -234,9 +237,20 @@ class Command {
                 textures = RenderTextures::ofDictionary(options.dictionary);
                 render.textures = &textures;
             }
+        } catch (...) {
+            // A dictionary that does not read is a file like the others; the folder's
+            // message names the folder.
+            if (options.dictionary.empty()) {
+                output.say(currentFailure(output.utf8(), ""));
+            } else {
+                output.failed(output.shownPath(options.dictionary), "");
+            }
+            return kDffrenderFailure;
+        }
+        try {
             renderer = std::make_unique<ClumpRenderer>();
         } catch (...) {
-            std::fprintf(err, "dffrender: %s\n", currentFailure(utf8Terminal, "").c_str());
+            output.say(currentFailure(output.utf8(), ""));
             return kDffrenderFailure;
         }
         if (options.sheet) {
@@ -246,64 +260,54 @@ class Command {
     }
 
   private:
-    std::vector<InputFile> inputs() const {
-        return collectInputFiles(options.files, kModelFiles, options.recursive,
-                                 [this](const std::string& path, const std::string& text) {
-                                     std::fprintf(err, "dffrender: %s: %s\n", shown(path).c_str(),
-                                                  shown(text).c_str());
-                                 });
-    }
-
-    std::string shown(const std::string& text) const {
-        return shownText(text.c_str(), utf8Terminal);
-    }
-
     // A picture per file, OUT/NAME.png, the tree of the folders mirrored below OUT.
     int drawEach(ClumpRenderer& renderer) {
         int status = kDffrenderSuccess;
         OutputNames written;
-        const std::vector<InputFile> files = inputs();
         // No picture replaces a file it is drawn from.
-        RsRunInputs runInputs;
-        holdRunInputs(runInputs, files);
-        for (const InputFile& input : files) {
+        const RunInputFiles inputs(options.files, kModelFiles, options.recursive, output);
+        output.startProgress(inputs.files().size());
+        for (size_t i = 0; i < inputs.files().size(); ++i) {
+            const InputFile& input = inputs.files()[i];
+            output.progress(i, output.shownInput(input.path));
+            const std::string shownFile = output.shownInput(input.path);
             if (!input.problem.empty()) {
-                std::fprintf(err, "dffrender: %s: %s\n", shown(input.path).c_str(),
-                             shown(input.problem).c_str());
+                output.about(shownFile, output.shown(input.problem));
                 status = kDffrenderFailure;
                 continue;
             }
             const std::string folder = outputFolderOf(options.output, input);
-            const std::string picturePath = folder + "/" + fileSystem::fileStem(input.path) + ".png";
+            const std::string picturePath = joinedPath(folder, fileStem(input.path) + ".png");
             RgbaImage picture;
             try {
                 picture = ClumpFile(input.path.c_str()).draw(0, renderer, render);
                 textureProblems(input.path);
             } catch (...) {
-                status = failed(input.path);
+                status = failed(shownFile);
+                continue;
+            }
+            const std::string folderProblem = prepareOutputFolder(folder, output);
+            if (!folderProblem.empty()) {
+                output.about(shownFile, folderProblem);
+                status = kDffrenderFailure;
                 continue;
             }
             try {
-                if (!fileSystem::makeFolders(folder.c_str())) {
-                    const int error = errno;
-                    throw RsString(formatMessage(msg::dffrender::kCannotCreateFolder,
-                                                 folder.c_str(),
-                                                 fileSystem::failureReason(error).c_str()));
-                }
                 writePngFile(picturePath.c_str(), picture, options.render.background.alpha == 0,
                              OutputPath::kMadeByProgram);
             } catch (...) {
-                status = failed(input.path);
+                status = failed(shownFile);
                 continue;
             }
-            if (const std::optional<std::string> earlier =
-                    written.claim(picturePath, input.path)) {
-                std::fprintf(err, "dffrender: %s: %s\n", shown(input.path).c_str(),
-                             formatMessage(msg::common::kReplacesOutput, shown(*earlier).c_str(),
-                                           shown(picturePath).c_str())
-                                 .text());
+            if (const std::optional<std::string> earlier = written.claim(picturePath, input.path)) {
+                output.about(shownFile, formatMessage(msg::common::kReplacesOutput,
+                                                      output.shownPath(*earlier).c_str(),
+                                                      output.shownPath(picturePath).c_str())
+                                            .text());
             }
+            output.written(picturePath);
         }
+        output.endProgress();
         return status;
     }
 
@@ -316,14 +320,15 @@ class Command {
             picture = ClumpFile(path.c_str()).draw(0, renderer, render);
             textureProblems(path);
         } catch (...) {
-            return failed(path);
+            return failed(output.shownInput(path));
         }
         try {
             writePngFile(options.output.c_str(), picture, options.render.background.alpha == 0,
                          OutputPath::kNamedByUser);
         } catch (...) {
-            return failed(options.output);
+            return failed(output.shownPath(options.output));
         }
+        writtenByUser();
         return kDffrenderSuccess;
     }
 
@@ -332,15 +337,12 @@ class Command {
         // first row. A file that cannot be opened gets one tile, for its message.
         std::vector<std::string> files;
         int status = kDffrenderSuccess;
-        const std::vector<InputFile> given = inputs();
-        RsRunInputs runInputs;
-        holdRunInputs(runInputs, given);
-        for (const InputFile& input : given) {
+        const RunInputFiles given(options.files, kModelFiles, options.recursive, output);
+        for (const InputFile& input : given.files()) {
             if (input.problem.empty()) {
                 files.push_back(input.path);
             } else {
-                std::fprintf(err, "dffrender: %s: %s\n", shown(input.path).c_str(),
-                             shown(input.problem).c_str());
+                output.about(output.shownInput(input.path), output.shown(input.problem));
                 status = kDffrenderFailure;
             }
         }
@@ -364,28 +366,33 @@ class Command {
         try {
             ContactSheet sheet(options.output.c_str(), layout, options.render.background,
                                OutputPath::kNamedByUser);
+            const std::vector<std::string> names = sheetNames(files);
+            output.startProgress(files.size());
             for (size_t f = 0; f < files.size(); ++f) {
-                if (!drawFile(renderer, sheet, files[f], clumps[f])) {
+                output.progress(f, output.shownInput(files[f]));
+                if (!drawFile(renderer, sheet, files[f], names[f], clumps[f])) {
                     status = kDffrenderFailure;
                 }
             }
+            output.endProgress();
             sheet.commit();
             if (!sheet.labelled()) {
-                std::fprintf(err, "dffrender: %s\n", msg::dffrender::kNoFont.text);
+                output.say(msg::dffrender::kNoFont.text);
             }
         } catch (...) {
-            return failed(options.output);
+            return failed(output.shownPath(options.output));
         }
+        writtenByUser();
         return status;
     }
 
-    // The tiles of one file; false when any failed.
+    // The tiles of one file, named `name` on the sheet; false when any failed.
     bool drawFile(ClumpRenderer& renderer, ContactSheet& sheet, const std::string& path,
-                  uint32_t clumps) {
+                  const std::string& name, uint32_t clumps) {
         std::unique_ptr<ClumpFile> file;
         bool good = true;
         for (uint32_t c = 0; c < clumps; ++c) {
-            const std::string label = sheetLabel(path, c, clumps);
+            const std::string label = sheetLabel(name, c, clumps);
             RgbaImage picture;
             std::string failure;
             try {
@@ -395,9 +402,9 @@ class Command {
                 picture = file->draw(c, renderer, render);
                 textureProblems(path);
             } catch (...) {
-                failed(path);
+                failed(output.shownInput(path));
                 // The picture shows Unicode whatever the terminal.
-                failure = currentFailure(true, msg::dffrender::kUnreadable.text);
+                failure = currentFailure(true, msg::common::kUnreadable.text);
                 good = false;
             }
             if (failure.empty()) {
@@ -409,40 +416,40 @@ class Command {
         return good;
     }
 
-    // What the textures of the pictures drawn for `file` lacked, each texture once in the run.
-    void textureProblems(const std::string& file) {
-        for (const std::string& problem : textures.takeProblems()) {
-            std::fprintf(err, "dffrender: %s: %s\n", shown(file).c_str(), shown(problem).c_str());
+    // The file -o named, but standard output, which holds the picture itself.
+    void writtenByUser() {
+        if (options.output != "-") {
+            output.written(options.output);
         }
     }
 
-    // Says what is being handled as the failure of `file`; call inside a catch block.
+    // What the textures of the pictures drawn for `file` lacked, each texture once in the run.
+    void textureProblems(const std::string& file) {
+        for (const std::string& problem : textures.takeProblems()) {
+            output.about(output.shownInput(file), output.shown(problem));
+        }
+    }
+
+    // Says what is being handled as the failure of `file` (shown); call inside a catch block.
     int failed(const std::string& file) {
-        std::fprintf(err, "dffrender: %s: %s\n", shownText(file.c_str(), utf8Terminal).c_str(),
-                     currentFailure(utf8Terminal, msg::dffrender::kUnreadable.text).c_str());
+        output.failed(file, msg::common::kUnreadable.text);
         return kDffrenderFailure;
     }
 
     const Options& options;
     RenderOptions render;     // the options', with the textures
     RenderTextures textures;  // none unless --textures or --txd
-    std::FILE* err;
-    bool utf8Terminal;
+    CommandOutput& output;
 };
+
+int drawAll(const Options& options, CommandOutput& output) {
+    const int status = Command(options, output).run();
+    return output.outputReached() ? status : kDffrenderFailure;
+}
 
 }  // namespace
 
 int runDffrender(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
                  bool utf8Terminal) {
-    ParsedCommandLine parsed;
-    int status = kDffrenderSuccess;
-    if (!readCommandLine(kProgram, arguments, out, err, parsed, status)) {
-        return status;
-    }
-    Options options;
-    std::string problem;
-    if (!takeOptions(parsed, options, problem)) {
-        return usageError(kProgram, problem, err);
-    }
-    return Command(options, err, utf8Terminal).run();
+    return runProgram(kProgram, arguments, out, err, utf8Terminal, takeOptions, drawAll);
 }

@@ -7,14 +7,16 @@
 namespace msg::dffrender {
 
 inline constexpr char kUsage[] =
-    "usage: dffrender FILE.dff -o OUT.png [OPTIONS]\n"
-    "       dffrender [-r] FOLDER|FILE.dff... -o DIR [OPTIONS]\n"
-    "       dffrender --sheet -o SHEET.png [--columns N] [-r] [OPTIONS] FILE.dff|FOLDER...\n";
+    "usage: dffrender FILE.dff -o OUT.png [-q] [OPTIONS]\n"
+    "       dffrender [-r] FOLDER|FILE.dff... -o DIR [-q] [OPTIONS]\n"
+    "       dffrender --sheet -o SHEET.png [--columns N] [-r] [-q] [OPTIONS]\n"
+    "                 FILE.dff|FOLDER...\n";
 
 inline constexpr char kHelp[] =
-    "usage: dffrender FILE.dff -o OUT.png [OPTIONS]\n"
-    "       dffrender [-r] FOLDER|FILE.dff... -o DIR [OPTIONS]\n"
-    "       dffrender --sheet -o SHEET.png [--columns N] [-r] [OPTIONS] FILE.dff|FOLDER...\n"
+    "usage: dffrender FILE.dff -o OUT.png [-q] [OPTIONS]\n"
+    "       dffrender [-r] FOLDER|FILE.dff... -o DIR [-q] [OPTIONS]\n"
+    "       dffrender --sheet -o SHEET.png [--columns N] [-r] [-q] [OPTIONS]\n"
+    "                 FILE.dff|FOLDER...\n"
     "Draws the clump of a RenderWare model file as a PNG picture, the files of a folder\n"
     "or several files as pictures DIR/NAME.png, or a contact sheet of many files: one\n"
     "picture per clump, in the order given, its file's name under it. A FOLDER gives its\n"
@@ -22,6 +24,8 @@ inline constexpr char kHelp[] =
     "\n"
     "  -o, --output FILE    the PNG file to write; - is standard output; the folder of\n"
     "                       the pictures of a FOLDER or several files\n"
+    "  -q, --quiet          do not print the paths of the written pictures, nor the\n"
+    "                       progress of a long run\n"
     "  -r, --recursive      also draw the *.dff files below each FOLDER, each into the\n"
     "                       same subfolder of DIR\n"
     "  --size N             pictures of N x N pixels, 16 to 4096\n"
@@ -58,13 +62,10 @@ inline constexpr MessageFormat kNoOutputFile{"no output file: -o OUT.png", 0};
 // The pictures of several files go into a folder; one picture of them all is a sheet.
 inline constexpr MessageFormat kOutputIsAPicture{
     "-o names a folder for the pictures of several files; --sheet draws them on one", 0};
-inline constexpr MessageFormat kCannotCreateFolder{"cannot create %s: %s", 256};
 inline constexpr MessageFormat kColumnsWithoutSheet{"--columns is for --sheet", 0};
 inline constexpr MessageFormat kTexturesAndTxd{"--textures and --txd do not go together", 0};
 inline constexpr MessageFormat kRowTooWide{
     "a sheet row of %u pictures of %u pixels is wider than %u pixels; at most %u fit", 128};
 inline constexpr MessageFormat kNoFont{"warning: no font found: the sheet has no labels", 0};
-// For a failure without a message of its own.
-inline constexpr MessageFormat kUnreadable{"the model does not read", 0};
 
 }  // namespace msg::dffrender

@@ -14,26 +14,42 @@
 
 #include "convert/extraction.h"
 #include "core/eight_bit_text.h"
+#include "core/file_names.h"
+#include "core/file_paths.h"
 #include "core/messages.h"
 #include "gltf/gltf_file.h"
 #include "stream/file_system.h"
 #include "stream/input_file.h"
 #include "stream/replacing_file_batch.h"
 #include "stream/run_inputs.h"
-#include "txd/dictionary_file.h"
 #include "tools/common/command_line.h"
+#include "tools/common/command_output.h"
 #include "tools/common/common_messages.h"
 #include "tools/common/input_files.h"
+#include "tools/common/output_folders.h"
 #include "tools/common/texture_options.h"
 #include "tools/mdl2dff/mdl2dff_messages.h"
+#include "tools/mdl2dff/model_listing.h"
 #include "tools/mdl2dff/preview_loader.h"
+#include "txd/dictionary_file.h"
 
 namespace {
 
 // A FOLDER gives its model files.
 const InputKind kModelFiles = {".mdl", "converts"};
 
-enum Option { kOutput, kQuiet, kRecursive, kRwVersion, kIgnoreChecksum, kPreview, kGltf };
+enum Option {
+    kOutput,
+    kRecursive,
+    kRwVersion,
+    kIgnoreChecksum,
+    kPreview,
+    kGltf,
+    kRenameDuplicates,
+    kList,
+    kJson,
+    kDryRun,
+};
 
 const ProgramDescription kProgram = {
     "mdl2dff",
@@ -41,25 +57,30 @@ const ProgramDescription kProgram = {
     msg::mdl2dff::kHelp,
     {
         {kOutput, 'o', "output", msg::mdl2dff::kNeedsFolder},
-        {kQuiet, 'q', "quiet", nullptr},
         {kRecursive, 'r', "recursive", nullptr},
         {kRwVersion, 0, "rw-version", msg::mdl2dff::kNeedsVersion},
         {kIgnoreChecksum, 0, "ignore-checksum", nullptr},
         {kPreview, 0, "preview", nullptr},
         {kGltf, 0, "gltf", nullptr},
+        {kRenameDuplicates, 0, "rename-duplicates", nullptr},
+        {kList, 0, "list", nullptr},
+        {kJson, 0, "json", nullptr},
+        {kDryRun, 'n', "dry-run", nullptr},
         kTexturesRow,
         kTxdPlatformRow,
         kTextureFormatRow,
     },
 };
 
-
 struct Options {
     std::string outputDirectory = ".";
-    bool quiet = false;
     bool recursive = false;
     bool preview = false;
     bool gltf = false;
+    bool renameDuplicates = false;
+    bool list = false;
+    bool json = false;
+    bool dryRun = false;
     RwVersion version;
     Checksum checksum = Checksum::kVerify;
     TextureOptions textures;
@@ -78,9 +99,6 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
         switch (option.id) {
             case kOutput:
                 options.outputDirectory = option.value;
-                break;
-            case kQuiet:
-                options.quiet = true;
                 break;
             case kRecursive:
                 options.recursive = true;
@@ -107,66 +125,70 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
             case kGltf:
                 options.gltf = true;
                 break;
+            case kRenameDuplicates:
+                options.renameDuplicates = true;
+                break;
+            case kList:
+                options.list = true;
+                break;
+            case kJson:
+                options.json = true;
+                break;
+            case kDryRun:
+                options.dryRun = true;
+                break;
         }
     }
     options.files = parsed.operands;
+    if (options.json && !options.list) {
+        problem = msg::mdl2dff::kJsonWithoutList.text;
+        return false;
+    }
+    // A look writes nothing: the options of what is written have no place in it.
+    for (const GivenOption& option : parsed.options) {
+        const bool writes = option.id == kOutput || option.id == kPreview || option.id == kGltf ||
+                            option.id == kRenameDuplicates || option.id == kDryRun ||
+                            option.id == kRwVersion || isTextureOption(option);
+        if (options.list && writes) {
+            problem = formatMessage(msg::mdl2dff::kNotWithList, option.name.c_str()).text();
+            return false;
+        }
+    }
     problem = textureOptionsProblem(options.textures, false);
     return problem.empty();
 }
 
-// What the command prints: lines for people on standard error and the written paths on
-// standard output, each with every control character escaped, so that no name or path can
-// send a terminal commands. On a UTF-8 terminal the 8-bit texts of the error lines are
-// shown the way the window shows them; the paths on standard output are, escapes aside,
-// the bytes the file system took, for scripts.
-class Printer {
+// The warnings of a model file's run, in mdl2dff's words.
+class Warnings {
   public:
-    Printer(std::FILE* outStream, std::FILE* errStream, bool utf8)
-        : out(outStream), err(errStream), utf8Terminal(utf8) {}
-
-    std::string shown(const char* text) const { return shownText(text, utf8Terminal); }
-    bool utf8() const { return utf8Terminal; }
-
-    void path(const RsString& written) {
-        std::fprintf(out, "%s\n", escapeControlCharacters(written.text()).c_str());
-        // A reader of a pipe sees each file as soon as it is in place.
-        errno = 0;
-        if (std::fflush(out) != 0 && outError == 0) {
-            outError = errno;
-        }
-    }
-
-    // "mdl2dff: FILE: TEXT", TEXT as given (already shown).
-    void problem(const std::string& file, const std::string& text) {
-        std::fprintf(err, "mdl2dff: %s: %s\n", file.c_str(), text.c_str());
-    }
+    explicit Warnings(CommandOutput& shown) : output(shown) {}
 
     void sharedName(const std::string& file, const SharedFileName& shared) {
-        const std::string name = shown(shared.lastName.text());
-        const std::string fileName = shown(shared.fileName.text());
+        const std::string name = output.shown(shared.lastName.text());
+        const std::string fileName = output.shown(shared.fileName.text());
         const RsString text =
             shared.sameName
                 ? formatMessage(msg::kModelsShareName, static_cast<unsigned>(shared.models),
                                 name.c_str(), fileName.c_str())
                 : formatMessage(msg::kModelsShareFileName, static_cast<unsigned>(shared.models),
                                 fileName.c_str(), name.c_str());
-        problem(file, text.text());
+        output.about(file, text.text());
     }
 
     // The first finding, with how many more there are.
     void findings(const std::string& file, const ModelFindings& found) {
-        const std::string name = shown(found.modelName.text());
-        const std::string first = shown(found.findings.front().text.c_str());
+        const std::string name = output.shown(found.modelName.text());
+        const std::string first = output.shown(found.findings.front().text);
         const auto more = static_cast<unsigned>(found.findings.size() - 1);
         const RsString text =
-            more == 0 ? formatMessage(msg::mdl2dff::kModelFinding, name.c_str(), first.c_str())
-                      : formatMessage(msg::mdl2dff::kModelFindings, name.c_str(), first.c_str(),
-                                      more);
-        problem(file, text.text());
+            more == 0
+                ? formatMessage(msg::mdl2dff::kModelFinding, name.c_str(), first.c_str())
+                : formatMessage(msg::mdl2dff::kModelFindings, name.c_str(), first.c_str(), more);
+        output.about(file, text.text());
     }
 
     void strayTriangles(const std::string& file, const StrayTriangles& stray) {
-        const std::string name = shown(stray.modelName.text());
+        const std::string name = output.shown(stray.modelName.text());
         const unsigned triangles =
             static_cast<unsigned>(std::min<uint64_t>(stray.triangles, UINT32_MAX));
         const RsString text =
@@ -178,38 +200,44 @@ class Printer {
                       stray.vertexCount == 1 ? msg::mdl2dff::kVertex : msg::mdl2dff::kVertices)
                 : formatMessage(msg::kStrayTrianglesOfMeshes, name.c_str(), triangles,
                                 static_cast<unsigned>(stray.meshes));
-        problem(file, text.text());
+        output.about(file, text.text());
     }
 
-    // Whether everything printed on standard output reached it; says so when it did not.
-    bool outputReached() { return ::outputReached("mdl2dff", out, err, outError); }
-
   private:
-    std::FILE* out;
-    std::FILE* err;
-    bool utf8Terminal;
-    int outError = 0;  // the first reason standard output refused a line
+    CommandOutput& output;
 };
 
 // The counts of the line at the end of a run.
 struct Tally {
     unsigned files = 0;
-    unsigned models = 0;  // written, each once
+    unsigned models = 0;      // written, each once
+    unsigned modelFiles = 0;  // the .dff files they went to, each once
     unsigned failed = 0;
     unsigned gltfNotWritten = 0;          // with --gltf
     unsigned dictionariesNotWritten = 0;  // with --textures
 };
 
-// "mdl2dff: 51 files, 123 models written, 2 files failed".
-std::string summary(const Tally& tally) {
+// "mdl2dff: 51 files, 123 models written, 2 files failed", and when models replaced each
+// other's files, the files that are on the disk: "... 123 models written to 120 files (3
+// replaced by a later model of the same name), ...".
+std::string summary(const Tally& tally, bool dryRun) {
+    const char* verb = dryRun ? msg::mdl2dff::kWouldBeWritten : msg::mdl2dff::kWritten;
     const auto noun = [](unsigned count, const char* one, const char* many) {
         return count == 1 ? one : many;
     };
     using namespace msg::mdl2dff;
-    std::string text = formatMessage(kSummary, tally.files, noun(tally.files, kFile, kFiles),
-                                     tally.models, noun(tally.models, kModel, kModels),
-                                     tally.failed, noun(tally.failed, kFile, kFiles))
-                           .text();
+    const unsigned replaced = tally.models - std::min(tally.models, tally.modelFiles);
+    std::string text =
+        replaced == 0
+            ? formatMessage(kSummary, tally.files, noun(tally.files, kFile, kFiles), tally.models,
+                            noun(tally.models, kModel, kModels), verb, tally.failed,
+                            noun(tally.failed, kFile, kFiles))
+                  .text()
+            : formatMessage(kSummaryReplaced, tally.files, noun(tally.files, kFile, kFiles),
+                            tally.models, noun(tally.models, kModel, kModels), verb,
+                            tally.modelFiles, noun(tally.modelFiles, kFile, kFiles), replaced,
+                            tally.failed, noun(tally.failed, kFile, kFiles))
+                  .text();
     if (tally.gltfNotWritten != 0) {
         text += formatMessage(kGltfSummary, tally.gltfNotWritten,
                               noun(tally.gltfNotWritten, kFile, kFiles))
@@ -233,6 +261,9 @@ class WrittenFiles {
         RsString modelName;
     };
 
+    // How many files there are.
+    unsigned count() const { return static_cast<unsigned>(writers.size()); }
+
     // The earlier writer of `path` when another input wrote it; the writer is now `writer`.
     std::optional<Writer> take(const RsString& path, Writer writer) {
         auto [entry, isNew] = writers.try_emplace(fileSystem::nameKey(path.text()), writer);
@@ -251,15 +282,71 @@ class WrittenFiles {
     std::unordered_map<std::string, Writer> writers;
 };
 
+// The model files of the whole run as --rename-duplicates names them: a model whose file
+// another model of the run has taken, in its input or an earlier one, is written as
+// NAME~2.dff, or NAME~3.dff when that is taken too, and so on.
+class TakenNames {
+  public:
+    // What a renamed file would have been, and who took that.
+    struct Rename {
+        RsString wanted;
+        WrittenFiles::Writer taker;
+    };
+
+    // The path for a model of `writer` whose name makes `path`.
+    RsString place(const RsString& path, const WrittenFiles::Writer& writer) {
+        const std::string key = fileSystem::nameKey(path.text());
+        const auto taken = takers.find(key);
+        if (taken == takers.end()) {
+            takers.emplace(key, writer);
+            return path;
+        }
+        // Numbers already given for this name are not tried again.
+        unsigned& number = nextNumbers.try_emplace(key, 2).first->second;
+        for (;; ++number) {
+            const RsString candidate = numbered(path, number);
+            const std::string candidateKey = fileSystem::nameKey(candidate.text());
+            if (takers.emplace(candidateKey, writer).second) {
+                renames.emplace(candidateKey, Rename{path, taken->second});
+                ++number;
+                return candidate;
+            }
+        }
+    }
+
+    // The rename that gave the file at `path` its name; null for a file of its own name.
+    const Rename* renameOf(const RsString& path) const {
+        const auto found = renames.find(fileSystem::nameKey(path.text()));
+        return found == renames.end() ? nullptr : &found->second;
+    }
+
+  private:
+    // DIR/NAME~N.dff for DIR/NAME.dff.
+    static RsString numbered(const RsString& path, unsigned number) {
+        std::string text = path.text();
+        const size_t extension = text.size() - std::strlen(kModelExtension) - 1;  // at ".dff"
+        text.insert(extension, "~" + std::to_string(number));
+        return RsString(text.c_str());
+    }
+
+    std::unordered_map<std::string, WrittenFiles::Writer> takers;  // by path key
+    std::unordered_map<std::string, unsigned> nextNumbers;         // by the wanted path's key
+    std::unordered_map<std::string, Rename> renames;               // by the given path's key
+};
+
 // The inputs of the command, converted one after another. Their files wait in one batch
 // (stream/replacing_file_batch.h), so that the whole run waits for the disk once for many
 // files, not once for each; each file's path and warnings are printed once it is in place,
 // and every line the run prints of its own comes after those of the files before it.
 class Run {
   public:
-    Run(const Options& chosen, Printer& shown, PreviewLoader& pictures,
+    Run(const Options& chosen, CommandOutput& shown, PreviewLoader& pictures,
         const DictionaryOptions* textures)
-        : options(chosen), printer(shown), preview(pictures), dictionaries(textures) {}
+        : options(chosen),
+          output(shown),
+          modelWarnings(shown),
+          preview(pictures),
+          dictionaries(textures) {}
 
     // Converts one input. A picture that cannot be made fails its model like anything else
     // that goes wrong with it.
@@ -267,19 +354,15 @@ class Run {
         ++tally.files;
         const size_t place = tally.files;
         const bool standardInput = input.path == "-";
-        const std::string shownFile =
-            standardInput ? msg::common::kStandardInput : printer.shown(input.path.c_str());
+        const std::string shownFile = output.shownInput(input.path);
         if (!input.problem.empty()) {
-            failed(shownFile, printer.shown(input.problem.c_str()));
+            failed(shownFile, output.shown(input.problem));
             return;
         }
         const std::string folder = outputFolderOf(options.outputDirectory, input);
-        if (!fileSystem::makeFolders(folder.c_str())) {
-            const int error = errno;
-            failed(shownFile, formatMessage(msg::mdl2dff::kCannotCreateFolder,
-                                            printer.shown(folder.c_str()).c_str(),
-                                            fileSystem::failureReason(error).c_str())
-                                  .text());
+        const std::string folderProblem = prepareOutputFolder(folder, output, !options.dryRun);
+        if (!folderProblem.empty()) {
+            failed(shownFile, folderProblem);
             return;
         }
         // Called once each file is in place, which may be after this input's turn: they
@@ -288,19 +371,34 @@ class Run {
         extraction.checksum = options.checksum;
         extraction.version = options.version;
         extraction.batch = &batch;
+        if (options.renameDuplicates) {
+            extraction.placeModel = [this, place, shownFile](const RsString& path,
+                                                             const RsString& modelName, uint32_t) {
+                return names.place(path, {place, shownFile, modelName});
+            };
+        }
         extraction.written = [this, place, shownFile](const WrittenFile& file) {
             if (!file.again) {
                 ++tally.models;
             }
             replaced(file, place, shownFile);
-            if (!options.quiet) {
-                printer.path(file.path);
+            tally.modelFiles = written.count();
+            renamed(file, place, shownFile);
+            // The empty name gives ".dff" (not so once renamed, "~2.dff").
+            const std::string fileName = file.path.text() + fileNameStart(file.path.text());
+            if (!file.again && file.modelName.isEmpty() && fileName.front() == '.') {
+                output.about(shownFile, formatMessage(msg::mdl2dff::kUnnamedModel, file.index,
+                                                      output.shown(fileName).c_str())
+                                            .text());
             }
-            if (options.preview) {
-                const RsString picture = preview.write(file.path);
-                if (!options.quiet) {
-                    printer.path(picture);
-                }
+            told(file.path, file.replacesAFile);
+            if (options.preview && options.dryRun) {
+                // The picture is drawn of the file as written, which a dry run has not.
+                const RsString picture = besideModelPath(file.path, "png");
+                fileSystem::FileStatus there;
+                told(picture, fileSystem::linkStatus(picture.text(), there));
+            } else if (options.preview) {
+                told(preview.write(file.path), false);
             }
         };
         if (options.gltf || dictionaries != nullptr) {
@@ -308,10 +406,9 @@ class Run {
             // and its path and warnings told, after the model's file. The model's .dff never
             // depends on them: a file that cannot be made or put in place is a warning, in its
             // turn.
-            extraction.writtenClump = [this, shownFile](const RsString& path,
-                                                        const RsString& modelName,
-                                                        RwClumpSection& clump,
-                                                        const BesideFiles& beside) {
+            extraction.writtenClump = [this, shownFile](
+                                          const RsString& path, const RsString& modelName,
+                                          RwClumpSection& clump, const BesideFiles& beside) {
                 if (options.gltf) {
                     addBeside(beside, Beside::kGltf, shownFile, modelName,
                               [&](RsString& asset, std::vector<std::string>& warnings) {
@@ -328,13 +425,13 @@ class Run {
             };
         }
         extraction.sharedName = [this, shownFile](const SharedFileName& shared) {
-            printer.sharedName(shownFile, shared);
+            modelWarnings.sharedName(shownFile, shared);
         };
         extraction.strayTriangles = [this, shownFile](const StrayTriangles& stray) {
-            printer.strayTriangles(shownFile, stray);
+            modelWarnings.strayTriangles(shownFile, stray);
         };
         extraction.findings = [this, shownFile](const ModelFindings& found) {
-            printer.findings(shownFile, found);
+            modelWarnings.findings(shownFile, found);
         };
         extraction.failedLater = [this, shownFile](std::exception_ptr failure) {
             try {
@@ -365,13 +462,13 @@ class Run {
     void failed(const std::string& shownFile, const std::string& text) {
         batch.commit();
         ++tally.failed;
-        printer.problem(shownFile, text);
+        output.about(shownFile, text);
     }
 
     // The failure being handled. An empty message still says what happened, as the window's
     // caption does.
     void failedNow(const std::string& shownFile) {
-        failed(shownFile, currentFailure(printer.utf8(), msg::mdl2dff::kExtractionFailed.text));
+        failed(shownFile, currentFailure(output.utf8(), msg::mdl2dff::kExtractionFailed.text));
     }
 
     enum class Beside { kGltf, kDictionary };
@@ -388,15 +485,14 @@ class Run {
             RsString path;
             std::vector<std::string> warnings;
             std::unique_ptr<RsReplacingFileOutStream> file = make(path, warnings);
+            const bool replacesAFile = file->replacesAFile();
             beside.addOptional(
                 std::move(file),
-                [this, path, warnings] {
+                [this, path, warnings, replacesAFile] {
                     for (const std::string& warning : warnings) {
-                        printer.problem(printer.shown(path.text()), printer.shown(warning.c_str()));
+                        output.about(output.shownPath(path.text()), output.shown(warning));
                     }
-                    if (!options.quiet) {
-                        printer.path(path);
-                    }
+                    told(path, replacesAFile);
                 },
                 failed);
         } catch (...) {
@@ -413,14 +509,45 @@ class Run {
         try {
             std::rethrow_exception(failure);
         } catch (...) {
-            reason = currentFailure(printer.utf8(), msg::mdl2dff::kExtractionFailed.text);
+            reason = currentFailure(output.utf8(), msg::mdl2dff::kExtractionFailed.text);
         }
-        const std::string name = printer.shown(modelName.text());
-        printer.problem(shownFile,
-                        formatMessage(kind == Beside::kGltf ? msg::mdl2dff::kNoGltfFile
-                                                            : msg::mdl2dff::kNoDictionary,
-                                      name.c_str(), reason.c_str())
-                            .text());
+        const std::string name = output.shown(modelName.text());
+        output.about(shownFile, formatMessage(kind == Beside::kGltf ? msg::mdl2dff::kNoGltfFile
+                                                                    : msg::mdl2dff::kNoDictionary,
+                                              name.c_str(), reason.c_str())
+                                    .text());
+    }
+
+    // A file in place: its path, or with --dry-run what would have been done with it.
+    void told(const RsString& path, bool replacesAFile) {
+        if (!options.dryRun) {
+            output.written(path.text());
+        } else if (!output.quiet()) {
+            output.print(formatMessage(replacesAFile ? msg::mdl2dff::kWouldReplace
+                                                     : msg::mdl2dff::kWouldWrite,
+                                       output.shownPath(path.text()).c_str())
+                             .text() +
+                         std::string("\n"));
+        }
+    }
+
+    // Warns when the file has another name than the model's makes (--rename-duplicates).
+    void renamed(const WrittenFile& file, size_t place, const std::string& shownFile) {
+        const TakenNames::Rename* rename = file.again ? nullptr : names.renameOf(file.path);
+        if (rename == nullptr) {
+            return;
+        }
+        const std::string name = output.shown(file.modelName.text());
+        const std::string taker = output.shown(rename->taker.modelName.text());
+        const std::string wanted = output.shownPath(rename->wanted.text());
+        const std::string given = output.shownPath(file.path.text());
+        const RsString text =
+            rename->taker.input == place
+                ? formatMessage(msg::mdl2dff::kRenamed, name.c_str(), taker.c_str(), wanted.c_str(),
+                                given.c_str())
+                : formatMessage(msg::mdl2dff::kRenamedOther, name.c_str(), taker.c_str(),
+                                rename->taker.shownFile.c_str(), wanted.c_str(), given.c_str());
+        output.about(shownFile, text.text());
     }
 
     // Warns when the file was written by another input of the run before.
@@ -430,47 +557,71 @@ class Run {
         if (!earlier) {
             return;
         }
-        const std::string name = printer.shown(file.modelName.text());
-        const std::string path = printer.shown(file.path.text());
+        const std::string name = output.shown(file.modelName.text());
+        const std::string path = output.shownPath(file.path.text());
         const RsString text = earlier->modelName == file.modelName
                                   ? formatMessage(msg::mdl2dff::kModelReplaces, name.c_str(),
                                                   earlier->shownFile.c_str(), path.c_str())
                                   : formatMessage(msg::mdl2dff::kModelReplacesOther, name.c_str(),
-                                                  printer.shown(earlier->modelName.text()).c_str(),
+                                                  output.shown(earlier->modelName.text()).c_str(),
                                                   earlier->shownFile.c_str(), path.c_str());
-        printer.problem(shownFile, text.text());
+        output.about(shownFile, text.text());
     }
 
     const Options& options;
-    Printer& printer;
+    CommandOutput& output;
+    Warnings modelWarnings;
     PreviewLoader& preview;
     const DictionaryOptions* dictionaries;  // null without --textures
     WrittenFiles written;
+    TakenNames names;  // with --rename-duplicates
     Tally tally;
     RsReplacingFileBatch batch;
 };
 
-}  // namespace
-
-int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
-               bool utf8Terminal) {
-    ParsedCommandLine parsed;
+// The run, once the options are known.
+// --list: what each file holds, nothing written.
+int listAll(const Options& options, CommandOutput& output) {
     int status = kMdl2dffSuccess;
-    if (!readCommandLine(kProgram, arguments, out, err, parsed, status)) {
-        return status;
+    ModelListing listing(output, options.json, options.checksum);
+    const RunInputFiles inputs(options.files, kModelFiles, options.recursive, output);
+    for (const InputFile& input : inputs.files()) {
+        if (!input.problem.empty()) {
+            listing.failedFile(input.path, input.problem);
+            status = kMdl2dffFailure;
+        } else if (!listing.file(input.path)) {
+            status = kMdl2dffFailure;
+        }
     }
-    Options options;
-    std::string problem;
-    if (!takeOptions(parsed, options, problem)) {
-        return usageError(kProgram, problem, err);
-    }
-    Printer printer(out, err, utf8Terminal);
+    return listing.finish() ? status : kMdl2dffFailure;
+}
 
+// Written nowhere while it lives (--dry-run).
+class NothingWritten {
+  public:
+    explicit NothingWritten(bool dryRun) : active(dryRun) {
+        RsReplacingFileOutStream::writeNothing(active);
+    }
+    NothingWritten(const NothingWritten&) = delete;
+    NothingWritten& operator=(const NothingWritten&) = delete;
+    ~NothingWritten() { RsReplacingFileOutStream::writeNothing(false); }
+
+  private:
+    bool active;
+};
+
+int convertAll(const Options& options, CommandOutput& output) {
+    if (options.list) {
+        return listAll(options, output);
+    }
+    int status = kMdl2dffSuccess;
+    const NothingWritten dryRun(options.dryRun);
     // Asked for before anything is written: a run without its pictures is not the run asked
     // for.
     PreviewLoader preview;
+    std::string problem;
     if (options.preview && !preview.load(problem)) {
-        std::fprintf(err, "mdl2dff: %s\n", printer.shown(problem.c_str()).c_str());
+        output.say(output.shown(problem));
         return kMdl2dffFailure;
     }
 
@@ -482,45 +633,44 @@ int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::F
                                                    options.textures.settingsFor(options.version),
                                                    options.version});
         } catch (...) {
-            std::fprintf(err, "mdl2dff: %s\n",
-                         currentFailure(utf8Terminal, msg::mdl2dff::kExtractionFailed.text).c_str());
+            output.say(currentFailure(output.utf8(), msg::mdl2dff::kExtractionFailed.text));
             return kMdl2dffFailure;
         }
     }
 
     // Unlike the window, whose chooser only offers folders that exist, a script names its
-    // output folder up front: a missing one is made.
-    const bool dropped = fileSystem::dropsEndOfName(options.outputDirectory);
-    if (dropped || !fileSystem::makeFolders(options.outputDirectory.c_str())) {
-        const std::string reason =
-            dropped ? msg::common::kNameEndDropped : fileSystem::failureReason(errno);
-        const RsString text =
-            formatMessage(msg::mdl2dff::kCannotCreateFolder,
-                          printer.shown(options.outputDirectory.c_str()).c_str(), reason.c_str());
-        std::fprintf(err, "mdl2dff: %s\n", text.text());
+    // output folder up front: a missing one is made (but for a dry run, which only looks).
+    problem = prepareOutputFolder(options.outputDirectory, output, !options.dryRun);
+    if (!problem.empty()) {
+        output.say(problem);
         return kMdl2dffFailure;
     }
 
-    const std::vector<InputFile> inputs = collectInputFiles(
-        options.files, kModelFiles, options.recursive, [&](const std::string& path, const std::string& text) {
-            printer.problem(printer.shown(path.c_str()), text);
-        });
     // No model replaces a file the run is still to read, or has read.
-    RsRunInputs runInputs;
-    holdRunInputs(runInputs, inputs);
-    Run run(options, printer, preview, dictionaries ? &*dictionaries : nullptr);
-    for (const InputFile& input : inputs) {
-        run.convert(input);
+    const RunInputFiles inputs(options.files, kModelFiles, options.recursive, output);
+    Run run(options, output, preview, dictionaries ? &*dictionaries : nullptr);
+    output.startProgress(inputs.files().size());
+    for (size_t i = 0; i < inputs.files().size(); ++i) {
+        output.progress(i, output.shownInput(inputs.files()[i].path));
+        run.convert(inputs.files()[i]);
     }
     run.finish();
+    output.endProgress();
     if (run.counts().failed != 0) {
         status = kMdl2dffFailure;
     }
-    if (!options.quiet) {
-        std::fprintf(err, "mdl2dff: %s\n", summary(run.counts()).c_str());
+    if (!output.quiet()) {
+        output.say(summary(run.counts(), options.dryRun));
     }
-    if (!printer.outputReached()) {
+    if (!output.outputReached()) {
         status = kMdl2dffFailure;
     }
     return status;
+}
+
+}  // namespace
+
+int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
+               bool utf8Terminal) {
+    return runProgram(kProgram, arguments, out, err, utf8Terminal, takeOptions, convertAll);
 }

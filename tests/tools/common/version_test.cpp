@@ -1,5 +1,7 @@
 // What the built programs say to --version: their name and the project's version, alone on
 // standard output, whatever else is on the command line.
+#include "core/version.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,28 +30,33 @@ TEST_P(Version, IsTheOnlyOutputAndNothingElseHappens) {
     EXPECT_FALSE(fileExists(dir.file("out"))) << "no output folder was made";
 }
 
+// "PROGRAM VERSION", the version the build gives every program.
+std::string said(const char* program) {
+    return std::string(program) + " " + kVorlenVersion + "\n";
+}
+
 const std::string kMdl2dff = MDL2DFF_PATH;
 const std::string kDffinfo = DFFINFO_PATH;
 const std::string kDff2gltf = DFF2GLTF_PATH;
 
 std::vector<VersionCase> programs() {
     std::vector<VersionCase> cases = {
-        VersionCase{"Mdl2dff", kMdl2dff + " --version", "mdl2dff " VORLEN_VERSION "\n"},
+        VersionCase{"Mdl2dff", kMdl2dff + " --version", said("mdl2dff")},
         // Asked for beside work, the version is all the program does, as with --help.
         VersionCase{"Mdl2dffWithFiles", kMdl2dff + " -o out --version missing.mdl",
-                    "mdl2dff " VORLEN_VERSION "\n"},
-        VersionCase{"Dffinfo", kDffinfo + " --version", "dffinfo " VORLEN_VERSION "\n"},
+                    said("mdl2dff")},
+        VersionCase{"Dffinfo", kDffinfo + " --version", said("dffinfo")},
         VersionCase{"DffinfoWithFiles", kDffinfo + " --json missing.dff --version",
-                    "dffinfo " VORLEN_VERSION "\n"},
-        VersionCase{"Dff2gltf", kDff2gltf + " --version", "dff2gltf " VORLEN_VERSION "\n"},
+                    said("dffinfo")},
+        VersionCase{"Dff2gltf", kDff2gltf + " --version", said("dff2gltf")},
         VersionCase{"Dff2gltfWithFiles", kDff2gltf + " -o out missing.dff --version",
-                    "dff2gltf " VORLEN_VERSION "\n"},
+                    said("dff2gltf")},
     };
 #ifdef DFFRENDER_PATH
     const std::string dffrender = DFFRENDER_PATH;
-    cases.push_back({"Dffrender", dffrender + " --version", "dffrender " VORLEN_VERSION "\n"});
-    cases.push_back({"DffrenderWithFiles", dffrender + " missing.dff --version -o out.png",
-                     "dffrender " VORLEN_VERSION "\n"});
+    cases.push_back({"Dffrender", dffrender + " --version", said("dffrender")});
+    cases.push_back(
+        {"DffrenderWithFiles", dffrender + " missing.dff --version -o out.png", said("dffrender")});
 #endif
     return cases;
 }

@@ -81,6 +81,9 @@ TEST_F(Dff2gltf, WritesAGlbPerFileAndPrintsItsPath) {
     EXPECT_EQ(separate.out + separate.err, "");
     EXPECT_EQ(folderEntries(dir.file("out")),
               (std::vector<std::string>{"a.bin", "a.glb", "a.gltf", "b.glb"}));
+    const CommandOutcome told = run({"--separate", "-o" + dir.file("out"), b});
+    EXPECT_EQ(told.out, dir.file("out") + "/b.gltf\n" + dir.file("out") + "/b.bin\n")
+        << "both files are named";
 }
 
 TEST_F(Dff2gltf, FoldersGiveTheirFilesAndRecursiveMirrorsTheirTree) {
@@ -128,7 +131,8 @@ TEST_F(Dff2gltf, AFileThatFailsGetsNoFileAndTheOthersGoOn) {
     EXPECT_EQ(result.err,
               "dff2gltf: " + wrong + ": atomic 0 names frame 3, but the clump has 1 frame\n" +
                   "dff2gltf: " + dir.file("cut.dff") +
-                  ": offset out of stream: can`t skip 528 byte from position 12\n"
+                  ": offset out of stream: can`t skip 528 byte from position 12 "
+                  "(file cut short: it has 40 bytes, and its data needs 540)\n"
                   "dff2gltf: " +
                   dir.file("missing.dff") + ": failed to open file " + dir.file("missing.dff") +
                   " for binary reading (No such file or directory)\n"
@@ -156,10 +160,13 @@ bool onlyForEngines(const CheckCase& row) {
 TEST_P(Dff2gltfCheck, RefusesTheErrorsOfTheCheckOnly) {
     const std::string file = dir.file("model.dff");
     writeFile(file, bytesOf(GetParam()));
-    // The first error dffinfo --check prints: "dffinfo: FILE: error: TEXT".
+    // The first error dffinfo --check says, "dffinfo: FILE: error: TEXT": what does not read,
+    // on standard error, comes before the findings, on standard output.
     setenv("DFFINFO", DFFINFO_PATH, 1);
-    const CommandOutcome check = runScript(dir.path(), "$DFFINFO --check model.dff");
+    const CommandOutcome said = runScript(dir.path(), "$DFFINFO --check -q model.dff");
     const std::string mark = "dffinfo: model.dff: error: ";
+    const bool unread = said.err.find(mark) != std::string::npos;
+    const CommandOutcome check{said.status, "", unread ? said.err : said.out};
     const size_t at = check.err.find(mark);
     const CommandOutcome result = run({"-q", "-o", dir.path(), file});
     const bool forEngines = at != std::string::npos && onlyForEngines(GetParam());

@@ -125,10 +125,10 @@ TEST_F(Dff2txdFiles, NameTheTexturesOfMaterialEffectsToo) {
     clump.write(written);
     writeFile(dir.file("effects.dff"), written.bytes());
     for (const char* name : {"diffuse", "bump", "env"}) {
-        ASSERT_TRUE(fixture::writePicture(textures + "/" + name + ".png",
-                                          fixture::checkerboard(8, 8, 2, {0, 0, 0, 255},
-                                                                {255, 255, 255, 255}),
-                                          fixture::PictureFormat::kPng));
+        ASSERT_TRUE(fixture::writePicture(
+            textures + "/" + name + ".png",
+            fixture::checkerboard(8, 8, 2, {0, 0, 0, 255}, {255, 255, 255, 255}),
+            fixture::PictureFormat::kPng));
     }
     const CommandOutcome result =
         run({"-q", "--textures", textures, "-o", out, dir.file("effects.dff")});
@@ -140,7 +140,8 @@ TEST_F(Dff2txdFiles, NameTheTexturesOfMaterialEffectsToo) {
     EXPECT_EQ(names, (std::vector<std::string>{"diffuse", "bump", "env"}));
     EXPECT_EQ(result.err, "dff2txd: " + dir.file("effects.dff") +
                               ": warning: texture \"bump2\": no picture bump2.png, .tga, .bmp, "
-                              ".jpg or .jpeg in " + textures + "\n");
+                              ".jpg or .jpeg in " +
+                              textures + "\n");
 }
 
 TEST_F(Dff2txdFiles, OfAFolderTreeMirrorItUnderTheOutputFolder) {
@@ -150,27 +151,30 @@ TEST_F(Dff2txdFiles, OfAFolderTreeMirrorItUnderTheOutputFolder) {
     writeFile(dir.file("models/a.dff"), model);
     writeFile(dir.file("models/cars/b.DFF"), model);
     writeFile(dir.file("models/notes.txt"), textBytes("not a model"));
-    const CommandOutcome result = run({"-r", "--textures", textures, "-o", out, dir.file("models")});
+    const CommandOutcome result =
+        run({"-r", "--textures", textures, "-o", out, dir.file("models")});
     EXPECT_EQ(result.status, kDff2txdSuccess) << result.err;
     EXPECT_EQ(result.out, out + "/a.txd\n" + out + "/cars/b.txd\n");
     EXPECT_EQ(readFile(out + "/cars/b.txd"), readFile(dir.file("figure.txd")));
 
     // Two inputs of one name meet in one dictionary, which holds the last.
-    const CommandOutcome again = run({"-q", "--textures", textures, "-o", out,
-                                      dir.file("models/a.dff"), dir.file("models/../models/a.dff")});
+    const CommandOutcome again =
+        run({"-q", "--textures", textures, "-o", out, dir.file("models/a.dff"),
+             dir.file("models/../models/a.dff")});
     EXPECT_EQ(again.err, "dff2txd: " + dir.file("models/../models/a.dff") +
-                             ": warning: replaces what " + dir.file("models/a.dff") +
-                             " wrote to " + out + "/a.txd\n");
+                             ": warning: replaces what " + dir.file("models/a.dff") + " wrote to " +
+                             out + "/a.txd\n");
 }
 
 TEST_F(Dff2txdFiles, GoOnAfterAFileThatDoesNotRead) {
     writeFile(dir.file("broken.dff"), textBytes("not a model"));
-    const CommandOutcome result = run({"--textures", textures, "-o", out, dir.file("broken.dff"),
-                                       dir.file("figure.dff")});
+    const CommandOutcome result =
+        run({"--textures", textures, "-o", out, dir.file("broken.dff"), dir.file("figure.dff")});
     EXPECT_EQ(result.status, kDff2txdFailure);
     EXPECT_EQ(result.out, out + "/figure.txd\n");
     EXPECT_EQ(result.err, "dff2txd: " + dir.file("broken.dff") +
-                              ": failed reading 12 Byte from file\n");
+                              ": failed reading 12 Byte from file "
+                              "(file cut short: it has 11 bytes, and its data needs 12)\n");
     EXPECT_EQ(namedEntries(out), std::vector<std::string>{"figure.txd"});
 }
 

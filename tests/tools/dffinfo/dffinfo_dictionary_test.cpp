@@ -1,10 +1,10 @@
 // dffinfo of texture dictionaries: the reports of a hand-built one, what --check finds in one
 // broken field by field, what --textures lists, and a dictionary that does not read.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cstring>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -111,12 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, DffinfoDictionaryCheck,
     testing::Values(
         CheckCase{"NothingWrong", [](RwTextureDictionarySection&) {}, {}},
-        CheckCase{"NameWithoutTerminator",
-                  [](RwTextureDictionarySection& d) {
-                      std::memset(second(d).record.name, 'n', 32);
-                  },
-                  {"error: texture 1 \"nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn\": its name fills its 32 "
-                   "bytes without a terminator: readers read past it"}},
+        CheckCase{
+            "NameWithoutTerminator",
+            [](RwTextureDictionarySection& d) { std::memset(second(d).record.name, 'n', 32); },
+            {"error: texture 1 \"nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn\": its name fills its 32 "
+             "bytes without a terminator: readers read past it"}},
         CheckCase{"LevelOfAnotherSize",
                   [](RwTextureDictionarySection& d) {
                       second(d).levels[1].size = 16;
@@ -184,7 +183,7 @@ TEST(DffinfoDictionaryCheck, SaysWhatDoesNotReadAndTheCountsThatDisagree) {
     Bytes bytes = bytesOf(fixture::threeTextures());
     const uint32_t tooLarge = 1000;
     std::memcpy(bytes.data() + 188 + 24 + 88, &tooLarge, 4);  // b's first level
-    bytes[24] = 4;  // the dictionary's count
+    bytes[24] = 4;                                            // the dictionary's count
     EXPECT_EQ(findingLines(bytes),
               (std::vector<std::string>{"error: texture native 1 at 0xbc does not read: failed "
                                         "reading 1000 Byte from file"}));
@@ -204,11 +203,12 @@ TEST(DffinfoDictionaryProgram, ListsTheTexturesOfDictionariesAfterTheNamesOfMode
     writeFile(dir.file("t.txd"), bytesOf(twoTextures()));
     const CommandOutcome result = runTool({"--textures", dir.file("t.txd")});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out,
-              dir.file("t.txd") + ": \"wood\": Direct3D 9, DXT1, 4 x 4, 3 levels, no alpha, "
-                                  "mask \"\"\n" +
-                  dir.file("t.txd") + ": \"glass\": Direct3D 8, 8888, 2 x 2, 1 level, alpha, "
-                                      "mask \"glassa\"\n");
+    EXPECT_EQ(result.out, dir.file("t.txd") +
+                              ": \"wood\": Direct3D 9, DXT1, 4 x 4, 3 levels, no alpha, "
+                              "mask \"\"\n" +
+                              dir.file("t.txd") +
+                              ": \"glass\": Direct3D 8, 8888, 2 x 2, 1 level, alpha, "
+                              "mask \"glassa\"\n");
 }
 
 TEST(DffinfoDictionaryProgram, SaysWhatDoesNotReadAndGoesOn) {
@@ -221,9 +221,10 @@ TEST(DffinfoDictionaryProgram, SaysWhatDoesNotReadAndGoesOn) {
     const CommandOutcome result =
         runTool({"--check", dir.file("broken.txd"), dir.file("good.txd")});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "dffinfo: " + dir.file("broken.txd") +
+    EXPECT_EQ(result.out, "dffinfo: " + dir.file("broken.txd") +
                               ": error: texture native 1 at 0xbc does not read: failed reading "
                               "1000 Byte from file\n");
+    EXPECT_EQ(result.err, "dffinfo: 2 files checked: 1 error, 0 warnings\n");
     const CommandOutcome plain = runTool({dir.file("broken.txd")});
     EXPECT_EQ(plain.status, 1);
     EXPECT_EQ(plain.err, "dffinfo: " + dir.file("broken.txd") +

@@ -20,7 +20,7 @@ using nlohmann::json;
 // ---- The program
 
 const char kUsage[] =
-    "usage: dffinfo [--json [--full]] [--check] [--textures] [-r]\n"
+    "usage: dffinfo [--json [--full]] [--check] [--textures] [-r] [-q]\n"
     "               FILE.dff|FILE.txd|FOLDER...\n";
 
 TEST(DffInfoProgram, HelpAndUsageErrors) {
@@ -61,12 +61,18 @@ TEST(DffInfoProgram, FoldersGiveTheirFiles) {
 
     const CommandOutcome flat = runTool({"--check", models});
     EXPECT_EQ(flat.status, 0) << flat.err;
-    EXPECT_EQ(flat.err, "");
+    EXPECT_EQ(flat.out, "");
+    EXPECT_EQ(flat.err, "dffinfo: 1 file checked: 0 errors, 0 warnings\n")
+        << "a clean folder still ends with a word";
     const CommandOutcome deep = runTool({"--check", "-r", models});
     EXPECT_EQ(deep.status, 1);
-    EXPECT_EQ(deep.err, "dffinfo: " + models +
+    EXPECT_EQ(deep.out, "dffinfo: " + models +
                             "/sub/wrong.DFF: error: atomic 0 names frame 9, but the clump has 2 "
                             "frames\n");
+    EXPECT_EQ(deep.err, "dffinfo: 2 files checked: 1 error, 0 warnings\n");
+    const CommandOutcome quiet = runTool({"--check", "-q", "-r", models});
+    EXPECT_EQ(quiet.out, deep.out);
+    EXPECT_EQ(quiet.err, "") << "-q: no closing line";
     const CommandOutcome reports = runTool({"--json", "-r", models});
     EXPECT_EQ(json::parse(reports.out).size(), 2u);
 }
@@ -81,7 +87,8 @@ TEST(DffInfoProgram, ReportsEveryFileAndFailsForTheBrokenOnes) {
     const CommandOutcome text = runTool({dir.file("cut.dff"), missing, dir.file("good.dff")});
     EXPECT_EQ(text.status, 1);
     EXPECT_EQ(text.err, "dffinfo: " + dir.file("cut.dff") +
-                            ": offset out of stream: can`t skip 40 byte from position 12\n"
+                            ": offset out of stream: can`t skip 40 byte from position 12 "
+                            "(file cut short: it has 12 bytes, and its data needs 52)\n"
                             "dffinfo: " +
                             missing + ": failed to open file " + missing +
                             " for binary reading (No such file or directory)\n");
@@ -115,24 +122,27 @@ TEST(DffInfoProgram, CheckPrintsItsFindingsAndFailsOnErrors) {
 
     const CommandOutcome warnings = runTool({"--check", dir.file("warned.dff")});
     EXPECT_EQ(warnings.status, 0) << "warnings alone pass";
-    EXPECT_EQ(warnings.out, "");
-    EXPECT_EQ(warnings.err, "dffinfo: " + dir.file("warned.dff") +
+    EXPECT_EQ(warnings.out, "dffinfo: " + dir.file("warned.dff") +
                                 ": warning: more than one root frame: frames under root 1 do "
                                 "not follow the clump in engines that attach only frame 0's "
-                                "tree\n");
+                                "tree\n")
+        << "the findings are the report";
+    EXPECT_EQ(warnings.err, "dffinfo: 1 file checked: 0 errors, 1 warning\n");
 
+    // What does not read goes to standard error, and counts as an error.
     const CommandOutcome errors = runTool({"--check", dir.file("wrong.dff"), dir.file("cut.dff")});
     EXPECT_EQ(errors.status, 1);
-    EXPECT_EQ(
-        errors.err,
-        "dffinfo: " + dir.file("wrong.dff") +
-            ": error: atomic 0 names frame 9, but the clump has 2 frames\n"
-            "dffinfo: " +
-            dir.file("cut.dff") +
-            ": error: offset out of stream: can`t skip 40 byte from position 12\n"
-            "dffinfo: " +
-            dir.file("cut.dff") +
-            ": error: the clump section 0x10 at 0x0 does not fit in its parent or the file\n");
+    EXPECT_EQ(errors.out,
+              "dffinfo: " + dir.file("wrong.dff") +
+                  ": error: atomic 0 names frame 9, but the clump has 2 frames\n"
+                  "dffinfo: " +
+                  dir.file("cut.dff") +
+                  ": error: the clump section 0x10 at 0x0 does not fit in its parent or the "
+                  "file\n");
+    EXPECT_EQ(errors.err, "dffinfo: " + dir.file("cut.dff") +
+                              ": error: offset out of stream: can`t skip 40 byte from position 12 "
+                              "(file cut short: it has 12 bytes, and its data needs 52)\n"
+                              "dffinfo: 2 files checked: 3 errors, 0 warnings\n");
 
     const CommandOutcome both =
         runTool({"--check", "--json", dir.file("warned.dff"), dir.file("wrong.dff")});
@@ -151,7 +161,8 @@ TEST(DffInfoProgram, AModelFileIsNoRenderWareStream) {
     EXPECT_EQ(text.status, 1);
     EXPECT_EQ(text.out, "") << "no made-up version, no tree";
     EXPECT_EQ(text.err, "dffinfo: " + dir.file("figure.mdl") +
-                            ": not a RenderWare stream: the first section is of type 0x5156525A\n");
+                            ": not a RenderWare stream: the first section is of type 0x5156525A "
+                            "(a compressed Quelvor model file, which mdl2dff converts)\n");
     const CommandOutcome jsonRun = runTool({"--json", dir.file("figure.mdl")});
     EXPECT_EQ(json::parse(jsonRun.out)[0]["error"],
               "not a RenderWare stream: the first section is of type 0x5156525A");
@@ -172,12 +183,15 @@ TEST(DffInfoProgram, PathsCannotSendTerminalEscapes) {
         << failed.err;
 }
 
-// The built program, over an empty clump and a file too short to be one.
+// The built program, over an empty clump, a clump without findings and a file too short to
+// be one.
 class BuiltDffinfo : public testing::Test {
   protected:
     BuiltDffinfo() {
         RwClumpSection clump;
         writeFile(dir.file("empty.dff"), written(clump));
+        RwClumpSection good = fixture::smallClump();
+        writeFile(dir.file("good.dff"), written(good));
         writeFile(dir.file("broken.dff"), Bytes(5, 0));
     }
 
@@ -194,8 +208,9 @@ TEST_F(BuiltDffinfo, ExitsWithItsStatus) {
     EXPECT_NE(readFile(dir.file("out")).size(), 0u);
     const CommandOutcome broken = run("--json " + dir.file("broken.dff"), dir.file("out"));
     EXPECT_EQ(broken.status, 1);
-    EXPECT_EQ(broken.err,
-              "dffinfo: " + dir.file("broken.dff") + ": failed reading 12 Byte from file\n");
+    EXPECT_EQ(broken.err, "dffinfo: " + dir.file("broken.dff") +
+                              ": failed reading 12 Byte from file "
+                              "(file cut short: it has 5 bytes, and its data needs 12)\n");
     EXPECT_EQ(run("--bad", dir.file("out")).status, 2);
 }
 
@@ -215,12 +230,13 @@ TEST_P(DffinfoOnAFullDisk, FailsWhenItsReportCannotBeWrittenAndSaysSo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, DffinfoOnAFullDisk,
-                         testing::Values(ModeCase{"Text", ""}, ModeCase{"Json", "--json "}),
+                         testing::Values(ModeCase{"Text", ""}, ModeCase{"Json", "--json "},
+                                         ModeCase{"Check", "--check -q "}),
                          CaseName());
 
-TEST_F(BuiltDffinfo, ChecksOnAFullDiskForItPrintsNothingThere) {
-    EXPECT_EQ(run("--check " + dir.file("empty.dff"), "/dev/full").status, 0)
-        << "--check alone prints nothing there";
+TEST_F(BuiltDffinfo, ChecksAGoodFileOnAFullDiskForItPrintsNothingThere) {
+    EXPECT_EQ(run("--check -q " + dir.file("good.dff"), "/dev/full").status, 0)
+        << "--check of a file without findings prints nothing there";
 }
 
 // Arguments as they follow the program's name; "DIR" stands for the test's folder.
@@ -313,7 +329,8 @@ TEST(DffInfoProgram, TexturesListsEachNameOnceWithItsFiles) {
                             "\"env\": " + files[0] + ", " + files[1] + "\n" +  //
                             "\"msk\": " + files[1] + "\n");
     EXPECT_EQ(text.err, "dffinfo: " + files[3] +
-                            ": offset out of stream: can`t skip 40 byte from position 12\n");
+                            ": offset out of stream: can`t skip 40 byte from position 12 "
+                            "(file cut short: it has 12 bytes, and its data needs 52)\n");
 
     arguments.insert(arguments.begin(), "--json");
     const CommandOutcome jsonRun = runTool(arguments);

@@ -64,7 +64,10 @@ TEST(InspectDff, SectionTreeOfACutFileGoesAsFarAsTheBytes) {
     TreeRecorder tree;
     const DffDescription description = inspectBytes(bytes, &tree);
     EXPECT_FALSE(description.read);
-    EXPECT_EQ(description.error, "offset out of stream: can`t skip 92 byte from position 12");
+    EXPECT_EQ(
+        description.error,
+        "offset out of stream: can`t skip 92 byte from position 12 (file cut short: it has 80 "
+        "bytes, and its data needs 104)");
     EXPECT_EQ(tree.lines, (std::vector<std::string>{
                               "0 0 16 92 cut {",
                               "1 12 1 12",
@@ -375,7 +378,9 @@ TEST(DffInfoJson, BrokenFileCarriesItsTreeAndError) {
     const std::string text = jsonReport(cat({header(0x10, 4)}), "cut.dff");
     EXPECT_NE(text.find(R"("cut": true)"), std::string::npos) << text;
     const json file = json::parse(text)[0];
-    EXPECT_EQ(file["error"], "offset out of stream: can`t skip 4 byte from position 12");
+    EXPECT_EQ(file["error"],
+              "offset out of stream: can`t skip 4 byte from position 12 (file cut short: it has 12 "
+              "bytes, and its data needs 16)");
     EXPECT_FALSE(file.contains("frames"));
 }
 

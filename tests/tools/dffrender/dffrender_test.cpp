@@ -77,10 +77,11 @@ TEST_P(DffrenderUsage, IsRefusedWithTheUsage) {
     const CommandOutcome result = run(GetParam().arguments);
     EXPECT_EQ(result.status, kDffrenderUsageError);
     EXPECT_EQ(result.err, "dffrender: " + GetParam().problem +
-                              "\nusage: dffrender FILE.dff -o OUT.png [OPTIONS]\n"
-                              "       dffrender [-r] FOLDER|FILE.dff... -o DIR [OPTIONS]\n"
-                              "       dffrender --sheet -o SHEET.png [--columns N] [-r] "
-                              "[OPTIONS] FILE.dff|FOLDER...\n");
+                              "\nusage: dffrender FILE.dff -o OUT.png [-q] [OPTIONS]\n"
+                              "       dffrender [-r] FOLDER|FILE.dff... -o DIR [-q] [OPTIONS]\n"
+                              "       dffrender --sheet -o SHEET.png [--columns N] [-r] [-q] "
+                              "[OPTIONS]\n"
+                              "                 FILE.dff|FOLDER...\n");
     EXPECT_EQ(result.out, "");
 }
 
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Dffrender, Help) {
     const CommandOutcome help = run({"--help"});
     EXPECT_EQ(help.status, kDffrenderSuccess);
-    EXPECT_EQ(help.out.rfind("usage: dffrender FILE.dff -o OUT.png [OPTIONS]\n", 0), 0u);
+    EXPECT_EQ(help.out.rfind("usage: dffrender FILE.dff -o OUT.png [-q] [OPTIONS]\n", 0), 0u);
 }
 
 TEST_F(Dffrender, WritesThePictureOfTheFile) {
@@ -148,7 +149,8 @@ TEST_F(Dffrender, WritesThePictureOfTheFile) {
     const CommandOutcome result =
         run({model, "-o", dir.file("red.png"), "--size=64", "--view", "front", "--wire"});
     EXPECT_EQ(result.status, kDffrenderSuccess) << result.err;
-    EXPECT_EQ(result.out + result.err, "");
+    EXPECT_EQ(result.out, dir.file("red.png") + "\n") << "the path of the picture written";
+    EXPECT_EQ(result.err, "");
     const PngFile png = readPng(dir.file("red.png"));
     ASSERT_TRUE(png.read);
     EXPECT_FALSE(png.alpha);
@@ -157,8 +159,10 @@ TEST_F(Dffrender, WritesThePictureOfTheFile) {
     EXPECT_TRUE(isRed(png.image.at(20, 40)));
     EXPECT_FALSE(isRed(png.image.at(1, 1)));
 
-    ASSERT_EQ(run({"-o" + dir.file("clear.png"), model, "--background", "transparent"}).status,
-              kDffrenderSuccess);
+    const CommandOutcome quiet =
+        run({"-q", "-o" + dir.file("clear.png"), model, "--background", "transparent"});
+    ASSERT_EQ(quiet.status, kDffrenderSuccess);
+    EXPECT_EQ(quiet.out + quiet.err, "") << "-q: no path";
     const PngFile clear = readPng(dir.file("clear.png"));
     EXPECT_TRUE(clear.alpha);
     EXPECT_EQ(clear.image.width, 512u) << "the default size";
@@ -219,8 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "reading (No such file or directory)\n"},
         FailureCase{"AMissingDictionary",
                     {"DIR/red.dff", "-o", "DIR/old.png", "--txd", "DIR/none.txd"},
-                    "dffrender: failed to open file DIR/none.txd for binary reading (No such "
-                    "file or directory)\n"},
+                    "dffrender: DIR/none.txd: failed to open file DIR/none.txd for binary "
+                    "reading (No such file or directory)\n"},
         FailureCase{"AMissingOutputFolder",
                     {"--sheet", "DIR/red.dff", "-o", "DIR/no/such/folder.png"},
                     "dffrender: DIR/no/such/folder.png: failed to open file "
@@ -244,13 +248,13 @@ TEST_F(Dffrender, DrawsMaterialsWithTheirTexturesAndSaysWhatIsMissing) {
     EXPECT_TRUE(isGreen(readPng(dir.file("t.png")).image.at(32, 32)))
         << "the material's colour over a white picture";
 
-    const CommandOutcome missing =
-        run({"--sheet", dir.file("grass.dff"), dir.file("grass.dff"), "-o", dir.file("s.png"),
-             "--textures", dir.path()});
+    const CommandOutcome missing = run({"--sheet", dir.file("grass.dff"), dir.file("grass.dff"),
+                                        "-o", dir.file("s.png"), "--textures", dir.path()});
     EXPECT_EQ(missing.status, kDffrenderSuccess);
     EXPECT_EQ(missing.err, "dffrender: " + dir.file("grass.dff") +
                                ": warning: texture \"grass\": no picture grass.png, .tga, .bmp, "
-                               ".jpg or .jpeg in " + dir.path() + "\n")
+                               ".jpg or .jpeg in " +
+                               dir.path() + "\n")
         << "once in the run";
 }
 
@@ -344,8 +348,9 @@ TEST_F(Dffrender, FoldersGiveAPicturePerFileWithTheirTreeMirrored) {
 
     const CommandOutcome tree = run({"-r", "models", "-o", "pictures", "--size", "32"});
     EXPECT_EQ(tree.status, kDffrenderFailure);
-    EXPECT_EQ(tree.err, "dffrender: models/sub/broken.dff: expected header of type 14 at "
-                        "position 36, but got 0 instead\n");
+    EXPECT_EQ(tree.err,
+              "dffrender: models/sub/broken.dff: expected header of type 14 at "
+              "position 36, but got 0 instead\n");
     EXPECT_EQ(folderEntries("pictures"), (std::vector<std::string>{"red.png", "sub"}));
     EXPECT_EQ(folderEntries("pictures/sub"), (std::vector<std::string>{"deeper", "green.png"}));
     EXPECT_TRUE(isGreen(readPng("pictures/sub/deeper/red.png").image.at(16, 16)));
@@ -354,8 +359,9 @@ TEST_F(Dffrender, FoldersGiveAPicturePerFileWithTheirTreeMirrored) {
     const CommandOutcome flat =
         run({"models/red.dff", "models/sub/deeper/red.dff", "-o", "flat", "--size", "32"});
     EXPECT_EQ(flat.status, kDffrenderSuccess) << flat.err;
-    EXPECT_EQ(flat.err, "dffrender: models/sub/deeper/red.dff: warning: replaces what "
-                        "models/red.dff wrote to flat/red.png\n");
+    EXPECT_EQ(flat.err,
+              "dffrender: models/sub/deeper/red.dff: warning: replaces what "
+              "models/red.dff wrote to flat/red.png\n");
     EXPECT_TRUE(isGreen(readPng("flat/red.png").image.at(16, 16)));
 
     // A sheet of a folder: a tile per file, in name order.
@@ -434,12 +440,11 @@ TEST_P(DffrenderWithoutOpenGl21, SaysWhatTheDriverGivesAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Drivers, DffrenderWithoutOpenGl21,
-    testing::Values(
-        DriverCase{"OpenGl20", "MESA_GL_VERSION_OVERRIDE=2.0", " gives OpenGL 2.0"},
-        DriverCase{"OpenGl21WithoutFramebufferObjects",
-                   "MESA_GL_VERSION_OVERRIDE=2.1 "
-                   "MESA_EXTENSION_OVERRIDE=-GL_ARB_framebuffer_object",
-                   " without framebuffer objects\n"}),
+    testing::Values(DriverCase{"OpenGl20", "MESA_GL_VERSION_OVERRIDE=2.0", " gives OpenGL 2.0"},
+                    DriverCase{"OpenGl21WithoutFramebufferObjects",
+                               "MESA_GL_VERSION_OVERRIDE=2.1 "
+                               "MESA_EXTENSION_OVERRIDE=-GL_ARB_framebuffer_object",
+                               " without framebuffer objects\n"}),
     CaseName());
 
 // Without sample positions nothing is culled, and nothing that shows is lost with it.

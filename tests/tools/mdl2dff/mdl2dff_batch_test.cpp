@@ -106,7 +106,8 @@ TEST_F(Mdl2dffBatch, AModelReplacingOneOfAnEarlierFileIsWarnedAbout) {
               "out/body.dff\n"
               "mdl2dff: b.mdl: warning: model \"a\\b\" replaces \"a/b\" of a.mdl in out/a_b.dff\n"
               "mdl2dff: b.mdl: warning: 2 models are named \"body\"; body.dff holds the last\n"
-              "mdl2dff: 2 files, 7 models written, 0 files failed\n");
+              "mdl2dff: 2 files, 7 models written to 4 files (3 replaced by a later model of the "
+              "same name), 0 files failed\n");
 
     // The same file twice replaces its own models of the first time.
     const CommandOutcome twice = run({"-q", "-o", "out", "a.mdl", "a.mdl"});

@@ -22,9 +22,11 @@ Outcome run(const std::vector<std::string>& arguments, bool utf8Terminal = true)
 }
 
 const char kUsage[] =
-    "usage: mdl2dff [-o DIR] [-q] [-r] [--rw-version V] [--ignore-checksum] [--preview]\n"
-    "               [--gltf] [--textures DIR [--txd-platform d3d8|d3d9]\n"
-    "               [--texture-format dxt|8888]] FILE.mdl|FOLDER...\n";
+    "usage: mdl2dff [-o DIR] [-q] [-r] [-n] [--rw-version V] [--ignore-checksum]\n"
+    "               [--rename-duplicates] [--preview] [--gltf] [--textures DIR\n"
+    "               [--txd-platform d3d8|d3d9] [--texture-format dxt|8888]]\n"
+    "               FILE.mdl|FOLDER...\n"
+    "       mdl2dff --list [--json] [-r] [--ignore-checksum] FILE.mdl|FOLDER...\n";
 
 // The last line of a run without -q.
 std::string summary(const std::string& counts) {
@@ -100,14 +102,15 @@ TEST_F(Mdl2dff, GoesOnAfterAFailingFile) {
 
 TEST_F(Mdl2dff, ShowsMessagesAsTheWindowDoes) {
     // A model whose geometry says it has a split of 4 indices: the triangle builder fails
-    // with a message that has no text at all.
+    // with a message that has no text at all, which gets the window's caption, and its
+    // cause.
     fixture::Model model = fixture::singleMeshModel(fixture::triangleMesh(), "odd");
     model.meshes[0].splits = {{0, {0, 1, 2, 0}}};
     std::string path = dir.file("odd.mdl");
     writeFile(path, fixture::buildModelFile(model).bytes);
     Outcome result = run({"-o", dir.path(), path});
     EXPECT_EQ(result.status, kMdl2dffFailure);
-    EXPECT_EQ(result.err, "mdl2dff: " + path + ": extraction failed\n" +
+    EXPECT_EQ(result.err, "mdl2dff: " + path + ": extraction failed (damaged model data)\n" +
                               summary("1 file, 0 models written, 1 file failed"));
 
     // A name in Windows-1252 reaches a UTF-8 terminal readably, and other terminals as it is.
@@ -152,33 +155,32 @@ TEST_P(Mdl2dffUsage, IsRefusedWithTheUsage) {
 
 INSTANTIATE_TEST_SUITE_P(
     BadArguments, Mdl2dffUsage,
-    testing::Values(UsageCase{"NoFile", {}, "no input file"},
-                    UsageCase{"OptionsAlone", {"-q", "--output=out"}, "no input file"},
-                    UsageCase{"FolderMissing", {"-o"}, "-o needs a folder"},
-                    // An empty folder would be the root of the file system.
-                    UsageCase{"FolderEmpty", {"-o", "", "a.mdl"}, "-o needs a folder"},
-                    UsageCase{"Unknown", {"-x", "a.mdl"}, "unknown option '-x'"},
-                    UsageCase{"Near",
-                              {"--quite", "a.mdl"},
-                              "unknown option '--quite' (did you mean '--quiet'?)"},
-                    // What the user typed is shown, but cannot send the terminal commands.
-                    UsageCase{"Escaped", {"-\x1B[2J", "a.mdl"}, "unknown option '-\\x1B[2J'"},
-                    UsageCase{"VersionMissing", {"--rw-version"}, kNeedsVersion},
-                    UsageCase{"VersionOfNoRelease", {"--rw-version", "3.8.0.0", "a.mdl"},
-                              kNeedsVersion},
-                    UsageCase{"VersionOfTwoParts", {"--rw-version=3.6", "a.mdl"}, kNeedsVersion},
-                    UsageCase{"OtherPlatform",
-                              {"--textures", "t", "--txd-platform", "ps2", "a.mdl"},
-                              "--txd-platform needs d3d8 or d3d9"},
-                    UsageCase{"OtherTextureFormat",
-                              {"--textures", "t", "--texture-format", "dxt3", "a.mdl"},
-                              "--texture-format needs dxt or 8888"},
-                    UsageCase{"PlatformWithoutTextures",
-                              {"--txd-platform", "d3d8", "a.mdl"},
-                              "--txd-platform needs --textures DIR"},
-                    UsageCase{"FormatWithoutTextures",
-                              {"--texture-format", "8888", "a.mdl"},
-                              "--texture-format needs --textures DIR"}),
+    testing::Values(
+        UsageCase{"NoFile", {}, "no input file"},
+        UsageCase{"OptionsAlone", {"-q", "--output=out"}, "no input file"},
+        UsageCase{"FolderMissing", {"-o"}, "-o needs a folder"},
+        // An empty folder would be the root of the file system.
+        UsageCase{"FolderEmpty", {"-o", "", "a.mdl"}, "-o needs a folder"},
+        UsageCase{"Unknown", {"-x", "a.mdl"}, "unknown option '-x'"},
+        UsageCase{
+            "Near", {"--quite", "a.mdl"}, "unknown option '--quite' (did you mean '--quiet'?)"},
+        // What the user typed is shown, but cannot send the terminal commands.
+        UsageCase{"Escaped", {"-\x1B[2J", "a.mdl"}, "unknown option '-\\x1B[2J'"},
+        UsageCase{"VersionMissing", {"--rw-version"}, kNeedsVersion},
+        UsageCase{"VersionOfNoRelease", {"--rw-version", "3.8.0.0", "a.mdl"}, kNeedsVersion},
+        UsageCase{"VersionOfTwoParts", {"--rw-version=3.6", "a.mdl"}, kNeedsVersion},
+        UsageCase{"OtherPlatform",
+                  {"--textures", "t", "--txd-platform", "ps2", "a.mdl"},
+                  "--txd-platform needs d3d8 or d3d9"},
+        UsageCase{"OtherTextureFormat",
+                  {"--textures", "t", "--texture-format", "dxt3", "a.mdl"},
+                  "--texture-format needs dxt or 8888"},
+        UsageCase{"PlatformWithoutTextures",
+                  {"--txd-platform", "d3d8", "a.mdl"},
+                  "--txd-platform needs --textures DIR"},
+        UsageCase{"FormatWithoutTextures",
+                  {"--texture-format", "8888", "a.mdl"},
+                  "--texture-format needs --textures DIR"}),
     CaseName());
 
 TEST_F(Mdl2dff, GltfWritesAGlbBesideEachDff) {
@@ -269,11 +271,13 @@ TEST_F(Mdl2dff, AModelWithoutItsGltfFileKeepsItsDffAndTheRunGoesOn) {
                   ": warning: model \"b\": geometry 0: 1 triangle names a material past the 1 "
                   "of the material list (the first: triangle 0, material 1) (and 1 more that "
                   "dffinfo --check finds)\n"
-                  "mdl2dff: " + abc +
+                  "mdl2dff: " +
+                  abc +
                   ": warning: model \"b\": no glTF file: geometry 0: 1 triangle names a "
                   "material past the 1 of the material list (the first: triangle 0, material "
                   "1)\n"
-                  "mdl2dff: " + abc + ": warning: model \"c\": no glTF file: " + out +
+                  "mdl2dff: " +
+                  abc + ": warning: model \"c\": no glTF file: " + out +
                   "/c.glb exists and is not a regular file\n" +
                   summary("2 files, 4 models written, 0 files failed; 2 glTF files not written"));
     EXPECT_EQ(namedEntries(out), (std::vector<std::string>{"a.dff", "a.glb", "b.dff", "c.dff",

@@ -89,11 +89,14 @@ TEST_F(Mdl2dffTextures, SayWhatTheyLeaveOutOnceTheDictionaryIsInPlace) {
     EXPECT_EQ(result.status, kMdl2dffSuccess);
     EXPECT_EQ(result.out, "");
     const std::string txd = out + "/figure.txd";
-    EXPECT_EQ(result.err,
-              "mdl2dff: " + txd + ": warning: texture \"figure_skin\": the picture " + textures +
-                  "/figure_skin.png does not decode (unknown image type); left out\n"
-                  "mdl2dff: " + txd + ": warning: texture \"hat\": no picture hat.png, .tga, "
-                  ".bmp, .jpg or .jpeg in " + textures + "\n");
+    EXPECT_EQ(result.err, "mdl2dff: " + txd + ": warning: texture \"figure_skin\": the picture " +
+                              textures +
+                              "/figure_skin.png does not decode (unknown image type); left out\n"
+                              "mdl2dff: " +
+                              txd +
+                              ": warning: texture \"hat\": no picture hat.png, .tga, "
+                              ".bmp, .jpg or .jpeg in " +
+                              textures + "\n");
     RwTextureDictionarySection dictionary;
     readTextureDictionaryFile(txd.c_str(), dictionary);
     EXPECT_EQ(textureNames(dictionary), std::vector<std::string>{"figure_cloth DXT1"});
@@ -105,18 +108,21 @@ TEST_F(Mdl2dffTextures, ThatCannotBeWrittenNeverCostTheModel) {
     const CommandOutcome result = convert({});
     EXPECT_EQ(result.status, kMdl2dffSuccess);
     EXPECT_EQ(result.out, out + "/figure.dff\n");
-    EXPECT_EQ(result.err, "mdl2dff: " + model + ": warning: model \"figure\": no texture "
-                          "dictionary: " + out + "/figure.txd exists and is not a regular file\n"
-                          "mdl2dff: 1 file, 1 model written, 0 files failed; 1 texture "
-                          "dictionary not written\n");
+    EXPECT_EQ(result.err, "mdl2dff: " + model +
+                              ": warning: model \"figure\": no texture "
+                              "dictionary: " +
+                              out +
+                              "/figure.txd exists and is not a regular file\n"
+                              "mdl2dff: 1 file, 1 model written, 0 files failed; 1 texture "
+                              "dictionary not written\n");
 }
 
 TEST_F(Mdl2dffTextures, OfAFolderThatCannotBeReadWriteNothing) {
     const CommandOutcome result =
         runCaptured(runMdl2dff, {"--textures", dir.file("none"), "-o", out, model});
     EXPECT_EQ(result.status, kMdl2dffFailure);
-    EXPECT_EQ(result.err, "mdl2dff: failed to read the texture folder " + dir.file("none") +
-                              " (" + noSuchFileReason() + ")\n");
+    EXPECT_EQ(result.err, "mdl2dff: failed to read the texture folder " + dir.file("none") + " (" +
+                              noSuchFileReason() + ")\n");
     EXPECT_FALSE(fileExists(out));
 }
 
@@ -147,15 +153,18 @@ TEST_P(Mdl2dffSampleDictionary, HasTheBytesPinned) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, Mdl2dffSampleDictionary,
-    testing::Values(
-        PinnedCase{"Direct3D9Dxt", {},
-                   "7c6937337d6204ffb7ea665b0a506b407e3ba7421218c3af906a842b66c3351c"},
-        PinnedCase{"Direct3D8Dxt", {"--txd-platform", "d3d8"},
-                   "3151a4f9b74f6406dbbbc3b86d458f830313e22d66a45d9b91038e94952fe43a"},
-        PinnedCase{"Direct3D9In8888", {"--texture-format", "8888"},
-                   "fdc3743883609834c9d798fbe9431409359d96bcee0d9cd23533760598e3edfa"},
-        PinnedCase{"Direct3D8In8888", {"--txd-platform", "d3d8", "--texture-format", "8888"},
-                   "5c8b35dcc6cfaefd15e06f039b231d231afd4e9314aecfe96cc93f8211f5d18b"}),
+    testing::Values(PinnedCase{"Direct3D9Dxt",
+                               {},
+                               "7c6937337d6204ffb7ea665b0a506b407e3ba7421218c3af906a842b66c3351c"},
+                    PinnedCase{"Direct3D8Dxt",
+                               {"--txd-platform", "d3d8"},
+                               "3151a4f9b74f6406dbbbc3b86d458f830313e22d66a45d9b91038e94952fe43a"},
+                    PinnedCase{"Direct3D9In8888",
+                               {"--texture-format", "8888"},
+                               "fdc3743883609834c9d798fbe9431409359d96bcee0d9cd23533760598e3edfa"},
+                    PinnedCase{"Direct3D8In8888",
+                               {"--txd-platform", "d3d8", "--texture-format", "8888"},
+                               "5c8b35dcc6cfaefd15e06f039b231d231afd4e9314aecfe96cc93f8211f5d18b"}),
     CaseName());
 
 }  // namespace
