@@ -90,5 +90,6 @@ void readTextureDictionaryFile(const char* path, RwTextureDictionarySection& dic
     RsInputFile file(path);
     RwSectionInStream in(file);
     in.countsOnly = countsOnly;
+    in.idsInHex = true;
     dictionary.read(in);
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "core/eight_bit_text.h"
 #include "gltf/clump_gltf.h"
@@ -15,13 +16,14 @@
 #include "tools/common/input_files.h"
 #include "tools/common/output_names.h"
 #include "tools/dff2gltf/dff2gltf_messages.h"
+#include "txd/texture_pictures.h"
 
 namespace {
 
 // A FOLDER gives its model files.
 const InputKind kModelFiles = {".dff", "converts"};
 
-enum Option { kOutput, kQuiet, kRecursive, kSeparate, kTextures, kZUp };
+enum Option { kOutput, kQuiet, kRecursive, kSeparate, kTextures, kTxd, kZUp };
 
 const ProgramDescription kProgram = {
     "dff2gltf",
@@ -33,6 +35,7 @@ const ProgramDescription kProgram = {
         {kRecursive, 'r', "recursive", nullptr},
         {kSeparate, 0, "separate", nullptr},
         {kTextures, 0, "textures", msg::dff2gltf::kNeedsFolder},
+        {kTxd, 0, "txd", msg::common::kNeedsDictionary},
         {kZUp, 0, "z-up", nullptr},
     },
 };
@@ -42,12 +45,14 @@ struct Options {
     bool quiet = false;
     bool recursive = false;
     GltfLayout layout = GltfLayout::kBinary;
-    std::string textureFolder;
+    std::string textureFolder;  // --textures
+    std::string dictionary;     // --txd
     bool zUp = false;
     std::vector<std::string> files;
 };
 
-void takeOptions(const ParsedCommandLine& parsed, Options& options) {
+// False, with the usage error in `problem`, when the options do not go together.
+bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string& problem) {
     for (const GivenOption& option : parsed.options) {
         switch (option.id) {
             case kOutput:
@@ -65,18 +70,33 @@ void takeOptions(const ParsedCommandLine& parsed, Options& options) {
             case kTextures:
                 options.textureFolder = option.value;
                 break;
+            case kTxd:
+                options.dictionary = option.value;
+                break;
             case kZUp:
                 options.zUp = true;
                 break;
         }
     }
     options.files = parsed.operands;
+    // Which of two pictures of one name a material would get is no choice to make for the
+    // user, and dffrender refuses the pair alike.
+    if (!options.textureFolder.empty() && !options.dictionary.empty()) {
+        problem = msg::common::kTexturesAndTxd.text;
+        return false;
+    }
+    return true;
 }
 
 class Command {
   public:
-    Command(const Options& chosen, std::FILE* outStream, std::FILE* errStream, bool utf8)
-        : options(chosen), out(outStream), err(errStream), utf8Terminal(utf8) {}
+    Command(const Options& chosen, TexturePictures pictures, std::FILE* outStream,
+            std::FILE* errStream, bool utf8)
+        : options(chosen),
+          textures(std::move(pictures)),
+          out(outStream),
+          err(errStream),
+          utf8Terminal(utf8) {}
 
     int run() {
         int status = kDff2gltfSuccess;
@@ -132,7 +152,7 @@ class Command {
             GltfOptions gltf;
             gltf.zUp = options.zUp;
             gltf.name = stem;
-            gltf.textureFolder = options.textureFolder;
+            gltf.textures = &textures;
             gltf.embedImages = options.layout == GltfLayout::kBinary;
             gltf.outputFolder = folder;
             ClumpGltf asset(gltf);
@@ -164,6 +184,7 @@ class Command {
     }
 
     const Options& options;
+    const TexturePictures textures;  // the run's, for every file
     std::FILE* out;
     std::FILE* err;
     bool utf8Terminal;
@@ -181,6 +202,29 @@ int runDff2gltf(const std::vector<std::string>& arguments, std::FILE* out, std::
         return status;
     }
     Options options;
-    takeOptions(parsed, options);
-    return Command(options, out, err, utf8Terminal).run();
+    std::string problem;
+    if (!takeOptions(parsed, options, problem)) {
+        return usageError(kProgram, problem, err);
+    }
+    // The folder is listed, or the dictionary read, once for the run, before anything is
+    // written.
+    TexturePictures textures;
+    try {
+        if (!options.textureFolder.empty()) {
+            textures = TexturePictures::ofFolder(options.textureFolder);
+        } else if (!options.dictionary.empty()) {
+            textures = TexturePictures::ofDictionary(options.dictionary);
+        }
+    } catch (...) {
+        const std::string failure = currentFailure(utf8Terminal, msg::dff2gltf::kNoDictionary.text);
+        if (options.dictionary.empty()) {
+            std::fprintf(err, "dff2gltf: %s\n", failure.c_str());
+        } else {
+            std::fprintf(err, "dff2gltf: %s: %s\n",
+                         shownText(options.dictionary.c_str(), utf8Terminal).c_str(),
+                         failure.c_str());
+        }
+        return kDff2gltfFailure;
+    }
+    return Command(options, std::move(textures), out, err, utf8Terminal).run();
 }

@@ -68,7 +68,7 @@ const ProgramDescription kProgram = {
         {kSheet, 0, "sheet", nullptr},
         {kColumns, 0, "columns", msg::dffrender::kNeedsColumns},
         {kTextures, 0, "textures", msg::dffrender::kNeedsFolder},
-        {kTxd, 0, "txd", msg::dffrender::kNeedsDictionary},
+        {kTxd, 0, "txd", msg::common::kNeedsDictionary},
     },
 };
 
@@ -186,7 +186,7 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
         return false;
     }
     if (!options.textureFolder.empty() && !options.dictionary.empty()) {
-        problem = msg::dffrender::kTexturesAndTxd.text;
+        problem = msg::common::kTexturesAndTxd.text;
         return false;
     }
     if (!options.sheet) {
@@ -274,7 +274,8 @@ class Command {
                 continue;
             }
             const std::string folder = outputFolderOf(options.output, input);
-            const std::string picturePath = folder + "/" + fileSystem::fileStem(input.path) + ".png";
+            const std::string picturePath =
+                folder + "/" + fileSystem::fileStem(input.path) + ".png";
             RgbaImage picture;
             try {
                 picture = ClumpFile(input.path.c_str()).draw(0, renderer, render);
@@ -296,8 +297,7 @@ class Command {
                 status = failed(input.path);
                 continue;
             }
-            if (const std::optional<std::string> earlier =
-                    written.claim(picturePath, input.path)) {
+            if (const std::optional<std::string> earlier = written.claim(picturePath, input.path)) {
                 std::fprintf(err, "dffrender: %s: %s\n", shown(input.path).c_str(),
                              formatMessage(msg::common::kReplacesOutput, shown(*earlier).c_str(),
                                            shown(picturePath).c_str())
