@@ -274,8 +274,7 @@ class Command {
                 continue;
             }
             const std::string folder = outputFolderOf(options.output, input);
-            const std::string picturePath =
-                folder + "/" + fileSystem::fileStem(input.path) + ".png";
+            const std::string picturePath = folder + "/" + fileSystem::fileStem(input.path) + ".png";
             RgbaImage picture;
             try {
                 picture = ClumpFile(input.path.c_str()).draw(0, renderer, render);
@@ -297,7 +296,8 @@ class Command {
                 status = failed(input.path);
                 continue;
             }
-            if (const std::optional<std::string> earlier = written.claim(picturePath, input.path)) {
+            if (const std::optional<std::string> earlier =
+                    written.claim(picturePath, input.path)) {
                 std::fprintf(err, "dffrender: %s: %s\n", shown(input.path).c_str(),
                              formatMessage(msg::common::kReplacesOutput, shown(*earlier).c_str(),
                                            shown(picturePath).c_str())
