@@ -474,13 +474,17 @@ int runMdl2dff(const std::vector<std::string>& arguments, std::FILE* out, std::F
         return kMdl2dffFailure;
     }
 
-    // The pictures' folder is read once, before anything is written.
+    // The pictures' folder is read once, before anything is written; the previews are drawn
+    // with its pictures, as dffrender --textures draws them.
     std::optional<DictionaryOptions> dictionaries;
     if (!options.textures.folder.empty()) {
         try {
             dictionaries.emplace(DictionaryOptions{PictureFolder(options.textures.folder),
                                                    options.textures.settingsFor(options.version),
                                                    options.version});
+            if (options.preview) {
+                preview.useTextures(options.textures.folder);
+            }
         } catch (...) {
             std::fprintf(err, "mdl2dff: %s\n",
                          currentFailure(utf8Terminal, msg::mdl2dff::kExtractionFailed.text).c_str());
