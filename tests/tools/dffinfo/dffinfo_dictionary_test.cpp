@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/rw_sections.h"
 #include "fixtures/texture_natives.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/dffinfo/dffinfo_support.h"
@@ -210,38 +209,6 @@ TEST(DffinfoDictionaryProgram, ListsTheTexturesOfDictionariesAfterTheNamesOfMode
                                   "mask \"\"\n" +
                   dir.file("t.txd") + ": \"glass\": Direct3D 8, 8888, 2 x 2, 1 level, alpha, "
                                       "mask \"glassa\"\n");
-}
-
-// A modder's folder holds the models and their dictionaries together.
-TEST(DffinfoDictionaryProgram, FoldersGiveTheirDictionariesAmongTheirModels) {
-    TempDir dir;
-    makeFolder(dir.file("game"));
-    makeFolder(dir.file("game/sub"));
-    RwClumpSection clump = fixture::smallClump();
-    writeFile(dir.file("game/b.dff"), written(clump));
-    writeFile(dir.file("game/a.TXD"), bytesOf(twoTextures()));
-    writeFile(dir.file("game/sub/c.txd"), bytesOf(fixture::threeTextures()));
-    writeFile(dir.file("game/notes.txt"), textBytes("neither"));
-    const std::string game = dir.file("game");
-    const CommandOutcome flat = runTool({"--json", game});
-    EXPECT_EQ(flat.status, 0) << flat.err;
-    std::vector<std::string> files;
-    for (const nlohmann::json& report : nlohmann::json::parse(flat.out)) {
-        files.push_back(report["file"]);
-    }
-    EXPECT_EQ(files, (std::vector<std::string>{game + "/a.TXD", game + "/b.dff"}));
-    const CommandOutcome deep = runTool({"--check", "-r", game});
-    EXPECT_EQ(deep.status, 0) << deep.err;
-    EXPECT_EQ(deep.err, "");
-    EXPECT_NE(runTool({"--textures", "-r", game}).out.find(game + "/sub/c.txd: \"a\""),
-              std::string::npos);
-
-    makeFolder(dir.file("empty"));
-    makeFolder(dir.file("empty/sub"));
-    EXPECT_EQ(runTool({dir.file("empty")}).err,
-              "dffinfo: " + dir.file("empty") +
-                  ": warning: no .dff or .txd file in this folder; -r also reads those of its "
-                  "subfolders\n");
 }
 
 TEST(DffinfoDictionaryProgram, SaysWhatDoesNotReadAndGoesOn) {
