@@ -1,10 +1,10 @@
 // dffinfo of texture dictionaries: the reports of a hand-built one, what --check finds in one
 // broken field by field, what --textures lists, and a dictionary that does not read.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstring>
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
