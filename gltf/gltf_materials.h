@@ -20,7 +20,7 @@
 #include <vector>
 
 class GltfBuffer;
-class RgbaImage;
+struct RgbaImage;
 class RwMaterialSection;
 class TexturePictures;
 
