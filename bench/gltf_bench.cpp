@@ -1,24 +1,27 @@
 // Writing the reference model (fixtures/reference_model.h at size 10: 1,003,520 vertices on
-// 20 atomics) as a .glb with dff2gltf, against the least any converter of it does: read the
-// .dff, as dffinfo --check reads and checks every section and array of it (dffinfo alone
-// skips the arrays), and write as many bytes as the .glb has to a new file and wait for the
-// disk to hold them, as every output file is written.
+// 20 atomics) as a .glb with dff2gltf, and as a .gltf and .bin with dff2gltf --separate,
+// against the least any converter of it does: read the .dff, as dffinfo --check reads and
+// checks every section and array of it (dffinfo alone skips the arrays), and write as many
+// bytes as the files have to a new file and wait for the disk to hold them, as every output
+// file is written.
 //
-//   BM_GltfOfReferenceModel  each iteration runs dffinfo --check on the .dff (its text
-//                            discarded), then dff2gltf, then the write; counters: the three
-//                            times, the conversion's ratio to the reading and the write
-//                            together (vs_floor) and to each, the .glb's size, and the peak
-//                            memory of a conversion in a fresh process, against the .glb's
-//                            size.
+//   BM_GltfOfReferenceModel/glb       each iteration runs dffinfo --check on the .dff (its
+//   BM_GltfOfReferenceModel/separate  text discarded), then dff2gltf, then the write;
+//                                     counters: the three times, the conversion's ratio to
+//                                     the reading and the write together (vs_floor) and to
+//                                     each, the files' size, and the peak memory of a
+//                                     conversion in a fresh process, against the files' size
+//                                     (peak_per_files).
 //   BM_GlbFraming/tinygltf   the asset of the reference model written as a .glb by
 //   BM_GlbFraming/ours       tinygltf (which copies the binary buffer behind its JSON), and
 //                            by the 28 bytes of framing of our own around the buffer where it
 //                            lies; each to a file made durable, with the peak memory of
 //                            reading the .dff and writing the .glb so in a fresh process.
 //
-// Goals: the conversion takes at most 2 x the reading and the write (vs_floor at most 2), and
-// its peak memory is at most 2.2 x the .glb (peak_per_glb at most 2.2). Run a Release
-// build. The files go to $TMPDIR (default /tmp) and are removed at exit.
+// Goals: the conversion to a .glb takes at most 2 x the reading and the write (vs_floor at
+// most 2), and its peak memory is at most 2.2 x the files it writes in either layout
+// (peak_per_files at most 2.2). Run a Release build. The files go to $TMPDIR (default /tmp) and are
+// removed at exit.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <tiny_gltf.h>
@@ -51,13 +54,15 @@ using Clock = std::chrono::steady_clock;
 class ConvertedModel {
   public:
     ~ConvertedModel() {
-        for (const std::string& path : {glbPath, floorPath, framedPath}) {
+        for (const std::string& path : {glbPath, gltfPath, binPath, floorPath, framedPath}) {
             std::remove(path.c_str());
         }
     }
 
     ReferenceDff dff{"vorlen-gltf"};
     const std::string glbPath = dff.folder + "/reference.glb";
+    const std::string gltfPath = dff.folder + "/reference.gltf";
+    const std::string binPath = dff.folder + "/reference.bin";
     const std::string floorPath = dff.folder + "/floor.glb";
     const std::string framedPath = dff.folder + "/framed.glb";
 };
@@ -86,8 +91,12 @@ std::FILE* nowhere() {
     return file;
 }
 
-int convert(const std::string& dff, const std::string& folder) {
-    return runDff2gltf({"-q", "-o", folder, dff}, nowhere(), nowhere(), false);
+int convert(const std::string& dff, const std::string& folder, bool separate = false) {
+    std::vector<std::string> arguments = {"-q", "-o", folder, dff};
+    if (separate) {
+        arguments.push_back("--separate");
+    }
+    return runDff2gltf(arguments, nowhere(), nowhere(), false);
 }
 
 // The asset of a .dff as dff2gltf makes it.
@@ -144,10 +153,12 @@ bool writeFramed(tinygltf::Model& model, const std::string& path, bool ours) {
 }
 
 // In a fresh process (this executable again), as a user runs dff2gltf: the resident size
-// the conversion adds at its worst; "convert", or the framing "tinygltf" or "ours".
+// the conversion adds at its worst; "convert", "separate", or the framing "tinygltf" or
+// "ours".
 int runPeakChild(const std::string& what, const char* dff, const char* folder) {
-    if (what == "convert") {
-        return printPeakOf([&] { return convert(dff, folder) == kDff2gltfSuccess; });
+    if (what == "convert" || what == "separate") {
+        return printPeakOf(
+            [&] { return convert(dff, folder, what == "separate") == kDff2gltfSuccess; });
     }
     return printPeakOf([&] {
         const std::unique_ptr<ClumpGltf> asset = assetOf(dff);
@@ -161,13 +172,18 @@ const ConvertedModel& model() {
 }
 
 void BM_GltfOfReferenceModel(benchmark::State& state) {
+    const bool separate = state.range(0) == 1;
+    state.SetLabel(separate ? "separate" : "glb");
     const ConvertedModel& reference = model();
-    const uint64_t peak = peakOfChild({"convert", reference.dff.dffPath, reference.dff.folder});
+    const uint64_t peak = peakOfChild(
+        {separate ? "separate" : "convert", reference.dff.dffPath, reference.dff.folder});
     if (peak == 0) {
         state.SkipWithError("the peak memory could not be measured");
         return;
     }
-    const std::vector<char> floorBytes(fileSize(reference.glbPath), 'g');
+    const uint64_t written = separate ? fileSize(reference.gltfPath) + fileSize(reference.binPath)
+                                      : fileSize(reference.glbPath);
+    const std::vector<char> floorBytes(written, 'g');
     double infoSeconds = 0;
     double gltfSeconds = 0;
     double floorSeconds = 0;
@@ -178,23 +194,23 @@ void BM_GltfOfReferenceModel(benchmark::State& state) {
             return;
         }
         const auto read = Clock::now();
-        if (convert(reference.dff.dffPath, reference.dff.folder) != kDff2gltfSuccess) {
+        if (convert(reference.dff.dffPath, reference.dff.folder, separate) != kDff2gltfSuccess) {
             state.SkipWithError("dff2gltf failed");
             return;
         }
-        const auto written = Clock::now();
+        const auto converted = Clock::now();
         if (!writeDurably(reference.floorPath, floorBytes)) {
             state.SkipWithError("the floor's file could not be written");
             return;
         }
         const auto floored = Clock::now();
         infoSeconds += seconds(read - start);
-        gltfSeconds += seconds(written - read);
-        floorSeconds += seconds(floored - written);
-        state.SetIterationTime(seconds(written - read));
+        gltfSeconds += seconds(converted - read);
+        floorSeconds += seconds(floored - converted);
+        state.SetIterationTime(seconds(converted - read));
     }
     const auto iterations = static_cast<double>(state.iterations());
-    const auto glb = static_cast<double>(fileSize(reference.glbPath));
+    const auto files = static_cast<double>(written);
     state.counters["dffinfo_ms"] = 1000 * infoSeconds / iterations;
     state.counters["gltf_ms"] = 1000 * gltfSeconds / iterations;
     state.counters["write_floor_ms"] = 1000 * floorSeconds / iterations;
@@ -202,12 +218,17 @@ void BM_GltfOfReferenceModel(benchmark::State& state) {
     state.counters["ratio_vs_dffinfo"] = gltfSeconds / infoSeconds;
     state.counters["ratio_vs_write_floor"] = gltfSeconds / floorSeconds;
     state.counters["dff_MB"] = static_cast<double>(fileSize(reference.dff.dffPath)) / 1e6;
-    state.counters["glb_MB"] = glb / 1e6;
+    state.counters["files_MB"] = files / 1e6;
     state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
-    state.counters["peak_per_glb"] = static_cast<double>(peak) / glb;
+    state.counters["peak_per_files"] = static_cast<double>(peak) / files;
 }
 
-BENCHMARK(BM_GltfOfReferenceModel)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GltfOfReferenceModel)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // The time of tinygltf's framing, for the ratio of ours.
 double tinygltfSeconds = 0;

@@ -235,12 +235,6 @@ inline constexpr MessageFormat kGltfWeightsNone{
     160};
 inline constexpr MessageFormat kGltfWeightsNegative{
     "warning: geometry %u: %s negative or not finite (the first: vertex %u); taken as 0", 160};
-inline constexpr MessageFormat kGltfTextureNotPng{
-    "warning: texture %s: %s is not a PNG picture; left out", 96};
-inline constexpr MessageFormat kGltfTextureMissing{
-    "warning: texture %s: %s is not in %s, in any case; left out", 128};
-inline constexpr MessageFormat kGltfTextureUnreadable{
-    "warning: texture %s: %s cannot be read: %s; left out", 160};
 
 }  // namespace msg
 

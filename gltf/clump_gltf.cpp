@@ -43,7 +43,7 @@ class ClumpGltf::Builder {
         : options(chosen),
           buffer(model),
           nodes(model, warnings),
-          materials(model, buffer, chosen.textureFolder, chosen.embedImages, chosen.outputFolder,
+          materials(model, buffer, chosen.textures, chosen.embedImages, chosen.outputFolder,
                     warnings),
           skins(model, buffer, nodes, warnings),
           meshes(model, buffer, materials, skins, warnings) {

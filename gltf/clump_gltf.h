@@ -7,7 +7,7 @@
 //              joints, so that every vertex lands where RenderWare puts it
 //   meshes     gltf_meshes.h: a mesh per geometry on the node of every atomic that draws it,
 //              one primitive per material, baked with its frame's residual where there is one
-//   materials  gltf_materials.h: base colours, texture names, pictures of a texture folder
+//   materials  gltf_materials.h: base colours, texture names, the textures' pictures
 //   skins      gltf_skins.h: joints of the bone hierarchy, inverse bind matrices that keep
 //              RenderWare's bind pose; the node of a skinned mesh is a root of the scene
 //   buffer     gltf_buffer.h: the one binary buffer, its views and accessors
@@ -37,6 +37,7 @@ class RwClumpSection;
 class RwFrameExtensionSection;
 class RwGeometrySection;
 class RwSectionInStream;
+class TexturePictures;
 struct RwGeometryLayout;
 
 struct GltfOptions {
@@ -44,10 +45,12 @@ struct GltfOptions {
     bool zUp = false;
     // The name of that root node, and of the scene.
     std::string name;
-    // Where textures are looked for as NAME.png; empty: nowhere.
-    std::string textureFolder;
-    // Pictures go into the binary buffer (a .glb) rather than being named by a URI relative
-    // to `outputFolder`, where the .gltf goes.
+    // Where the materials' textures are found, the run's, held for as long as the asset is
+    // built: a folder of pictures or a texture dictionary. Null: nowhere.
+    const TexturePictures* textures = nullptr;
+    // Picture files go into the binary buffer (a .glb) rather than being named by a URI
+    // relative to `outputFolder`, where the .gltf goes. Pictures made here (a dictionary's,
+    // or of a file glTF cannot name) go into the buffer always: no file is written for them.
     bool embedImages = true;
     std::string outputFolder;
 };

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -22,55 +21,6 @@
 
 namespace {
 
-// The JSON of the GLB that tinygltf writes, which is its first chunk: tinygltf serialises a
-// model only as a whole file, and only into a stream in the binary layout without its buffer
-// in the JSON. The rest of the GLB, the buffer, is counted and dropped.
-class GlbJson : public std::streambuf {
-  public:
-    // The JSON, or nothing when the GLB did not hold one whole.
-    std::string take() {
-        return glbBytes.size() == kFraming + jsonSize() ? glbBytes.substr(kFraming) : std::string();
-    }
-
-  protected:
-    std::streamsize xsputn(const char* data, std::streamsize count) override {
-        // The framing first, then as much of the chunk as it gives the size of.
-        std::streamsize taken = 0;
-        while (taken < count && glbBytes.size() < kFraming + jsonSize()) {
-            const size_t wanted = glbBytes.size() < kFraming
-                                      ? kFraming - glbBytes.size()
-                                      : kFraming + jsonSize() - glbBytes.size();
-            const size_t step = std::min(wanted, static_cast<size_t>(count - taken));
-            glbBytes.append(data + taken, step);
-            taken += static_cast<std::streamsize>(step);
-        }
-        return count;
-    }
-
-    int_type overflow(int_type c) override {
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            const char byte = traits_type::to_char_type(c);
-            xsputn(&byte, 1);
-        }
-        return traits_type::not_eof(c);
-    }
-
-  private:
-    // The file header (magic, version, length) and the JSON chunk's (length, type).
-    static constexpr size_t kFraming = 20;
-
-    size_t jsonSize() const {
-        if (glbBytes.size() < kFraming) {
-            return 0;
-        }
-        uint32_t size = 0;
-        std::memcpy(&size, glbBytes.data() + 12, sizeof size);  // little-endian, as GLB is
-        return size;
-    }
-
-    std::string glbBytes;  // the framing and as much of the JSON as came
-};
-
 // What `count` bytes from `data` on take as writes of the stream's 32-bit counts.
 void writeAll(RsOutStream& out, const unsigned char* data, size_t count) {
     while (count > 0) {
@@ -79,6 +29,30 @@ void writeAll(RsOutStream& out, const unsigned char* data, size_t count) {
         data += chunk;
         count -= chunk;
     }
+}
+
+// The asset's JSON as tinygltf writes it, but without its buffer, which the caller names
+// (its length, and beside a .gltf its file) and writes from where it lies: tinygltf would
+// copy all of it first, into a .glb behind its JSON or into a .gltf as base64 (twice the
+// memory, and the time of a copy). The asset has its buffer back after.
+std::string jsonWithoutBuffer(tinygltf::Model& model, const char* path) {
+    std::vector<tinygltf::Buffer> buffers;
+    buffers.swap(model.buffers);
+    std::ostringstream text;
+    bool written = false;
+    try {
+        tinygltf::TinyGLTF writer;
+        written = writer.WriteGltfSceneToStream(&model, text, false, false);
+    } catch (...) {
+        buffers.swap(model.buffers);
+        throw;
+    }
+    buffers.swap(model.buffers);
+    std::string json = text.str();
+    if (!written || json.empty() || json.front() != '{') {
+        throwMessage(msg::kGltfWriteFailed, path);
+    }
+    return json;
 }
 
 // A .glb, glTF's binary container, as three parts, each a multiple of 4 bytes long:
@@ -104,26 +78,8 @@ constexpr uint32_t kGlbMagic = 0x46546C67;      // "glTF"
 constexpr uint32_t kGlbJsonChunk = 0x4E4F534A;  // "JSON"
 constexpr uint32_t kGlbBinChunk = 0x004E4942;   // "BIN\0"
 
-// tinygltf writes the JSON; the buffer goes into the file from where it lies, since
-// tinygltf's own .glb writing would first copy all of it (twice the memory, and the time of
-// a copy). The JSON is the asset's without its buffer, which is named here instead.
 void writeGlb(tinygltf::Model& model, RsOutStream& out, const char* path) {
-    std::vector<tinygltf::Buffer> buffers;
-    buffers.swap(model.buffers);
-    std::ostringstream text;
-    bool written = false;
-    try {
-        tinygltf::TinyGLTF writer;
-        written = writer.WriteGltfSceneToStream(&model, text, false, false);
-    } catch (...) {
-        buffers.swap(model.buffers);
-        throw;
-    }
-    buffers.swap(model.buffers);
-    std::string json = text.str();
-    if (!written || json.empty() || json.front() != '{') {
-        throwMessage(msg::kGltfWriteFailed, path);
-    }
+    std::string json = jsonWithoutBuffer(model, path);
     const std::vector<unsigned char>* data =
         model.buffers.empty() ? nullptr : &model.buffers[0].data;
     if (data != nullptr) {
@@ -164,16 +120,8 @@ std::unique_ptr<RsReplacingFileOutStream> writtenBinary(tinygltf::Model& model, 
 // on the disk, the buffer first: the JSON that names it is in place only with it. A failure
 // leaves the files that were there, both of them, or at worst a new buffer that nothing
 // names yet beside the old JSON.
-std::vector<std::string> writeSeparate(const tinygltf::Model& model, const char* path) {
-    GlbJson captured;
-    {
-        std::ostream stream(&captured);
-        tinygltf::TinyGLTF writer;
-        if (!writer.WriteGltfSceneToStream(&model, stream, false, true)) {
-            throwMessage(msg::kGltfWriteFailed, path);
-        }
-    }
-    nlohmann::json document = nlohmann::json::parse(captured.take(), nullptr, false);
+std::vector<std::string> writeSeparate(tinygltf::Model& model, const char* path) {
+    nlohmann::json document = nlohmann::json::parse(jsonWithoutBuffer(model, path), nullptr, false);
     if (document.is_discarded()) {
         throwMessage(msg::kGltfWriteFailed, path);
     }
@@ -195,7 +143,8 @@ std::vector<std::string> writeSeparate(const tinygltf::Model& model, const char*
         name += ".bin";
         written.push_back(target.substr(0, nameStart) + name);
         buffer = std::make_unique<RsReplacingFileOutStream>(written.back().c_str());
-        document["buffers"][0]["uri"] = uriReference(name);
+        document["buffers"] = nlohmann::json::array(
+            {{{"byteLength", model.buffers.front().data.size()}, {"uri", uriReference(name)}}});
     }
     auto json = std::make_unique<RsReplacingFileOutStream>(path);
 

@@ -32,8 +32,9 @@ RsString gltfPathFor(const RsString& modelPath, GltfLayout layout);
 // Writes the asset to `path` (NAME.glb, or NAME.gltf with NAME.bin beside it: ".bin" for
 // ".gltf", as tinygltf names it), each file whole or not at all and the two named only once
 // both are on the disk. Fails with the messages of file writing, or "failed to write the glTF
-// file %s". The asset lends its buffer to the .glb while it is written, and has it back after.
-// Returns the paths of the files written: `path`, then the .bin of a .gltf that has one.
+// file %s". The buffer is written from where it lies, never copied: the asset lends it to
+// the file while it is written, and has it back after. Returns the paths of the files
+// written: `path`, then the .bin of a .gltf that has one.
 std::vector<std::string> writeGltfFile(tinygltf::Model& model, const char* path, GltfLayout layout);
 
 // The asset of a clump that has just been written to DIR/NAME.dff, for DIR/NAME.glb beside

@@ -30,10 +30,12 @@ void destroy(void* preview) {
     delete static_cast<Preview*>(preview);
 }
 
-preview_module::Outcome drawOrSay(Preview& preview, const char* modelPath) {
+// What `call` did, its failure's texts kept in the preview.
+template <typename Call>
+preview_module::Outcome doOrSay(Preview& preview, const Call& call) {
     try {
-        preview.text = textOf(preview.pictures.draw(RsString(modelPath), preview.png));
-        return preview_module::kDrawn;
+        call();
+        return preview_module::kDone;
     } catch (const RsFailure& failure) {
         preview.text = textOf(failure);
         preview.cause = textOf(failure.cause());
@@ -49,24 +51,38 @@ preview_module::Outcome drawOrSay(Preview& preview, const char* modelPath) {
 }
 
 // Nothing may leave a C call: a text that finds no memory is the lack of memory it is.
+template <typename Call>
+preview_module::Outcome outcomeOf(Preview& preview, const char** text, const char** cause,
+                                  const Call& call) {
+    preview.png.clear();
+    preview.text.clear();
+    preview.cause.clear();
+    preview_module::Outcome outcome;
+    try {
+        outcome = doOrSay(preview, call);
+    } catch (...) {
+        preview.text.clear();
+        preview.cause.clear();
+        outcome = preview_module::kOutOfMemory;
+    }
+    *text = preview.text.c_str();
+    *cause = preview.cause.c_str();
+    return outcome;
+}
+
+int32_t useTextures(void* handle, const char* folder, const char** text, const char** cause) {
+    auto* preview = static_cast<Preview*>(handle);
+    return outcomeOf(*preview, text, cause, [&] { preview->pictures.useTextures(folder); });
+}
+
 int32_t draw(void* handle, const char* modelPath, const unsigned char** png, uint64_t* size,
              const char** text, const char** cause) {
     auto* preview = static_cast<Preview*>(handle);
-    preview->png.clear();
-    preview->text.clear();
-    preview->cause.clear();
-    preview_module::Outcome outcome;
-    try {
-        outcome = drawOrSay(*preview, modelPath);
-    } catch (...) {
-        preview->text.clear();
-        preview->cause.clear();
-        outcome = preview_module::kOutOfMemory;
-    }
+    const preview_module::Outcome outcome = outcomeOf(*preview, text, cause, [&] {
+        preview->text = textOf(preview->pictures.draw(RsString(modelPath), preview->png));
+    });
     *png = preview->png.data();
     *size = preview->png.size();
-    *text = preview->text.c_str();
-    *cause = preview->cause.c_str();
     return outcome;
 }
 
@@ -80,6 +96,7 @@ int32_t draw(void* handle, const char* modelPath, const unsigned char** png, uin
 #endif
 
 extern "C" VORLEN_MODULE_EXPORT const preview_module::Calls* vorlenPreviewModule() {
-    static const preview_module::Calls calls = {preview_module::kVersion, create, destroy, draw};
+    static const preview_module::Calls calls = {preview_module::kVersion, create, destroy,
+                                                useTextures, draw};
     return &calls;
 }

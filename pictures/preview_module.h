@@ -17,15 +17,15 @@
 
 namespace preview_module {
 
-// Raised with every change to the table or to what its calls mean.
-inline constexpr uint32_t kVersion = 2;
+// Raised with every change to the table or to what its calls mean. 3: useTextures().
+inline constexpr uint32_t kVersion = 3;
 
 inline constexpr char kEntry[] = "vorlenPreviewModule";
 
-// What draw() did. kMessage is a plain message (RsString), kFailure a message with its
+// What a call did. kMessage is a plain message (RsString), kFailure a message with its
 // cause (RsFailure).
 enum Outcome : int32_t {
-    kDrawn = 0,
+    kDone = 0,
     kMessage = 1,
     kFailure = 2,
     kOutOfMemory = 3,
@@ -40,7 +40,14 @@ struct Calls {
     // there is no memory for it.
     void* (*create)();
     void (*destroy)(void* preview);
-    // Draws the written model file at `modelPath` as the picture beside it. On kDrawn *png
+    // From the next picture on, the materials are drawn with the pictures of their textures
+    // in `folder`, as dffrender --textures draws them. A texture without a picture is not
+    // said here: the dictionaries made of the same folder beside the models say it. On
+    // kMessage and kFailure the folder cannot be read, *text (and *cause) saying why; the
+    // texts belong to the preview and last until its next call.
+    int32_t (*useTextures)(void* preview, const char* folder, const char** text,
+                           const char** cause);
+    // Draws the written model file at `modelPath` as the picture beside it. On kDone *png
     // and *size are the bytes of its PNG file and *text the file's path; on kMessage and
     // kFailure *text is the message, and on kFailure *cause its cause. The bytes and texts
     // belong to the preview and last until its next call.

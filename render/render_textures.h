@@ -1,20 +1,17 @@
 // RenderTextures: the pictures that the materials of a picture are drawn with, by texture
 // name as engines look textures up (ignoring case): from a folder of pictures, as the texture
-// dictionaries are made (txd/picture_folder.h), or from a texture dictionary itself, each
-// texture's first level decoded.
+// dictionaries are made, or from a texture dictionary itself, each texture's first level
+// decoded (txd/texture_pictures.h), each when a material first names it.
 //
 // A texture that is named but not there, or whose picture or pixels do not read, leaves its
 // material in the colour its name picks (material_colour.h), and is told once, in problems().
 #pragma once
 
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/rgba_image.h"
-#include "txd/picture_folder.h"
 
 class RenderTextures {
   public:
@@ -27,8 +24,8 @@ class RenderTextures {
     // The pictures of a folder, each read when a texture first names it. Fails with "failed
     // to read the texture folder %s", caused by the system's reason.
     static RenderTextures ofFolder(const std::string& folder);
-    // The textures of the dictionary that is the file at `path`, decoded now. Fails as
-    // reading a dictionary fails; a texture that does not decode is a problem.
+    // The textures of the dictionary that is the file at `path`, read now. Fails as reading a
+    // dictionary fails; a texture that does not decode is a problem.
     static RenderTextures ofDictionary(const std::string& path);
 
     // The picture of the texture of this name (its bytes, up to the first zero), or null.

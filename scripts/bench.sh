@@ -100,8 +100,12 @@ row("65,536 repeats of a model / once", counter("hostile_bench", "BM_RepeatedMod
 row("picture of 1 M vertices / reading it", counter("render_bench", "BM_RenderReferenceModel", "ratio_vs_read"), 2.0)
 row("PNG file of a picture / raw pixels", counter("render_bench", "BM_WritePicture", "vs_raw"), 0)
 row("dff2gltf 1 M vertices / (reading + writing the .glb)",
-    counter("gltf_bench", "BM_GltfOfReferenceModel", "vs_floor"), 2.0)
-row("dff2gltf peak / .glb", counter("gltf_bench", "BM_GltfOfReferenceModel", "peak_per_glb"), 2.2)
+    counter("gltf_bench", "BM_GltfOfReferenceModel/0", "vs_floor"), 2.0)
+row("dff2gltf peak / .glb", counter("gltf_bench", "BM_GltfOfReferenceModel/0", "peak_per_files"), 2.2)
+row("dff2gltf --separate 1 M vertices / (reading + writing the files)",
+    counter("gltf_bench", "BM_GltfOfReferenceModel/1", "vs_floor"), 0)
+row("dff2gltf --separate peak / .gltf and .bin",
+    counter("gltf_bench", "BM_GltfOfReferenceModel/1", "peak_per_files"), 2.2)
 row("our .glb framing / tinygltf's (time)", counter("gltf_bench", "BM_GlbFraming/1", "vs_tinygltf"), 0)
 row("tinygltf's .glb framing peak / .glb", counter("gltf_bench", "BM_GlbFraming/0", "peak_per_glb"), 0)
 row("dictionaries of 200 pictures / encoder", counter("txd_bench", "BM_BuildDictionaries", "vs_floor"), 1.3)

@@ -124,16 +124,17 @@ RgbaImage decodePicture(const std::vector<uint8_t>& bytes, const std::string& pa
     return image;
 }
 
-RgbaImage readPictureFile(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    {
-        RsInputFile file(path.c_str());
-        bytes.resize(file.size());
-        if (!bytes.empty()) {
-            file.read(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        }
+std::vector<uint8_t> readPictureBytes(const std::string& path) {
+    RsInputFile file(path.c_str());
+    std::vector<uint8_t> bytes(file.size());
+    if (!bytes.empty()) {
+        file.read(bytes.data(), static_cast<uint32_t>(bytes.size()));
     }
-    return decodePicture(bytes, path);
+    return bytes;
+}
+
+RgbaImage readPictureFile(const std::string& path) {
+    return decodePicture(readPictureBytes(path), path);
 }
 
 std::vector<uint8_t> encodedPng(const RgbaImage& picture) {

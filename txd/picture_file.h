@@ -24,7 +24,10 @@ inline constexpr uint64_t kPictureMostPixelsPerByte = 1032 * 8;
 // picture %s claims %u x %u pixels, more than its %u bytes can hold".
 RgbaImage decodePicture(const std::vector<uint8_t>& bytes, const std::string& path);
 
-// Reads the file at `path` and decodes it. Fails as opening and reading a file fail, or as
+// The bytes of the picture file at `path`, whole. Fails as opening and reading a file fail.
+std::vector<uint8_t> readPictureBytes(const std::string& path);
+
+// Reads the file at `path` and decodes it. Fails as readPictureBytes(), or as
 // decodePicture().
 RgbaImage readPictureFile(const std::string& path);
 

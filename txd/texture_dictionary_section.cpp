@@ -92,5 +92,6 @@ void readTextureDictionaryFile(const char* path, RwTextureDictionarySection& dic
     requireRenderWareStream(file);
     RwSectionInStream in(file);
     in.countsOnly = countsOnly;
+    in.idsInHex = true;
     dictionary.read(in);
 }

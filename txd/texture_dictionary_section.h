@@ -76,6 +76,7 @@ class RwTextureDictionarySection {
 };
 
 // Reads the dictionary that is the whole of `path` (its one top-level section), as read()
-// does. Fails with the messages of file opening and section reading.
+// does. Fails with the messages of file opening and section reading, section ids in hex as
+// the programs show them.
 void readTextureDictionaryFile(const char* path, RwTextureDictionarySection& dictionary,
                                bool countsOnly = false);

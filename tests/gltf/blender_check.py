@@ -10,6 +10,11 @@
 #       imports each file on its own and compares its mesh objects, vertices, faces and
 #       bones, and the box around its vertices, with what dff_expectations worked out from
 #       the .dff of the same name; exits with 1 when any differs.
+#   blender ... -- textures FILE.glb|FILE.gltf...
+#       imports each file on its own and compares the pictures of its materials with what the
+#       file holds: each material whose base colour is a texture gets, in Blender, a base
+#       colour drawn from an image of the size its PNG bytes state, whose pixels Blender
+#       decodes to that many, not all black; exits with 1 when any differs.
 #   blender ... -- render FILE.glb PICTURE.png SILHOUETTE.png DOCS.png
 #       renders the file seen from the front (along -Z of glTF, as dffrender --view front
 #       looks), compares its silhouette with that of PICTURE.png (dffrender's, on a
@@ -21,6 +26,7 @@ import math
 import os
 import struct
 import sys
+import urllib.parse
 
 import bpy
 import numpy
@@ -45,6 +51,20 @@ def read_glb(path):
     if 20 + json_length < len(data):
         bin_length, _ = struct.unpack_from("<II", data, 20 + json_length)
         binary = data[28 + json_length:28 + json_length + bin_length]
+    return document, binary
+
+
+def read_asset(path):
+    """The JSON and the buffer of a .glb, or of a .gltf and the .bin it names."""
+    if path.endswith(".glb"):
+        return read_glb(path)
+    with open(path) as f:
+        document = json.load(f)
+    binary = b""
+    if document.get("buffers"):
+        uri = urllib.parse.unquote(document["buffers"][0]["uri"])
+        with open(os.path.join(os.path.dirname(path), uri), "rb") as f:
+            binary = f.read()
     return document, binary
 
 
@@ -174,6 +194,68 @@ def counts(expectations, paths):
     return 1 if failed else 0
 
 
+def images_upstream(socket):
+    """The images of the image texture nodes that feed a node socket, through any nodes."""
+    found = []
+    for link in socket.links:
+        node = link.from_node
+        if node.type == "TEX_IMAGE" and node.image is not None:
+            found.append(node.image)
+        for upstream in node.inputs:
+            found += images_upstream(upstream)
+    return found
+
+
+def textures(paths):
+    """Each textured material of each file, as Blender imports it: its base colour drawn from
+    an image of the size the file's PNG bytes state, with as many decoded pixels, not all
+    black."""
+    failed = 0
+    for path in paths:
+        document, binary = read_asset(path)
+        want = []
+        for material in document.get("materials", []):
+            texture = material.get("pbrMetallicRoughness", {}).get("baseColorTexture")
+            if texture is None:
+                continue
+            image = document["images"][document["textures"][texture["index"]]["source"]]
+            if "uri" in image:
+                uri = urllib.parse.unquote(image["uri"])
+                with open(os.path.join(os.path.dirname(path), uri), "rb") as f:
+                    png, start = f.read(24), 0
+            else:
+                png, start = binary, document["bufferViews"][image["bufferView"]].get("byteOffset", 0)
+            # The PNG header chunk's width and height, big-endian, 16 bytes in.
+            want.append(struct.unpack_from(">II", png, start + 16))
+        bpy.ops.wm.read_factory_settings(use_empty=True)
+        bpy.ops.import_scene.gltf(filepath=path)
+        have = []
+        problems = []
+        for material in bpy.data.materials:
+            if not material.use_nodes:
+                continue
+            for node in material.node_tree.nodes:
+                if node.type != "BSDF_PRINCIPLED":
+                    continue
+                for image in images_upstream(node.inputs["Base Color"]):
+                    width, height = image.size
+                    have.append((width, height))
+                    pixels = numpy.array(image.pixels[:])
+                    if pixels.size != width * height * 4:
+                        problems.append("%s: %d values decoded of %d x %d pixels" % (
+                            material.name, pixels.size, width, height))
+                    elif not pixels.reshape(-1, 4)[:, :3].any():
+                        problems.append("%s: its picture is black" % material.name)
+        if sorted(have) != sorted(want):
+            problems.append("pictures of %s, the file's %s" % (sorted(have), sorted(want)))
+        if problems or not want:
+            failed += 1
+            print("%s: %s" % (path, "; ".join(problems) or "no textured material"))
+        else:
+            print("%s: %d textured materials as the file holds them" % (path, len(want)))
+    return 1 if failed else 0
+
+
 def silhouette(path):
     """Where a picture covers anything, cut to the box around it and scaled to SIZE."""
     image = bpy.data.images.load(path)
@@ -279,8 +361,10 @@ def main():
         return render(*argv[1:])
     if argv[0] == "counts":
         return counts(argv[1], argv[2:])
+    if argv[0] == "textures":
+        return textures(argv[1:])
     print("usage: blender_check.py inspect FILE... | counts EXPECTATIONS FILE... | "
-          "render FILE PICTURE SILHOUETTE DOCS")
+          "textures FILE... | render FILE PICTURE SILHOUETTE DOCS")
     return 2
 
 

@@ -5,9 +5,12 @@
 #     error and no warning in what mdl2dff --gltf makes of every fixture model, the sample
 #     and the gallery (skins, two texture sets, a model without nodes among them), nor in
 #     what dff2gltf makes of a tri-strip grid, a clump without frames and the fully
-#     populated fixture clumps, as .glb and as .gltf with .bin and a texture;
+#     populated fixture clumps, as .glb and as .gltf with .bin and a texture, nor in what
+#     dff2gltf --txd makes of the sample with the dictionary mdl2dff --textures makes of it;
 #   - Blender, headless, imports each .glb with the objects, vertices, faces, bones and
-#     vertex groups the file holds (tests/gltf/blender_check.py);
+#     vertex groups the file holds (tests/gltf/blender_check.py), and the textured files
+#     (of a folder and of the dictionary, .glb and .gltf) with a picture of the size the
+#     file holds for each textured material;
 #   - the silhouette of Blender's front view of the sample overlaps dffrender's in at least
 #     95% of the pixels; the shaded picture Blender makes of it becomes docs/figure-gltf.png;
 #   - a corpus of clumps made at random (fixtures/random_clumps.h: frames that scale, mirror,
@@ -33,7 +36,7 @@ validator=$(vorlen_npm_package gltf-validator 2.0.0-dev.3.10 index.js)
 
 rm -rf "$work"
 mkdir -p "$work/inputs" "$work/glb" "$work/sample" "$work/separate" "$work/textures" \
-  "$work/blender" "$work/plain" "$work/corpus" "$work/unnamed"
+  "$work/blender" "$work/plain" "$work/corpus" "$work/unnamed" "$work/txd"
 work=$(readlink -f "$work")
 "$build/tests/support/write_fixture_models" "$work/inputs"
 "$build/samples/make_sample" --gallery "$work/inputs/gallery.mdl"
@@ -81,12 +84,24 @@ done
 "$bin/dff2gltf" -q --separate --textures "$work/textures" -o "$work/separate" \
   "$sample.dff" "$work/inputs/strips.dff"
 "$bin/dff2gltf" -q --textures "$work/textures" --z-up -o "$work/separate" "$sample.dff"
+# The sample with its texture dictionary, as mdl2dff --textures makes it of the sample's
+# pictures: its textures decoded into the .glb and into the .bin beside the .gltf.
+mkdir "$work/txd/pictures"
+"$build/samples/make_sample" --textures "$work/txd/pictures"
+"$bin/mdl2dff" -q --textures "$work/txd/pictures" -o "$work/txd" "$root/samples/figure.mdl"
+"$bin/dff2gltf" -q --txd "$work/txd/figure.txd" -o "$work/txd/glb" "$work/txd/figure.dff"
+"$bin/dff2gltf" -q --separate --txd "$work/txd/figure.txd" -o "$work/txd/gltf" \
+  "$work/txd/figure.dff"
+[ "$(ls "$work/txd/gltf")" = "$(printf 'figure.bin\nfigure.gltf')" ] ||
+  { ls "$work/txd/gltf" >&2; echo "dff2gltf --separate --txd wrote other files" >&2; exit 1; }
+textured=("$work/txd/glb/figure.glb" "$work/txd/gltf/figure.gltf" "$work/separate/figure.gltf"
+          "$work/separate/figure.glb")
 
-glbs=("$work/glb"/*.glb "$sample.glb" "$work/separate"/*.glb)
+glbs=("$work/glb"/*.glb "$sample.glb" "$work/separate"/*.glb "$work/txd/glb/figure.glb")
 corpus_glbs=("$work/corpus-glb"/*.glb "$work/corpus-glb/.glb")
 node "$here/validate.mjs" "$validator/node_modules/gltf-validator" \
-  "${glbs[@]}" "$work/separate"/*.gltf "${corpus_glbs[@]}" "$work/corpus-gltf"/*.gltf \
-  "$work/corpus-gltf/.gltf" \
+  "${glbs[@]}" "$work/separate"/*.gltf "$work/txd/gltf/figure.gltf" "${corpus_glbs[@]}" \
+  "$work/corpus-gltf"/*.gltf "$work/corpus-gltf/.gltf" \
   >"$work/validator.log" ||
   { cat "$work/validator.log" >&2; echo "the validator found errors or warnings" >&2; exit 1; }
 echo "validator: $(grep -c ': 0 errors, 0 warnings' "$work/validator.log") files without errors or warnings"
@@ -95,6 +110,11 @@ blender=(blender -b --factory-startup --python "$here/blender_check.py" --)
 "${blender[@]}" inspect "${glbs[@]}" >"$work/blender/inspect.log" 2>&1 ||
   { cat "$work/blender/inspect.log" >&2; echo "Blender's import differs" >&2; exit 1; }
 echo "Blender: $(grep -c ' meshes, ' "$work/blender/inspect.log") files imported as they are"
+"${blender[@]}" textures "${textured[@]}" >"$work/blender/textures.log" 2>&1 ||
+  { grep -E 'figure|Error' "$work/blender/textures.log" >&2
+    echo "Blender's import of the textures differs" >&2; exit 1; }
+echo "Blender: $(grep -c ' textured materials as the file holds them' "$work/blender/textures.log")" \
+  "textured files imported with their pictures"
 "${blender[@]}" counts "$work/corpus-expected.json" "${corpus_glbs[@]}" \
   >"$work/blender/counts.log" 2>&1 ||
   { grep -E 'Blender holds|Error' "$work/blender/counts.log" >&2

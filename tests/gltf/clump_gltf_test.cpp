@@ -14,8 +14,15 @@
 #include <vector>
 
 #include "fixtures/picture_clumps.h"
+#include "fixtures/texture_pictures.h"
 #include "rw/clump_section.h"
+#include "stream/file_stream.h"
 #include "tests/support/test_support.h"
+#include "txd/dictionary_builder.h"
+#include "txd/picture_file.h"
+#include "txd/texture_dictionary_section.h"
+#include "txd/texture_pictures.h"
+#include "txd/texture_pixels.h"
 
 namespace {
 
@@ -376,52 +383,148 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{"Translucent", {255, 255, 255, 128}, {1, 1, 1, 128 / 255.0}, "BLEND"}),
     CaseName());
 
-TEST(Materials, NameTheirTextureAndFindItsPictureInAnyCase) {
+// A textured square of each name, in its order, with texture coordinates unless the name
+// is "" (then the last textured square again, without them); the colours as given or white.
+RwClumpSection texturedSquares(const std::vector<std::string>& names,
+                               const std::vector<ColorRGBA>& colours = {}) {
+    std::vector<RwGeometrySection> geometries;
+    std::vector<std::pair<uint32_t, uint32_t>> atomics;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const bool textured = !names[i].empty();
+        RwGeometrySection geometry =
+            square(i < colours.size() ? colours[i] : kWhite, textured ? names[i] : names[i - 1]);
+        if (textured) {
+            geometry.uvMap1.allocate(6, nullptr);
+        }
+        geometries.push_back(std::move(geometry));
+        atomics.emplace_back(0, static_cast<uint32_t>(i));
+    }
+    return clumpOf({NodeData{}}, geometries, atomics);
+}
+
+// The bytes of an image that the asset holds in its buffer.
+Bytes imageBytes(const tinygltf::Model& model, int image) {
+    const tinygltf::BufferView& view = model.bufferViews.at(
+        static_cast<size_t>(model.images.at(static_cast<size_t>(image)).bufferView));
+    const auto begin =
+        model.buffers.at(0).data.begin() + static_cast<std::ptrdiff_t>(view.byteOffset);
+    return Bytes(begin, begin + static_cast<std::ptrdiff_t>(view.byteLength));
+}
+
+int textureOf(const tinygltf::Model& model, size_t material) {
+    return model.materials.at(material).pbrMetallicRoughness.baseColorTexture.index;
+}
+
+// 4 x 4 pixels, the left half clear when `clear`.
+RgbaImage halves(bool clear) {
+    RgbaImage picture(4, 4, {200, 120, 40, 255});
+    for (uint32_t y = 0; y < 4; ++y) {
+        for (uint32_t x = 0; x < 2; ++x) {
+            picture.row(y)[4 * x] = 30;
+            picture.row(y)[4 * x + 3] = clear ? 0 : 255;
+        }
+    }
+    return picture;
+}
+
+TEST(Materials, TakeThePicturesOfTheFolderInAnyCaseAndFormat) {
     TempDir dir;
-    writeFile(dir.file("BODY.png"), fromHex("89504e470d0a1a0a0000000d494844520000000100000001"
-                                            "0806000000"));
-    writeFile(dir.file("Hat.png"), textBytes("not a picture"));
-    RwGeometrySection body = square(kWhite, "body");
-    body.uvMap1.allocate(6, nullptr);
-    RwGeometrySection hat = square(kWhite, "hat");
-    hat.uvMap1.allocate(6, nullptr);
-    RwGeometrySection cape = square(kWhite, "Cape");
-    cape.uvMap1.allocate(6, nullptr);
-    RwClumpSection clump = clumpOf({NodeData{}}, {body, hat, square(kWhite, "body"), cape, cape},
-                                   {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}});
+    ASSERT_TRUE(
+        fixture::writePicture(dir.file("BODY.png"), halves(false), fixture::PictureFormat::kPng));
+    ASSERT_TRUE(
+        fixture::writePicture(dir.file("hat.TGA"), halves(true), fixture::PictureFormat::kTga));
+    writeFile(dir.file("Broken.png"), textBytes("not a picture"));
+    const TexturePictures pictures = TexturePictures::ofFolder(dir.path());
+    // The last two: a hat that blends by its colour, and a body without texture coordinates.
+    RwClumpSection clump =
+        texturedSquares({"body", "Hat", "broken", "Cape", "cape", "hat", ""},
+                        {kWhite, kWhite, kWhite, kWhite, kWhite, {255, 255, 255, 128}});
     GltfOptions options;
-    options.textureFolder = dir.path();
-    Asset asset(clump, options);
+    options.textures = &pictures;
+    const Asset asset(clump, options);
     const tinygltf::Model& model = asset.model();
-    ASSERT_EQ(model.materials.size(), 5u);
+    ASSERT_EQ(model.materials.size(), 7u);
     EXPECT_EQ(model.materials[0].name, "body");
     EXPECT_EQ(model.materials[0].extras.Get("texture").Get<std::string>(), "body");
-    EXPECT_EQ(model.materials[0].pbrMetallicRoughness.baseColorTexture.index, 0);
-    // Not a PNG picture: named, and left without.
-    EXPECT_EQ(model.materials[1].pbrMetallicRoughness.baseColorTexture.index, -1);
-    // Without texture coordinates no picture can be placed.
-    EXPECT_EQ(model.materials[2].pbrMetallicRoughness.baseColorTexture.index, -1);
-    ASSERT_EQ(model.images.size(), 1u);
+    ASSERT_EQ(model.images.size(), 2u);
+    // A PNG file is held as it is.
+    EXPECT_EQ(textureOf(model, 0), 0);
     EXPECT_EQ(model.images[0].mimeType, "image/png");
-    const tinygltf::BufferView& view = model.bufferViews.at(model.images[0].bufferView);
-    EXPECT_EQ(Bytes(model.buffers[0].data.begin() + view.byteOffset,
-                    model.buffers[0].data.begin() + view.byteOffset + view.byteLength),
-              readFile(dir.file("BODY.png")));
-    // A picture the folder does not have is said once per file, with the name looked for.
-    EXPECT_EQ(model.materials[3].pbrMetallicRoughness.baseColorTexture.index, -1);
+    EXPECT_EQ(imageBytes(model, 0), readFile(dir.file("BODY.png")));
+    EXPECT_EQ(model.materials[0].alphaMode, "OPAQUE");
+    // A TGA file, which glTF cannot hold, as PNG bytes of its pixels; its clear half is cut
+    // out, and blended where the colour blends; one image for every case of its name.
+    EXPECT_EQ(textureOf(model, 1), 1);
+    EXPECT_EQ(model.images[1].mimeType, "image/png");
+    EXPECT_EQ(decodePicture(imageBytes(model, 1), "hat").pixels, halves(true).pixels);
+    EXPECT_EQ(model.materials[1].alphaMode, "MASK");
+    EXPECT_EQ(textureOf(model, 5), 1);
+    EXPECT_EQ(model.materials[5].alphaMode, "BLEND");
+    // No picture, and a picture that does not decode: said once each, named.
+    EXPECT_EQ(textureOf(model, 2), -1);
+    EXPECT_EQ(textureOf(model, 3), -1);
+    EXPECT_EQ(textureOf(model, 4), -1);
+    // Without texture coordinates no picture can be placed.
+    EXPECT_EQ(textureOf(model, 6), -1);
     EXPECT_EQ(asset.gltf.warnings(),
-              (std::vector<std::string>{"warning: texture \"hat\": " + dir.path() +
-                                            "/Hat.png is not a PNG picture; left out",
-                                        "warning: texture \"Cape\": Cape.png is not in " +
-                                            dir.path() + ", in any case; left out"}));
+              (std::vector<std::string>{
+                  "warning: texture \"broken\": the picture " + dir.file("Broken.png") +
+                      " does not decode (unknown image type)",
+                  "warning: texture \"Cape\": no picture Cape.png, .tga, .bmp, .jpg or .jpeg in " +
+                      dir.path()}));
 
+    // Beside a .gltf, a picture file glTF holds is named relative to it; one it cannot hold
+    // is in the buffer still, so that no other file is written.
     options.embedImages = false;
     options.outputFolder = dir.path() + "/out folder";
     makeFolder(options.outputFolder);
     const Asset named(clump, options);
-    ASSERT_EQ(named.model().images.size(), 1u);
+    ASSERT_EQ(named.model().images.size(), 2u);
     EXPECT_EQ(named.model().images[0].uri, "../BODY.png");
     EXPECT_EQ(named.model().images[0].bufferView, -1);
+    EXPECT_EQ(named.model().images[1].uri, "");
+    EXPECT_EQ(decodePicture(imageBytes(named.model(), 1), "hat").pixels, halves(true).pixels);
+}
+
+TEST(Materials, TakeTheTexturesOfADictionaryAsPngPictures) {
+    TempDir dir;
+    RwTextureDictionarySection dictionary;
+    dictionary.textures.push_back(
+        makeTexture("Wall", halves(true), {TexturePlatform::kDirect3D9, TextureEncoding::k8888}));
+    // Engines find the first of a name, in any case.
+    dictionary.textures.push_back(
+        makeTexture("WALL", halves(false), {TexturePlatform::kDirect3D9, TextureEncoding::k8888}));
+    dictionary.textures.push_back(
+        makeTexture("roof", halves(false), {TexturePlatform::kDirect3D8, TextureEncoding::kDxt}));
+    const std::string path = dir.file("walls.txd");
+    {
+        RsFileOutStream file(path.c_str());
+        dictionary.write(file);
+        file.close();
+    }
+    const TexturePictures pictures = TexturePictures::ofDictionary(path);
+    RwClumpSection clump = texturedSquares({"wall", "Roof", "door", "DOOR"});
+    GltfOptions options;
+    options.textures = &pictures;
+    // Made here, the pictures go into the buffer beside a .gltf too.
+    options.embedImages = false;
+    const Asset asset(clump, options);
+    const tinygltf::Model& model = asset.model();
+    ASSERT_EQ(model.images.size(), 2u);
+    EXPECT_EQ(textureOf(model, 0), 0);
+    EXPECT_EQ(model.images[0].mimeType, "image/png");
+    EXPECT_EQ(model.images[0].name, "wall");
+    EXPECT_EQ(decodePicture(imageBytes(model, 0), "wall").pixels, halves(true).pixels);
+    EXPECT_EQ(model.materials[0].alphaMode, "MASK");
+    // DXT, decoded as its reader decodes it.
+    EXPECT_EQ(textureOf(model, 1), 1);
+    EXPECT_EQ(decodePicture(imageBytes(model, 1), "roof").pixels,
+              decodeTextureLevel(dictionary.textures[2], 0).pixels);
+    EXPECT_EQ(model.materials[1].alphaMode, "OPAQUE");
+    EXPECT_EQ(textureOf(model, 2), -1);
+    EXPECT_EQ(textureOf(model, 3), -1);
+    EXPECT_EQ(asset.gltf.warnings(),
+              std::vector<std::string>{"warning: texture \"door\": not in " + path});
 }
 
 // ---- Skins ---------------------------------------------------------------------------------

@@ -33,6 +33,11 @@ inline constexpr MessageFormat kTxdPlatformWithoutTextures{"--txd-platform needs
 inline constexpr MessageFormat kTextureFormatWithoutTextures{
     "--texture-format needs --textures DIR", 0};
 
+// The programs that show models with their textures (dffrender, dff2gltf): the pictures of
+// a folder, or the textures of one dictionary.
+inline constexpr char kNeedsDictionary[] = "a texture dictionary (.txd)";
+inline constexpr MessageFormat kTexturesAndTxd{"--textures and --txd do not go together", 0};
+
 // Windows makes an output folder "fresh " as "fresh": the run would write elsewhere than it
 // was told.
 inline constexpr char kNameEndDropped[] = "Windows drops the space or dot at the end of a name";

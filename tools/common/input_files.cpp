@@ -21,6 +21,18 @@ std::string withCause(const char* message, int error) {
     return std::string(message) + " (" + fileSystem::failureReason(error) + ")";
 }
 
+bool ofKind(const std::string& name, const InputKind& kind) {
+    return hasExtension(name, kind.extension) ||
+           (kind.alsoExtension != nullptr && hasExtension(name, kind.alsoExtension));
+}
+
+// ".dff", or ".dff or .txd", as the warnings name what a folder lacks.
+std::string kindName(const InputKind& kind) {
+    return kind.alsoExtension == nullptr
+               ? std::string(kind.extension)
+               : std::string(kind.extension) + " or " + kind.alsoExtension;
+}
+
 // The files of one folder named on the command line, and under -r of its subfolders, depth
 // first in name order. A stack of folders still to read keeps deep trees off the call stack.
 void collectFolder(const std::string& root, const InputKind& kind, bool recursive,
@@ -55,7 +67,7 @@ void collectFolder(const std::string& root, const InputKind& kind, bool recursiv
             errno = 0;
             const bool found = fileSystem::linkStatus(path.c_str(), entry);
             const int lookError = errno;
-            const bool wanted = hasExtension(name, kind.extension);
+            const bool wanted = ofKind(name, kind);
             if (!found && lookError != ENOENT) {
                 // A path too long for the system, or a folder that lists its names but does
                 // not let them be looked at: whether it is a folder cannot be told. A file
@@ -100,10 +112,10 @@ void collectFolder(const std::string& root, const InputKind& kind, bool recursiv
                        std::make_move_iterator(subfolders.rend()));
     }
     if (inputs.size() == before) {
-        const RsString text =
-            rootHasSubfolders && !recursive
-                ? formatMessage(msg::common::kNoFilesTryRecursive, kind.extension, kind.verb)
-                : formatMessage(msg::common::kNoFiles, kind.extension);
+        const RsString text = rootHasSubfolders && !recursive
+                                  ? formatMessage(msg::common::kNoFilesTryRecursive,
+                                                  kindName(kind).c_str(), kind.verb)
+                                  : formatMessage(msg::common::kNoFiles, kindName(kind).c_str());
         warn(root, text.text());
     }
 }

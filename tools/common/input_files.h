@@ -1,5 +1,5 @@
 // The input files of a run, for every program: the files named on the command line, the
-// files of one extension (*.mdl, *.dff) in the folders named there (with -r, in their
+// files of its extension (*.mdl, *.dff) in the folders named there (with -r, in their
 // subfolders too), and on Windows the matches of the wildcards, which its shell leaves to
 // the program.
 //
@@ -32,6 +32,9 @@ struct InputFile {
 struct InputKind {
     const char* extension;  // ".mdl"
     const char* verb;       // what -r does with them: "converts"
+    // The extension of a second kind of file that the program reads alike (dffinfo's
+    // ".txd"), or null. A folder gives both kinds together, in name order.
+    const char* alsoExtension = nullptr;
 };
 
 using InputWarning = std::function<void(const std::string& path, const std::string& text)>;

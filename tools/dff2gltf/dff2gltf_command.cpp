@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "core/eight_bit_text.h"
 #include "core/file_paths.h"
@@ -18,13 +19,14 @@
 #include "tools/common/output_folders.h"
 #include "tools/common/output_names.h"
 #include "tools/dff2gltf/dff2gltf_messages.h"
+#include "txd/texture_pictures.h"
 
 namespace {
 
 // A FOLDER gives its model files.
 const InputKind kModelFiles = {".dff", "converts"};
 
-enum Option { kOutput, kRecursive, kSeparate, kTextures, kZUp };
+enum Option { kOutput, kRecursive, kSeparate, kTextures, kTxd, kZUp };
 
 const ProgramDescription kProgram = {
     "dff2gltf",
@@ -35,6 +37,7 @@ const ProgramDescription kProgram = {
         {kRecursive, 'r', "recursive", nullptr},
         {kSeparate, 0, "separate", nullptr},
         {kTextures, 0, "textures", msg::dff2gltf::kNeedsFolder},
+        {kTxd, 0, "txd", msg::common::kNeedsDictionary},
         {kZUp, 0, "z-up", nullptr},
     },
 };
@@ -43,12 +46,14 @@ struct Options {
     std::string outputDirectory = ".";
     bool recursive = false;
     GltfLayout layout = GltfLayout::kBinary;
-    std::string textureFolder;
+    std::string textureFolder;  // --textures
+    std::string dictionary;     // --txd
     bool zUp = false;
     std::vector<std::string> files;
 };
 
-bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string& /*problem*/) {
+// False, with the usage error in `problem`, when the options do not go together.
+bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string& problem) {
     for (const GivenOption& option : parsed.options) {
         switch (option.id) {
             case kOutput:
@@ -63,12 +68,21 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
             case kTextures:
                 options.textureFolder = option.value;
                 break;
+            case kTxd:
+                options.dictionary = option.value;
+                break;
             case kZUp:
                 options.zUp = true;
                 break;
         }
     }
     options.files = parsed.operands;
+    // Which of two pictures of one name a material would get is no choice to make for the
+    // user, and dffrender refuses the pair alike.
+    if (!options.textureFolder.empty() && !options.dictionary.empty()) {
+        problem = msg::common::kTexturesAndTxd.text;
+        return false;
+    }
     return true;
 }
 
@@ -78,6 +92,25 @@ class Command {
 
     int run() {
         int status = kDff2gltfSuccess;
+        // The folder is listed, or the dictionary read, once for the run, before anything is
+        // written.
+        try {
+            if (!options.textureFolder.empty()) {
+                textures = TexturePictures::ofFolder(options.textureFolder);
+            } else if (!options.dictionary.empty()) {
+                textures = TexturePictures::ofDictionary(options.dictionary);
+            }
+        } catch (...) {
+            // A dictionary that does not read is a file like the others; the folder's
+            // message names the folder.
+            if (options.dictionary.empty()) {
+                output.say(currentFailure(output.utf8(), ""));
+            } else {
+                output.failed(output.shownPath(options.dictionary),
+                              msg::dff2gltf::kNoDictionary.text);
+            }
+            return kDff2gltfFailure;
+        }
         const std::string problem = prepareOutputFolder(options.outputDirectory, output);
         if (!problem.empty()) {
             output.say(problem);
@@ -122,7 +155,7 @@ class Command {
             GltfOptions gltf;
             gltf.zUp = options.zUp;
             gltf.name = stem;
-            gltf.textureFolder = options.textureFolder;
+            gltf.textures = &textures;
             gltf.embedImages = options.layout == GltfLayout::kBinary;
             gltf.outputFolder = folder;
             ClumpGltf asset(gltf);
@@ -152,6 +185,7 @@ class Command {
 
     const Options& options;
     CommandOutput& output;
+    TexturePictures textures;  // the run's, for every file: none unless --textures or --txd
     OutputNames written;
 };
 

@@ -1,6 +1,7 @@
 // dff2gltf: glTF 2.0 files of RenderWare model files, for Blender, engines and browsers.
 //
-//   dff2gltf [-o DIR] [-q] [-r] [--separate] [--textures DIR] [--z-up] FILE.dff|FOLDER...
+//   dff2gltf [-o DIR] [-q] [-r] [--separate] [--textures DIR | --txd FILE] [--z-up]
+//            FILE.dff|FOLDER...
 //
 // Its options are read by the programs' one parser (tools/common/options.h).
 //
@@ -9,10 +10,12 @@
 // way of every output file; gltf/clump_gltf.h says what the asset holds. A FOLDER gives its
 // *.dff files, with -r those of its subfolders too, each into the same subfolder of DIR
 // (tools/common/input_files.h); an input whose file replaces the one of an earlier input is
-// warned about. Each written path goes to standard output unless -q is given. What the
-// asset holds otherwise than the file does is said as "dff2gltf: FILE: warning: ..."; a file
-// that does not read, or that dffinfo --check finds an error in, as "dff2gltf: FILE:
-// MESSAGE (CAUSE)", and no file is written for it.
+// warned about. The materials' textures come from the pictures of --textures DIR or the
+// dictionary --txd FILE (txd/texture_pictures.h), listed or read once before the first file;
+// a folder or dictionary that does not read fails the run. Each written path goes to
+// standard output unless -q is given. What the asset holds otherwise than the file does is
+// said as "dff2gltf: FILE: warning: ..."; a file that does not read, or that dffinfo --check
+// finds an error in, as "dff2gltf: FILE: MESSAGE (CAUSE)", and no file is written for it.
 #pragma once
 
 #include <cstdio>

@@ -7,12 +7,12 @@
 namespace msg::dff2gltf {
 
 inline constexpr char kUsage[] =
-    "usage: dff2gltf [-o DIR] [-q] [-r] [--separate] [--textures DIR] [--z-up] "
-    "FILE.dff|FOLDER...\n";
+    "usage: dff2gltf [-o DIR] [-q] [-r] [--separate] [--textures DIR | --txd FILE] [--z-up]\n"
+    "                FILE.dff|FOLDER...\n";
 
 inline constexpr char kHelp[] =
-    "usage: dff2gltf [-o DIR] [-q] [-r] [--separate] [--textures DIR] [--z-up] "
-    "FILE.dff|FOLDER...\n"
+    "usage: dff2gltf [-o DIR] [-q] [-r] [--separate] [--textures DIR | --txd FILE] [--z-up]\n"
+    "                FILE.dff|FOLDER...\n"
     "Writes the clump of each RenderWare model file as a glTF 2.0 file, DIR/NAME.glb.\n"
     "A FOLDER gives its *.dff files, in name order.\n"
     "\n"
@@ -21,7 +21,9 @@ inline constexpr char kHelp[] =
     "  -r, --recursive   also convert the *.dff files below each FOLDER, each into\n"
     "                    the same subfolder of DIR\n"
     "  --separate        write NAME.gltf and NAME.bin instead of NAME.glb\n"
-    "  --textures DIR    give each material the picture DIR/TEXTURE.png, of any case\n"
+    "  --textures DIR    give the materials the pictures of their textures in DIR\n"
+    "                    (NAME.png, .tga, .bmp, .jpg, .jpeg, any case)\n"
+    "  --txd FILE        give them the textures of the dictionary FILE.txd\n"
     "  --z-up            turn a model stored with +Z up upright (glTF is +Y up)\n"
     "  -h, --help        show this help\n"
     "  --version         show the version\n"
@@ -30,5 +32,8 @@ inline constexpr char kHelp[] =
 
 // What the values of the options must be, in "-o needs a folder".
 inline constexpr char kNeedsFolder[] = "a folder";
+
+// For a dictionary that does not read without a message of its own.
+inline constexpr MessageFormat kNoDictionary{"the texture dictionary does not read", 0};
 
 }  // namespace msg::dff2gltf

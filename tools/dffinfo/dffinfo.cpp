@@ -38,8 +38,8 @@ std::unique_ptr<RsInputFile> openFile(const char* path) {
     return file;
 }
 
-// A FOLDER gives its model files.
-const InputKind kModelFiles = {".dff", "reads"};
+// A FOLDER gives its model files and texture dictionaries, which a modder keeps together.
+const InputKind kModelFiles = {".dff", "reads", ".txd"};
 
 enum Option { kJson, kFull, kCheck, kTextures, kRecursive };
 

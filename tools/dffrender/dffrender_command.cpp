@@ -71,7 +71,7 @@ const ProgramDescription kProgram = {
         {kSheet, 0, "sheet", nullptr},
         {kColumns, 0, "columns", msg::dffrender::kNeedsColumns},
         {kTextures, 0, "textures", msg::dffrender::kNeedsFolder},
-        {kTxd, 0, "txd", msg::dffrender::kNeedsDictionary},
+        {kTxd, 0, "txd", msg::common::kNeedsDictionary},
     },
 };
 
@@ -189,7 +189,7 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
         return false;
     }
     if (!options.textureFolder.empty() && !options.dictionary.empty()) {
-        problem = msg::dffrender::kTexturesAndTxd.text;
+        problem = msg::common::kTexturesAndTxd.text;
         return false;
     }
     if (!options.sheet) {

@@ -56,14 +56,12 @@ inline constexpr char kNeedsView[] = "one of front, back, left, right, top, iso"
 inline constexpr char kNeedsBackground[] = "RRGGBB or transparent";
 inline constexpr char kNeedsColumns[] = "a number of pictures from 1 up";
 inline constexpr char kNeedsFolder[] = "a folder";
-inline constexpr char kNeedsDictionary[] = "a texture dictionary (.txd)";
 
 inline constexpr MessageFormat kNoOutputFile{"no output file: -o OUT.png", 0};
 // The pictures of several files go into a folder; one picture of them all is a sheet.
 inline constexpr MessageFormat kOutputIsAPicture{
     "-o names a folder for the pictures of several files; --sheet draws them on one", 0};
 inline constexpr MessageFormat kColumnsWithoutSheet{"--columns is for --sheet", 0};
-inline constexpr MessageFormat kTexturesAndTxd{"--textures and --txd do not go together", 0};
 inline constexpr MessageFormat kRowTooWide{
     "a sheet row of %u pictures of %u pixels is wider than %u pixels; at most %u fit", 128};
 inline constexpr MessageFormat kNoFont{"warning: no font found: the sheet has no labels", 0};

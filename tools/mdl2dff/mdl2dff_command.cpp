@@ -625,13 +625,17 @@ int convertAll(const Options& options, CommandOutput& output) {
         return kMdl2dffFailure;
     }
 
-    // The pictures' folder is read once, before anything is written.
+    // The pictures' folder is read once, before anything is written; the previews are drawn
+    // with its pictures, as dffrender --textures draws them.
     std::optional<DictionaryOptions> dictionaries;
     if (!options.textures.folder.empty()) {
         try {
             dictionaries.emplace(DictionaryOptions{PictureFolder(options.textures.folder),
                                                    options.textures.settingsFor(options.version),
                                                    options.version});
+            if (options.preview) {
+                preview.useTextures(options.textures.folder);
+            }
         } catch (...) {
             output.say(currentFailure(output.utf8(), msg::mdl2dff::kExtractionFailed.text));
             return kMdl2dffFailure;

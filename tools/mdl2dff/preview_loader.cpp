@@ -106,6 +106,20 @@ void closeLibrary(Library library) {
 
 #endif
 
+// A call's failure thrown again in the program as it was thrown in the module.
+[[noreturn]] void rethrow(int32_t outcome, const char* text, const char* cause) {
+    switch (outcome) {
+        case preview_module::kMessage:
+            throw RsString(text);
+        case preview_module::kFailure:
+            throw RsFailure(RsString(text), RsString(cause));
+        case preview_module::kOutOfMemory:
+            throw std::bad_alloc();
+        default:
+            throwMessage(msg::kUnexpectedError);
+    }
+}
+
 }  // namespace
 
 struct PreviewLoader::Module {
@@ -156,6 +170,19 @@ bool PreviewLoader::load(std::string& problem) {
     return true;
 }
 
+void PreviewLoader::useTextures(const std::string& folder) {
+    if (module == nullptr) {
+        throwMessage(msg::kUnexpectedError);
+    }
+    const char* text = nullptr;
+    const char* cause = nullptr;
+    const int32_t outcome =
+        module->calls->useTextures(module->preview, folder.c_str(), &text, &cause);
+    if (outcome != preview_module::kDone) {
+        rethrow(outcome, text, cause);
+    }
+}
+
 RsString PreviewLoader::write(const RsString& modelPath) {
     if (module == nullptr) {
         throwMessage(msg::kUnexpectedError);
@@ -164,27 +191,20 @@ RsString PreviewLoader::write(const RsString& modelPath) {
     uint64_t size = 0;
     const char* text = nullptr;
     const char* cause = nullptr;
-    switch (module->calls->draw(module->preview, modelPath.text(), &png, &size, &text, &cause)) {
-        case preview_module::kDrawn: {
-            // The file is the program's own, written and cleaned up as its others are.
-            const RsString path(text);
-            RsReplacingFileOutStream file(path.text());
-            while (size > 0) {
-                const auto chunk = static_cast<uint32_t>(std::min<uint64_t>(size, 1u << 30));
-                file.write(png, chunk);
-                png += chunk;
-                size -= chunk;
-            }
-            file.commit();
-            return path;
-        }
-        case preview_module::kMessage:
-            throw RsString(text);
-        case preview_module::kFailure:
-            throw RsFailure(RsString(text), RsString(cause));
-        case preview_module::kOutOfMemory:
-            throw std::bad_alloc();
-        default:
-            throwMessage(msg::kUnexpectedError);
+    const int32_t outcome =
+        module->calls->draw(module->preview, modelPath.text(), &png, &size, &text, &cause);
+    if (outcome != preview_module::kDone) {
+        rethrow(outcome, text, cause);
     }
+    // The file is the program's own, written and cleaned up as its others are.
+    const RsString path(text);
+    RsReplacingFileOutStream file(path.text());
+    while (size > 0) {
+        const auto chunk = static_cast<uint32_t>(std::min<uint64_t>(size, 1u << 30));
+        file.write(png, chunk);
+        png += chunk;
+        size -= chunk;
+    }
+    file.commit();
+    return path;
 }

@@ -30,6 +30,11 @@ class PreviewLoader {
     // is missing or cannot be used.
     bool load(std::string& problem);
 
+    // The pictures are drawn with the pictures of the textures in `folder` from now on, as
+    // dffrender --textures draws them; fails with the module's failure as it was thrown there
+    // ("failed to read the texture folder %s").
+    void useTextures(const std::string& folder);
+
     // The picture of the written file DIR/NAME.dff (ModelPreview::draw) written to
     // DIR/NAME.png like every output file, whose path it returns; fails with the module's
     // failure as it was thrown there, or with the messages of file writing.

@@ -21,6 +21,10 @@ bool PreviewLoader::load(std::string& problem) {
     return false;
 }
 
+void PreviewLoader::useTextures(const std::string&) {
+    throwMessage(msg::kUnexpectedError);
+}
+
 RsString PreviewLoader::write(const RsString&) {
     throwMessage(msg::kUnexpectedError);
 }

@@ -3,15 +3,19 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "fixtures/picture_clumps.h"
+#include "stream/file_stream.h"
 #include "tests/rw/check_cases.h"
 #include "tests/rw/section_bytes.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/common/command_runs.h"
 #include "tools/dff2gltf/dff2gltf_command.h"
+#include "txd/dictionary_builder.h"
+#include "txd/texture_dictionary_section.h"
 
 namespace {
 
@@ -20,8 +24,8 @@ CommandOutcome run(const std::vector<std::string>& arguments) {
 }
 
 const char kUsage[] =
-    "usage: dff2gltf [-o DIR] [-q] [-r] [--separate] [--textures DIR] [--z-up] "
-    "FILE.dff|FOLDER...\n";
+    "usage: dff2gltf [-o DIR] [-q] [-r] [--separate] [--textures DIR | --txd FILE] [--z-up]\n"
+    "                FILE.dff|FOLDER...\n";
 
 struct UsageCase {
     std::string name;
@@ -44,6 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NoFile", {}, "no input file"},
         UsageCase{"OutputWithoutFolder", {"a.dff", "-o"}, "-o needs a folder"},
         UsageCase{"EmptyTextureFolder", {"a.dff", "--textures="}, "--textures needs a folder"},
+        UsageCase{
+            "EmptyDictionary", {"a.dff", "--txd="}, "--txd needs a texture dictionary (.txd)"},
+        UsageCase{"TexturesAndTxd",
+                  {"a.dff", "--txd", "a.txd", "--textures", "pictures"},
+                  "--textures and --txd do not go together"},
         UsageCase{"UnknownOption", {"a.dff", "--shiny"}, "unknown option '--shiny'"},
         UsageCase{
             "NearOption", {"a.dff", "--z-pu"}, "unknown option '--z-pu' (did you mean '--z-up'?)"},
@@ -142,6 +151,64 @@ TEST_F(Dff2gltf, AFileThatFailsGetsNoFileAndTheOthersGoOn) {
     EXPECT_FALSE(fileExists(dir.file("cut.glb")));
     EXPECT_EQ(readFile(dir.file("old.glb")), textBytes("old"));
     EXPECT_TRUE(fileExists(dir.file("good.glb")));
+}
+
+TEST_F(Dff2gltf, TakesTheTexturesOfADictionaryIntoItsFilesOnly) {
+    const auto textured = [](const char* name) {
+        RwGeometrySection geometry =
+            fixture::triangleGeometry(fixture::squareFacingZ(0, 0, 0, 1), ColorRGBA{}, name);
+        geometry.uvMap1.allocate(6, nullptr);
+        return fixture::singleGeometryClump(geometry);
+    };
+    const std::string walls = modelFile("walls.dff", textured("wall"));
+    const std::string doors = modelFile("doors.dff", textured("door"));
+    RwTextureDictionarySection dictionary;
+    dictionary.textures.push_back(makeTexture("Wall", RgbaImage(4, 4, {90, 40, 20, 255}), {}));
+    {
+        RsFileOutStream file(dir.file("walls.txd").c_str());
+        dictionary.write(file);
+        file.close();
+    }
+    const CommandOutcome result = run(
+        {"-q", "--separate", "--txd", dir.file("walls.txd"), "-o", dir.file("out"), walls, doors});
+    EXPECT_EQ(result.status, kDff2gltfSuccess) << result.err;
+    EXPECT_EQ(result.err, "dff2gltf: " + doors + ": warning: texture \"door\": not in " +
+                              dir.file("walls.txd") + "\n");
+    // The picture is in the buffer: no other file.
+    EXPECT_EQ(folderEntries(dir.file("out")),
+              (std::vector<std::string>{"doors.bin", "doors.gltf", "walls.bin", "walls.gltf"}));
+    const nlohmann::json gltf = nlohmann::json::parse(readFile(dir.file("out/walls.gltf")));
+    ASSERT_EQ(gltf["images"].size(), 1u);
+    EXPECT_EQ(gltf["images"][0]["mimeType"], "image/png");
+    EXPECT_EQ(gltf["images"][0].count("uri"), 0u);
+    EXPECT_EQ(gltf["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"]["index"], 0);
+}
+
+TEST_F(Dff2gltf, ATextureSourceThatDoesNotReadFailsTheRunBeforeAnyFile) {
+    const std::string model = squareFile("a.dff");
+    writeFile(dir.file("notes.txd"), textBytes("not a dictionary"));
+    struct Row {
+        std::vector<std::string> option;
+        std::string said;
+    };
+    for (const Row& row :
+         {Row{{"--txd", dir.file("missing.txd")},
+              dir.file("missing.txd") + ": failed to open file " + dir.file("missing.txd") +
+                  " for binary reading (No such file or directory)"},
+          Row{{"--txd", dir.file("notes.txd")},
+              dir.file("notes.txd") +
+                  ": not a RenderWare stream: the first section is of type 0x20746F6E"},
+          Row{{"--textures", dir.file("missing")},
+              "failed to read the texture folder " + dir.file("missing") +
+                  " (No such file or directory)"}}) {
+        std::vector<std::string> arguments = row.option;
+        arguments.insert(arguments.end(), {"-o", dir.file("out"), model});
+        const CommandOutcome result = run(arguments);
+        EXPECT_EQ(result.status, kDff2gltfFailure);
+        EXPECT_EQ(result.err, "dff2gltf: " + row.said + "\n");
+        EXPECT_EQ(result.out, "");
+        EXPECT_FALSE(fileExists(dir.file("out")));
+    }
 }
 
 // dff2gltf refuses exactly what dffinfo --check calls an error, in its words: each row of the

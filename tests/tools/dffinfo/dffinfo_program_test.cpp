@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fixtures/rw_sections.h"
+#include "fixtures/texture_natives.h"
 #include "rw/clump_section.h"
 #include "rw/section_ids.h"
 #include "tests/tools/dffinfo/dffinfo_support.h"
@@ -49,12 +50,17 @@ TEST(DffInfoProgram, HelpAndUsageErrors) {
               std::string("dffinfo: --full does not go with --textures\n") + kUsage);
 }
 
-TEST(DffInfoProgram, FoldersGiveTheirFiles) {
+// A folder gives its models and the texture dictionaries a modder keeps beside them, both
+// in name order.
+TEST(DffInfoProgram, FoldersGiveTheirModelsAndDictionaries) {
     TempDir dir;
     makeFolder(dir.file("models"));
     makeFolder(dir.file("models/sub"));
     RwClumpSection clump = fixture::smallClump();
-    writeFile(dir.file("models/a.dff"), written(clump));
+    writeFile(dir.file("models/b.dff"), written(clump));
+    RwTextureDictionarySection dictionary = fixture::threeTextures();
+    writeFile(dir.file("models/a.TXD"), written(dictionary));
+    writeFile(dir.file("models/notes.txt"), textBytes("neither"));
     clump.atomics.at(0).frameIndex() = 9;
     writeFile(dir.file("models/sub/wrong.DFF"), written(clump));
     const std::string models = dir.file("models");
@@ -62,19 +68,30 @@ TEST(DffInfoProgram, FoldersGiveTheirFiles) {
     const CommandOutcome flat = runTool({"--check", models});
     EXPECT_EQ(flat.status, 0) << flat.err;
     EXPECT_EQ(flat.out, "");
-    EXPECT_EQ(flat.err, "dffinfo: 1 file checked: 0 errors, 0 warnings\n")
+    EXPECT_EQ(flat.err, "dffinfo: 2 files checked: 0 errors, 0 warnings\n")
         << "a clean folder still ends with a word";
     const CommandOutcome deep = runTool({"--check", "-r", models});
     EXPECT_EQ(deep.status, 1);
     EXPECT_EQ(deep.out, "dffinfo: " + models +
                             "/sub/wrong.DFF: error: atomic 0 names frame 9, but the clump has 2 "
                             "frames\n");
-    EXPECT_EQ(deep.err, "dffinfo: 2 files checked: 1 error, 0 warnings\n");
+    EXPECT_EQ(deep.err, "dffinfo: 3 files checked: 1 error, 0 warnings\n");
     const CommandOutcome quiet = runTool({"--check", "-q", "-r", models});
     EXPECT_EQ(quiet.out, deep.out);
     EXPECT_EQ(quiet.err, "") << "-q: no closing line";
-    const CommandOutcome reports = runTool({"--json", "-r", models});
-    EXPECT_EQ(json::parse(reports.out).size(), 2u);
+    std::vector<std::string> files;
+    for (const json& report : json::parse(runTool({"--json", "-r", models}).out)) {
+        files.push_back(report["file"]);
+    }
+    EXPECT_EQ(files, (std::vector<std::string>{models + "/a.TXD", models + "/b.dff",
+                                               models + "/sub/wrong.DFF"}));
+
+    makeFolder(dir.file("empty"));
+    makeFolder(dir.file("empty/sub"));
+    EXPECT_EQ(runTool({dir.file("empty")}).err,
+              "dffinfo: " + dir.file("empty") +
+                  ": warning: no .dff or .txd file in this folder; -r also reads those of its "
+                  "subfolders\n");
 }
 
 TEST(DffInfoProgram, ReportsEveryFileAndFailsForTheBrokenOnes) {

@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "fixtures/model_file_builder.h"
+#include "pictures/clump_file.h"
 #include "pictures/model_preview.h"
+#include "render/clump_renderer.h"
+#include "render/render_textures.h"
+#include "samples/sample_model.h"
+#include "samples/sample_pictures.h"
 #include "tests/pictures/png_reading.h"
 #include "tests/support/test_support.h"
 #include "tests/tools/common/command_runs.h"
@@ -53,6 +59,41 @@ TEST_F(Mdl2dffPreview, WritesAPictureBesideEachModel) {
     EXPECT_EQ(quiet.out, "");
     EXPECT_EQ(folderEntries(dir.file("quiet")),
               (std::vector<std::string>{"rock.dff", "rock.png", "tree.dff", "tree.png"}));
+}
+
+// With --textures, as dffrender --textures draws the model: the same pixels.
+TEST_F(Mdl2dffPreview, DrawsTheTexturesOfTheFolderAsDffrenderDoes) {
+    const std::string textures = dir.file("textures");
+    makeFolder(textures);
+    ASSERT_TRUE(writeSamplePictures(textures));
+    writeFile(dir.file("figure.mdl"), fixture::buildModelFile(sampleFigure()).compressed());
+    const std::string out = dir.file("out");
+    const CommandOutcome result =
+        run({"-q", "--preview", "--textures", textures, "-o", out, dir.file("figure.mdl")});
+    EXPECT_EQ(result.status, kMdl2dffSuccess) << result.err;
+    const CommandOutcome plain =
+        run({"-q", "--preview", "-o", dir.file("plain"), dir.file("figure.mdl")});
+    EXPECT_EQ(plain.status, kMdl2dffSuccess) << plain.err;
+
+    const PngFile textured = readPng(out + "/figure.png");
+    ASSERT_TRUE(textured.read);
+    RenderOptions options;
+    const RenderTextures pictures = RenderTextures::ofFolder(textures);
+    options.textures = &pictures;
+    ClumpRenderer renderer;
+    EXPECT_EQ(textured.image.pixels,
+              ClumpFile((out + "/figure.dff").c_str()).draw(0, renderer, options).pixels);
+    EXPECT_NE(textured.image.pixels, readPng(dir.file("plain/figure.png")).image.pixels);
+
+    // A texture the folder lacks is said once, by the dictionary beside the model.
+    std::remove((textures + "/hat.png").c_str());
+    const CommandOutcome lacking =
+        run({"-q", "--preview", "--textures", textures, "-o", out, dir.file("figure.mdl")});
+    EXPECT_EQ(lacking.status, kMdl2dffSuccess) << lacking.err;
+    EXPECT_EQ(lacking.err, "mdl2dff: " + out +
+                               "/figure.txd: warning: texture \"hat\": no picture hat.png, .tga, "
+                               ".bmp, .jpg or .jpeg in " +
+                               textures + "\n");
 }
 
 TEST_F(Mdl2dffPreview, APictureThatCannotBeWrittenFailsItsModel) {
