@@ -1,5 +1,6 @@
 #include "core/file_names.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -89,4 +90,20 @@ RsString besideModelPath(const RsString& modelPath, const char* extension) {
     }
     path = path + "." + extension;
     return RsString(path.c_str());
+}
+
+std::string outputNameOfModelFile(const std::string& path, const char* extension) {
+    std::string name = path.substr(fileNameStart(path));
+    const std::string modelEnd = std::string(".") + kModelExtension;
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    if (name.size() >= modelEnd.size() &&
+        std::equal(modelEnd.begin(), modelEnd.end(), name.end() - modelEnd.size(),
+                   [&](char model, char c) { return model == lower(c); })) {
+        name.resize(name.size() - modelEnd.size());
+    } else {
+        name = fileStem(name);
+    }
+    return name + "." + extension;
 }

@@ -17,6 +17,8 @@
 //   5. "." and the extension follow. The empty name gives ".dff".
 #pragma once
 
+#include <string>
+
 #include "core/rs_string.h"
 
 // The extension of the model files the run writes.
@@ -33,3 +35,9 @@ RsString outputPathFor(const char* directory, const RsString& modelName,
 // The file beside a model file that holds more of it: "DIR/NAME.<extension>" for
 // "DIR/NAME.dff", and any other path with ".<extension>" added.
 RsString besideModelPath(const RsString& modelPath, const char* extension);
+
+// The name a program gives the file it makes of the model file at `path` in a folder of its
+// choosing: the file's own name without its ".dff" (in any case) or else its extension, then
+// ".<extension>" ("Hero.glb" of "models/Hero.DFF"), so that the model without a name, ".dff",
+// gives ".<extension>" as besideModelPath names the files beside it.
+std::string outputNameOfModelFile(const std::string& path, const char* extension);

@@ -84,6 +84,14 @@ TEST(FilePaths, NameTheFilesBesideAModel) {
     EXPECT_STREQ(besideModelPath(RsString("x.DFF"), "png").text(), "x.DFF.png")
         << "the programs write .dff; another case is another file's";
 
+    // What dff2gltf, dffrender and dff2txd make of a model file in another folder: the same
+    // name as mdl2dff gives the files beside the model, the unnamed model's included.
+    EXPECT_EQ(outputNameOfModelFile("models/Hero.DFF", "glb"), "Hero.glb");
+    EXPECT_EQ(outputNameOfModelFile("models/.dff", "glb"), ".glb") << "the model without a name";
+    EXPECT_EQ(outputNameOfModelFile(".DFF", "png"), ".png");
+    EXPECT_EQ(outputNameOfModelFile("models/.dff.dff", "txd"), ".dff.txd");
+    EXPECT_EQ(outputNameOfModelFile("models/.hidden", "txd"), ".hidden.txd");
+
     EXPECT_EQ(fileStem("models/sub/Hero.dff"), "Hero");
     EXPECT_EQ(fileStem("a.b.dff"), "a.b");
     EXPECT_EQ(fileStem("models/.dff"), ".dff") << "a leading dot starts the name";

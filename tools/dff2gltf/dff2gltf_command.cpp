@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/eight_bit_text.h"
+#include "core/file_names.h"
 #include "core/file_paths.h"
 #include "gltf/clump_gltf.h"
 #include "gltf/gltf_file.h"
@@ -143,8 +144,9 @@ class Command {
         }
         const std::string stem = fileStem(file);
         const std::string folder = outputFolderOf(options.outputDirectory, input);
-        const std::string path =
-            joinedPath(folder, stem + (options.layout == GltfLayout::kBinary ? ".glb" : ".gltf"));
+        const std::string path = joinedPath(
+            folder,
+            outputNameOfModelFile(file, options.layout == GltfLayout::kBinary ? "glb" : "gltf"));
         const std::string folderProblem = prepareOutputFolder(folder, output);
         if (!folderProblem.empty()) {
             output.about(shownFile, folderProblem);

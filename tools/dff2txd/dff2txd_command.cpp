@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/file_names.h"
 #include "core/file_paths.h"
 #include "rw/clump_reading.h"
 #include "rw/section_header.h"
@@ -117,7 +118,7 @@ class Command {
             return;
         }
         const std::string folder = outputFolderOf(options.outputDirectory, input);
-        const std::string path = joinedPath(folder, fileStem(file) + ".txd");
+        const std::string path = joinedPath(folder, outputNameOfModelFile(file, "txd"));
         const std::string folderProblem = prepareOutputFolder(folder, output);
         if (!folderProblem.empty()) {
             output.about(shownFile, folderProblem);

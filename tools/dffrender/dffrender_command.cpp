@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/eight_bit_text.h"
+#include "core/file_names.h"
 #include "core/file_paths.h"
 #include "pictures/clump_file.h"
 #include "pictures/contact_sheet.h"
@@ -277,7 +278,8 @@ class Command {
                 continue;
             }
             const std::string folder = outputFolderOf(options.output, input);
-            const std::string picturePath = joinedPath(folder, fileStem(input.path) + ".png");
+            const std::string picturePath =
+                joinedPath(folder, outputNameOfModelFile(input.path, "png"));
             RgbaImage picture;
             try {
                 picture = ClumpFile(input.path.c_str()).draw(0, renderer, render);
