@@ -56,7 +56,8 @@ void RwTextureDictionarySection::read(RwSectionInStream& in) {
         try {
             in.readSectionHeader(0);
             id = in.sectionHeader.id;
-            if (in.sectionHeader.size > dictionaryEnd - in.tell()) {
+            // A header may itself reach past the dictionary's end, where no room is left.
+            if (in.tell() > dictionaryEnd || in.sectionHeader.size > dictionaryEnd - in.tell()) {
                 throwMessage(msg::kCannotSkip, static_cast<unsigned>(in.sectionHeader.size),
                              static_cast<unsigned>(in.tell()));
             }

@@ -225,6 +225,12 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Bytes& b, size_t texture, size_t) { putU32(b, texture + 4, 100000); },
                   {"a"},
                   "offset out of stream: can`t skip 100000 byte from position 200"},
+        LyingCase{"DictionaryEndingInAHeader",
+                  [](Bytes& b, size_t texture, size_t) {
+                      putU32(b, 4, static_cast<uint32_t>(texture + 4 - 12));
+                  },
+                  {"a"},
+                  "offset out of stream: can`t skip 148 byte from position 200"},
         LyingCase{"OtherSectionAmongTheTextures",
                   [](Bytes& b, size_t texture, size_t) { putU32(b, texture, 7); },
                   {"a", "c"},
