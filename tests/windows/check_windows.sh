@@ -316,12 +316,12 @@ for options in "" "--txd-platform d3d8 --texture-format 8888"; do
     fail "mdl2dff.exe --textures $options writes another dictionary than mdl2dff"
   # shellcheck disable=SC2086
   "$wine" "$windows/bin/dff2txd.exe" -q --textures "$pictures" $options -o "$out\\dff2txd" \
-    "$out\\txd\\figure.dff" 2>"$work/txd.err" ||
+    "$out\\txd\\FIG*.DFF" 2>"$work/txd.err" ||
     { cat "$work/txd.err" >&2; fail "dff2txd.exe failed"; }
   cmp "$work/linux-txd/figure.txd" "$unusual/out/dff2txd/figure.txd" ||
     fail "dff2txd.exe $options writes another dictionary than mdl2dff"
 done
-echo "mdl2dff.exe --textures and dff2txd.exe: figure.txd byte for byte as on Linux, DXT and 8888"
+echo "mdl2dff.exe --textures and dff2txd.exe FIG*.DFF: figure.txd byte for byte as on Linux, DXT and 8888"
 
 # ---- 4. The pictures, against the Linux build's. Wine's opengl32 draws with the display's
 # Mesa (llvmpipe), as OSMesa does on Linux, through the same drawing code, and the labels
