@@ -39,7 +39,9 @@ class CommandOutput {
     std::string shown(const std::string& text) const;
     // A path, with the platform's separators.
     std::string shownPath(const std::string& path) const;
-    // An input as the lines name it: its path, or "standard input" for "-".
+    // An input of a program that reads standard input for "-" (mdl2dff), as its lines name it:
+    // its path, or "standard input" for "-". The other programs take "-" for a file's name and
+    // name it by shownPath().
     std::string shownInput(const std::string& path) const;
 
     // "PROGRAM: TEXT" on standard error; TEXT as given (already shown).

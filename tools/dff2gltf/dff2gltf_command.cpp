@@ -121,7 +121,7 @@ class Command {
         const RunInputFiles inputs(options.files, kModelFiles, options.recursive, output);
         output.startProgress(inputs.files().size());
         for (size_t i = 0; i < inputs.files().size(); ++i) {
-            output.progress(i, output.shownInput(inputs.files()[i].path));
+            output.progress(i, output.shownPath(inputs.files()[i].path));
             if (!convert(inputs.files()[i])) {
                 status = kDff2gltfFailure;
             }
@@ -137,7 +137,7 @@ class Command {
     // Converts one file; false when it failed (the failure said).
     bool convert(const InputFile& input) {
         const std::string& file = input.path;
-        const std::string shownFile = output.shownInput(file);
+        const std::string shownFile = output.shownPath(file);
         if (!input.problem.empty()) {
             output.about(shownFile, output.shown(input.problem));
             return false;

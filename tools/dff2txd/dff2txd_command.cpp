@@ -91,7 +91,7 @@ class Command {
         const RunInputFiles inputs(options.files, kModelFiles, options.recursive, output);
         output.startProgress(inputs.files().size());
         for (size_t i = 0; i < inputs.files().size(); ++i) {
-            output.progress(i, output.shownInput(inputs.files()[i].path));
+            output.progress(i, output.shownPath(inputs.files()[i].path));
             convert(inputs.files()[i]);
         }
         batch.commit();
@@ -111,7 +111,7 @@ class Command {
 
     void convert(const InputFile& input) {
         const std::string& file = input.path;
-        const std::string shownFile = output.shownInput(file);
+        const std::string shownFile = output.shownPath(file);
         if (!input.problem.empty()) {
             output.about(shownFile, output.shown(input.problem));
             failed = true;

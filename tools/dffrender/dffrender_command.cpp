@@ -270,8 +270,8 @@ class Command {
         output.startProgress(inputs.files().size());
         for (size_t i = 0; i < inputs.files().size(); ++i) {
             const InputFile& input = inputs.files()[i];
-            output.progress(i, output.shownInput(input.path));
-            const std::string shownFile = output.shownInput(input.path);
+            output.progress(i, output.shownPath(input.path));
+            const std::string shownFile = output.shownPath(input.path);
             if (!input.problem.empty()) {
                 output.about(shownFile, output.shown(input.problem));
                 status = kDffrenderFailure;
@@ -322,7 +322,7 @@ class Command {
             picture = ClumpFile(path.c_str()).draw(0, renderer, render);
             textureProblems(path);
         } catch (...) {
-            return failed(output.shownInput(path));
+            return failed(output.shownPath(path));
         }
         try {
             writePngFile(options.output.c_str(), picture, options.render.background.alpha == 0,
@@ -344,7 +344,7 @@ class Command {
             if (input.problem.empty()) {
                 files.push_back(input.path);
             } else {
-                output.about(output.shownInput(input.path), output.shown(input.problem));
+                output.about(output.shownPath(input.path), output.shown(input.problem));
                 status = kDffrenderFailure;
             }
         }
@@ -371,7 +371,7 @@ class Command {
             const std::vector<std::string> names = sheetNames(files);
             output.startProgress(files.size());
             for (size_t f = 0; f < files.size(); ++f) {
-                output.progress(f, output.shownInput(files[f]));
+                output.progress(f, output.shownPath(files[f]));
                 if (!drawFile(renderer, sheet, files[f], names[f], clumps[f])) {
                     status = kDffrenderFailure;
                 }
@@ -404,7 +404,7 @@ class Command {
                 picture = file->draw(c, renderer, render);
                 textureProblems(path);
             } catch (...) {
-                failed(output.shownInput(path));
+                failed(output.shownPath(path));
                 // The picture shows Unicode whatever the terminal.
                 failure = currentFailure(true, msg::common::kUnreadable.text);
                 good = false;
@@ -428,7 +428,7 @@ class Command {
     // What the textures of the pictures drawn for `file` lacked, each texture once in the run.
     void textureProblems(const std::string& file) {
         for (const std::string& problem : textures.takeProblems()) {
-            output.about(output.shownInput(file), output.shown(problem));
+            output.about(output.shownPath(file), output.shown(problem));
         }
     }
 

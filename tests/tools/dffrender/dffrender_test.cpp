@@ -221,6 +221,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {"DIR/missing.dff", "-o", "DIR/old.png"},
                     "dffrender: DIR/missing.dff: failed to open file DIR/missing.dff for binary "
                     "reading (No such file or directory)\n"},
+        // Only mdl2dff reads standard input for "-"; here it is a file's name like any other.
+        FailureCase{"AMissingFileNamedDash",
+                    {"-", "-o", "DIR/old.png"},
+                    "dffrender: -: failed to open file - for binary reading (No such file or "
+                    "directory)\n"},
         FailureCase{"AMissingDictionary",
                     {"DIR/red.dff", "-o", "DIR/old.png", "--txd", "DIR/none.txd"},
                     "dffrender: DIR/none.txd: failed to open file DIR/none.txd for binary "
