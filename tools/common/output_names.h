@@ -4,14 +4,17 @@
 // folder; on Windows "X.dff" and "x.dff" do too.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <unordered_map>
 
+class CommandOutput;
+
 class OutputNames {
   public:
-    // The input that wrote `path` before, when it was another; `input` is now its writer.
-    std::optional<std::string> claim(const std::string& path, const std::string& input);
+    // Makes `input` the writer of `path`. When another input of the run wrote it before, says
+    // so about `shownFile` (the input as the lines name it): "... replaces ...".
+    void claim(const std::string& path, const std::string& input, const std::string& shownFile,
+               CommandOutput& output);
 
   private:
     std::unordered_map<std::string, std::string> writers;  // path key: the input, as shown

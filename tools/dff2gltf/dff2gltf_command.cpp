@@ -173,12 +173,7 @@ class Command {
             output.failed(shownFile, msg::common::kUnreadable.text);
             return false;
         }
-        if (const std::optional<std::string> earlier = written.claim(path, file)) {
-            output.about(shownFile, formatMessage(msg::common::kReplacesOutput,
-                                                  output.shownPath(*earlier).c_str(),
-                                                  output.shownPath(path).c_str())
-                                        .text());
-        }
+        written.claim(path, file, shownFile, output);
         for (const std::string& placed : files) {
             output.written(placed);
         }

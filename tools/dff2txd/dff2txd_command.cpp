@@ -161,12 +161,7 @@ class Command {
             for (const std::string& warning : warnings) {
                 output.about(shownFile, output.shown(warning));
             }
-            if (const std::optional<std::string> earlier = names.claim(path, file)) {
-                output.about(shownFile, formatMessage(msg::common::kReplacesOutput,
-                                                      output.shownPath(*earlier).c_str(),
-                                                      output.shownPath(path).c_str())
-                                            .text());
-            }
+            names.claim(path, file, shownFile, output);
             output.written(path);
         });
     }

@@ -301,12 +301,7 @@ class Command {
                 status = failed(shownFile);
                 continue;
             }
-            if (const std::optional<std::string> earlier = written.claim(picturePath, input.path)) {
-                output.about(shownFile, formatMessage(msg::common::kReplacesOutput,
-                                                      output.shownPath(*earlier).c_str(),
-                                                      output.shownPath(picturePath).c_str())
-                                            .text());
-            }
+            written.claim(picturePath, input.path, shownFile, output);
             output.written(picturePath);
         }
         output.endProgress();
