@@ -189,11 +189,9 @@ void GltfMeshes::add(uint32_t index, const RwGeometrySection& geometry) {
     forEachTriangle(geometry, unusable,
                     [&](uint32_t slot, uint32_t, uint32_t, uint32_t) { ++counts[keyOf(slot)]; });
     if (badPositions.count != 0) {
-        warnings.push_back(
-            formatMessage(msg::kGltfPositionsNotFinite, number,
-                          counted(badPositions.count, "position is", "positions are").c_str(),
-                          badPositions.first)
-                .text());
+        warnings.push_back(said(msg::kGltfPositionsNotFinite, number,
+                                counted(badPositions.count, "position is", "positions are").c_str(),
+                                badPositions.first));
     }
     if (vertexCount == 0 ||
         std::all_of(counts.begin(), counts.end(), [](uint64_t n) { return n == 0; })) {
@@ -252,12 +250,11 @@ void GltfMeshes::add(uint32_t index, const RwGeometrySection& geometry) {
         }
     }
     if (badCoordinates.count != 0) {
-        warnings.push_back(formatMessage(msg::kGltfTexCoordsNotFinite, number,
-                                         counted(badCoordinates.count, "texture coordinate is",
-                                                 "texture coordinates are")
-                                             .c_str(),
-                                         badCoordinates.first)
-                               .text());
+        warnings.push_back(
+            said(msg::kGltfTexCoordsNotFinite, number,
+                 counted(badCoordinates.count, "texture coordinate is", "texture coordinates are")
+                     .c_str(),
+                 badCoordinates.first));
     }
     if (geometry.prelitColours.getCount() == vertexCount) {
         shape.attributes["COLOR_0"] =
@@ -320,12 +317,11 @@ void GltfMeshes::add(uint32_t index, const RwGeometrySection& geometry) {
     if (!badNormals.empty()) {
         normalsOfFaces(model, buffer, geometries.back().mesh, badNormals);
         warnings.push_back(
-            formatMessage(msg::kGltfNormalsReplaced, number,
-                          counted(badNormals.size(), "normal has no direction or is not finite",
-                                  "normals have no direction or are not finite")
-                              .c_str(),
-                          badNormals.front())
-                .text());
+            said(msg::kGltfNormalsReplaced, number,
+                 counted(badNormals.size(), "normal has no direction or is not finite",
+                         "normals have no direction or are not finite")
+                     .c_str(),
+                 badNormals.front()));
     }
 }
 

@@ -110,20 +110,16 @@ void GltfNodes::addFrame(uint32_t index, const NodeData& record,
 void GltfNodes::finishFrames() {
     if (notFinite.count != 0) {
         warnings.push_back(
-            formatMessage(
-                msg::kGltfFramesNotFinite,
-                counted(notFinite.count, "frame's matrix is", "frames' matrices are").c_str(),
-                notFinite.first)
-                .text());
+            said(msg::kGltfFramesNotFinite,
+                 counted(notFinite.count, "frame's matrix is", "frames' matrices are").c_str(),
+                 notFinite.first));
     }
     if (sheared.count != 0) {
-        warnings.push_back(
-            formatMessage(msg::kGltfFramesSheared,
-                          counted(sheared.count, "frame's matrix shears or flattens its axes",
-                                  "frames' matrices shear or flatten their axes")
-                              .c_str(),
-                          sheared.first)
-                .text());
+        warnings.push_back(said(msg::kGltfFramesSheared,
+                                counted(sheared.count, "frame's matrix shears or flattens its axes",
+                                        "frames' matrices shear or flatten their axes")
+                                    .c_str(),
+                                sheared.first));
     }
 }
 

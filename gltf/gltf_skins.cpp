@@ -32,8 +32,7 @@ bool GltfSkins::addGeometry(uint32_t index, const RwSkinSection& skin, tinygltf:
     const auto geometry = static_cast<unsigned>(index);
     if (nodes.hierarchyFrame() < 0) {
         warnings.push_back(
-            formatMessage(msg::kGltfNoHierarchy, geometry, counted(bones, "bone", "bones").c_str())
-                .text());
+            said(msg::kGltfNoHierarchy, geometry, counted(bones, "bone", "bones").c_str()));
         return false;
     }
     addAttributes(index, skin, shape);
@@ -75,26 +74,21 @@ std::vector<GltfSkins::Joint> GltfSkins::jointsOf(uint32_t index, uint32_t bones
     }
     const auto geometry = static_cast<unsigned>(index);
     if (unknown.count != 0) {
-        warnings.push_back(
-            formatMessage(msg::kGltfMissingBones, geometry,
-                          counted(unknown.count, "bone of the bone hierarchy has an id",
-                                  "bones of the bone hierarchy have ids")
-                              .c_str(),
-                          unknown.first, unknown.value)
-                .text());
+        warnings.push_back(said(msg::kGltfMissingBones, geometry,
+                                counted(unknown.count, "bone of the bone hierarchy has an id",
+                                        "bones of the bone hierarchy have ids")
+                                    .c_str(),
+                                unknown.first, unknown.value));
     }
     if (bones > ids.size()) {
         const auto entries = static_cast<uint32_t>(ids.size());
-        warnings.push_back(formatMessage(msg::kGltfPaddingJoints, geometry,
-                                         counted(bones, "bone", "bones").c_str(),
-                                         counted(entries, "entry", "entries").c_str(),
-                                         paddingBones(entries, bones - 1).c_str())
-                               .text());
+        warnings.push_back(said(msg::kGltfPaddingJoints, geometry,
+                                counted(bones, "bone", "bones").c_str(),
+                                counted(entries, "entry", "entries").c_str(),
+                                paddingBones(entries, bones - 1).c_str()));
     }
     if (twice.count != 0) {
-        warnings.push_back(
-            formatMessage(msg::kGltfJointTwice, geometry, twiceOf, twice.first, twice.value)
-                .text());
+        warnings.push_back(said(msg::kGltfJointTwice, geometry, twiceOf, twice.first, twice.value));
     }
     return joints;
 }
@@ -175,26 +169,22 @@ void GltfSkins::addAttributes(uint32_t index, const RwSkinSection& skin,
         buffer.addAccessor(weightView, TINYGLTF_COMPONENT_TYPE_FLOAT, count, TINYGLTF_TYPE_VEC4);
     const auto geometry = static_cast<unsigned>(index);
     if (negative.count != 0) {
-        warnings.push_back(formatMessage(msg::kGltfWeightsNegative, geometry,
-                                         counted(negative.count, "skin vertex has weights",
-                                                 "skin vertices have weights")
-                                             .c_str(),
-                                         static_cast<unsigned>(negative.first))
-                               .text());
+        warnings.push_back(
+            said(msg::kGltfWeightsNegative, geometry,
+                 counted(negative.count, "skin vertex has weights", "skin vertices have weights")
+                     .c_str(),
+                 static_cast<unsigned>(negative.first)));
     }
     if (none.count != 0) {
         warnings.push_back(
-            formatMessage(msg::kGltfWeightsNone, geometry,
-                          counted(none.count, "skin vertex has", "skin vertices have").c_str(),
-                          static_cast<unsigned>(none.first))
-                .text());
+            said(msg::kGltfWeightsNone, geometry,
+                 counted(none.count, "skin vertex has", "skin vertices have").c_str(),
+                 static_cast<unsigned>(none.first)));
     }
     if (scaled.count != 0) {
-        warnings.push_back(
-            formatMessage(msg::kGltfWeightsScaled, geometry,
-                          counted(scaled.count, "skin vertex", "skin vertices").c_str(),
-                          static_cast<unsigned>(scaled.first))
-                .text());
+        warnings.push_back(said(msg::kGltfWeightsScaled, geometry,
+                                counted(scaled.count, "skin vertex", "skin vertices").c_str(),
+                                static_cast<unsigned>(scaled.first)));
     }
 }
 
@@ -258,13 +248,10 @@ int GltfSkins::inverseBindMatricesOf(uint32_t index, const RwSkinSection& skin,
         }
     }
     if (notFinite.count != 0) {
-        warnings.push_back(
-            formatMessage(
-                msg::kGltfBoneMatricesNotFinite, static_cast<unsigned>(index),
-                counted(notFinite.count, "inverse bone matrix is", "inverse bone matrices are")
-                    .c_str(),
-                notFinite.first)
-                .text());
+        warnings.push_back(said(
+            msg::kGltfBoneMatricesNotFinite, static_cast<unsigned>(index),
+            counted(notFinite.count, "inverse bone matrix is", "inverse bone matrices are").c_str(),
+            notFinite.first));
     }
     return buffer.addAccessor(view, TINYGLTF_COMPONENT_TYPE_FLOAT, count, TINYGLTF_TYPE_MAT4);
 }
