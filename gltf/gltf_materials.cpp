@@ -133,11 +133,15 @@ GltfMaterials::Texture GltfMaterials::ofFile(const std::string& name, const std:
     }
     tinygltf::Image image;
     image.name = windows1252ToUtf8(name.c_str());
-    if (embedImages) {
+    // A picture on another drive than the glTF file (Windows) has no path relative to it, and
+    // is held in the buffer as a .glb holds it.
+    const std::string relative =
+        embedImages ? std::string() : fileSystem::relativePath(path, outputFolder);
+    if (relative.empty()) {
         image.bufferView = buffer.addView(bytes.size(), kGltfNoTarget, bytes.data());
         image.mimeType = mimeType;
     } else {
-        image.uri = uriReference(fileSystem::relativePath(path, outputFolder));
+        image.uri = uriReference(relative);
     }
     return Texture{addTexture(std::move(image)), hasClearPixels(pixels)};
 }
