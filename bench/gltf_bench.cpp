@@ -114,12 +114,7 @@ class ToStream final : public std::streambuf {
 
   protected:
     std::streamsize xsputn(const char* data, std::streamsize count) override {
-        for (std::streamsize done = 0; done < count;) {
-            const auto step = static_cast<uint32_t>(
-                std::min<std::streamsize>(count - done, std::streamsize{1} << 30));
-            out.write(data + done, step);
-            done += step;
-        }
+        out.writeLarge(data, static_cast<uint64_t>(count));
         return count;
     }
     int_type overflow(int_type c) override {

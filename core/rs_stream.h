@@ -86,6 +86,19 @@ class RsOutStream {
         }
     }
 
+    // Writes `count` bytes of memory, which may be more than one write's 32-bit count holds,
+    // as writes of at most 1 GiB.
+    void writeLarge(const void* data, uint64_t count) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        while (count > 0) {
+            const uint32_t chunk =
+                count < (uint64_t{1} << 30) ? static_cast<uint32_t>(count) : uint32_t{1} << 30;
+            write(bytes, chunk);
+            bytes += chunk;
+            count -= chunk;
+        }
+    }
+
     // Convenience for the fixed little-endian words of headers and records.
     void writeUInt32(uint32_t value) { write(&value, sizeof value); }
 

@@ -21,16 +21,6 @@
 
 namespace {
 
-// What `count` bytes from `data` on take as writes of the stream's 32-bit counts.
-void writeAll(RsOutStream& out, const unsigned char* data, size_t count) {
-    while (count > 0) {
-        const auto chunk = static_cast<uint32_t>(std::min<size_t>(count, size_t{1} << 30));
-        out.write(data, chunk);
-        data += chunk;
-        count -= chunk;
-    }
-}
-
 // The asset's JSON as tinygltf writes it, but without its buffer, which the caller names
 // (its length, and beside a .gltf its file) and writes from where it lies: tinygltf would
 // copy all of it first, into a .glb behind its JSON or into a .gltf as base64 (twice the
@@ -99,13 +89,13 @@ void writeGlb(tinygltf::Model& model, RsOutStream& out, const char* path) {
     out.write(&header, sizeof header);
     const GlbChunk jsonChunk{static_cast<uint32_t>(json.size()), kGlbJsonChunk};
     out.write(&jsonChunk, sizeof jsonChunk);
-    writeAll(out, reinterpret_cast<const unsigned char*>(json.data()), json.size());
+    out.writeLarge(json.data(), json.size());
     if (data != nullptr) {
         const GlbChunk binChunk{static_cast<uint32_t>(binary + binaryPadding), kGlbBinChunk};
         out.write(&binChunk, sizeof binChunk);
-        writeAll(out, data->data(), binary);
+        out.writeLarge(data->data(), binary);
         const unsigned char zeros[3] = {};
-        writeAll(out, zeros, binaryPadding);
+        out.writeLarge(zeros, binaryPadding);
     }
 }
 
@@ -150,11 +140,11 @@ std::vector<std::string> writeSeparate(tinygltf::Model& model, const char* path)
 
     if (buffer) {
         const std::vector<unsigned char>& data = model.buffers.front().data;
-        writeAll(*buffer, data.data(), data.size());
+        buffer->writeLarge(data.data(), data.size());
     }
     // As tinygltf writes a .gltf: indented by two, with a line end.
     const std::string text = document.dump(2) + "\n";
-    writeAll(*json, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    json->writeLarge(text.data(), text.size());
 
     RsReplacingFileBatch batch;
     const std::shared_ptr<RsReplacingFileBatch::Sequence> files = batch.newSequence();

@@ -199,12 +199,7 @@ RsString PreviewLoader::write(const RsString& modelPath) {
     // The file is the program's own, written and cleaned up as its others are.
     const RsString path(text);
     RsReplacingFileOutStream file(path.text());
-    while (size > 0) {
-        const auto chunk = static_cast<uint32_t>(std::min<uint64_t>(size, 1u << 30));
-        file.write(png, chunk);
-        png += chunk;
-        size -= chunk;
-    }
+    file.writeLarge(png, size);
     file.commit();
     return path;
 }
