@@ -164,21 +164,23 @@ void checkTextureNames(const RwGeometrySection& geometry, GeometryFindings& repo
                 textures.push_back(effect->secondTexture.get());
             }
         }
+        bool hasLongName = false;
         for (const RwTextureSection* texture : textures) {
             if (texture == nullptr) {
                 continue;
             }
             for (const RwStringSection* name : {&texture->name, &texture->maskName}) {
                 const std::string text = nameText(*name);
-                if (text.size() > kLongestKept) {
-                    if (materials.count == 0 || materials.first != m) {
-                        if (materials.count == 0) {
-                            first = text;
-                        }
-                        materials.add(m);
+                if (text.size() > kLongestKept && !hasLongName) {
+                    hasLongName = true;
+                    if (materials.count == 0) {
+                        first = text;
                     }
                 }
             }
+        }
+        if (hasLongName) {
+            materials.add(m);
         }
     }
     if (materials.count != 0) {

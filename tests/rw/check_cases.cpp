@@ -450,6 +450,26 @@ const std::vector<CheckCase>& checkWarningCases() {
                   {"warning: geometry 0: 1 material has a texture or mask name of 32 bytes or "
                    "more, of which readers keep 31 (the first: material 0, \"" +
                    std::string(32, 'm') + "\")"}},
+        // Each material counts once, however many of its names are long.
+        CheckCase{"LongNamesOfLaterMaterials",
+                  [](RwClumpSection& clump) {
+                      RwGeometrySection& geometry = geometryOf(clump);
+                      geometry.materialList.allocate(3, nullptr);
+                      geometry.materialList.instances.allocate(3, nullptr);
+                      for (uint32_t m = 0; m < 3; ++m) {
+                          geometry.materialList.at(m) = fixture::fullMaterial();
+                          geometry.materialList.instances.at(m) = -1;
+                      }
+                      for (uint32_t m = 1; m < 3; ++m) {
+                          RwTextureSection& texture = *geometry.materialList.at(m).texture;
+                          texture.name.assign(std::string(40, 't').c_str());
+                          texture.maskName.assign(std::string(40, 'm').c_str());
+                      }
+                  },
+                  {},
+                  {"warning: geometry 0: 2 materials have a texture or mask name of 32 bytes or "
+                   "more, of which readers keep 31 (the first: material 1, \"" +
+                   std::string(40, 't') + "\")"}},
         // The hierarchy on the child, whose parent is the first bone.
         CheckCase{"BoneOutsideItsHierarchy",
                   [](RwClumpSection& clump) {
