@@ -1,6 +1,5 @@
 #include "core/file_names.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -95,12 +94,7 @@ RsString besideModelPath(const RsString& modelPath, const char* extension) {
 std::string outputNameOfModelFile(const std::string& path, const char* extension) {
     std::string name = path.substr(fileNameStart(path));
     const std::string modelEnd = std::string(".") + kModelExtension;
-    const auto lower = [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    if (name.size() >= modelEnd.size() &&
-        std::equal(modelEnd.begin(), modelEnd.end(), name.end() - modelEnd.size(),
-                   [&](char model, char c) { return model == lower(c); })) {
+    if (hasExtension(name, modelEnd.c_str())) {
         name.resize(name.size() - modelEnd.size());
     } else {
         name = fileStem(name);

@@ -1,5 +1,7 @@
 #include "core/file_paths.h"
 
+#include <cstring>
+
 bool isPathSeparator(char c) {
 #ifdef _WIN32
     return c == '/' || c == '\\';
@@ -23,6 +25,24 @@ std::string fileStem(const std::string& path) {
         name.resize(dot);
     }
     return name;
+}
+
+bool hasExtension(const std::string& name, const char* extension) {
+    const size_t length = std::strlen(extension);
+    // ".dff" itself is what mdl2dff makes of a model without a name.
+    if (name.size() < length) {
+        return false;
+    }
+    for (size_t i = 0; i < length; ++i) {
+        char c = name[name.size() - length + i];
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+        if (c != extension[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string joinedPath(const std::string& folder, const std::string& name) {

@@ -25,6 +25,9 @@ size_t fileNameStart(const std::string& path);
 // unless that dot starts the name (".dff" stays ".dff").
 std::string fileStem(const std::string& path);
 
+// Whether a name ends in `extension` (".mdl"), in any case.
+bool hasExtension(const std::string& name, const char* extension);
+
 // `name` inside `folder`, with the platform's separator between them unless the folder ends
 // in one; an empty folder is the current folder, giving the name alone.
 std::string joinedPath(const std::string& folder, const std::string& name);

@@ -133,24 +133,6 @@ void collectOperand(const std::string& operand, const InputKind& kind, bool recu
 
 }  // namespace
 
-bool hasExtension(const std::string& name, const char* extension) {
-    const size_t length = std::strlen(extension);
-    // ".dff" itself is what mdl2dff makes of a model without a name.
-    if (name.size() < length) {
-        return false;
-    }
-    for (size_t i = 0; i < length; ++i) {
-        char c = name[name.size() - length + i];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (c != extension[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::vector<InputFile> collectInputFiles(const std::vector<std::string>& operands,
                                          const InputKind& kind, bool recursive,
                                          const InputWarning& warn) {

@@ -45,9 +45,6 @@ std::vector<InputFile> collectInputFiles(const std::vector<std::string>& operand
                                          const InputKind& kind, bool recursive,
                                          const InputWarning& warn);
 
-// Whether a name ends in `extension` (".mdl"), in any case.
-bool hasExtension(const std::string& name, const char* extension);
-
 // Holds every input that is a file (not standard input, not a failure already) in `run`, so
 // that no output of the run takes the place of one of them (stream/run_inputs.h).
 void holdRunInputs(RsRunInputs& run, const std::vector<InputFile>& inputs);
