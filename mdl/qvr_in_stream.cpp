@@ -44,17 +44,6 @@ QvrInStream::QvrInStream(RsInStream& file, Checksum checksum) : FilteredInStream
     inflateFile(file, checksum);
 }
 
-bool QvrInStream::startsCompressed(RsInStream& file) {
-    if (file.size() < 4) {
-        return false;
-    }
-    const uint32_t position = file.tell();
-    file.seek(0);
-    const bool isCompressed = readWord(file) == kQvrCompressedSignature;
-    file.seek(position);
-    return isCompressed;
-}
-
 QvrInStream::~QvrInStream() = default;
 
 void QvrInStream::inflateFile(RsInStream& file, Checksum checksum) {

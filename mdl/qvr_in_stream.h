@@ -44,9 +44,6 @@ class QvrInStream : public FilteredInStream {
     uint32_t getSignature() const { return signature; }
     bool isCompressed() const { return compressed; }
 
-    // Whether `file` starts with the compressed signature; its position is kept.
-    static bool startsCompressed(RsInStream& file);
-
     // Frees the inflated data of a compressed file, after which the stream is empty; a plain
     // file is read where it lies and keeps its size.
     void releaseData();

@@ -260,10 +260,10 @@ class SectionWalk {
         // The layout the readers take: by the stamp, or by the size when it is exactly that
         // of the other release's.
         const bool stamped = RwGeometrySection::storesLighting(RwVersion::ofStamp(header.version));
-        const bool withLighting = structEnd(head, begin, available, true) == header.size;
-        const bool withoutLighting = structEnd(head, begin, available, false) == header.size;
-        const bool lighting = withLighting != withoutLighting ? withLighting : stamped;
-        layout.structSizeMatches = lighting ? withLighting : withoutLighting;
+        const uint64_t withLighting = structEnd(head, begin, available, true);
+        const uint64_t withoutLighting = structEnd(head, begin, available, false);
+        const bool lighting = holdsLayout(stamped, withLighting, withoutLighting, header.size);
+        layout.structSizeMatches = header.size == (lighting ? withLighting : withoutLighting);
         if (lighting != stamped) {
             againstStamp(
                 header, begin - sizeof header,
