@@ -1,5 +1,7 @@
 #include "tools/common/texture_options.h"
 
+#include "txd/raster_format.h"
+
 DictionarySettings TextureOptions::settingsFor(RwVersion version) const {
     DictionarySettings settings;
     settings.platform = platform.value_or(defaultPlatform(version));
@@ -18,15 +20,15 @@ bool takeTextureOption(const GivenOption& option, TextureOptions& options, std::
             options.folder = option.value;
             return true;
         case kTxdPlatformOption:
-            if (option.value == "d3d8") {
-                options.platform = TexturePlatform::kDirect3D8;
-            } else if (option.value == "d3d9") {
-                options.platform = TexturePlatform::kDirect3D9;
-            } else {
-                problem = optionNeeds(option);
-                return false;
+            for (TexturePlatform named :
+                 {TexturePlatform::kDirect3D8, TexturePlatform::kDirect3D9}) {
+                if (option.value == platformName(named)) {
+                    options.platform = named;
+                    return true;
+                }
             }
-            return true;
+            problem = optionNeeds(option);
+            return false;
         case kTextureFormatOption:
             if (option.value == "dxt") {
                 options.encoding = TextureEncoding::kDxt;
