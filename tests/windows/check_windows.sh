@@ -119,14 +119,14 @@ mkdir -p "$unusual"
 cp "$work/models"/*.mdl "$unusual/"
 inputs=()
 for model in "$unusual"/*.mdl; do
-  inputs+=("$("$wine" winepath -w "$model" 2>/dev/null)")
+  inputs+=("$(in_windows_path "$model")")
 done
-out=$("$wine" winepath -w "$unusual/out" 2>/dev/null)
+out=$(in_windows_path "$unusual/out")
 "$wine" "$windows/bin/mdl2dff.exe" -q -o "$out" "${inputs[@]}" 2>"$work/windows.err" \
   || { cat "$work/windows.err" >&2; fail "mdl2dff.exe failed"; }
 # Messages name the paths; the warnings are the same but for them.
 sed "s|$work/models/|IN/|g; s|$work/linux/|OUT/|g" "$work/linux.err" >"$work/linux.msg"
-win_unusual=$("$wine" winepath -w "$unusual" 2>/dev/null)
+win_unusual=$(in_windows_path "$unusual")
 python3 -c '
 import sys
 folder = sys.argv[1] + "\\"
@@ -154,7 +154,7 @@ echo "mdl2dff.exe: *.MDL and FIGUR?.mdl matched as Windows matches, a pattern wi
 # Names that differ only in case give one file, and say so, within a file and across files.
 mkdir -p "$work/cases"
 "$linux/tests/support/write_fixture_models" --cases "$work/cases"
-win_cases=$("$wine" winepath -w "$work/cases" 2>/dev/null)
+win_cases=$(in_windows_path "$work/cases")
 "$wine" "$windows/bin/mdl2dff.exe" -o "$win_cases\\out" "$win_cases\\cases-a.mdl" \
   "$win_cases\\cases-b.mdl" >/dev/null 2>"$work/cases.err" \
   || { cat "$work/cases.err" >&2; fail "mdl2dff.exe failed on names that differ in case"; }
@@ -186,7 +186,7 @@ echo "mdl2dff.exe: -o \"fresh \" refused, an invalid name reported as \"$reason\
 
 # A model piped in arrives byte for byte: the C library's standard input is text on Windows.
 mkdir -p "$work/piped"
-win_piped=$("$wine" winepath -w "$work/piped" 2>/dev/null)
+win_piped=$(in_windows_path "$work/piped")
 "$wine" "$windows/bin/mdl2dff.exe" -q -o "$win_piped" - <"$work/models/sample.mdl" \
   2>"$work/piped.err" || { cat "$work/piped.err" >&2; fail "mdl2dff.exe cannot read standard input"; }
 diff -r "$work/linux/figure.dff" "$work/piped/figure.dff" >/dev/null \
@@ -231,7 +231,7 @@ PYTHON
 echo "dffinfo.exe *.DFF and dff2gltf.exe FIG?RE.DFF matched as Windows matches"
 
 # Printed paths have Windows' separators, also where a folder was typed with '/'.
-win_models=$("$wine" winepath -w "$work/models" 2>/dev/null)
+win_models=$(in_windows_path "$work/models")
 "$wine" "$windows/bin/mdl2dff.exe" -o "${win_models//\\//}/sep" "$win_models\\figure.mdl" \
   >"$work/sep.out" 2>/dev/null || fail "mdl2dff.exe failed on a folder typed with slashes"
 [ "$(sed 's|\r$||' "$work/sep.out")" = "$win_models\\sep\\figure.dff" ] ||
@@ -302,8 +302,8 @@ echo "paths: mdl2dff.exe and dffinfo.exe through a path of ${#win_long} characte
 # in both platforms and both formats, of pictures in the same unusual folder.
 mkdir -p "$unusual/pictures"
 "$linux/samples/make_sample" --textures "$unusual/pictures"
-pictures=$("$wine" winepath -w "$unusual/pictures" 2>/dev/null)
-sample=$("$wine" winepath -w "$unusual/sample.mdl" 2>/dev/null)
+pictures=$(in_windows_path "$unusual/pictures")
+sample=$(in_windows_path "$unusual/sample.mdl")
 for options in "" "--txd-platform d3d8 --texture-format 8888"; do
   # shellcheck disable=SC2086
   "$wine" "$windows/bin/mdl2dff.exe" -q --textures "$pictures" $options -o "$out\\txd" \
@@ -335,16 +335,13 @@ cp "$work/linux/figure.dff" "$pictures/models/"
 "$linux/samples/make_sample" --gallery "$pictures/gallery.mdl"
 "$linux/bin/mdl2dff" -q -o "$pictures/models/gallery" "$pictures/gallery.mdl"
 printf 'not a model file' >"$pictures/models/broken.dff"
-in_windows() {
-  "$wine" winepath -w "$1" 2>/dev/null
-}
 render_both() {  # NAME ARGUMENTS...: the same picture by both, paths given as PATH:...
   local name=$1 status=0 argument linux_arguments=() windows_arguments=()
   shift
   for argument in "$@"; do
     case $argument in
       PATH:*) linux_arguments+=("${argument#PATH:}")
-              windows_arguments+=("$(in_windows "${argument#PATH:}")") ;;
+              windows_arguments+=("$(in_windows_path "${argument#PATH:}")") ;;
       *) linux_arguments+=("$argument"); windows_arguments+=("$argument") ;;
     esac
   done
@@ -353,7 +350,7 @@ render_both() {  # NAME ARGUMENTS...: the same picture by both, paths given as P
   echo "$status" >"$pictures/linux/$name.status"
   status=0
   "$wine" "$windows/bin/dffrender.exe" -q "${windows_arguments[@]}" \
-    -o "$(in_windows "$pictures/windows/$name.png")" 2>"$pictures/windows/$name.err" || status=$?
+    -o "$(in_windows_path "$pictures/windows/$name.png")" 2>"$pictures/windows/$name.err" || status=$?
   echo "$status" >"$pictures/windows/$name.status"
 }
 render_both front PATH:"$pictures/models/figure.dff" --view front
@@ -365,8 +362,8 @@ for model in "$pictures/models/gallery"/*.dff "$pictures/models/broken.dff"; do
 done
 render_both sheet --sheet "${sheet[@]}"
 "$linux/bin/mdl2dff" -q --preview -o "$pictures/linux/preview" "$work/models/sample.mdl"
-"$wine" "$windows/bin/mdl2dff.exe" -q --preview -o "$(in_windows "$pictures/windows/preview")" \
-  "$(in_windows "$work/models/sample.mdl")" 2>"$pictures/windows/preview.err" \
+"$wine" "$windows/bin/mdl2dff.exe" -q --preview -o "$(in_windows_path "$pictures/windows/preview")" \
+  "$(in_windows_path "$work/models/sample.mdl")" 2>"$pictures/windows/preview.err" \
   || { cat "$pictures/windows/preview.err" >&2; fail "mdl2dff.exe --preview failed"; }
 for name in front iso textured sheet; do
   [ "$(cat "$pictures/linux/$name.status")" = "$(cat "$pictures/windows/$name.status")" ] ||
@@ -391,22 +388,22 @@ echo "pictures: broken.dff has its tile on the sheet and the same message as on 
 
 # The files of a sheet through a wildcard, which dffrender.exe matches itself as mdl2dff.exe
 # does; a pattern that matches nothing fails.
-win_gallery=$(in_windows "$pictures/models/gallery")
+win_gallery=$(in_windows_path "$pictures/models/gallery")
 "$linux/bin/dffrender" -q --sheet -o "$pictures/linux/wild.png" "$pictures/models/gallery"/*.dff
-"$wine" "$windows/bin/dffrender.exe" -q --sheet -o "$(in_windows "$pictures/windows/wild.png")" \
+"$wine" "$windows/bin/dffrender.exe" -q --sheet -o "$(in_windows_path "$pictures/windows/wild.png")" \
   "$win_gallery\\*.DFF" || fail "dffrender.exe --sheet *.DFF failed"
 cmp -s "$pictures/linux/wild.png" "$pictures/windows/wild.png" ||
   fail "dffrender.exe --sheet *.DFF draws another sheet than dffrender --sheet *.dff"
 status=0
 "$wine" "$windows/bin/dffrender.exe" -q --sheet "$win_gallery\\*.nothing" \
-  -o "$(in_windows "$pictures/none.png")" 2>"$pictures/none.err" || status=$?
+  -o "$(in_windows_path "$pictures/none.png")" 2>"$pictures/none.err" || status=$?
 [ "$status" -eq 1 ] &&
   grep -q '\\\*\.nothing: no file matches this pattern' "$pictures/none.err" ||
   fail "dffrender.exe, a pattern that matches nothing: status $status, $(cat "$pictures/none.err")"
 echo "pictures: dffrender.exe --sheet *.DFF matched as Windows matches, a pattern without match refused"
 
 # -o - gives the picture's bytes: Windows' standard output is text unless told otherwise.
-"$wine" "$windows/bin/dffrender.exe" "$(in_windows "$pictures/models/figure.dff")" -o - \
+"$wine" "$windows/bin/dffrender.exe" "$(in_windows_path "$pictures/models/figure.dff")" -o - \
   >"$pictures/windows/stdout.png" || fail "dffrender.exe -o - failed"
 cmp -s "$pictures/windows/stdout.png" "$pictures/windows/iso.png" ||
   fail "dffrender.exe -o - writes other bytes than dffrender.exe -o iso.png"
@@ -416,7 +413,7 @@ echo "pictures: dffrender.exe -o - writes the picture byte for byte"
 # nothing is written.
 status=0
 MESA_GL_VERSION_OVERRIDE=2.0 "$wine" "$windows/bin/dffrender.exe" \
-  "$(in_windows "$pictures/models/figure.dff")" -o "$(in_windows "$pictures/old.png")" \
+  "$(in_windows_path "$pictures/models/figure.dff")" -o "$(in_windows_path "$pictures/old.png")" \
   2>"$pictures/old.err" || status=$?
 [ "$status" -eq 1 ] && [ ! -e "$pictures/old.png" ] &&
   grep -q '^dffrender: no OpenGL 2.1 with framebuffer objects: .* gives OpenGL 2\.0' "$pictures/old.err" ||
@@ -430,8 +427,8 @@ x86_64-w64-mingw32-objdump -p "$windows/bin/mdl2dff.exe" | grep -qi 'DLL Name: o
 mkdir -p "$pictures/alone"
 cp "$windows/bin/mdl2dff.exe" "$pictures/alone/"
 status=0
-"$wine" "$pictures/alone/mdl2dff.exe" -q --preview -o "$(in_windows "$pictures/alone/out")" \
-  "$(in_windows "$work/models/sample.mdl")" 2>"$pictures/alone.err" || status=$?
+"$wine" "$pictures/alone/mdl2dff.exe" -q --preview -o "$(in_windows_path "$pictures/alone/out")" \
+  "$(in_windows_path "$work/models/sample.mdl")" 2>"$pictures/alone.err" || status=$?
 [ "$status" -eq 1 ] && [ ! -e "$pictures/alone/out" ] &&
   grep -q 'the picture module cannot be loaded (.*vorlen-preview.dll: ' "$pictures/alone.err" ||
   fail "mdl2dff.exe --preview without the module: status $status, $(cat "$pictures/alone.err")"
