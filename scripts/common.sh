@@ -95,12 +95,18 @@ vorlen_failed_tests() {
   grep -vE '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' "$1" >&2
 }
 
+# vorlen_debian_version PACKAGE: the installed version of PACKAGE as Debian numbers it
+# (3.2.2+dfsg-2), or nothing when it is not installed.
+vorlen_debian_version() {
+  # dpkg-query fails for a package it does not know: that is an answer here, not an error.
+  dpkg-query -W -f='${Version}' "$1" 2>/dev/null || true
+}
+
 # vorlen_package_version PACKAGE: the upstream part of the installed version of PACKAGE
 # (3.2.2 of 3.2.2+dfsg-2), or nothing when it is not installed.
 vorlen_package_version() {
   local version
-  # dpkg-query fails for a package it does not know: that is an answer here, not an error.
-  version=$(dpkg-query -W -f='${Version}' "$1" 2>/dev/null) || true
+  version=$(vorlen_debian_version "$1")
   version=${version#*:}
   echo "${version%%[-+]*}"
 }

@@ -23,7 +23,14 @@ case "${1:-}" in
   *) echo "usage: scripts/windows.sh [--test [LINUX_BUILD]]" >&2; exit 2 ;;
 esac
 
-vorlen_ensure_packages "${VORLEN_WINDOWS_PACKAGES[@]}"
+# The native compiler, CMake and make build the cross build too (wxWidgets asks gcc for the
+# build machine); --test also builds the Linux programs, with their tests, to compare with.
+if [ "$run_tests" = 1 ]; then
+  vorlen_ensure_packages "${VORLEN_BUILD_PACKAGES[@]}" "${VORLEN_TEST_PACKAGES[@]}" \
+    "${VORLEN_WINDOWS_PACKAGES[@]}"
+else
+  vorlen_ensure_packages "${VORLEN_BUILD_PACKAGES[@]}" "${VORLEN_WINDOWS_PACKAGES[@]}"
+fi
 
 root=$(pwd)
 jobs=$(vorlen_jobs)
@@ -221,7 +228,7 @@ stb_prefix=$cache/stb-${stb_version:-0}
 ensure_stb "$stb_prefix"
 # libsquish, which decodes DXT textures: static and without OpenMP (a program that decodes a
 # texture at a time has no use for the threads).
-squish_version=$(dpkg-query -W -f='${Version}' libsquish-dev 2>/dev/null || true)
+squish_version=$(vorlen_debian_version libsquish-dev)
 squish_prefix=$cache/libsquish-${squish_version:-1}-mingw
 ensure_cmake_library "$squish_prefix" libsquish LICENSE.txt \
   -DBUILD_SHARED_LIBS=OFF -DBUILD_SQUISH_WITH_OPENMP=OFF
@@ -230,11 +237,11 @@ ensure_cmake_library "$squish_prefix" libsquish LICENSE.txt \
 # MinGW's zlib (FreeType's own copy would clash with it), FreeType without the libraries it
 # can use for fonts that the labels never meet. The cache is keyed on the Debian version the
 # machine has of each, so that a fix of Debian's builds anew.
-png_version=$(dpkg-query -W -f='${Version}' libpng-dev 2>/dev/null || true)
+png_version=$(vorlen_debian_version libpng-dev)
 png_prefix=$cache/libpng-${png_version:-1.6}-mingw
 ensure_cmake_library "$png_prefix" libpng1.6 LICENSE \
   -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_EXECUTABLES=OFF -DPNG_TESTS=OFF
-freetype_version=$(dpkg-query -W -f='${Version}' libfreetype-dev 2>/dev/null || true)
+freetype_version=$(vorlen_debian_version libfreetype-dev)
 freetype_prefix=$cache/freetype-${freetype_version:-2}-mingw
 # FreeType is offered under two licences; the programs take the FreeType License.
 ensure_cmake_library "$freetype_prefix" freetype docs/FTL.TXT \
