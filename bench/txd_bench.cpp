@@ -42,6 +42,7 @@
 #include "stream/file_stream.h"
 #include "txd/texture_dictionary_section.h"
 #include "txd/texture_encoding.h"
+#include "txd/dictionary_builder.h"
 #include "txd/texture_levels.h"
 
 namespace {
@@ -117,11 +118,7 @@ class PictureFolder {
             RgbaImage picture =
                 fixture::photographLike(kSide, kSide, 100 + distinct, withAlpha(distinct));
             distinctTops.push_back(picture);
-            std::vector<RgbaImage> chain = {picture};
-            while (chain.back().width > 1 || chain.back().height > 1) {
-                chain.push_back(nextMipmap(chain.back()));
-            }
-            levels.push_back(chain);
+            levels.push_back(mipmapChain(picture));
             for (int copy = distinct; copy < kPictures; copy += kDistinctPictures) {
                 written.push_back(pictures + "/t" + std::to_string(copy) + ".png");
                 if (!fixture::writePicture(written.back(), picture, fixture::PictureFormat::kPng)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/finding_text.h"
 #include "core/material_split.h"
 #include "core/messages.h"
 #include "render/frame_hierarchy.h"
@@ -44,10 +45,7 @@ class MeshBuilder {
             const RwMaterialSection& material = materials.at(m);
             const RgbaImage* picture = nullptr;
             if (pictures != nullptr && hasTexCoords && material.texture.isPresent()) {
-                const DataContainer<char>& name = material.texture->name;
-                picture = pictures->find(
-                    std::string(name.getData(),
-                                std::find(name.getData(), name.getData() + name.getCount(), '\0')));
+                picture = pictures->find(nameText(material.texture->name));
             }
             if (picture == nullptr) {
                 colours.push_back(materialColour(&material));

@@ -2,7 +2,6 @@
 
 #include <map>
 #include <optional>
-#include <set>
 #include <utility>
 
 #include "txd/texture_pictures.h"
@@ -11,7 +10,6 @@ struct RenderTextures::State {
     TexturePictures source;
     // By folded name; null for a name that was looked for and is not there or does not read.
     mutable std::map<std::string, std::unique_ptr<RgbaImage>> pictures;
-    mutable std::set<std::string> told;  // folded names whose problem was given
     mutable std::vector<std::string> problems;
 };
 
@@ -45,7 +43,7 @@ const RgbaImage* RenderTextures::find(const std::string& name) const {
     std::string problem;
     if (std::optional<RgbaImage> read = state->source.read(name, problem)) {
         picture = std::make_unique<RgbaImage>(std::move(*read));
-    } else if (state->told.insert(key).second) {
+    } else {
         state->problems.push_back(textureWarning(name, problem));
     }
     return picture.get();

@@ -6,10 +6,12 @@
 #include <utility>
 
 #include "core/eight_bit_text.h"
+#include "core/finding_text.h"
 #include "core/rs_failure.h"
 #include "stream/interrupt_removal.h"
 #include "txd/picture_file.h"
 #include "txd/texture_levels.h"
+#include "txd/texture_pictures.h"
 #include "txd/txd_messages.h"
 
 namespace {
@@ -55,10 +57,6 @@ std::string fileNameOf(const std::string& name) {
     return windows1252ToUtf8(name.c_str());
 }
 
-std::string textureWarning(const std::string& name, const std::string& text) {
-    return formatMessage(txdmsg::kTexture, fileNameOf(name).c_str()).text() + text;
-}
-
 }  // namespace
 
 void addTextureNames(const RwGeometrySection& geometry, std::vector<std::string>& names) {
@@ -66,9 +64,7 @@ void addTextureNames(const RwGeometrySection& geometry, std::vector<std::string>
         if (!texture.isPresent()) {
             return;
         }
-        const RwStringSection& stored = texture->name;
-        const char* bytes = stored.getCount() != 0 ? stored.getData() : "";
-        const std::string name(bytes, std::find(bytes, bytes + stored.getCount(), '\0'));
+        const std::string name = nameText(texture->name);
         if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) {
             names.push_back(name);
         }

@@ -9,7 +9,6 @@
 namespace txdmsg {
 
 // Pictures. Paths get their room by hand.
-inline constexpr MessageFormat kPictureUnreadable{"cannot read the picture %s", 256};
 inline constexpr MessageFormat kPictureNotDecoded{"the picture %s does not decode", 256};
 inline constexpr MessageFormat kPictureEmpty{"the picture %s has no pixels (%u x %u)", 256};
 inline constexpr MessageFormat kPictureTooLarge{
