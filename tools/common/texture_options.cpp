@@ -59,3 +59,18 @@ std::string textureOptionsProblem(const TextureOptions& options, bool texturesRe
     }
     return std::string();
 }
+
+bool TextureSource::take(const GivenOption& option) {
+    if (option.id == kTexturesOption) {
+        folder = option.value;
+    } else if (option.id == kTxdOption) {
+        dictionary = option.value;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::string TextureSource::problem() const {
+    return !folder.empty() && !dictionary.empty() ? msg::common::kTexturesAndTxd.text : "";
+}

@@ -19,6 +19,7 @@
 #include "tools/common/input_files.h"
 #include "tools/common/output_folders.h"
 #include "tools/common/output_names.h"
+#include "tools/common/texture_options.h"
 #include "tools/dff2gltf/dff2gltf_messages.h"
 #include "txd/texture_pictures.h"
 
@@ -27,7 +28,7 @@ namespace {
 // A FOLDER gives its model files.
 const InputKind kModelFiles = {".dff", "converts"};
 
-enum Option { kOutput, kRecursive, kSeparate, kTextures, kTxd, kZUp };
+enum Option { kOutput, kRecursive, kSeparate, kZUp };
 
 const ProgramDescription kProgram = {
     "dff2gltf",
@@ -37,8 +38,8 @@ const ProgramDescription kProgram = {
         {kOutput, 'o', "output", msg::dff2gltf::kNeedsFolder},
         {kRecursive, 'r', "recursive", nullptr},
         {kSeparate, 0, "separate", nullptr},
-        {kTextures, 0, "textures", msg::dff2gltf::kNeedsFolder},
-        {kTxd, 0, "txd", msg::common::kNeedsDictionary},
+        kTexturesRow,
+        kTxdRow,
         {kZUp, 0, "z-up", nullptr},
     },
 };
@@ -47,8 +48,7 @@ struct Options {
     std::string outputDirectory = ".";
     bool recursive = false;
     GltfLayout layout = GltfLayout::kBinary;
-    std::string textureFolder;  // --textures
-    std::string dictionary;     // --txd
+    TextureSource textures;
     bool zUp = false;
     std::vector<std::string> files;
 };
@@ -66,25 +66,17 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
             case kSeparate:
                 options.layout = GltfLayout::kSeparate;
                 break;
-            case kTextures:
-                options.textureFolder = option.value;
-                break;
-            case kTxd:
-                options.dictionary = option.value;
-                break;
             case kZUp:
                 options.zUp = true;
+                break;
+            default:
+                options.textures.take(option);
                 break;
         }
     }
     options.files = parsed.operands;
-    // Which of two pictures of one name a material would get is no choice to make for the
-    // user, and dffrender refuses the pair alike.
-    if (!options.textureFolder.empty() && !options.dictionary.empty()) {
-        problem = msg::common::kTexturesAndTxd.text;
-        return false;
-    }
-    return true;
+    problem = options.textures.problem();
+    return problem.empty();
 }
 
 class Command {
@@ -95,21 +87,7 @@ class Command {
         int status = kDff2gltfSuccess;
         // The folder is listed, or the dictionary read, once for the run, before anything is
         // written.
-        try {
-            if (!options.textureFolder.empty()) {
-                textures = TexturePictures::ofFolder(options.textureFolder);
-            } else if (!options.dictionary.empty()) {
-                textures = TexturePictures::ofDictionary(options.dictionary);
-            }
-        } catch (...) {
-            // A dictionary that does not read is a file like the others; the folder's
-            // message names the folder.
-            if (options.dictionary.empty()) {
-                output.say(currentFailure(output.utf8(), ""));
-            } else {
-                output.failed(output.shownPath(options.dictionary),
-                              msg::dff2gltf::kNoDictionary.text);
-            }
+        if (!options.textures.read(textures, output, msg::dff2gltf::kNoDictionary.text)) {
             return kDff2gltfFailure;
         }
         const std::string problem = prepareOutputFolder(options.outputDirectory, output);

@@ -22,6 +22,7 @@
 #include "tools/common/input_files.h"
 #include "tools/common/output_folders.h"
 #include "tools/common/output_names.h"
+#include "tools/common/texture_options.h"
 #include "tools/common/wildcards.h"
 #include "tools/dffrender/dffrender_messages.h"
 
@@ -52,8 +53,6 @@ enum Option {
     kBackground,
     kSheet,
     kColumns,
-    kTextures,
-    kTxd
 };
 
 const ProgramDescription kProgram = {
@@ -71,8 +70,8 @@ const ProgramDescription kProgram = {
         {kBackground, 0, "background", msg::dffrender::kNeedsBackground},
         {kSheet, 0, "sheet", nullptr},
         {kColumns, 0, "columns", msg::dffrender::kNeedsColumns},
-        {kTextures, 0, "textures", msg::dffrender::kNeedsFolder},
-        {kTxd, 0, "txd", msg::common::kNeedsDictionary},
+        kTexturesRow,
+        kTxdRow,
     },
 };
 
@@ -86,8 +85,7 @@ struct Options {
     bool recursive = false;
     uint32_t columns = 0;  // 0: as many as make the sheet square
     std::string output;
-    std::string textureFolder;  // --textures
-    std::string dictionary;     // --txd
+    TextureSource textures;
     std::vector<std::string> files;
 };
 
@@ -172,11 +170,8 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
                 good = parseNumber(option.value, 1, SheetLayout::kMaxWidth, options.columns);
                 columnsGiven = true;
                 break;
-            case kTextures:
-                options.textureFolder = option.value;
-                break;
-            case kTxd:
-                options.dictionary = option.value;
+            default:
+                options.textures.take(option);
                 break;
         }
         if (!good) {
@@ -189,8 +184,8 @@ bool takeOptions(const ParsedCommandLine& parsed, Options& options, std::string&
         problem = msg::dffrender::kNoOutputFile.text;
         return false;
     }
-    if (!options.textureFolder.empty() && !options.dictionary.empty()) {
-        problem = msg::common::kTexturesAndTxd.text;
+    problem = options.textures.problem();
+    if (!problem.empty()) {
         return false;
     }
     if (!options.sheet) {
@@ -230,23 +225,11 @@ class Command {
 
     int run() {
         std::unique_ptr<ClumpRenderer> renderer;
-        try {
-            if (!options.textureFolder.empty()) {
-                textures = RenderTextures::ofFolder(options.textureFolder);
-                render.textures = &textures;
-            } else if (!options.dictionary.empty()) {
-                textures = RenderTextures::ofDictionary(options.dictionary);
-                render.textures = &textures;
-            }
-        } catch (...) {
-            // A dictionary that does not read is a file like the others; the folder's
-            // message names the folder.
-            if (options.dictionary.empty()) {
-                output.say(currentFailure(output.utf8(), ""));
-            } else {
-                output.failed(output.shownPath(options.dictionary), "");
-            }
+        if (!options.textures.read(textures, output, "")) {
             return kDffrenderFailure;
+        }
+        if (!options.textures.folder.empty() || !options.textures.dictionary.empty()) {
+            render.textures = &textures;
         }
         try {
             renderer = std::make_unique<ClumpRenderer>();

@@ -55,7 +55,6 @@ inline constexpr char kNeedsSize[] = "a number of pixels from 16 to 4096";
 inline constexpr char kNeedsView[] = "one of front, back, left, right, top, iso";
 inline constexpr char kNeedsBackground[] = "RRGGBB or transparent";
 inline constexpr char kNeedsColumns[] = "a number of pictures from 1 up";
-inline constexpr char kNeedsFolder[] = "a folder";
 
 inline constexpr MessageFormat kNoOutputFile{"no output file: -o OUT.png", 0};
 // The pictures of several files go into a folder; one picture of them all is a sheet.
