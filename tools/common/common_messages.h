@@ -21,10 +21,13 @@ inline constexpr MessageFormat kQuoteInArgument{
     "without its backslash (\"out\") or with two (\"out\\\\\")",
     320};
 
+// What the value of an option that names a folder must be, in "-o needs a folder": -o of the
+// programs that write into one, --textures.
+inline constexpr char kNeedsFolder[] = "a folder";
+
 // The options of the programs that write texture dictionaries (tools/common/texture_options.h):
 // what their values must be, in "--txd-platform needs d3d8 or d3d9", and the usage errors of
 // options that need --textures.
-inline constexpr char kNeedsTextureFolder[] = "a folder";
 inline constexpr char kNeedsTxdPlatform[] = "d3d8 or d3d9";
 inline constexpr char kNeedsTextureFormat[] = "dxt or 8888";
 inline constexpr MessageFormat kNoTextureFolder{"no texture folder (--textures DIR)", 0};

@@ -27,8 +27,7 @@ inline constexpr int kTxdPlatformOption = 1001;
 inline constexpr int kTextureFormatOption = 1002;
 
 // The three rows for a program's option table.
-inline constexpr OptionRow kTexturesRow{kTexturesOption, 0, "textures",
-                                        msg::common::kNeedsTextureFolder};
+inline constexpr OptionRow kTexturesRow{kTexturesOption, 0, "textures", msg::common::kNeedsFolder};
 inline constexpr OptionRow kTxdPlatformRow{kTxdPlatformOption, 0, "txd-platform",
                                            msg::common::kNeedsTxdPlatform};
 inline constexpr OptionRow kTextureFormatRow{kTextureFormatOption, 0, "texture-format",

@@ -35,7 +35,7 @@ const ProgramDescription kProgram = {
     msg::dff2gltf::kUsage,
     msg::dff2gltf::kHelp,
     {
-        {kOutput, 'o', "output", msg::dff2gltf::kNeedsFolder},
+        {kOutput, 'o', "output", msg::common::kNeedsFolder},
         {kRecursive, 'r', "recursive", nullptr},
         {kSeparate, 0, "separate", nullptr},
         kTexturesRow,

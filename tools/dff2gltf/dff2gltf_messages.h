@@ -30,9 +30,6 @@ inline constexpr char kHelp[] =
     "\n"
     "Exit status: 0 when every file converted, 1 when any failed, 2 for bad arguments.\n";
 
-// What the values of the options must be, in "-o needs a folder".
-inline constexpr char kNeedsFolder[] = "a folder";
-
 // For a dictionary that does not read without a message of its own.
 inline constexpr MessageFormat kNoDictionary{"the texture dictionary does not read", 0};
 

@@ -34,7 +34,7 @@ const ProgramDescription kProgram = {
     msg::dff2txd::kUsage,
     msg::dff2txd::kHelp,
     {
-        {kOutput, 'o', "output", msg::dff2txd::kNeedsFolder},
+        {kOutput, 'o', "output", msg::common::kNeedsFolder},
         {kRecursive, 'r', "recursive", nullptr},
         kTexturesRow,
         kTxdPlatformRow,

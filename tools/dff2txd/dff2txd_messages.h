@@ -32,7 +32,4 @@ inline constexpr char kHelp[] =
     "\n"
     "Exit status: 0 when every file converted, 1 when any failed, 2 for bad arguments.\n";
 
-// What the values of the options must be, in "-o needs a folder".
-inline constexpr char kNeedsFolder[] = "a folder";
-
 }  // namespace msg::dff2txd

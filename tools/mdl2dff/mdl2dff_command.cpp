@@ -56,7 +56,7 @@ const ProgramDescription kProgram = {
     msg::mdl2dff::kUsage,
     msg::mdl2dff::kHelp,
     {
-        {kOutput, 'o', "output", msg::mdl2dff::kNeedsFolder},
+        {kOutput, 'o', "output", msg::common::kNeedsFolder},
         {kRecursive, 'r', "recursive", nullptr},
         {kRwVersion, 0, "rw-version", msg::mdl2dff::kNeedsVersion},
         {kIgnoreChecksum, 0, "ignore-checksum", nullptr},

@@ -54,8 +54,6 @@ inline constexpr char kHelp[] =
     "Exit status: 0 when every file converted (or was listed), 1 when any failed,\n"
     "2 for bad arguments.\n";
 
-// What the values of the options must be, in "-o needs a folder".
-inline constexpr char kNeedsFolder[] = "a folder";
 inline constexpr char kNeedsVersion[] =
     "a RenderWare version: 3.3.0.2, 3.4.0.3, 3.5.0.0, 3.6.0.3 or another 3.x.y.z from 3.1.0.1 "
     "to 3.7.0.2";
