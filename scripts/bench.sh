@@ -76,6 +76,9 @@ def peak_vs_goal(bench, key):
 
 row("convert 1 M vertices / floor", counter("convert_bench", "BM_Convert/tenths:10", "vs_floor"), 1.3)
 row("convert 100 k vertices / floor", counter("convert_bench", "BM_Convert/tenths:1", "vs_floor"), 1.6)
+row("convert 1 M vertices, checked as mdl2dff does / floor",
+    counter("convert_bench", "BM_ConvertChecked/tenths:10", "vs_floor"), 4.0)
+row("the check's share of a conversion", counter("convert_bench", "BM_ConvertChecked/tenths:10", "check_share"), 0)
 row("growth 100 k -> 1 M / floor's growth",
     counter("convert_bench", "BM_ConvertScaling/small:1/large:10", "time_vs_floor_ratio"), 1.1)
 row("growth 1 M -> 10 M / floor's growth",
